@@ -1,0 +1,90 @@
+#include "platform/Cp1251.h"
+#include <array>
+
+namespace {
+
+constexpr char16_t Undefined = 0xFFFD;
+
+// Characters of bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order.
+constexpr std::array<char16_t, 64> HighTable = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    Undefined, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+// The byte of a character, or -1 when it has none.
+int ByteOf(char16_t c)
+{
+    if (c < 0x80)
+        return c;
+    if (c >= 0x0410 && c <= 0x044F)
+        return 0xC0 + (c - 0x0410);
+    for (size_t i = 0; i < HighTable.size(); ++i)
+        if (HighTable[i] == c && c != Undefined)
+            return int(0x80 + i);
+    return -1;
+}
+
+} // namespace
+
+QString DecodeCp1251(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            out[i] = QChar(b);
+        else if (b >= 0xC0)
+            out[i] = QChar(char16_t(0x0410 + (b - 0xC0)));
+        else
+            out[i] = QChar(HighTable[b - 0x80]);
+    }
+    return text;
+}
+
+QByteArray EncodeCp1251(const QString &text, bool *ok)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    bool all = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const int b = ByteOf(c);
+        if (b < 0) {
+            all = false;
+            bytes.append('?');
+            // A surrogate pair is one character: one substitute for both halves.
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+        } else {
+            bytes.append(char(b));
+        }
+    }
+    if (ok)
+        *ok = all;
+    return bytes;
+}
+
+bool HasCp1251Form(const QString &text)
+{
+    for (QChar c : text)
+        if (ByteOf(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+QString StripNonCp1251(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text)
+        if (ByteOf(c.unicode()) >= 0)
+            kept.append(c);
+    return kept;
+}

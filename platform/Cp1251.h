@@ -1,0 +1,20 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Text in files is single-byte Windows-1251; text in memory is QString.
+
+// Decodes Windows-1251 bytes. The one byte without a character (0x98) becomes
+// U+FFFD, visible and harmless, never a control character.
+QString DecodeCp1251(QByteArrayView bytes);
+
+// Encodes to Windows-1251. A character without a Windows-1251 form becomes '?'
+// and *ok (when given) is set to false; otherwise *ok is true.
+QByteArray EncodeCp1251(const QString &text, bool *ok = nullptr);
+
+// True when every character of text has a Windows-1251 form.
+bool HasCp1251Form(const QString &text);
+
+// text without the characters that have no Windows-1251 form.
+QString StripNonCp1251(const QString &text);

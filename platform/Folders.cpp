@@ -1,0 +1,68 @@
+#include "platform/Folders.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#include <windows.h>
+#endif
+
+namespace {
+const QString SeedFolderName = QStringLiteral("VEditor Data");
+
+bool UsableFolderPath(const QString &path)
+{
+    return !path.isEmpty() && QDir::isAbsolutePath(path);
+}
+} // namespace
+
+QString AddBackslash(const QString &path)
+{
+    if (path.endsWith(PathDelim))
+        return path;
+    return path + PathDelim;
+}
+
+QString GetSpecialFolder(int csidl)
+{
+    if (csidl != CSIDL_APPDATA)
+        return QString();
+#ifdef Q_OS_WIN
+    wchar_t buffer[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE))
+        return QString();
+    const QString path = QString::fromWCharArray(buffer);
+    return path.isEmpty() ? QString() : AddBackslash(path);
+#else
+    // The XDG rule: a relative XDG_DATA_HOME is ignored.
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (UsableFolderPath(xdg))
+        return AddBackslash(QDir::cleanPath(xdg));
+    const QString home = qEnvironmentVariable("HOME");
+    if (UsableFolderPath(home))
+        return AddBackslash(QDir::cleanPath(home + QStringLiteral("/.local/share")));
+    return QString();
+#endif
+}
+
+QString GetProgramFolder()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+#ifdef Q_OS_WIN
+    dir = QDir::toNativeSeparators(dir);
+#endif
+    return dir.isEmpty() ? QString() : AddBackslash(dir);
+}
+
+QString GetSeedFolder()
+{
+    const QString beside = GetProgramFolder() + SeedFolderName;
+    if (QFileInfo(beside).isDir())
+        return AddBackslash(beside);
+#ifdef VELMO_INSTALL_DATADIR
+    return AddBackslash(QStringLiteral(VELMO_INSTALL_DATADIR "/velmo/") + SeedFolderName);
+#else
+    return AddBackslash(beside);
+#endif
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+// The path separator of the platform; every folder path of the store ends with it.
+#ifdef Q_OS_WIN
+inline constexpr QChar PathDelim = QLatin1Char('\\');
+#else
+inline constexpr QChar PathDelim = QLatin1Char('/');
+#endif
+
+// The shell's identifier of the user's application-data folder.
+inline constexpr int CSIDL_APPDATA = 0x001a;
+
+// Path with a trailing separator added when it has none. Called with non-empty paths.
+QString AddBackslash(const QString &path);
+
+// The special folder of the current user with a trailing separator, or empty
+// when the system gives no usable path. Only CSIDL_APPDATA is known:
+// %APPDATA% on Windows; $XDG_DATA_HOME, else $HOME/.local/share, elsewhere.
+QString GetSpecialFolder(int csidl);
+
+// The folder that holds the running program, with a trailing separator.
+QString GetProgramFolder();
+
+// The folder of the lists shipped with the programs, with a trailing separator:
+// "VEditor Data" beside the program when it exists there, else the one of the
+// installed copy (<prefix>/share/velmo/VEditor Data).
+QString GetSeedFolder();

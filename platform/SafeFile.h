@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Replaces a whole file so that a reader sees either the old content or the new,
+// never a mixture: the data goes to a temporary file in the same folder, every
+// write is checked for its full length, the file is flushed and synced, renamed
+// over the target, and the folder is synced. On failure the old file is left
+// whole, the temporary file is removed, and EVelmoError is thrown.
+void SafeReplaceFile(const QString &path, QByteArrayView data);
+
+// The same, reporting failure as false instead of throwing.
+bool TrySafeReplaceFile(const QString &path, QByteArrayView data) noexcept;
+
+// Copies a file through SafeReplaceFile. With overwrite false an existing target
+// is left alone and the copy fails. Gives whether the copy was made.
+bool SafeCopyFile(const QString &source, const QString &target, bool overwrite) noexcept;
+
+// Reads a whole file; throws EVelmoError when it cannot be opened or read.
+// A file larger than maxSize is refused as damaged before anything is allocated.
+QByteArray ReadWholeFile(const QString &path, qint64 maxSize = qint64(1) << 30);
+
+// Test seam: makes the next replacements fail at a chosen step. Writes are made
+// in chunks of SafeWriteChunk bytes and counted from 1 within each replacement.
+inline constexpr qsizetype SafeWriteChunk = 64 * 1024;
+struct TSafeWriteFaults
+{
+    int FailWrite = 0;    // the Nth write of a replacement fails (0: none)
+    bool FailFlush = false;
+    bool FailRename = false;
+    // Called before each write with its number; lets a test stop the process mid-save.
+    void (*BeforeWrite)(int writeNumber) = nullptr;
+};
+TSafeWriteFaults &SafeWriteFaults();

@@ -1,0 +1,250 @@
+#include "platform/Cp1251.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/NamedMutex.h"
+#include "platform/SafeFile.h"
+#include "platform/VelmoError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cp1251RoundTrip_data();
+    void cp1251RoundTrip();
+    void cp1251AllBytes();
+    void cp1251Refuses_data();
+    void cp1251Refuses();
+    void specialFolder_data();
+    void specialFolder();
+    void safeReplaceWritesAndReplaces();
+    void safeReplaceFaults_data();
+    void safeReplaceFaults();
+    void readWholeFileRefusesHuge();
+    void messagesAreRecorded();
+    void mutexProbeLeavesNothing();
+    void mutexAcrossProcesses();
+
+private:
+    static QStringList FilesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+};
+
+void TestPlatform::cp1251RoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("ascii") << QStringLiteral("2+2=4 |x|") << QByteArray("2+2=4 |x|");
+    QTest::addRow("cyrillic") << QStringLiteral("Ёж и ёлка") << QByteArray("\xA8\xE6 \xE8 \xB8\xEB\xEA\xE0");
+    QTest::addRow("dashes and quotes") << QStringLiteral("«а» — б – №") << QByteArray("\xAB\xE0\xBB \x97 \xE1 \x96 \xB9");
+    QTest::addRow("line break") << QStringLiteral("а\r\nб") << QByteArray("\xE0\r\n\xE1");
+    QTest::addRow("empty") << QString() << QByteArray();
+}
+
+void TestPlatform::cp1251RoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    bool ok = false;
+    QCOMPARE(EncodeCp1251(text, &ok), bytes);
+    QVERIFY(ok);
+    QCOMPARE(DecodeCp1251(bytes), text);
+    QVERIFY(HasCp1251Form(text));
+}
+
+void TestPlatform::cp1251AllBytes()
+{
+    // Every byte but 0x98 survives a round trip; 0x98 decodes to a visible mark.
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString decoded = DecodeCp1251(one);
+        QCOMPARE(decoded.size(), 1);
+        if (b == 0x98) {
+            QCOMPARE(decoded.at(0), QChar(0xFFFD));
+            QVERIFY(!HasCp1251Form(decoded));
+            continue;
+        }
+        if (b >= 0x80)
+            QVERIFY2(decoded.at(0).category() != QChar::Other_Control, qPrintable(QString::number(b, 16)));
+        bool ok = false;
+        QCOMPARE(EncodeCp1251(decoded, &ok), one);
+        QVERIFY(ok);
+    }
+}
+
+void TestPlatform::cp1251Refuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::addColumn<QString>("stripped");
+    QTest::addRow("emoji") << QStringLiteral("да 😀!") << QByteArray("\xE4\xE0 ?!") << QStringLiteral("да !");
+    QTest::addRow("greek") << QStringLiteral("αβ") << QByteArray("??") << QString();
+    QTest::addRow("chinese in text") << QStringLiteral("а中б") << QByteArray("\xE0?\xE1") << QStringLiteral("аб");
+}
+
+void TestPlatform::cp1251Refuses()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoded);
+    QFETCH(QString, stripped);
+    bool ok = true;
+    QCOMPARE(EncodeCp1251(text, &ok), encoded);
+    QVERIFY(!ok);
+    QVERIFY(!HasCp1251Form(text));
+    QCOMPARE(StripNonCp1251(text), stripped);
+}
+
+void TestPlatform::specialFolder_data()
+{
+    QTest::addColumn<QByteArray>("xdg");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("xdg") << QByteArray("/srv/data") << QByteArray("/home/u") << QStringLiteral("/srv/data/");
+    QTest::addRow("xdg with separator") << QByteArray("/srv/data/") << QByteArray("/home/u") << QStringLiteral("/srv/data/");
+    QTest::addRow("relative xdg ignored") << QByteArray("rel/data") << QByteArray("/home/u") << QStringLiteral("/home/u/.local/share/");
+    QTest::addRow("home only") << QByteArray() << QByteArray("/home/u") << QStringLiteral("/home/u/.local/share/");
+    QTest::addRow("nothing usable") << QByteArray() << QByteArray() << QString();
+}
+
+void TestPlatform::specialFolder()
+{
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, expected);
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldHome = qgetenv("HOME");
+    auto set = [](const char *name, const QByteArray &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("XDG_DATA_HOME", xdg);
+    set("HOME", home);
+    const QString got = GetSpecialFolder(CSIDL_APPDATA);
+    set("XDG_DATA_HOME", oldXdg);
+    set("HOME", oldHome);
+    QCOMPARE(got, expected);
+    QCOMPARE(AddBackslash(QStringLiteral("/a")), QStringLiteral("/a/"));
+    QCOMPARE(AddBackslash(QStringLiteral("/a/")), QStringLiteral("/a/"));
+}
+
+void TestPlatform::safeReplaceWritesAndReplaces()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.vqe"));
+    const QByteArray big(3 * SafeWriteChunk + 17, 'x');
+    SafeReplaceFile(path, QByteArray("old"));
+    SafeReplaceFile(path, big);
+    QCOMPARE(ReadWholeFile(path), big);
+    SafeReplaceFile(path, QByteArray());
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("list.vqe")});
+}
+
+void TestPlatform::safeReplaceFaults_data()
+{
+    QTest::addColumn<int>("failWrite");
+    QTest::addColumn<bool>("failFlush");
+    QTest::addColumn<bool>("failRename");
+    QTest::addRow("first write") << 1 << false << false;
+    QTest::addRow("third write") << 3 << false << false;
+    QTest::addRow("last write") << 4 << false << false;
+    QTest::addRow("flush") << 0 << true << false;
+    QTest::addRow("rename") << 0 << false << true;
+}
+
+void TestPlatform::safeReplaceFaults()
+{
+    QFETCH(int, failWrite);
+    QFETCH(bool, failFlush);
+    QFETCH(bool, failRename);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VEdtFLst.vdt"));
+    const QByteArray old("0.vqe\r\n1.vqe\r\n");
+    SafeReplaceFile(path, old);
+
+    SafeWriteFaults() = {failWrite, failFlush, failRename, nullptr};
+    bool threw = false;
+    try {
+        SafeReplaceFile(path, QByteArray(3 * SafeWriteChunk + 1, 'n'));
+    } catch (const EVelmoError &e) {
+        threw = true;
+        QVERIFY(e.Message().contains(QStringLiteral("VEdtFLst.vdt")));
+    }
+    QVERIFY(!TrySafeReplaceFile(path, QByteArray(3 * SafeWriteChunk + 1, 'n')));
+    SafeWriteFaults() = {};
+    QVERIFY(threw);
+    QCOMPARE(ReadWholeFile(path), old);
+    QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("VEdtFLst.vdt")});
+}
+
+void TestPlatform::readWholeFileRefusesHuge()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big"));
+    SafeReplaceFile(path, QByteArray(100, 'a'));
+    QCOMPARE(ReadWholeFile(path).size(), 100);
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadWholeFile(path, 99));
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadWholeFile(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!SafeCopyFile(path, dir.filePath(QStringLiteral("big")), false));
+    QVERIFY(SafeCopyFile(path, dir.filePath(QStringLiteral("copy")), false));
+    QCOMPARE(ReadWholeFile(dir.filePath(QStringLiteral("copy"))).size(), 100);
+}
+
+void TestPlatform::messagesAreRecorded()
+{
+    TMessageRecorder recorder;
+    recorder.Answers = {false};
+    ShowWarning(QStringLiteral("одно"));
+    QVERIFY(!ShowWarning(QStringLiteral("вопрос?"), TMsgButtons::YesNo));
+    QVERIFY(ShowWarning(QStringLiteral("ещё?"), TMsgButtons::YesNo));
+    ShowNotice(QStringLiteral("внимание"));
+    QCOMPARE(recorder.Texts(), (QStringList{QStringLiteral("одно"), QStringLiteral("вопрос?"),
+                                            QStringLiteral("ещё?"), QStringLiteral("внимание")}));
+    QCOMPARE(recorder.Messages.at(3).Kind, TMessageRecorder::TMessage::Notice);
+}
+
+void TestPlatform::mutexProbeLeavesNothing()
+{
+    const QString name = QStringLiteral("Velmo test mutex by probe");
+    QVERIFY(!MutexExists(name));
+    QVERIFY(!OpenNamedMutex(name));
+    QVERIFY(!MutexExists(name));
+    {
+        auto held = CreateNamedMutex(name);
+        QVERIFY(held);
+        auto second = CreateNamedMutex(name); // creating an existing mutex gives another handle
+        QVERIFY(second);
+        QVERIFY(MutexExists(name));
+        auto opened = OpenNamedMutex(name);
+        QVERIFY(opened);
+        held.reset();
+        QVERIFY(MutexExists(name)); // the other handles keep it alive
+    }
+    QVERIFY(!MutexExists(name));
+}
+
+void TestPlatform::mutexAcrossProcesses()
+{
+    const QString name = QStringLiteral("Velmo QEditor by Lorvat Software Development");
+    QVERIFY(!MutexExists(name));
+    QProcess child;
+    child.start(QStringLiteral(MUTEX_HOLDER), {name});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(10000));
+    QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
+    QVERIFY(MutexExists(name));
+    QVERIFY(MutexExists(name)); // probing twice changes nothing
+    child.kill();               // SIGKILL: no clean-up code runs in the child
+    QVERIFY(child.waitForFinished(10000));
+    QVERIFY(!MutexExists(name));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -1,0 +1,107 @@
+#pragma once
+#include "platform/NamedMutex.h"
+#include "store/VClasses.h"
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+// The question scene: a chalkboard with the question text, a paper sheet with
+// the picture hanging from a pin, and a row of paper answer cards.
+//
+//   +--------------------------------------------------------------+
+//   | question text (chalk)                     (pin)              |
+//   |                                            /\  cord          |
+//   |                                        +--------+            |
+//   |                                        | picture|  sheet     |
+//   |                                        +--------+            |
+//   |   +------+  +------+  +------+                               |
+//   |   | card |  | card |  | card |          answers area         |
+//   |   +------+  +------+  +------+                               |
+//   +--------------------------------------------------------------+
+//
+// A canvas is a QPainter on a 776x488 QImage; its clip rectangle is the image
+// rectangle. Rectangles are QRects whose right and bottom edges lie outside:
+// WinRect(l, t, r, b) has width r - l. Every rectangle is recomputed on every
+// call; nothing is cached.
+
+using TCanvas = QPainter;
+
+inline constexpr int SceneWidth = 776;
+inline constexpr int SceneHeight = 488;
+inline constexpr quint8 NoAnswer = 255;
+
+inline QRect WinRect(int Left, int Top, int Right, int Bottom)
+{
+    return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+inline int RectRight(const QRect &R) { return R.x() + R.width(); }
+inline int RectBottom(const QRect &R) { return R.y() + R.height(); }
+
+// ---------------------------------------------------------------------------
+// Artwork, loaded once by LoadSceneBitmaps and shared read-only.
+// BmpRope and BmpPin have their key colour (35,113,115) made transparent.
+extern QImage BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG, BmpLeftShadow,
+    BmpBottomShadow;
+
+void LoadSceneBitmaps(); // throws EVelmoError when a resource is missing
+void FreeSceneBitmaps();
+
+// One of the artwork pictures by its resource name ("Desk", "ILogo", "MenuBG", ...).
+QImage LoadArtwork(const QString &Name);
+
+// ---------------------------------------------------------------------------
+// Text styles
+
+struct TTextParams
+{
+    QString Name;
+    int Size = 0; // points
+    QColor Color;
+};
+
+void SetTextParams(const QString &Name, int Size, const QColor &Color, TTextParams &Params);
+
+// The pixel size of a font of Size points at 96 dots per inch, rounded to nearest.
+int PointsToPixels(int Size);
+
+enum TPlacement : int { plTop = 0, plCenter = 1, plUpperThird = 2 };
+
+// ---------------------------------------------------------------------------
+// Fixed geometry
+
+int GetCanvasWidth(TCanvas &Canvas);
+int GetCanvasHeight(TCanvas &Canvas);
+constexpr int PinTop() { return 10; }
+void GetPictureFrameRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
+void GetRopeRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
+void GetPictureRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
+void DrawShadow(TCanvas &Canvas, const QRect &R);
+
+// ---------------------------------------------------------------------------
+// Wrapping and drawing the question
+
+QString GetNextWord(const QString &Text);
+bool SplitText(TCanvas &Canvas, const QRect &R, const QString &Text, TStrLst &Lines, const TTextParams &Params);
+void DrawLines(TCanvas &Canvas, const QRect &R, const TStrLst &Lines, int Placement, const TTextParams &Params);
+
+void GetQuestionRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
+void GetAnswersRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
+void GetAnswerRect(TCanvas &Canvas, const TVQuery &Question, int Index, QRect &R);
+
+void DrawScene(TCanvas &Canvas, const TVQuery &Question);
+void DrawAnswer(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, bool Highlighted, int Index);
+void DrawAnswers(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, quint8 HotIndex);
+bool QuestionFits(TCanvas &Canvas, const TVQuery &Question);
+
+// ---------------------------------------------------------------------------
+// Hit-testing and feedback
+
+void DrawAnswerResult(TCanvas &Canvas, const TVQuery &Question, bool IsRight, int Index);
+void SetShowAnswersFont(TCanvas &Canvas);
+void GetShowAnswersRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
+void DrawShowAnswersButton(TCanvas &Canvas, const TVQuery &Question, bool Highlighted);
+
+// The card under point P among Count cards, or NoAnswer.
+quint8 AnswerAtPoint(TCanvas &Canvas, const TVQuery &Question, int Count, const QPoint &P);

@@ -1,0 +1,39 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+
+// Windows BMP file images, as list files carry pictures and as ".bmp"/".dib" files hold them.
+//
+// The reader checks everything before it allocates: the 14-byte file header
+// ("BM", the image length), an info header of a known kind, width and height
+// positive and at most BmpMaxSide, a known bit depth (1, 4, 8, 16, 24, 32) and
+// compression (none, RLE8, RLE4, bit fields), the colour table and the pixel
+// rows inside the image, and the image inside the data it was given. It never
+// reads outside data. A bad image throws EVelmoError with a short Russian
+// description of what is wrong (callers add the file's name).
+
+inline constexpr int BmpMaxSide = 8192;
+inline constexpr int BmpFileHeaderSize = 14;
+inline constexpr int BmpInfoHeaderSize = 40;
+
+struct TBmpInfo
+{
+    qint64 ImageLength = 0; // the size field of the file header: the whole image
+    int Width = 0;
+    int Height = 0;         // positive; a top-down image is flagged below
+    bool TopDown = false;
+    int BitCount = 0;
+    int Compression = 0;
+};
+
+// Reads and checks the headers of the BMP image at the start of data.
+TBmpInfo ReadBmpInfo(QByteArrayView data);
+
+// Decodes the BMP image at the start of data: Format_RGB888 for 1 to 24 bits,
+// Format_RGB32 for 32 bits. info, when given, receives the headers.
+QImage DecodeBmp(QByteArrayView data, TBmpInfo *info = nullptr);
+
+// A complete BMP file image of picture: uncompressed bottom-up rows, 32 bits for a
+// picture of a 32-bit format, 24 bits otherwise; the size field gives its length.
+QByteArray EncodeBmp(const QImage &picture);

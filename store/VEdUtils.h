@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TBmpInfo;
+
 // ---------------------------------------------------------------------------
 // List descriptions and the registry in memory
 
@@ -83,6 +85,10 @@ void AddQuestion(int Index, TVQuery &Query);
 int GetQuestionCountOf(const QString &Path);
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query);
 void LoadQuestionsFrom(const QString &Path, TVQLst &QLst);
+// The same, also giving the headers of each picture (BitCount 0 for a question
+// without its own picture), as the tools report them.
+void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo);
+void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos);
 
 void SplitAnswers(const QString &S, TStrLst &Answers);
 void JoinAnswers(const TStrLst &Answers, QString &S);

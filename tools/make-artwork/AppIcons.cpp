@@ -36,8 +36,8 @@ void DrawBoard(QPainter &p, bool detailed) {
     p.setPen(QPen(QColor(220, 236, 246, 220), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath wave;
     wave.moveTo(board.left() + 16, board.top() + 30);
-    wave.cubicTo(board.left() + 30, board.top() + 12, board.left() + 42, board.top() + 48, board.left() + 58, board.top() + 30);
-    wave.cubicTo(board.left() + 72, board.top() + 12, board.left() + 82, board.top() + 46, board.left() + 96, board.top() + 28);
+    wave.cubicTo(board.left() + 26, board.top() + 14, board.left() + 34, board.top() + 46, board.left() + 44, board.top() + 30);
+    wave.cubicTo(board.left() + 54, board.top() + 14, board.left() + 62, board.top() + 46, board.left() + 70, board.top() + 28);
     p.drawPath(wave);
     QPainterPath tick;
     tick.moveTo(board.left() + 18, board.top() + 70);
@@ -74,6 +74,24 @@ void DrawPencil(QPainter &p) {
   p.restore();
 }
 
+// Eyes and a smile, so the ball greets the child.
+void DrawFace(QPainter &p, const QPointF &c, double r) {
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(70, 30, 50));
+  for (const double side : {-1.0, 1.0}) {
+    const QPointF eye = c + QPointF(side * r * 0.3, -r * 0.12);
+    p.drawEllipse(eye, r * 0.1, r * 0.15);
+  }
+  p.setBrush(Qt::white);
+  for (const double side : {-1.0, 1.0}) p.drawEllipse(c + QPointF(side * r * 0.3 + r * 0.03, -r * 0.19), r * 0.04, r * 0.05);
+  p.setPen(QPen(QColor(70, 30, 50), r * 0.08, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  const QRectF mouth(c.x() - r * 0.36, c.y() - r * 0.12, r * 0.72, r * 0.56);
+  p.drawArc(mouth, 200 * 16, 140 * 16);
+  p.restore();
+}
+
 }  // namespace
 
 QImage AppIcon(AppIconKind kind, int size) {
@@ -83,8 +101,10 @@ QImage AppIcon(AppIconKind kind, int size) {
   p.scale(size / Design, size / Design);
   DrawBoard(p, size >= SmallIcon);
   const bool editor = kind == AppIconKind::Editor;
-  const QPointF ballCentre = editor ? QPointF(170, 100) : QPointF(168, 126);
-  DrawSphere(p, ballCentre, editor ? 44 : 56, QColor(240, 110, 170));
+  const QPointF ballCentre = editor ? QPointF(156, 112) : QPointF(160, 122);
+  const double ballRadius = editor ? 44 : 52;
+  DrawSphere(p, ballCentre, ballRadius, QColor(240, 110, 170));
+  if (size >= SmallIcon) DrawFace(p, ballCentre, ballRadius);
   if (editor) DrawPencil(p);
   p.end();
   return image;

@@ -29,6 +29,7 @@ using Art::AppIconKind;
 const int AppIconSizes[] = {16, 32, 48, 64, 128, 256};
 constexpr int ResourceIconSize = 64;
 constexpr int PreviewZoom = 4;
+constexpr int LargePicture = 300;  // enlarged only twice in the preview
 
 QMap<QString, QImage> DrawAll() {
   QMap<QString, QImage> pictures;
@@ -110,12 +111,21 @@ QImage ComposeScene(const QMap<QString, QImage> &pictures) {
 
 bool WritePreview(const QMap<QString, QImage> &pictures, const QString &folder, QTextStream &err) {
   QDir().mkpath(folder);
-  bool ok = Save(ComposeScene(pictures), folder + "/scene.png", "PNG", err);
+  const QImage scene = ComposeScene(pictures);
+  bool ok = Save(scene, folder + "/scene.png", "PNG", err);
+  // Close-ups of the hanging sheet and of the frame corner.
+  const auto zoomed = [](const QImage &image, const QRect &r, int zoom) {
+    return image.copy(r).scaled(r.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  };
+  ok = Save(zoomed(scene, QRect(600, 0, 176, 80), PreviewZoom), folder + "/scene-pin-x4.png", "PNG", err) && ok;
+  ok = Save(zoomed(scene, QRect(0, 0, 120, 80), PreviewZoom), folder + "/scene-corner-x4.png", "PNG", err) && ok;
+  ok = Save(zoomed(scene, QRect(480, 280, 296, 208), 2), folder + "/scene-cards-x2.png", "PNG", err) && ok;
   for (auto it = pictures.begin(); it != pictures.end(); ++it) {
     const QImage &image = it.value();
-    if (image.width() > 300) continue;
-    const QImage big = image.scaled(image.size() * PreviewZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    ok = Save(big, folder + "/" + it.key() + "-x4.png", "PNG", err) && ok;
+    if (it.key() == "Desk") continue;  // the scene shows it whole
+    const int zoom = image.width() > LargePicture ? 2 : PreviewZoom;
+    const QImage big = image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ok = Save(big, QString("%1/%2-x%3.png").arg(folder, it.key()).arg(zoom), "PNG", err) && ok;
   }
   return ok;
 }

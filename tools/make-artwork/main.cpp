@@ -1,0 +1,164 @@
+// make-artwork: draws every picture of the two programs and writes them into a folder
+// (normally artwork/ of the source tree, whose files are committed).
+//
+//   make-artwork OUTPUT_FOLDER [--preview PREVIEW_FOLDER]
+//
+// With --preview it also writes a composed question scene and enlarged copies of every
+// picture, for looking at the artwork.
+
+#include "AppIcons.h"
+#include "ArtworkCatalogue.h"
+#include "Lettering.h"
+#include "PaintKit.h"
+#include "ScenePictures.h"
+#include "WindowPictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace {
+
+using Art::AppIconKind;
+
+const int AppIconSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int ResourceIconSize = 64;
+constexpr int PreviewZoom = 4;
+
+QMap<QString, QImage> DrawAll() {
+  QMap<QString, QImage> pictures;
+  pictures["Desk"] = Art::Desk();
+  pictures["Rope"] = Art::Rope();
+  pictures["Btn"] = Art::Pin();
+  pictures["ImgBG"] = Art::PictureSheet();
+  pictures["DefBmp"] = Art::DefaultPicture();
+  pictures["AwrBG"] = Art::AnswerCard();
+  pictures["LShdw"] = Art::LeftShadow();
+  pictures["BShdw"] = Art::BottomShadow();
+  pictures["ILogo"] = Art::Logo();
+  pictures["IWin"] = Art::WinPicture();
+  pictures["ILoss"] = Art::LossPicture();
+  pictures["ImgMenu"] = Art::MenuStrip();
+  pictures["VelmoAbout"] = Art::VelmoAbout();
+  pictures["EditorAbout"] = Art::EditorAbout();
+  pictures["SBtnHelp"] = Art::HelpGlyph();
+  pictures["SBtnAbout"] = Art::AboutGlyph();
+  const QMap<QString, std::function<QImage()>> buttons = {
+      {"BBtnNewKind", Art::PencilGlyph}, {"BBtnImport", Art::ImportGlyph}, {"BBtnExport", Art::ExportGlyph},
+      {"BBtnDelKind", Art::BinGlyph},    {"BBtnCmt", Art::NoteGlyph},      {"BitBtnInc", Art::PlusGlyph},
+      {"BitBtnDec", Art::MinusGlyph}};
+  for (auto it = buttons.begin(); it != buttons.end(); ++it) {
+    const QImage glyph = it.value()();
+    pictures[it.key()] = glyph;
+    pictures[it.key() + "Disabled"] = Art::Greyed(glyph);
+  }
+  pictures["AppVelmo"] = Art::AppIcon(AppIconKind::Pupil, ResourceIconSize);
+  pictures["AppEditor"] = Art::AppIcon(AppIconKind::Editor, ResourceIconSize);
+  return pictures;
+}
+
+bool Save(const QImage &image, const QString &path, const char *format, QTextStream &err) {
+  if (image.save(path, format)) return true;
+  err << "make-artwork: cannot write " << path << "\n";
+  return false;
+}
+
+// The standard question as the scene lays it out on the board, for looking at the artwork
+// together: sheet, cord, pin, standard picture and three answer cards with their shadows.
+QImage ComposeScene(const QMap<QString, QImage> &pictures) {
+  QImage scene = pictures["Desk"].convertToFormat(QImage::Format_RGB32);
+  QPainter p(&scene);
+  auto keyed = [&](const QString &name) {
+    QImage image = pictures[name].convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = Art::SceneKeyColour.rgb();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF)) image.setPixel(x, y, 0);
+    return image;
+  };
+  auto shadowed = [&](const QRect &r, const QImage &image) {
+    p.drawImage(QRect(r.left() - 4, r.top(), 4, r.height() + 4), pictures["LShdw"]);
+    p.drawImage(QRect(r.left(), r.top() + r.height(), r.width(), 4), pictures["BShdw"]);
+    p.drawImage(r, image);
+  };
+  p.drawImage(QRect(566, 15, 200, 42), keyed("Rope"));
+  p.drawImage(655, 10, keyed("Btn"));
+  shadowed(QRect(566, 57, 200, 250), pictures["ImgBG"]);
+  p.drawImage(636, 132, pictures["DefBmp"]);
+  const QStringList answers = {"Москва", "Санкт-Петербург", "Казань"};
+  QFont font("Liberation Serif");
+  font.setPixelSize(27);
+  p.setFont(font);
+  for (int i = 0; i < 3; ++i) {
+    const QRect card(78 + 210 * i, 327, 200, 141);
+    shadowed(card, pictures["AwrBG"]);
+    p.setPen(QColor(0, 128, 0));
+    p.drawText(card, Qt::AlignCenter | Qt::TextWordWrap, answers[i]);
+  }
+  font.setPixelSize(29);
+  p.setFont(font);
+  p.setPen(QColor(207, 225, 242));
+  p.drawText(QRect(14, 14, 542, 298), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             "Какой город является столицей России? Выбери правильный ответ.");
+  return scene;
+}
+
+bool WritePreview(const QMap<QString, QImage> &pictures, const QString &folder, QTextStream &err) {
+  QDir().mkpath(folder);
+  bool ok = Save(ComposeScene(pictures), folder + "/scene.png", "PNG", err);
+  for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+    const QImage &image = it.value();
+    if (image.width() > 300) continue;
+    const QImage big = image.scaled(image.size() * PreviewZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ok = Save(big, folder + "/" + it.key() + "-x4.png", "PNG", err) && ok;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  // Drawing needs no screen; offscreen lets the tool run on a build machine.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const QStringList args = app.arguments().mid(1);
+  if (args.isEmpty() || args.first().startsWith('-')) {
+    err << "usage: make-artwork OUTPUT_FOLDER [--preview PREVIEW_FOLDER]\n";
+    return 2;
+  }
+  const QString folder = args.first();
+  if (!QDir().mkpath(folder + "/icons")) {
+    err << "make-artwork: cannot create " << folder << "\n";
+    return 1;
+  }
+  out << "lettering face: " << Art::ScriptFontDescription() << "\n";
+  const QMap<QString, QImage> pictures = DrawAll();
+  bool ok = true;
+  for (const Art::CatalogueEntry &entry : Art::Catalogue) {
+    const QString name = entry.name;
+    const QImage &image = pictures.value(name);
+    if (image.width() != entry.width || image.height() != entry.height) {
+      err << "make-artwork: " << name << " is " << image.width() << "x" << image.height() << ", expected "
+          << entry.width << "x" << entry.height << "\n";
+      ok = false;
+      continue;
+    }
+    const bool opaque = QString(entry.suffix) == ".bmp";
+    ok = Save(opaque ? Art::ToRgb888(image) : image, folder + "/" + name + entry.suffix, opaque ? "BMP" : "PNG", err) && ok;
+  }
+  for (const int size : AppIconSizes) {
+    ok = Save(Art::AppIcon(AppIconKind::Pupil, size), QString("%1/icons/velmo-%2.png").arg(folder).arg(size), "PNG", err) && ok;
+    ok = Save(Art::AppIcon(AppIconKind::Editor, size), QString("%1/icons/veditor-%2.png").arg(folder).arg(size), "PNG", err) && ok;
+  }
+  const int previewAt = args.indexOf("--preview");
+  if (previewAt > 0 && previewAt + 1 < args.size()) ok = WritePreview(pictures, args[previewAt + 1], err) && ok;
+  out << (ok ? "artwork written to " : "artwork incomplete in ") << folder << "\n";
+  return ok ? 0 : 1;
+}

@@ -215,10 +215,17 @@ QImage Logo() {
   const QPointF centre(140, 96);
   constexpr double Radius = 78;
   // An orbit ring behind the ball, like a little planet.
-  p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+  const QPen ring(QColor(255, 255, 255, 220), 4);
+  const QRectF orbit(centre.x() - 124, centre.y() - 30 + 10, 248, 60);
+  p.setPen(ring);
   p.setBrush(Qt::NoBrush);
-  p.drawEllipse(centre, 124, 30);
+  p.drawEllipse(orbit);
   DrawSphere(p, centre, Radius, QColor(150, 200, 248));
+  // The near half of the ring passes in front of the ball.
+  constexpr int HalfTurn = 180 * 16;
+  p.setPen(ring);
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(orbit, HalfTurn, HalfTurn);
   const QColor sparkle(255, 236, 120);
   DrawSparkle(p, QPointF(30, 30), 9, sparkle);
   DrawSparkle(p, QPointF(250, 40), 7, Qt::white);
@@ -246,9 +253,9 @@ QImage WinPicture() {
     p.setPen(Qt::NoPen);
     p.setBrush(confetti[i % 5]);
     if (i % 3 == 0)
-      p.drawEllipse(QPointF(0, 0), 2.6, 2.6);
+      p.drawEllipse(QPointF(0, 0), 3.2, 3.2);
     else
-      p.drawRect(QRectF(-3.5, -1.6, 7, 3.2));
+      p.drawRect(QRectF(-4.5, -2.0, 9, 4));
     p.restore();
   }
   DrawSparkle(p, QPointF(20, 22), 10, QColor(255, 214, 60));

@@ -109,6 +109,27 @@ QImage ComposeScene(const QMap<QString, QImage> &pictures) {
   return scene;
 }
 
+// The right end of the pupil program's menu strip with its two glyph buttons, and the
+// editor's tool glyphs, enabled and greyed, on a window-grey face.
+QImage ComposeWindowBits(const QMap<QString, QImage> &pictures) {
+  constexpr int StripPart = 200;
+  constexpr int Cell = 28;
+  const QStringList tools = {"BBtnNewKind", "BBtnImport", "BBtnExport", "BBtnDelKind", "BBtnCmt", "BitBtnInc", "BitBtnDec"};
+  QImage bits(StripPart, 37 + 2 * Cell, QImage::Format_RGB32);
+  bits.fill(QColor(212, 208, 200));
+  QPainter p(&bits);
+  const QImage &strip = pictures["ImgMenu"];
+  p.drawImage(0, 0, strip, strip.width() - StripPart, 0, StripPart, strip.height());
+  p.drawImage(StripPart - 58 + 6, 9, pictures["SBtnHelp"]);
+  p.drawImage(StripPart - 30 + 7, 9, pictures["SBtnAbout"]);
+  for (int i = 0; i < tools.size(); ++i) {
+    p.drawImage(6 + i * Cell, 37 + 6, pictures[tools[i]]);
+    p.drawImage(6 + i * Cell, 37 + Cell + 6, pictures[tools[i] + "Disabled"]);
+  }
+  p.end();
+  return bits.scaled(bits.size() * PreviewZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 bool WritePreview(const QMap<QString, QImage> &pictures, const QString &folder, QTextStream &err) {
   QDir().mkpath(folder);
   const QImage scene = ComposeScene(pictures);
@@ -120,6 +141,7 @@ bool WritePreview(const QMap<QString, QImage> &pictures, const QString &folder, 
   ok = Save(zoomed(scene, QRect(600, 0, 176, 80), PreviewZoom), folder + "/scene-pin-x4.png", "PNG", err) && ok;
   ok = Save(zoomed(scene, QRect(0, 0, 120, 80), PreviewZoom), folder + "/scene-corner-x4.png", "PNG", err) && ok;
   ok = Save(zoomed(scene, QRect(480, 280, 296, 208), 2), folder + "/scene-cards-x2.png", "PNG", err) && ok;
+  ok = Save(ComposeWindowBits(pictures), folder + "/window-bits-x4.png", "PNG", err) && ok;
   for (auto it = pictures.begin(); it != pictures.end(); ++it) {
     const QImage &image = it.value();
     if (it.key() == "Desk") continue;  // the scene shows it whole

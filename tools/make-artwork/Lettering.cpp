@@ -245,8 +245,8 @@ QImage WinPicture() {
   // Confetti around the word.
   const QColor confetti[] = {{255, 120, 150}, {255, 200, 40}, {90, 170, 255}, {140, 220, 90}, {200, 130, 240}};
   for (int i = 0; i < 26; ++i) {
-    const double x = 6 + HashUnit(i, 1, 7) * 318;
-    const double y = 4 + HashUnit(i, 2, 7) * 112;
+    const double x = 10 + HashUnit(i, 1, 7) * 310;
+    const double y = 8 + HashUnit(i, 2, 7) * 104;
     p.save();
     p.translate(x, y);
     p.rotate(HashUnit(i, 3, 7) * 180);

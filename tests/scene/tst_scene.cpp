@@ -84,6 +84,8 @@ private Q_SLOTS:
     void questionColumn();
     void questionWithoutAnswersHasNoCards();
 
+    void pointsToPixels_data();
+    void pointsToPixels();
     void nextWord_data();
     void nextWord();
     void splitText_data();
@@ -324,6 +326,25 @@ void TestScene::questionWithoutAnswersHasNoCards()
 
 // ---------------------------------------------------------------------------
 // Words and wrapping
+
+void TestScene::pointsToPixels_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::addRow("question 22") << 22 << 29;
+    QTest::addRow("answer 20") << 20 << 27;
+    QTest::addRow("19 rounds down") << 19 << 25;
+    QTest::addRow("17 rounds up") << 17 << 23;
+    QTest::addRow("smallest answer 14") << 14 << 19;
+    QTest::addRow("negative sizes round alike") << -17 << -23;
+}
+
+void TestScene::pointsToPixels()
+{
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    QCOMPARE(PointsToPixels(points), pixels);
+}
 
 void TestScene::nextWord_data()
 {

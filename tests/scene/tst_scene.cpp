@@ -83,6 +83,7 @@ private Q_SLOTS:
     void questionColumn_data();
     void questionColumn();
     void questionWithoutAnswersHasNoCards();
+    void oversizedPictureKeepsTheLowestRow();
 
     void pointsToPixels_data();
     void pointsToPixels();
@@ -322,6 +323,21 @@ void TestScene::questionWithoutAnswersHasNoCards()
     DrawAnswers(*Painter, *Question, {}, NoAnswer);
     const QRect Area = AnswersArea(*Question);
     QCOMPARE(Region(Canvas, Area), Region(BmpDesk.convertToFormat(Canvas.format()), Area));
+}
+
+void TestScene::oversizedPictureKeepsTheLowestRow()
+{
+    // Only a damaged list can hold a picture larger than 480x300: the sheet then
+    // leaves no room for the question column, whose text can never fit; the cards
+    // keep the lowest row, and nothing may fail.
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3), QSize(900, 700));
+    DrawScene(*Painter, *Question);
+    DrawAnswers(*Painter, *Question, Question->Answers, 1);
+    DrawAnswerResult(*Painter, *Question, true, 0);
+    DrawShowAnswersButton(*Painter, *Question, true);
+    QCOMPARE(AnswersArea(*Question), WinRect(10, 383, 766, 478));
+    QCOMPARE(AnswerAtPoint(*Painter, *Question, 3, Card(*Question, 1).center()), quint8(1));
+    QVERIFY(!QuestionFits(*Painter, *Question));
 }
 
 // ---------------------------------------------------------------------------

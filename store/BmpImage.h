@@ -34,6 +34,11 @@ TBmpInfo ReadBmpInfo(QByteArrayView data);
 // Format_RGB32 for 32 bits. info, when given, receives the headers.
 QImage DecodeBmp(QByteArrayView data, TBmpInfo *info = nullptr);
 
+// A ".bmp" or ".dib" file, as picture import reads it: like DecodeBmp, but a size
+// field of 0 or past the end means the whole file, and a packed bitmap without the
+// 14-byte file header (some ".dib" files) is read too.
+QImage DecodeBmpFile(QByteArrayView file, TBmpInfo *info = nullptr);
+
 // A complete BMP file image of picture: uncompressed bottom-up rows, 32 bits for a
 // picture of a 32-bit format, 24 bits otherwise; the size field gives its length.
 QByteArray EncodeBmp(const QImage &picture);

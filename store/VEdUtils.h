@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TBmpInfo;
+
 // ---------------------------------------------------------------------------
 // List descriptions and the registry in memory
 
@@ -43,6 +45,11 @@ extern QString DataFolder;
 
 inline constexpr char FileListName[] = "VEdtFLst.vdt";
 inline constexpr char ListFileExt[] = ".vqe";
+
+// The folder of the lists shipped with the programs (platform GetSeedFolder) unless
+// set otherwise; tests seed from a folder of their own. Empty restores the default.
+QString SeedFolder();
+void SetSeedFolder(const QString &Folder);
 
 void InitDataFolder();
 void CheckDataFolder();
@@ -83,6 +90,10 @@ void AddQuestion(int Index, TVQuery &Query);
 int GetQuestionCountOf(const QString &Path);
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query);
 void LoadQuestionsFrom(const QString &Path, TVQLst &QLst);
+// The same, also giving the headers of each picture (BitCount 0 for a question
+// without its own picture), as the tools report them.
+void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo);
+void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos);
 
 void SplitAnswers(const QString &S, TStrLst &Answers);
 void JoinAnswers(const TStrLst &Answers, QString &S);

@@ -1,0 +1,53 @@
+#include "store/StoreInternal.h"
+#include "platform/Cp1251.h"
+#include "platform/Folders.h"
+#include "platform/VelmoError.h"
+
+namespace store {
+
+const TEdtFileInfo &ListEntry(int Index)
+{
+    if (Index < 0 || Index >= FileList.size())
+        throw EVelmoError(QStringLiteral("Нет списка вопросов с номером %1.").arg(Index));
+    return FileList.at(Index);
+}
+
+QString ExtractFileName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(PathDelim) + 1);
+}
+
+QString ExtractFilePath(const QString &path)
+{
+    return path.left(path.lastIndexOf(PathDelim) + 1);
+}
+
+QString ExtractFileExt(const QString &path)
+{
+    const QString name = ExtractFileName(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+bool IsRegistrableName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return false;
+    return HasCp1251Form(name);
+}
+
+QList<QByteArray> RegistryLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line, not a line of its own
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+} // namespace store

@@ -1,0 +1,456 @@
+// The list file (".vqe"): header, description, questions and index.
+//
+//   0    header: length byte 22, "Lorvat Velmo Edit File", version
+//   24   description: name (1 + 50 bytes), comment (1 + 250 bytes)
+//   326  index position P
+//   330  question records: text, joined answers, picture flag, [BMP image]
+//   P    index: 12 bytes per question (offset, text length, answers length)
+//
+// The reads that the pupil program makes for every question (the count and one
+// question) read only the fields they need. Every offset and length taken from
+// a file is checked against the file's size before it is used, so a damaged
+// file fails with EVelmoError and is never read outside its bounds.
+#include "platform/Cp1251.h"
+#include "platform/Messages.h"
+#include "platform/SafeFile.h"
+#include "platform/VelmoError.h"
+#include "store/StoreInternal.h"
+#include "store/VEdUtils.h"
+#include <QFile>
+#include <limits>
+
+using namespace store;
+
+namespace {
+
+const QByteArray Signature = QByteArrayLiteral("Lorvat Velmo Edit File");
+constexpr int SignedPartSize = 23; // the length byte and the 22 signature characters
+constexpr int VersionOffset = 23;
+constexpr int UpgradableVersion = 1;
+constexpr char OwnPictureFlag = 0;
+constexpr char StandardPictureFlag = 1;
+const QChar AnswerSeparator = QLatin1Char('|');
+
+// One index entry (THdr).
+struct THdr
+{
+    qint32 Offset = 0;
+    qint32 TextLen = 0;
+    qint32 AwrLen = 0;
+};
+
+// What one record holds, parsed completely before anything is handed out.
+struct TRecord
+{
+    QString Text;
+    TStrLst Answers;
+    bool DefPicture = true;
+    QImage Picture;
+    TBmpInfo PictureInfo;
+};
+
+QString FormatWarning(const QString &path)
+{
+    return QStringLiteral("Файл ") + path + QStringLiteral(" имеет неправильный формат ") + QStringLiteral("\r\n")
+        + QStringLiteral("и не является файлом редактора.");
+}
+
+QString VersionWarning(const QString &path)
+{
+    return QStringLiteral("Формат файла ") + path + QStringLiteral(" не поддерживается.") + QStringLiteral("\r\n")
+        + QStringLiteral("Необходимо обновить программу.");
+}
+
+[[noreturn]] void ThrowDamaged(const QString &path, const QString &detail)
+{
+    throw EVelmoError(DamagedFileMessage(path, detail));
+}
+
+// The bytes of a list file, read on demand with every range checked: from the
+// open file (one question) or from a whole image in memory (all questions).
+class TListSource
+{
+public:
+    // Reads the file from disk range by range.
+    explicit TListSource(const QString &path) : FPath(path), FFile(path)
+    {
+        if (!FFile.open(QIODevice::ReadOnly))
+            throw EVelmoError(ReadErrorMessage(path));
+        FSize = FFile.size();
+    }
+
+    // Works on a whole image of the file.
+    TListSource(const QString &path, QByteArray image) : FPath(path), FImage(std::move(image)), FInMemory(true)
+    {
+        FSize = FImage.size();
+    }
+
+    const QString &Path() const { return FPath; }
+    qint64 Size() const { return FSize; }
+
+    bool Contains(qint64 pos, qint64 length) const
+    {
+        return pos >= 0 && length >= 0 && pos <= FSize && length <= FSize - pos;
+    }
+
+    // The bytes at [pos, pos + length); the caller has checked the range with Contains.
+    QByteArray Read(qint64 pos, qint64 length)
+    {
+        Q_ASSERT(Contains(pos, length));
+        if (FInMemory)
+            return QByteArray::fromRawData(FImage.constData() + pos, qsizetype(length));
+        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+        if (!FFile.seek(pos))
+            throw EVelmoError(ReadErrorMessage(FPath));
+        qint64 got = 0;
+        while (got < length) {
+            const qint64 n = FFile.read(bytes.data() + got, length - got);
+            if (n <= 0)
+                throw EVelmoError(ReadErrorMessage(FPath));
+            got += n;
+        }
+        return bytes;
+    }
+
+    // The index position P, checked: the index starts after the fixed part and inside the file.
+    qint64 IndexPosition()
+    {
+        if (FSize < EmptyListFileSize)
+            ThrowDamaged(FPath, QStringLiteral("файл короче заголовка списка"));
+        const qint32 pos = ReadSLE32(Read(IndexPosOffset, sizeof(qint32)), 0);
+        if (pos < EmptyListFileSize || pos > FSize)
+            ThrowDamaged(FPath, QStringLiteral("неверное положение оглавления (%1)").arg(pos));
+        return pos;
+    }
+
+    THdr Entry(qint64 pos, int n)
+    {
+        if (!Contains(pos, IndexEntrySize))
+            ThrowDamaged(FPath, QStringLiteral("оглавление обрывается на вопросе %1").arg(n + 1));
+        const QByteArray bytes = Read(pos, IndexEntrySize);
+        return {ReadSLE32(bytes, 0), ReadSLE32(bytes, 4), ReadSLE32(bytes, 8)};
+    }
+
+private:
+    QString FPath;
+    QFile FFile;
+    QByteArray FImage;
+    bool FInMemory = false;
+    qint64 FSize = 0;
+};
+
+// Reads the record of question n (counted from 0) that entry h points at.
+TRecord ReadRecord(TListSource &source, const THdr &h, int n)
+{
+    const QString &path = source.Path();
+    const qint64 textAndAnswers = qint64(h.TextLen) + h.AwrLen;
+    if (h.Offset < EmptyListFileSize || h.TextLen < 0 || h.AwrLen < 0
+        || !source.Contains(h.Offset, textAndAnswers + 1))
+        ThrowDamaged(path, QStringLiteral("вопрос %1 выходит за пределы файла").arg(n + 1));
+
+    // Text, answers and flag, and with them the picture's file header when there is one.
+    const qint64 picturePos = h.Offset + textAndAnswers + 1;
+    const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(BmpFileHeaderSize, source.Size() - picturePos);
+    const QByteArray head = source.Read(h.Offset, headLength);
+
+    TRecord record;
+    record.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
+    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Answers);
+    record.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
+    if (record.DefPicture)
+        return record;
+
+    // The picture's length is written only in its own header.
+    constexpr qint64 sizeFieldOffset = 2;
+    if (!source.Contains(picturePos, BmpFileHeaderSize))
+        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
+    const qint64 imageLength = ReadLE32(head, textAndAnswers + 1 + sizeFieldOffset);
+    if (!source.Contains(picturePos, imageLength))
+        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
+    try {
+        record.Picture = DecodeBmp(source.Read(picturePos, imageLength), &record.PictureInfo);
+    } catch (const EVelmoError &e) {
+        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
+    }
+    return record;
+}
+
+void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo)
+{
+    TListSource source(Path);
+    const qint64 indexPos = source.IndexPosition();
+    const qint64 entryPos = indexPos + qint64(N) * IndexEntrySize;
+    if (N < 0 || entryPos >= source.Size())
+        return;
+    TRecord record = ReadRecord(source, source.Entry(entryPos, N), N);
+    // Assigned only now, so a failed read leaves the question as it was.
+    Query.Text = std::move(record.Text);
+    Query.DefPicture = record.DefPicture;
+    if (!record.DefPicture)
+        Query.Picture = std::move(record.Picture);
+    Query.Answers = std::move(record.Answers);
+    if (PictureInfo)
+        *PictureInfo = record.PictureInfo;
+}
+
+// The record of a question as the list file stores it; the caller places it and
+// notes the lengths in the question's index entry.
+QByteArray BuildRecord(const TVQuery &Query, qint32 &TextLen, qint32 &AwrLen)
+{
+    const QByteArray text = EncodeCp1251(Query.Text);
+    QString joined;
+    JoinAnswers(Query.Answers, joined);
+    const QByteArray answers = EncodeCp1251(joined);
+    // A question marked as having its own picture but holding none is stored
+    // with the standard picture, so that the file stays readable.
+    const bool ownPicture = !Query.DefPicture && !Query.Picture.isNull();
+    QByteArray record = text + answers;
+    record.append(ownPicture ? OwnPictureFlag : StandardPictureFlag);
+    if (ownPicture)
+        record.append(EncodeBmp(Query.Picture));
+    TextLen = qint32(text.size());
+    AwrLen = qint32(answers.size());
+    return record;
+}
+
+void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen)
+{
+    AppendLE32(image, quint32(offset));
+    AppendLE32(image, quint32(textLen));
+    AppendLE32(image, quint32(awrLen));
+}
+
+// Offsets in a list file are 32-bit; an image that outgrows them cannot be written.
+void CheckWritableSize(const QString &path, qint64 size)
+{
+    if (size > std::numeric_limits<qint32>::max())
+        throw EVelmoError(WriteErrorMessage(path));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Description block
+
+QByteArray ListInfoToBytes(const TListInfo &Info)
+{
+    QByteArray bytes(ListInfoSize, '\0');
+    const QByteArray name = EncodeCp1251(Info.Name).left(MaxListNameLength);
+    const QByteArray comment = EncodeCp1251(Info.Comment).left(MaxListCommentLength);
+    constexpr int commentOffset = 1 + MaxListNameLength;
+    bytes[0] = char(name.size());
+    bytes.replace(1, name.size(), name);
+    bytes[commentOffset] = char(comment.size());
+    bytes.replace(commentOffset + 1, comment.size(), comment);
+    return bytes;
+}
+
+TListInfo ListInfoFromBytes(QByteArrayView Bytes302)
+{
+    QByteArray bytes = Bytes302.first(std::min<qsizetype>(Bytes302.size(), ListInfoSize)).toByteArray();
+    bytes.append(ListInfoSize - bytes.size(), '\0');
+    constexpr int commentOffset = 1 + MaxListNameLength;
+    const int nameLength = std::min<int>(quint8(bytes[0]), MaxListNameLength);
+    const int commentLength = std::min<int>(quint8(bytes[commentOffset]), MaxListCommentLength);
+    return {DecodeCp1251(QByteArrayView(bytes).sliced(1, nameLength)),
+            DecodeCp1251(QByteArrayView(bytes).sliced(commentOffset + 1, commentLength))};
+}
+
+// ---------------------------------------------------------------------------
+// Header and version
+
+QByteArray FileHeader()
+{
+    QByteArray header;
+    header.append(char(Signature.size()));
+    header.append(Signature);
+    header.append(char(CurrentFileVersion));
+    return header;
+}
+
+QByteArray ReadFileHeader(const QString &Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EVelmoError(ReadErrorMessage(Path));
+    if (file.size() < FileHeaderSize)
+        return QByteArray(FileHeaderSize, '\0');
+    const QByteArray header = file.read(FileHeaderSize);
+    if (header.size() != FileHeaderSize)
+        throw EVelmoError(ReadErrorMessage(Path));
+    return header;
+}
+
+bool CheckFileFormat(const QString &Path)
+{
+    const QByteArray header = ReadFileHeader(Path);
+    if (header.first(SignedPartSize) != FileHeader().first(SignedPartSize)) {
+        ShowWarning(FormatWarning(Path));
+        return false;
+    }
+    if (quint8(header.at(VersionOffset)) > CurrentFileVersion) {
+        ShowWarning(VersionWarning(Path));
+        return false;
+    }
+    return true;
+}
+
+void WriteFileVersion(const QString &Path)
+{
+    // One byte changes in place; a list file is never rewritten for it.
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw EVelmoError(WriteErrorMessage(Path));
+    if (file.size() < FileHeaderSize)
+        return;
+    QByteArray header = file.read(FileHeaderSize);
+    if (header.size() != FileHeaderSize)
+        throw EVelmoError(ReadErrorMessage(Path));
+    header[VersionOffset] = char(CurrentFileVersion);
+    if (!file.seek(0) || file.write(header) != FileHeaderSize || !file.flush())
+        throw EVelmoError(WriteErrorMessage(Path));
+}
+
+void UpgradeFile(const QString &Path)
+{
+    const int version = quint8(ReadFileHeader(Path).at(VersionOffset));
+    if (version < CurrentFileVersion && version == UpgradableVersion)
+        WriteFileVersion(Path);
+}
+
+void ReadListInfo(const QString &Path, TListInfo &Info)
+{
+    TListSource source(Path);
+    if (!source.Contains(ListInfoOffset, ListInfoSize))
+        ThrowDamaged(Path, QStringLiteral("файл короче описания списка"));
+    Info = ListInfoFromBytes(source.Read(ListInfoOffset, ListInfoSize));
+}
+
+// ---------------------------------------------------------------------------
+// Questions
+
+int GetQuestionCountOf(const QString &Path)
+{
+    TListSource source(Path);
+    return int((source.Size() - source.IndexPosition()) / IndexEntrySize);
+}
+
+void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query)
+{
+    ReadQuestionInto(Path, N, Query, nullptr);
+}
+
+void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo)
+{
+    ReadQuestionInto(Path, N, Query, PictureInfo);
+}
+
+void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos)
+{
+    QLst.Clear();
+    if (PictureInfos)
+        PictureInfos->clear();
+    TListSource source(Path, ReadWholeFile(Path));
+    const qint64 indexPos = source.IndexPosition();
+    if ((source.Size() - indexPos) % IndexEntrySize != 0)
+        ThrowDamaged(Path, QStringLiteral("оглавление обрывается посреди записи"));
+    const int count = int((source.Size() - indexPos) / IndexEntrySize);
+    QList<THdr> entries;
+    entries.reserve(count);
+    for (int n = 0; n < count; ++n)
+        entries.append(source.Entry(indexPos + qint64(n) * IndexEntrySize, n));
+    // The questions read before a failure stay in the list.
+    for (int n = 0; n < count; ++n) {
+        TRecord record = ReadRecord(source, entries.at(n), n);
+        auto *query = new TVQuery(&QLst);
+        query->Text = std::move(record.Text);
+        query->DefPicture = record.DefPicture;
+        if (!record.DefPicture)
+            query->Picture = std::move(record.Picture);
+        query->Answers = std::move(record.Answers);
+        if (PictureInfos)
+            PictureInfos->append(record.PictureInfo);
+    }
+}
+
+void LoadQuestionsFrom(const QString &Path, TVQLst &QLst)
+{
+    LoadQuestionsFrom(Path, QLst, nullptr);
+}
+
+int GetQuestionCount(int Index)
+{
+    return GetQuestionCountOf(ListEntry(Index).FileName);
+}
+
+void ReadQuestion(int Index, int N, TVQuery &Query)
+{
+    ReadQuestionFrom(ListEntry(Index).FileName, N, Query);
+}
+
+void LoadQuestions(int Index, TVQLst &QLst)
+{
+    LoadQuestionsFrom(ListEntry(Index).FileName, QLst);
+}
+
+void SaveQuestions(int Index, TVQLst &QLst)
+{
+    const TEdtFileInfo &entry = ListEntry(Index);
+    QByteArray image = FileHeader() + ListInfoToBytes(entry.Info);
+    AppendLE32(image, 0); // the index position, known at the end
+    QByteArray index;
+    for (int i = 0; i < QLst.Count(); ++i) {
+        qint32 textLen = 0;
+        qint32 awrLen = 0;
+        const qint64 offset = image.size();
+        image.append(BuildRecord(*QLst.Items(i), textLen, awrLen));
+        CheckWritableSize(entry.FileName, image.size());
+        AppendEntry(index, offset, textLen, awrLen);
+    }
+    WriteLE32(image, IndexPosOffset, quint32(image.size()));
+    image.append(index);
+    CheckWritableSize(entry.FileName, image.size());
+    SafeReplaceFile(entry.FileName, image);
+}
+
+void AddQuestion(int Index, TVQuery &Query)
+{
+    const QString path = ListEntry(Index).FileName;
+    QByteArray image = ReadWholeFile(path);
+    qint64 indexPos = 0;
+    {
+        TListSource source(path, image);
+        indexPos = source.IndexPosition();
+        // A new entry after a broken index would be misread; such a file is left alone.
+        if ((source.Size() - indexPos) % IndexEntrySize != 0)
+            ThrowDamaged(path, QStringLiteral("оглавление обрывается посреди записи"));
+    }
+    const QByteArray oldIndex = image.sliced(indexPos);
+    image.truncate(indexPos);
+    qint32 textLen = 0;
+    qint32 awrLen = 0;
+    image.append(BuildRecord(Query, textLen, awrLen));
+    const qint64 newIndexPos = image.size();
+    image.append(oldIndex);
+    AppendEntry(image, indexPos, textLen, awrLen);
+    CheckWritableSize(path, image.size());
+    WriteLE32(image, IndexPosOffset, quint32(newIndexPos));
+    SafeReplaceFile(path, image);
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+
+void SplitAnswers(const QString &S, TStrLst &Answers)
+{
+    // Every "|" ends an answer, possibly an empty one; the rest after the last
+    // "|" is an answer only when it is not empty.
+    Answers = S.split(AnswerSeparator);
+    if (Answers.last().isEmpty())
+        Answers.removeLast();
+}
+
+void JoinAnswers(const TStrLst &Answers, QString &S)
+{
+    S = Answers.join(AnswerSeparator);
+}

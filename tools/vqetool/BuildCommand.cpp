@@ -1,8 +1,7 @@
-#include "tools/vqetool/BuildCommand.h"
+#include "Commands.h"
 #include "editor/GrUtils.h"
 #include "platform/Cp1251.h"
 #include "platform/Folders.h"
-#include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
@@ -12,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringDecoder>
-#include <QTextStream>
 #include <memory>
 
 namespace {
@@ -315,9 +313,14 @@ void WriteLists(const QList<TSourceList> &lists, const QString &outFolder)
 
 } // namespace
 
-int BuildCommand(const QStringList &Args)
+// Turns readable list sources (UTF-8 text, one list per file, described in the
+// README) into the seed folder of the programs: numbered list files 0.vqe, 1.vqe,
+// ... in the order of the sources and the registry file naming them. A question
+// that the editor would refuse is reported as "FILE:LINE: message" and nothing is
+// written. Exit status 0 done, 1 a source was refused or the folder could not be
+// written, 2 wrong arguments.
+int RunBuild(const QStringList &Args)
 {
-    QTextStream err(stderr);
     QStringList sources;
     QString outFolder;
     bool argumentsOk = true;
@@ -330,11 +333,10 @@ int BuildCommand(const QStringList &Args)
             sources << Args[i];
     }
     if (!argumentsOk || sources.isEmpty() || outFolder.isEmpty()) {
-        err << "Usage: vqetool build SOURCE... --out FOLDER\n";
-        return 2;
+        WriteErrorLine(QStringLiteral("Usage: vqetool build SOURCE... --out FOLDER"));
+        return UsageExitStatus;
     }
 
-    UseConsoleMessages();
     try {
         LoadSceneBitmaps();
         QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
@@ -346,13 +348,13 @@ int BuildCommand(const QStringList &Args)
         }
         if (!report.Empty()) {
             for (const QString &error : report.Errors())
-                err << error << '\n';
-            return 1;
+                WriteErrorLine(error);
+            return FailureExitStatus;
         }
         WriteLists(lists, outFolder);
     } catch (const EVelmoError &e) {
-        err << e.Message() << '\n';
-        return 1;
+        WriteErrorLine(e.Message());
+        return FailureExitStatus;
     }
     return 0;
 }

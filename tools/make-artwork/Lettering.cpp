@@ -129,12 +129,18 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   QFont font = ScriptFont();
   constexpr int DesignSize = 120;
   font.setPixelSize(DesignSize);
+  // Widths of the layers as shares of the box height, so small and big lettering match.
+  constexpr double EdgeShare = 0.045;
+  constexpr double RimShare = 0.07;
+  constexpr double ShadowSideShare = 0.02;
+  constexpr double ShadowDropShare = 0.035;
+  constexpr double BlurShare = 0.02;
   const double h = box.height();
   const double body = style.weight * h;
-  const double edge = body + 0.045 * h;
-  const double rim = style.whiteRim ? edge + 0.07 * h : edge;
-  const QPointF shadowOffset(-0.02 * h, 0.035 * h);
-  const int blur = std::max(1, static_cast<int>(std::lround(0.02 * h)));
+  const double edge = body + EdgeShare * h;
+  const double rim = style.whiteRim ? edge + RimShare * h : edge;
+  const QPointF shadowOffset(-ShadowSideShare * h, ShadowDropShare * h);  // light from the upper right
+  const int blur = std::max(1, static_cast<int>(std::lround(BlurShare * h)));
   const double margin = rim / 2 + std::abs(shadowOffset.y()) + 2 * blur;
   const QPainterPath path =
       Fitted(BouncyTextPath(text, font, style.bounce), box.adjusted(margin, margin, -margin, -margin));
@@ -158,12 +164,12 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   if (style.whiteRim) painter.strokePath(path, RoundPen(Qt::white, rim));
   painter.strokePath(path, RoundPen(style.outline, edge));
   const QRectF bounds = path.boundingRect();
-  QLinearGradient body_gradient(0, bounds.top(), 0, bounds.bottom());
-  body_gradient.setColorAt(0.0, Mix(style.fill, Qt::white, 0.45));
-  body_gradient.setColorAt(0.55, style.fill);
-  body_gradient.setColorAt(1.0, Shade(style.fill, -30));
-  painter.strokePath(path, RoundPen(body_gradient, body));
-  painter.fillPath(path, body_gradient);
+  QLinearGradient bodyGradient(0, bounds.top(), 0, bounds.bottom());
+  bodyGradient.setColorAt(0.0, Mix(style.fill, Qt::white, 0.45));
+  bodyGradient.setColorAt(0.55, style.fill);
+  bodyGradient.setColorAt(1.0, Shade(style.fill, -30));
+  painter.strokePath(path, RoundPen(bodyGradient, body));
+  painter.fillPath(path, bodyGradient);
   // Gloss on the upper half of the letters.
   QPainterPathStroker stroker;
   stroker.setWidth(body);

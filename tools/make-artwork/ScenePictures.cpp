@@ -125,7 +125,7 @@ QImage GhostWords() {
   constexpr int GhostSize = 36;
   font.setPixelSize(GhostSize);
   p.setFont(font);
-  p.setPen(QColor(255, 255, 255, 46));
+  p.setPen(QColor(255, 255, 255, 38));
   for (const Ghost &g : ghosts) {
     p.save();
     p.translate(g.at);

@@ -111,6 +111,8 @@ void TEdtMForm::CreateControls()
     MemoTsk = Place(new QPlainTextEdit(PnlPrev), "MemoTsk", 8, 24, 337, 201);
     MemoTsk->setReadOnly(true);
     MemoTsk->setFocusPolicy(Qt::NoFocus);
+    MemoTsk->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoTsk->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoTsk->setFont(PixelFont(QStringLiteral("Verdana"), MemoFontPixels));
     SetTextColour(MemoTsk, QPalette::Base, MemoColour);
     SetTextColour(MemoTsk, QPalette::Text, Qt::blue);

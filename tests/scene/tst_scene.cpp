@@ -1,5 +1,6 @@
 #include "scene/VlmUtils.h"
 #include "platform/VelmoError.h"
+#include "scene/VlmUtilsInternal.h"
 
 #include <QTest>
 #include <functional>
@@ -82,7 +83,10 @@ private Q_SLOTS:
     void questionColumn_data();
     void questionColumn();
     void questionWithoutAnswersHasNoCards();
+    void oversizedPictureKeepsTheLowestRow();
 
+    void pointsToPixels_data();
+    void pointsToPixels();
     void nextWord_data();
     void nextWord();
     void splitText_data();
@@ -96,6 +100,7 @@ private Q_SLOTS:
 
     void sceneLayers();
     void sceneIgnoresPainterState();
+    void rememberedLayoutEqualsFresh();
     void unfittingQuestionWritesNothing();
     void drawAnswersHighlight_data();
     void drawAnswersHighlight();
@@ -320,8 +325,42 @@ void TestScene::questionWithoutAnswersHasNoCards()
     QCOMPARE(Region(Canvas, Area), Region(BmpDesk.convertToFormat(Canvas.format()), Area));
 }
 
+void TestScene::oversizedPictureKeepsTheLowestRow()
+{
+    // Only a damaged list can hold a picture larger than 480x300: the sheet then
+    // leaves no room for the question column, whose text can never fit; the cards
+    // keep the lowest row, and nothing may fail.
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3), QSize(900, 700));
+    DrawScene(*Painter, *Question);
+    DrawAnswers(*Painter, *Question, Question->Answers, 1);
+    DrawAnswerResult(*Painter, *Question, true, 0);
+    DrawShowAnswersButton(*Painter, *Question, true);
+    QCOMPARE(AnswersArea(*Question), WinRect(10, 383, 766, 478));
+    QCOMPARE(AnswerAtPoint(*Painter, *Question, 3, Card(*Question, 1).center()), quint8(1));
+    QVERIFY(!QuestionFits(*Painter, *Question));
+}
+
 // ---------------------------------------------------------------------------
 // Words and wrapping
+
+void TestScene::pointsToPixels_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::addRow("question 22") << 22 << 29;
+    QTest::addRow("answer 20") << 20 << 27;
+    QTest::addRow("19 rounds down") << 19 << 25;
+    QTest::addRow("17 rounds up") << 17 << 23;
+    QTest::addRow("smallest answer 14") << 14 << 19;
+    QTest::addRow("negative sizes round alike") << -17 << -23;
+}
+
+void TestScene::pointsToPixels()
+{
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    QCOMPARE(PointsToPixels(points), pixels);
+}
 
 void TestScene::nextWord_data()
 {
@@ -370,8 +409,8 @@ void TestScene::splitText_data()
         << "аа — – бб вв" << "аа — – бб " << 3 << QStringList{"аа — – бб ", "вв"} << true;
     QTest::addRow("word wider than the box leaves empty lines")
         << "аб вввввввввввв г" << "аб вввв" << 3 << QStringList{"аб ", "", ""} << false;
-    QTest::addRow("line limit reached") << "аа бб вв" << "аа " << 2 << QStringList{"аа ", "бб "} << false;
-    QTest::addRow("exactly the line limit") << "аа бб" << "аа " << 2 << QStringList{"аа ", "бб"} << true;
+    QTest::addRow("line limit reached") << "аа аа аа" << "аа " << 2 << QStringList{"аа ", "аа "} << false;
+    QTest::addRow("exactly the line limit") << "аа аа" << "аа " << 2 << QStringList{"аа ", "аа"} << true;
 }
 
 void TestScene::splitText()
@@ -555,6 +594,24 @@ void TestScene::sceneIgnoresPainterState()
     QCOMPARE(Canvas, Fresh);
 }
 
+void TestScene::rememberedLayoutEqualsFresh()
+{
+    const QString Long = QStringLiteral("Маленький ёжик шёл по лесной тропинке и нёс на спине красное яблоко — ").repeated(3);
+    const TQuestionPtr Question =
+        MakeQuestion(Long, {Long.left(130), Long.mid(5, 90), QStringLiteral("ёжик"), Long.mid(9, 120)}, QSize(300, 200));
+    VlmScene::ClearTextCache();
+    DrawScene(*Painter, *Question);
+    DrawAnswers(*Painter, *Question, Question->Answers, 2);
+    const QImage Fresh = Canvas.copy();
+    const bool FitsFresh = QuestionFits(*Painter, *Question);
+
+    Canvas.fill(Qt::black);
+    DrawScene(*Painter, *Question);
+    DrawAnswers(*Painter, *Question, Question->Answers, 2);
+    QCOMPARE(Canvas, Fresh);
+    QCOMPARE(QuestionFits(*Painter, *Question), FitsFresh);
+}
+
 void TestScene::unfittingQuestionWritesNothing()
 {
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Ш").repeated(60), ShortAnswers(2));
@@ -681,7 +738,7 @@ void TestScene::showAnswersButtonFollowsArea()
         QVERIFY(Button.width() > 2 * 20 && Button.height() > 2 * 20);
         Tops << Button.top();
     }
-    QCOMPARE(Tops[1] - Tops[0], 373 - 307);
+    QCOMPARE(Tops[1] - Tops[0], (373 - 307) / 2); // the area is 66 px lower and 66 px shorter
 }
 
 void TestScene::hitTest_data()

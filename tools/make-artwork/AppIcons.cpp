@@ -14,9 +14,9 @@ namespace {
 
 // Everything is drawn on a 256-unit square and scaled to the icon size.
 constexpr double Design = 256.0;
-constexpr int SmallIcon = 32;  // below this, fine detail would only blur
+constexpr int SmallIcon = 32;  // below this, the tiny pixel-grid icon is drawn
 
-void DrawBoard(QPainter &p, bool detailed) {
+void DrawBoard(QPainter &p) {
   const QRectF frame(14, 30, 228, 190);
   QLinearGradient wood(0, frame.top(), 0, frame.bottom());
   wood.setColorAt(0.0, QColor(236, 200, 146));
@@ -31,7 +31,7 @@ void DrawBoard(QPainter &p, bool detailed) {
   p.setPen(QPen(QColor(110, 70, 30), 4));
   p.setBrush(slate);
   p.drawRoundedRect(board, 8, 8);
-  if (detailed) {
+  {
     // Chalk writing: a wavy line and a tick, the look of a lesson on the board.
     p.setPen(QPen(QColor(220, 236, 246, 220), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath wave;
@@ -92,19 +92,60 @@ void DrawFace(QPainter &p, const QPointF &c, double r) {
   p.restore();
 }
 
+// The 16-pixel icon is drawn on its own pixel grid: scaled down, the big one would be a blur.
+constexpr double TinyGrid = 16.0;
+
+void DrawTinyIcon(QPainter &p, bool editor) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(120, 80, 40));
+  p.drawRect(QRect(0, 2, 16, 12));
+  p.setBrush(QColor(222, 182, 128));
+  p.drawRect(QRect(1, 3, 14, 10));
+  p.setBrush(QColor(36, 110, 112));
+  p.drawRect(QRect(2, 4, 12, 8));
+  p.setBrush(QColor(220, 236, 246));
+  p.drawRect(QRect(3, 6, 3, 1));  // a chalk line
+  p.setRenderHint(QPainter::Antialiasing);
+  QRadialGradient ball(QPointF(10, 8), 3.6, QPointF(9, 7));
+  ball.setColorAt(0.0, QColor(255, 220, 236));
+  ball.setColorAt(0.5, QColor(240, 110, 170));
+  ball.setColorAt(1.0, QColor(190, 60, 120));
+  p.setBrush(ball);
+  p.drawEllipse(QPointF(10, 8), 3.4, 3.4);
+  if (editor) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPoint body[] = {{9, 15}, {10, 14}, {11, 13}, {12, 12}, {13, 11}, {14, 10}};
+    p.setPen(QColor(250, 190, 20));
+    for (const QPoint &pt : body) p.drawPoint(pt);
+    p.setPen(QColor(150, 96, 0));
+    for (const QPoint &pt : body) p.drawPoint(pt + QPoint(1, 0));
+    p.setPen(QColor(246, 132, 152));
+    p.drawPoint(15, 9);
+    p.setPen(QColor(60, 60, 70));
+    p.drawPoint(8, 15);
+  }
+}
+
 }  // namespace
 
 QImage AppIcon(AppIconKind kind, int size) {
   QImage image = TransparentImage(size, size);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / Design, size / Design);
-  DrawBoard(p, size >= SmallIcon);
   const bool editor = kind == AppIconKind::Editor;
+  if (size < SmallIcon) {
+    p.scale(size / TinyGrid, size / TinyGrid);
+    DrawTinyIcon(p, editor);
+    p.end();
+    return image;
+  }
+  p.scale(size / Design, size / Design);
+  DrawBoard(p);
   const QPointF ballCentre = editor ? QPointF(156, 112) : QPointF(160, 122);
   const double ballRadius = editor ? 44 : 52;
   DrawSphere(p, ballCentre, ballRadius, QColor(240, 110, 170));
-  if (size >= SmallIcon) DrawFace(p, ballCentre, ballRadius);
+  DrawFace(p, ballCentre, ballRadius);
   if (editor) DrawPencil(p);
   p.end();
   return image;

@@ -32,6 +32,14 @@ struct Checker {
   }
 };
 
+bool BorderIs(const QImage &image, QRgb colour) {
+  for (int x = 0; x < image.width(); ++x)
+    if (image.pixel(x, 0) != colour || image.pixel(x, image.height() - 1) != colour) return false;
+  for (int y = 0; y < image.height(); ++y)
+    if (image.pixel(0, y) != colour || image.pixel(image.width() - 1, y) != colour) return false;
+  return true;
+}
+
 // Corners of the keyed pictures are background; the cord and pin themselves never are.
 void CheckKeyed(Checker &c) {
   const QImage rope = Load("Rope", ".bmp");
@@ -51,9 +59,11 @@ void CheckColours(Checker &c) {
   const QImage sheet = Load("ImgBG", ".bmp");
   c.Expect(sheet.pixel(1, 100) == qRgb(118, 161, 250) && sheet.pixel(100, 125) == Cream, "ImgBG border and cream");
   c.Expect(Load("DefBmp", ".bmp").pixel(0, 0) == Cream, "DefBmp on cream");
+  // The pupil program fills the play area with this colour around the result pictures, so
+  // their whole border must be exactly it or the picture would show as a rectangle.
   const QRgb resultBackground = qRgb(206, 231, 255);
   for (const char *name : {"ILogo", "IWin", "ILoss"})
-    c.Expect(Load(name, ".bmp").pixel(0, 0) == resultBackground, QString(name) + " background");
+    c.Expect(BorderIs(Load(name, ".bmp"), resultBackground), QString(name) + " border is the play-area colour");
   c.Expect(Load("SBtnHelp", ".png").hasAlphaChannel(), "glyphs carry alpha");
 }
 

@@ -187,7 +187,11 @@ void TEdtMForm::FormCreate()
         return;
     }
     FQuestions = std::make_unique<TVQLst>();
-    RefreshFileList(false);
+    try {
+        RefreshFileList(false);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message()); // the lists read so far are offered
+    }
     FillListNames();
     if (CBTKind->count() > 0)
         SelectList(0);

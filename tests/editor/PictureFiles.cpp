@@ -109,7 +109,9 @@ QByteArray MakeJpeg(const QImage &image, int quality)
 
 QByteArray MakeBmp8(const QImage &image)
 {
-    return Write(image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), "bmp");
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    indexed.setColorCount(256); // Qt writes fewer bits for a short palette
+    return Write(indexed, "bmp");
 }
 
 QByteArray WithGifSize(QByteArray gif, int width, int height)

@@ -170,6 +170,11 @@ void TMainForm::NextQuestion()
     }
     FAnswersShown = !FOptions.HideAnswers;
 
+    // Emptied first: a question the file no longer holds then reads as one without answers.
+    FQuery->Text.clear();
+    FQuery->DefPicture = true;
+    FQuery->Picture = QImage();
+    FQuery->Answers.clear();
     ReadQuestion(listIndex, question, *FQuery);
     if (FQuery->Answers.isEmpty() || FQuery->Answers.size() > MaxAnswers)
         throw EVelmoError(DamagedFileMessage(ListPath(), QStringLiteral("вопрос без вариантов ответа")));

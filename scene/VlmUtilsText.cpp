@@ -85,6 +85,13 @@ void ForgetFonts()
     FontCache().clear();
 }
 
+// Runs when the application object goes away; a later one registers it again.
+void ForgetFontsAtAppEnd()
+{
+    ForgetFonts();
+    PostRoutineAdded = false;
+}
+
 // The wrapping itself: greedy, first fit, in text order.
 bool ComputeWrap(const TSceneFont &F, int Width, int LineLimit, const QString &Text, TStrLst &Lines)
 {
@@ -114,7 +121,7 @@ bool ComputeWrap(const TSceneFont &F, int Width, int LineLimit, const QString &T
 
 int PointsToPixels(int Size)
 {
-    // Rounded to nearest, halves away from zero, as the Windows MulDiv does.
+    // Rounded to nearest, symmetrically about zero, as the Windows MulDiv does.
     const int Scaled = Size * ScreenDpi;
     return Scaled >= 0 ? (Scaled + PointsPerInch / 2) / PointsPerInch
                        : -((-Scaled + PointsPerInch / 2) / PointsPerInch);
@@ -159,7 +166,7 @@ const TSceneFont &SceneFont(const QString &Name, int Size, bool Italic)
         return **Found;
 
     if (!PostRoutineAdded && QCoreApplication::instance()) {
-        qAddPostRoutine(ForgetFonts);
+        qAddPostRoutine(ForgetFontsAtAppEnd);
         PostRoutineAdded = true;
     }
     QFont Font(Name);

@@ -46,6 +46,11 @@ extern QString DataFolder;
 inline constexpr char FileListName[] = "VEdtFLst.vdt";
 inline constexpr char ListFileExt[] = ".vqe";
 
+// The folder of the lists shipped with the programs (platform GetSeedFolder) unless
+// set otherwise; tests seed from a folder of their own. Empty restores the default.
+QString SeedFolder();
+void SetSeedFolder(const QString &Folder);
+
 void InitDataFolder();
 void CheckDataFolder();
 void CopyDefaultData();

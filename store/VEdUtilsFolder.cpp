@@ -14,7 +14,23 @@ QString DataFolder;
 
 namespace {
 const QString DataFolderName = QStringLiteral("VEditor Data");
+
+QString &SeedFolderSetting()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
+
+QString SeedFolder()
+{
+    return SeedFolderSetting().isEmpty() ? GetSeedFolder() : SeedFolderSetting();
+}
+
+void SetSeedFolder(const QString &Folder)
+{
+    SeedFolderSetting() = Folder.isEmpty() ? QString() : AddBackslash(Folder);
+}
 
 void InitDataFolder()
 {
@@ -39,7 +55,7 @@ void CopyDefaultData()
     // Each copy goes through a safe replace, so a seeded file is whole or absent.
     // A seed folder that cannot be read leaves the data folder as it is: the
     // programs then start with whatever it holds, as after a partial seeding.
-    const QString seedFolder = GetSeedFolder();
+    const QString seedFolder = SeedFolder();
     const QString seedRegistry = store::RegistryFileOf(seedFolder);
     QByteArray registry;
     try {

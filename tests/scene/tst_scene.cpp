@@ -83,7 +83,10 @@ private Q_SLOTS:
     void questionColumn_data();
     void questionColumn();
     void questionWithoutAnswersHasNoCards();
+    void oversizedPictureKeepsTheLowestRow();
 
+    void pointsToPixels_data();
+    void pointsToPixels();
     void nextWord_data();
     void nextWord();
     void splitText_data();
@@ -322,8 +325,42 @@ void TestScene::questionWithoutAnswersHasNoCards()
     QCOMPARE(Region(Canvas, Area), Region(BmpDesk.convertToFormat(Canvas.format()), Area));
 }
 
+void TestScene::oversizedPictureKeepsTheLowestRow()
+{
+    // Only a damaged list can hold a picture larger than 480x300: the sheet then
+    // leaves no room for the question column, whose text can never fit; the cards
+    // keep the lowest row, and nothing may fail.
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3), QSize(900, 700));
+    DrawScene(*Painter, *Question);
+    DrawAnswers(*Painter, *Question, Question->Answers, 1);
+    DrawAnswerResult(*Painter, *Question, true, 0);
+    DrawShowAnswersButton(*Painter, *Question, true);
+    QCOMPARE(AnswersArea(*Question), WinRect(10, 383, 766, 478));
+    QCOMPARE(AnswerAtPoint(*Painter, *Question, 3, Card(*Question, 1).center()), quint8(1));
+    QVERIFY(!QuestionFits(*Painter, *Question));
+}
+
 // ---------------------------------------------------------------------------
 // Words and wrapping
+
+void TestScene::pointsToPixels_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::addRow("question 22") << 22 << 29;
+    QTest::addRow("answer 20") << 20 << 27;
+    QTest::addRow("19 rounds down") << 19 << 25;
+    QTest::addRow("17 rounds up") << 17 << 23;
+    QTest::addRow("smallest answer 14") << 14 << 19;
+    QTest::addRow("negative sizes round alike") << -17 << -23;
+}
+
+void TestScene::pointsToPixels()
+{
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    QCOMPARE(PointsToPixels(points), pixels);
+}
 
 void TestScene::nextWord_data()
 {

@@ -129,12 +129,18 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   QFont font = ScriptFont();
   constexpr int DesignSize = 120;
   font.setPixelSize(DesignSize);
+  // Widths of the layers as shares of the box height, so small and big lettering match.
+  constexpr double EdgeShare = 0.045;
+  constexpr double RimShare = 0.07;
+  constexpr double ShadowSideShare = 0.02;
+  constexpr double ShadowDropShare = 0.035;
+  constexpr double BlurShare = 0.02;
   const double h = box.height();
   const double body = style.weight * h;
-  const double edge = body + 0.045 * h;
-  const double rim = style.whiteRim ? edge + 0.07 * h : edge;
-  const QPointF shadowOffset(-0.02 * h, 0.035 * h);
-  const int blur = std::max(1, static_cast<int>(std::lround(0.02 * h)));
+  const double edge = body + EdgeShare * h;
+  const double rim = style.whiteRim ? edge + RimShare * h : edge;
+  const QPointF shadowOffset(-ShadowSideShare * h, ShadowDropShare * h);  // light from the upper right
+  const int blur = std::max(1, static_cast<int>(std::lround(BlurShare * h)));
   const double margin = rim / 2 + std::abs(shadowOffset.y()) + 2 * blur;
   const QPainterPath path =
       Fitted(BouncyTextPath(text, font, style.bounce), box.adjusted(margin, margin, -margin, -margin));
@@ -158,12 +164,12 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   if (style.whiteRim) painter.strokePath(path, RoundPen(Qt::white, rim));
   painter.strokePath(path, RoundPen(style.outline, edge));
   const QRectF bounds = path.boundingRect();
-  QLinearGradient body_gradient(0, bounds.top(), 0, bounds.bottom());
-  body_gradient.setColorAt(0.0, Mix(style.fill, Qt::white, 0.45));
-  body_gradient.setColorAt(0.55, style.fill);
-  body_gradient.setColorAt(1.0, Shade(style.fill, -30));
-  painter.strokePath(path, RoundPen(body_gradient, body));
-  painter.fillPath(path, body_gradient);
+  QLinearGradient bodyGradient(0, bounds.top(), 0, bounds.bottom());
+  bodyGradient.setColorAt(0.0, Mix(style.fill, Qt::white, 0.45));
+  bodyGradient.setColorAt(0.55, style.fill);
+  bodyGradient.setColorAt(1.0, Shade(style.fill, -30));
+  painter.strokePath(path, RoundPen(bodyGradient, body));
+  painter.fillPath(path, bodyGradient);
   // Gloss on the upper half of the letters.
   QPainterPathStroker stroker;
   stroker.setWidth(body);
@@ -215,10 +221,17 @@ QImage Logo() {
   const QPointF centre(140, 96);
   constexpr double Radius = 78;
   // An orbit ring behind the ball, like a little planet.
-  p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+  const QPen ring(QColor(255, 255, 255, 220), 4);
+  const QRectF orbit(centre.x() - 124, centre.y() - 30 + 10, 248, 60);
+  p.setPen(ring);
   p.setBrush(Qt::NoBrush);
-  p.drawEllipse(centre, 124, 30);
+  p.drawEllipse(orbit);
   DrawSphere(p, centre, Radius, QColor(150, 200, 248));
+  // The near half of the ring passes in front of the ball.
+  constexpr int HalfTurn = 180 * 16;
+  p.setPen(ring);
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(orbit, HalfTurn, HalfTurn);
   const QColor sparkle(255, 236, 120);
   DrawSparkle(p, QPointF(30, 30), 9, sparkle);
   DrawSparkle(p, QPointF(250, 40), 7, Qt::white);
@@ -238,17 +251,17 @@ QImage WinPicture() {
   // Confetti around the word.
   const QColor confetti[] = {{255, 120, 150}, {255, 200, 40}, {90, 170, 255}, {140, 220, 90}, {200, 130, 240}};
   for (int i = 0; i < 26; ++i) {
-    const double x = 6 + HashUnit(i, 1, 7) * 318;
-    const double y = 4 + HashUnit(i, 2, 7) * 112;
+    const double x = 10 + HashUnit(i, 1, 7) * 310;
+    const double y = 8 + HashUnit(i, 2, 7) * 104;
     p.save();
     p.translate(x, y);
     p.rotate(HashUnit(i, 3, 7) * 180);
     p.setPen(Qt::NoPen);
     p.setBrush(confetti[i % 5]);
     if (i % 3 == 0)
-      p.drawEllipse(QPointF(0, 0), 2.6, 2.6);
+      p.drawEllipse(QPointF(0, 0), 3.2, 3.2);
     else
-      p.drawRect(QRectF(-3.5, -1.6, 7, 3.2));
+      p.drawRect(QRectF(-4.5, -2.0, 9, 4));
     p.restore();
   }
   DrawSparkle(p, QPointF(20, 22), 10, QColor(255, 214, 60));

@@ -157,16 +157,4 @@ QImage Greyed(const QImage &glyph) {
   return out;
 }
 
-QPainterPath FittedTextPath(const QString &text, const QFont &font, const QRectF &box) {
-  QPainterPath path;
-  path.addText(0, 0, font, text);
-  const QRectF bounds = path.boundingRect();
-  const double scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
-  QTransform t;
-  t.translate(box.center().x(), box.center().y());
-  t.scale(scale, scale);
-  t.translate(-bounds.center().x(), -bounds.center().y());
-  return t.map(path);
-}
-
 }  // namespace Art

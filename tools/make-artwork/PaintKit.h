@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <cstdint>
 
 namespace Art {
@@ -37,8 +36,5 @@ QImage ToRgb888(const QImage &image);
 
 // Grey, faded copy of a glyph for a disabled button; alpha is kept.
 QImage Greyed(const QImage &glyph);
-
-// Path of `text` in `font`, scaled and centred to fit inside `box` (keeping proportions).
-QPainterPath FittedTextPath(const QString &text, const QFont &font, const QRectF &box);
 
 }  // namespace Art

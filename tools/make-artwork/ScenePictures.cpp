@@ -1,5 +1,6 @@
 #include "ScenePictures.h"
 
+#include "Lettering.h"
 #include "PaintKit.h"
 
 #include <QLinearGradient>
@@ -85,6 +86,67 @@ int BevelDelta(int depth, int width) {
   return 6 - depth * 2;
 }
 
+// Traces of earlier lessons: wide soft eraser sweeps and the ghosts of wiped-out words,
+// faint enough that the question's chalk letters stay clear on top of them.
+QImage EraserSweeps() {
+  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  QPainter p(&layer);
+  p.setRenderHint(QPainter::Antialiasing);
+  constexpr int SweepCount = 9;
+  for (int i = 0; i < SweepCount; ++i) {
+    const double x = 40 + HashUnit(i, 1, 501) * 620;
+    const double y = 30 + HashUnit(i, 2, 501) * 420;
+    const double length = 120 + HashUnit(i, 3, 501) * 220;
+    QPainterPath sweep;
+    sweep.moveTo(x, y);
+    sweep.cubicTo(x + length * 0.3, y - 18, x + length * 0.6, y + 22, x + length, y + HashUnit(i, 4, 501) * 30 - 15);
+    const int alpha = 8 + static_cast<int>(HashUnit(i, 5, 501) * 7);
+    p.setPen(QPen(QColor(255, 255, 255, alpha), 18 + HashUnit(i, 6, 501) * 20, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(sweep);
+  }
+  p.end();
+  return Blurred(layer, 6);
+}
+
+QImage GhostWords() {
+  struct Ghost {
+    const char *text;
+    QPointF at;
+    double angle;
+  };
+  const Ghost ghosts[] = {{"Мама мыла раму", {40, 170}, -2.0},
+                          {"2 + 3 = 5", {330, 250}, 1.5},
+                          {"Классная работа", {90, 300}, -1.0},
+                          {"7 · 8 = 56", {380, 130}, 2.0}};
+  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  QPainter p(&layer);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font = ScriptFont();
+  constexpr int GhostSize = 36;
+  font.setPixelSize(GhostSize);
+  p.setFont(font);
+  p.setPen(QColor(255, 255, 255, 38));
+  for (const Ghost &g : ghosts) {
+    p.save();
+    p.translate(g.at);
+    p.rotate(g.angle);
+    p.drawText(QPointF(0, 0), QString::fromUtf8(g.text));
+    p.restore();
+  }
+  p.end();
+  // The eraser took most of each word away: keep the chalk only where the noise is high.
+  for (int y = 0; y < DeskHeight; ++y) {
+    for (int x = 0; x < DeskWidth; ++x) {
+      const QRgb c = layer.pixel(x, y);
+      if (qAlpha(c) == 0) continue;
+      const double keep = SmoothStep(0.4, 0.7, FractalNoise(x / 16.0, y / 7.0, 3, 509));
+      layer.setPixel(x, y, qRgba(static_cast<int>(qRed(c) * keep), static_cast<int>(qGreen(c) * keep),
+                                 static_cast<int>(qBlue(c) * keep), static_cast<int>(qAlpha(c) * keep)));
+    }
+  }
+  return Blurred(layer, 1, 1);
+}
+
 // Pixels of a glyph drawn with alpha, blended over a board-like colour onto the key.
 QImage KeyedPicture(const QImage &drawing) { return ComposeOnKey(drawing, SceneKeyColour, BoardColour); }
 
@@ -117,7 +179,15 @@ QImage Desk() {
       image.setPixelColor(x, y, c);
     }
   }
-  return image;
+  // Chalk traces only on the board, never on the frame.
+  QImage traced = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&traced);
+    p.setClipRect(QRect(FrameNear, FrameNear, DeskWidth - FrameNear - FrameFar, DeskHeight - FrameNear - FrameFar));
+    p.drawImage(0, 0, EraserSweeps());
+    p.drawImage(0, 0, GhostWords());
+  }
+  return ToRgb888(traced);
 }
 
 QImage Rope() {

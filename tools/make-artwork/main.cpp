@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
 #include <QStringList>
@@ -29,6 +30,7 @@ using Art::AppIconKind;
 const int AppIconSizes[] = {16, 32, 48, 64, 128, 256};
 constexpr int ResourceIconSize = 64;
 constexpr int PreviewZoom = 4;
+constexpr int LargePicture = 300;  // enlarged only twice in the preview
 
 QMap<QString, QImage> DrawAll() {
   QMap<QString, QImage> pictures;
@@ -68,11 +70,13 @@ bool Save(const QImage &image, const QString &path, const char *format, QTextStr
   return false;
 }
 
-// The standard question as the scene lays it out on the board, for looking at the artwork
-// together: sheet, cord, pin, standard picture and three answer cards with their shadows.
-QImage ComposeScene(const QMap<QString, QImage> &pictures) {
+// A question as the scene lays it out on the board, for looking at the artwork together:
+// sheet, cord, pin, picture and three answer cards with their shadows. With `wide` the
+// question has a 480x300 picture of its own, so the cord and the sheet are stretched.
+QImage ComposeScene(const QMap<QString, QImage> &pictures, bool wide) {
   QImage scene = pictures["Desk"].convertToFormat(QImage::Format_RGB32);
   QPainter p(&scene);
+  p.setRenderHint(QPainter::Antialiasing);
   auto keyed = [&](const QString &name) {
     QImage image = pictures[name].convertToFormat(QImage::Format_ARGB32);
     const QRgb key = Art::SceneKeyColour.rgb();
@@ -86,16 +90,35 @@ QImage ComposeScene(const QMap<QString, QImage> &pictures) {
     p.drawImage(QRect(r.left(), r.top() + r.height(), r.width(), 4), pictures["BShdw"]);
     p.drawImage(r, image);
   };
-  p.drawImage(QRect(566, 15, 200, 42), keyed("Rope"));
-  p.drawImage(655, 10, keyed("Btn"));
-  shadowed(QRect(566, 57, 200, 250), pictures["ImgBG"]);
-  p.drawImage(636, 132, pictures["DefBmp"]);
+  const QRect sheet = wide ? QRect(270, 57, 496, 316) : QRect(566, 57, 200, 250);
+  p.drawImage(QRect(sheet.left(), 15, sheet.width(), 42), keyed("Rope"));
+  p.drawImage(sheet.left() + (sheet.width() - 22) / 2, 10, keyed("Btn"));
+  shadowed(sheet, pictures["ImgBG"]);
+  if (wide) {
+    // A stand-in for a pupil's picture: sky, sun and a hill.
+    const QRect picture(278, 65, 480, 300);
+    QLinearGradient sky(0, picture.top(), 0, picture.bottom());
+    sky.setColorAt(0, QColor(120, 190, 250));
+    sky.setColorAt(1, QColor(220, 240, 255));
+    p.fillRect(picture, sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 210, 60));
+    p.drawEllipse(QPoint(660, 130), 34, 34);
+    p.setBrush(QColor(90, 170, 70));
+    p.setClipRect(picture);
+    p.drawEllipse(QPoint(420, 460), 330, 170);
+    p.setClipping(false);
+  } else {
+    p.drawImage(636, 132, pictures["DefBmp"]);
+  }
   const QStringList answers = {"Москва", "Санкт-Петербург", "Казань"};
   QFont font("Liberation Serif");
   font.setPixelSize(27);
   p.setFont(font);
+  const int cardTop = wide ? 383 : 327;
+  const int cardHeight = wide ? 75 : 141;
   for (int i = 0; i < 3; ++i) {
-    const QRect card(78 + 210 * i, 327, 200, 141);
+    const QRect card(78 + 210 * i, cardTop, 200, cardHeight);
     shadowed(card, pictures["AwrBG"]);
     p.setPen(QColor(0, 128, 0));
     p.drawText(card, Qt::AlignCenter | Qt::TextWordWrap, answers[i]);
@@ -103,19 +126,51 @@ QImage ComposeScene(const QMap<QString, QImage> &pictures) {
   font.setPixelSize(29);
   p.setFont(font);
   p.setPen(QColor(207, 225, 242));
-  p.drawText(QRect(14, 14, 542, 298), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+  p.drawText(QRect(14, 14, sheet.left() - 28, 298), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
              "Какой город является столицей России? Выбери правильный ответ.");
   return scene;
 }
 
+// The right end of the pupil program's menu strip with its two glyph buttons, and the
+// editor's tool glyphs, enabled and greyed, on a window-grey face.
+QImage ComposeWindowBits(const QMap<QString, QImage> &pictures) {
+  constexpr int StripPart = 200;
+  constexpr int Cell = 28;
+  const QStringList tools = {"BBtnNewKind", "BBtnImport", "BBtnExport", "BBtnDelKind", "BBtnCmt", "BitBtnInc", "BitBtnDec"};
+  QImage bits(StripPart, 37 + 2 * Cell, QImage::Format_RGB32);
+  bits.fill(QColor(212, 208, 200));
+  QPainter p(&bits);
+  const QImage &strip = pictures["ImgMenu"];
+  p.drawImage(0, 0, strip, strip.width() - StripPart, 0, StripPart, strip.height());
+  p.drawImage(StripPart - 58 + 6, 9, pictures["SBtnHelp"]);
+  p.drawImage(StripPart - 30 + 7, 9, pictures["SBtnAbout"]);
+  for (int i = 0; i < tools.size(); ++i) {
+    p.drawImage(6 + i * Cell, 37 + 6, pictures[tools[i]]);
+    p.drawImage(6 + i * Cell, 37 + Cell + 6, pictures[tools[i] + "Disabled"]);
+  }
+  p.end();
+  return bits.scaled(bits.size() * PreviewZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 bool WritePreview(const QMap<QString, QImage> &pictures, const QString &folder, QTextStream &err) {
   QDir().mkpath(folder);
-  bool ok = Save(ComposeScene(pictures), folder + "/scene.png", "PNG", err);
+  const QImage scene = ComposeScene(pictures, false);
+  bool ok = Save(scene, folder + "/scene.png", "PNG", err);
+  ok = Save(ComposeScene(pictures, true), folder + "/scene-wide.png", "PNG", err) && ok;
+  // Close-ups of the hanging sheet and of the frame corner.
+  const auto zoomed = [](const QImage &image, const QRect &r, int zoom) {
+    return image.copy(r).scaled(r.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  };
+  ok = Save(zoomed(scene, QRect(600, 0, 176, 80), PreviewZoom), folder + "/scene-pin-x4.png", "PNG", err) && ok;
+  ok = Save(zoomed(scene, QRect(0, 0, 120, 80), PreviewZoom), folder + "/scene-corner-x4.png", "PNG", err) && ok;
+  ok = Save(zoomed(scene, QRect(480, 280, 296, 208), 2), folder + "/scene-cards-x2.png", "PNG", err) && ok;
+  ok = Save(ComposeWindowBits(pictures), folder + "/window-bits-x4.png", "PNG", err) && ok;
   for (auto it = pictures.begin(); it != pictures.end(); ++it) {
     const QImage &image = it.value();
-    if (image.width() > 300) continue;
-    const QImage big = image.scaled(image.size() * PreviewZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    ok = Save(big, folder + "/" + it.key() + "-x4.png", "PNG", err) && ok;
+    if (it.key() == "Desk") continue;  // the scene shows it whole
+    const int zoom = image.width() > LargePicture ? 2 : PreviewZoom;
+    const QImage big = image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ok = Save(big, QString("%1/%2-x%3.png").arg(folder, it.key()).arg(zoom), "PNG", err) && ok;
   }
   return ok;
 }

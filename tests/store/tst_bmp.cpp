@@ -1,0 +1,296 @@
+// The BMP reader and writer that list files and picture import share.
+#include "BmpBuilder.h"
+#include "platform/VelmoError.h"
+#include "store/BmpImage.h"
+#include <QBuffer>
+#include <QImageReader>
+#include <QTest>
+
+namespace {
+
+constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF, Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF,
+               Yellow = 0xFFFFFF00;
+
+// A 5 x 3 picture (odd width, so rows need padding) in the given colours.
+QImage Picture(const QList<QRgb> &colours)
+{
+    QImage img(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, colours[(x + 2 * y) % colours.size()]);
+    return img;
+}
+
+QImage Rgb32(const QImage &img)
+{
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray Valid24()
+{
+    return TBmpBuilder(Picture({Red, Green, Blue, White})).Bits(24).Build();
+}
+
+QByteArray Valid8()
+{
+    const QList<QRgb> colours{Black, Red, Green};
+    return TBmpBuilder(Picture(colours)).Bits(8).Palette(colours).Build();
+}
+
+QByteArray With32(QByteArray bmp, qsizetype pos, quint32 v)
+{
+    TListFileBuilder::SetLE32(bmp, pos, v);
+    return bmp;
+}
+
+QByteArray With16(QByteArray bmp, qsizetype pos, quint16 v)
+{
+    bmp[pos] = char(v);
+    bmp[pos + 1] = char(v >> 8);
+    return bmp;
+}
+
+// The image cut to length, its size field telling the truth.
+QByteArray Cut(QByteArray bmp, qsizetype length)
+{
+    bmp.truncate(length);
+    return With32(bmp, 2, quint32(length));
+}
+
+// Offsets of the file and info header fields.
+constexpr int SizeField = 2, PixelOffsetField = 10, HeaderSizeField = 14, WidthField = 18, HeightField = 22,
+              BitsField = 28, CompressionField = 30;
+
+} // namespace
+
+class TestBmp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodesEveryKind_data();
+    void decodesEveryKind();
+    void refusesDamaged_data();
+    void refusesDamaged();
+    void rleCodesAreClipped_data();
+    void rleCodesAreClipped();
+    void encodeRoundTrip_data();
+    void encodeRoundTrip();
+    void encodeRefusesNull();
+    void pictureFiles_data();
+    void pictureFiles();
+};
+
+void TestBmp::decodesEveryKind_data()
+{
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<QImage>("expected");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QImage::Format>("format");
+
+    const QList<QRgb> two{Black, White};
+    const QList<QRgb> four{Red, Green, Blue, Yellow};
+    const QList<QRgb> six{Black, White, Red, Green, Blue, Yellow};
+    const QImage twoPic = Picture(two), fourPic = Picture(four), sixPic = Picture(six);
+    using B = TBmpBuilder;
+    const auto rgb888 = QImage::Format_RGB888;
+    QTest::addRow("1 bit") << B(twoPic).Bits(1).Palette(two).Build() << twoPic << 1 << rgb888;
+    QTest::addRow("4 bits") << B(sixPic).Bits(4).Palette(six).Build() << sixPic << 4 << rgb888;
+    QTest::addRow("8 bits") << B(sixPic).Bits(8).Palette(six).Build() << sixPic << 8 << rgb888;
+    QTest::addRow("4 bits RLE") << B(fourPic).Bits(4).Palette(four).Compression(B::Rle4).Build() << fourPic << 4 << rgb888;
+    QTest::addRow("8 bits RLE") << B(sixPic).Bits(8).Palette(six).Compression(B::Rle8).Build() << sixPic << 8 << rgb888;
+    QTest::addRow("16 bits 555") << B(sixPic).Bits(16).Build() << sixPic << 16 << rgb888;
+    QTest::addRow("16 bits 565 bit fields")
+        << B(sixPic).Bits(16).Compression(B::BitFields).Masks(0xF800, 0x07E0, 0x001F).Build() << sixPic << 16 << rgb888;
+    QTest::addRow("24 bits") << B(sixPic).Bits(24).Build() << sixPic << 24 << rgb888;
+    QTest::addRow("24 bits top-down") << B(sixPic).Bits(24).TopDown().Build() << sixPic << 24 << rgb888;
+    QTest::addRow("32 bits") << B(sixPic).Bits(32).Build() << sixPic << 32 << QImage::Format_RGB32;
+    QTest::addRow("32 bits bit fields")
+        << B(sixPic).Bits(32).Compression(B::BitFields).Masks(0x0000FF, 0x00FF00, 0xFF0000).Build() << sixPic << 32
+        << QImage::Format_RGB32;
+    QTest::addRow("8 bits core header") << B(sixPic).Bits(8).Header(B::Core).Palette(six).Build() << sixPic << 8 << rgb888;
+    QTest::addRow("24 bits core header") << B(sixPic).Bits(24).Header(B::Core).Build() << sixPic << 24 << rgb888;
+    QTest::addRow("24 bits V4 header") << B(sixPic).Bits(24).Header(B::V4).Build() << sixPic << 24 << rgb888;
+    QTest::addRow("32 bits V5 header bit fields")
+        << B(sixPic).Bits(32).Header(B::V5).Compression(B::BitFields).Masks(0xFF0000, 0x00FF00, 0x0000FF).Build()
+        << sixPic << 32 << QImage::Format_RGB32;
+    QTest::addRow("8 bits with a short colour table")
+        << B(fourPic).Bits(8).Palette(four).Build() << fourPic << 8 << rgb888;
+}
+
+void TestBmp::decodesEveryKind()
+{
+    QFETCH(QByteArray, bmp);
+    QFETCH(QImage, expected);
+    QFETCH(int, bits);
+    QFETCH(QImage::Format, format);
+    TBmpInfo info;
+    const QImage img = DecodeBmp(bmp, &info);
+    QCOMPARE(img.format(), format);
+    QCOMPARE(Rgb32(img), Rgb32(expected));
+    QCOMPARE(info.BitCount, bits);
+    QCOMPARE(info.ImageLength, bmp.size());
+    QCOMPARE(ReadBmpInfo(bmp).BitCount, bits);
+}
+
+void TestBmp::refusesDamaged_data()
+{
+    QTest::addColumn<QByteArray>("bmp");
+    const QByteArray v24 = Valid24();
+    const QByteArray v8 = Valid8();
+    const QImage pic = Picture({Red, Green});
+    QTest::addRow("empty") << QByteArray();
+    QTest::addRow("file header only") << v24.left(14);
+    QTest::addRow("no BM signature") << QByteArray(v24).replace(0, 2, "BX");
+    QTest::addRow("size field past the data") << With32(v24, SizeField, quint32(v24.size() + 1));
+    QTest::addRow("size field 2^31-1") << With32(v24, SizeField, 0x7FFFFFFF);
+    QTest::addRow("size field inside the info header") << With32(v24, SizeField, 30);
+    QTest::addRow("unknown info header size") << With32(v24, HeaderSizeField, 20);
+    QTest::addRow("info header size 2^31-1") << With32(v24, HeaderSizeField, 0x7FFFFFFF);
+    QTest::addRow("width zero") << With32(v24, WidthField, 0);
+    QTest::addRow("width negative") << With32(v24, WidthField, quint32(-5));
+    QTest::addRow("width 8193") << With32(v24, WidthField, 8193);
+    QTest::addRow("height zero") << With32(v24, HeightField, 0);
+    QTest::addRow("height 8193") << With32(v24, HeightField, 8193);
+    QTest::addRow("height -2^31") << With32(v24, HeightField, 0x80000000u);
+    QTest::addRow("bit depth 7") << With16(v24, BitsField, 7);
+    QTest::addRow("bit depth 0") << With16(v24, BitsField, 0);
+    QTest::addRow("JPEG compression") << With32(v24, CompressionField, 4);
+    QTest::addRow("RLE8 with 24 bits") << With32(v24, CompressionField, 1);
+    QTest::addRow("bit fields with 8 bits") << With32(v8, CompressionField, 3);
+    QTest::addRow("pixel offset past the image") << With32(v24, PixelOffsetField, quint32(v24.size() + 1));
+    QTest::addRow("pixel offset inside the header") << With32(v24, PixelOffsetField, 20);
+    QTest::addRow("pixel offset over the colour table") << With32(v8, PixelOffsetField, 40);
+    QTest::addRow("rows past the image") << With32(v24, WidthField, 6);
+    QTest::addRow("rows cut short") << Cut(v24, v24.size() - 1);
+    QTest::addRow("bit-field masks cut off")
+        << Cut(TBmpBuilder(pic).Bits(16).Compression(TBmpBuilder::BitFields).Masks(0xF800, 0x07E0, 0x1F).Build(), 14 + 40 + 4);
+    QTest::addRow("non-contiguous mask")
+        << TBmpBuilder(pic).Bits(16).Compression(TBmpBuilder::BitFields).Masks(0xF801, 0x07E0, 0x1E).Build();
+    QByteArray hugeRle = TBmpBuilder(pic).Bits(8).Palette({Red, Green}).Compression(TBmpBuilder::Rle8).Build();
+    hugeRle = With32(With32(hugeRle, WidthField, 8192), HeightField, 8192);
+    QTest::addRow("RLE codes far too few for the size") << hugeRle;
+    QByteArray topDownRle = TBmpBuilder(pic).Bits(8).Palette({Red, Green}).Compression(TBmpBuilder::Rle8).Build();
+    QTest::addRow("top-down RLE") << With32(topDownRle, HeightField, quint32(-3));
+}
+
+void TestBmp::refusesDamaged()
+{
+    QFETCH(QByteArray, bmp);
+    try {
+        DecodeBmp(bmp);
+        QFAIL("a damaged image was decoded");
+    } catch (const EVelmoError &e) {
+        QVERIFY(!e.Message().isEmpty());
+    }
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmpInfo(bmp));
+}
+
+void TestBmp::rleCodesAreClipped_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<QByteArray>("codes");
+    QTest::addColumn<QList<QRgb>>("bottomRow");
+    QTest::addColumn<QList<QRgb>>("topRow");
+    // Palette: 0 black, 1 red, 2 green; a 4 x 2 picture.
+    QTest::addRow("run, literal past the row end, delta")
+        << 1 << QByteArray("\x02\x01" "\x00\x03\x02\x02\x02\x00" "\x00\x00" "\x00\x02\x01\x00" "\x01\x01" "\x00\x01", 20)
+        << QList<QRgb>{Red, Red, Green, Green} << QList<QRgb>{Black, Red, Black, Black};
+    QTest::addRow("run longer than the row")
+        << 1 << QByteArray("\x09\x02" "\x00\x01", 4) << QList<QRgb>{Green, Green, Green, Green}
+        << QList<QRgb>{Black, Black, Black, Black};
+    QTest::addRow("delta far out of the picture")
+        << 1 << QByteArray("\x01\x01" "\x00\x02\xFF\xFF" "\x01\x02", 8) << QList<QRgb>{Red, Black, Black, Black}
+        << QList<QRgb>{Black, Black, Black, Black};
+    QTest::addRow("literal run past the codes")
+        << 1 << QByteArray("\x01\x02" "\x00\x09\x01", 5) << QList<QRgb>{Green, Black, Black, Black}
+        << QList<QRgb>{Black, Black, Black, Black};
+    QTest::addRow("no end of picture")
+        << 1 << QByteArray("\x04\x01" "\x00\x00" "\x02\x02", 6) << QList<QRgb>{Red, Red, Red, Red}
+        << QList<QRgb>{Green, Green, Black, Black};
+    QTest::addRow("RLE4 runs and literal")
+        << 2 << QByteArray("\x03\x12" "\x00\x00" "\x00\x03\x21\x20" "\x00\x01", 10)
+        << QList<QRgb>{Red, Green, Red, Black} << QList<QRgb>{Green, Red, Green, Black};
+}
+
+void TestBmp::rleCodesAreClipped()
+{
+    QFETCH(int, compression);
+    QFETCH(QByteArray, codes);
+    QFETCH(QList<QRgb>, bottomRow);
+    QFETCH(QList<QRgb>, topRow);
+    QImage pic(4, 2, QImage::Format_RGB32);
+    pic.fill(Black);
+    QByteArray bmp = TBmpBuilder(pic)
+                         .Bits(compression == 1 ? 8 : 4)
+                         .Palette({Black, Red, Green})
+                         .Compression(compression == 1 ? TBmpBuilder::Rle8 : TBmpBuilder::Rle4)
+                         .Build();
+    const qsizetype pixelOffset = TListFileBuilder::LE32(bmp, PixelOffsetField);
+    bmp = bmp.left(pixelOffset) + codes;
+    bmp = With32(bmp, SizeField, quint32(bmp.size()));
+    const QImage img = Rgb32(DecodeBmp(bmp));
+    for (int x = 0; x < 4; ++x) {
+        QCOMPARE(img.pixel(x, 1), bottomRow[x]);
+        QCOMPARE(img.pixel(x, 0), topRow[x]);
+    }
+}
+
+void TestBmp::encodeRoundTrip_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("bits");
+    const QImage pic = Picture({Black, White, Red, Green, Blue, Yellow});
+    QTest::addRow("RGB888") << pic.convertToFormat(QImage::Format_RGB888) << 24;
+    QTest::addRow("RGB32") << pic << 32;
+    QTest::addRow("ARGB32") << pic.convertToFormat(QImage::Format_ARGB32) << 32;
+    QTest::addRow("indexed 8 bits") << pic.convertToFormat(QImage::Format_Indexed8) << 24;
+    QTest::addRow("one pixel") << pic.copy(0, 0, 1, 1).convertToFormat(QImage::Format_RGB888) << 24;
+    QTest::addRow("480 x 300") << pic.scaled(480, 300).convertToFormat(QImage::Format_RGB888) << 24;
+}
+
+void TestBmp::encodeRoundTrip()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, bits);
+    const QByteArray bmp = EncodeBmp(picture);
+    QVERIFY(bmp.startsWith("BM"));
+    QCOMPARE(qsizetype(TListFileBuilder::LE32(bmp, SizeField)), bmp.size());
+    QCOMPARE(TListFileBuilder::LE32(bmp, HeaderSizeField), 40u);
+    QCOMPARE(qint32(TListFileBuilder::LE32(bmp, HeightField)), picture.height()); // bottom-up
+    QCOMPARE(TListFileBuilder::LE32(bmp, CompressionField), 0u);
+    TBmpInfo info;
+    const QImage back = DecodeBmp(bmp, &info);
+    QCOMPARE(info.BitCount, bits);
+    QCOMPARE(Rgb32(back), Rgb32(picture));
+    // Any BMP reader takes it: Qt's own as a witness.
+    QCOMPARE(Rgb32(QImage::fromData(bmp, "BMP")), Rgb32(picture));
+}
+
+void TestBmp::encodeRefusesNull()
+{
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, EncodeBmp(QImage()));
+}
+
+void TestBmp::pictureFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("sameAs");
+    const QByteArray v24 = Valid24();
+    const QByteArray v8 = Valid8();
+    QTest::addRow("ordinary file") << v24 << v24;
+    QTest::addRow("size field zero") << With32(v24, SizeField, 0) << v24;
+    QTest::addRow("size field past the end") << With32(v24, SizeField, quint32(v24.size() + 100)) << v24;
+    QTest::addRow("packed 24 bits") << v24.mid(14) << v24;
+    QTest::addRow("packed 8 bits") << v8.mid(14) << v8;
+}
+
+void TestBmp::pictureFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, sameAs);
+    QCOMPARE(Rgb32(DecodeBmpFile(file)), Rgb32(DecodeBmp(sameAs)));
+}
+
+QTEST_GUILESS_MAIN(TestBmp)
+#include "tst_bmp.moc"

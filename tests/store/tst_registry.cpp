@@ -1,0 +1,577 @@
+// The data folder, its seeding and the list registry, on a real temporary data folder.
+#include "ListFileBuilder.h"
+#include "platform/Cp1251.h"
+#include "platform/Messages.h"
+#include "platform/SafeFile.h"
+#include "store/VAppDUtl.h"
+#include "store/VEdUtils.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using B = TListFileBuilder;
+
+namespace {
+
+QByteArray List(const QByteArray &name, int questions = 1, int version = 2)
+{
+    B b;
+    b.Version(version).Info(name, "comment of " + name);
+    for (int i = 0; i < questions; ++i)
+        b.Question("q" + QByteArray::number(i), "a|b");
+    return b.Build();
+}
+
+QByteArray Foreign()
+{
+    return QByteArray(400, 'z');
+}
+
+QStringList Entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The bare file names of the registry in memory.
+QStringList Registered()
+{
+    QStringList names;
+    for (const TEdtFileInfo &e : std::as_const(FileList))
+        names.append(e.FileName.mid(DataFolder.size()));
+    return names;
+}
+
+QByteArray Lines(const QStringList &names)
+{
+    QByteArray bytes;
+    for (const QString &n : names)
+        bytes += EncodeCp1251(n) + "\r\n";
+    return bytes;
+}
+
+// The .vqe files of a folder in the order the file system lists them.
+QStringList ListingOrder(const QString &dir, const QStringList &only)
+{
+    QStringList names;
+    for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted))
+        if (only.contains(n))
+            names.append(n);
+    return names;
+}
+
+} // namespace
+
+class TestRegistry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dataFolderPaths_data();
+    void dataFolderPaths();
+    void dataFolderCannotBeMade();
+    void seeding_data();
+    void seeding();
+    void seedingOnlyOnce();
+    void seedingCopiesWholeOrNothing();
+    void freshFolderGetsEmptyRegistry();
+    void rescanKeepsOrderAndAppends();
+    void invalidListWarnedPerRefresh();
+    void capitalsAreNotScannedButImported();
+    void freeNumbers_data();
+    void freeNumbers();
+    void pruneAndReappend();
+    void namesAndComments();
+    void createList();
+    void createListFailureChangesNothing();
+    void deleteList();
+    void deleteListFailure();
+    void importList();
+    void importRefusals_data();
+    void importRefusals();
+    void exportList_data();
+    void exportList();
+    void noDataFolder();
+    void saveFileListFailure_data();
+    void saveFileListFailure();
+    void fileSystemNames();
+
+private:
+    QString Put(const QString &name, const QByteArray &bytes)
+    {
+        B::WriteFile(DataFolder + name, bytes);
+        return DataFolder + name;
+    }
+    QByteArray RegistryBytes() const { return B::ReadFile(DataFolder + FileListName); }
+    void SetRegistry(const QByteArray &bytes) { B::WriteFile(DataFolder + FileListName, bytes); }
+    QString Outside(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = FOutside->path() + QLatin1Char('/') + name;
+        B::WriteFile(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir FHome;
+    std::unique_ptr<QTemporaryDir> FSeed;
+    std::unique_ptr<QTemporaryDir> FOutside;
+    std::unique_ptr<TMessageRecorder> FMessages;
+};
+
+void TestRegistry::initTestCase()
+{
+    // Run by hand, the test still never touches the user's own folder.
+    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+        qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
+}
+
+void TestRegistry::init()
+{
+    SafeWriteFaults() = {};
+    FSeed = std::make_unique<QTemporaryDir>();
+    FOutside = std::make_unique<QTemporaryDir>();
+    SetSeedFolder(FSeed->path()); // empty: a start seeds nothing
+    InitDataFolder();
+    QDir(DataFolder).removeRecursively();
+    StartStore();
+    QVERIFY(QFileInfo(DataFolder).isDir());
+    FileList.clear();
+    FMessages = std::make_unique<TMessageRecorder>();
+}
+
+void TestRegistry::cleanup()
+{
+    SafeWriteFaults() = {};
+    FMessages.reset();
+    InitDataFolder();
+}
+
+void TestRegistry::dataFolderPaths_data()
+{
+    QTest::addColumn<QString>("xdg");
+    QTest::addColumn<QString>("appData");
+    QTest::addRow("without separator") << "/srv/Data" << "/srv/Data/";
+    QTest::addRow("with separator") << "/srv/Data/" << "/srv/Data/";
+    QTest::addRow("relative is unusable, home used") << "rel/dir" << qEnvironmentVariable("HOME") + "/.local/share/";
+}
+
+void TestRegistry::dataFolderPaths()
+{
+    QFETCH(QString, xdg);
+    QFETCH(QString, appData);
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", xdg.toUtf8());
+    InitDataFolder();
+    qputenv("XDG_DATA_HOME", old);
+    QCOMPARE(DataFolder, QDir::cleanPath(appData) + "/Kestrovik/Velmo/1.1/VEditor Data/");
+}
+
+void TestRegistry::dataFolderCannotBeMade()
+{
+    const QString blocker = FOutside->path() + "/file";
+    B::WriteFile(blocker, "x");
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", blocker.toUtf8());
+    StartStore();
+    qputenv("XDG_DATA_HOME", old);
+    QCOMPARE(DataFolder, QString());
+    QCOMPARE(FMessages->Texts(), QStringList());
+}
+
+void TestRegistry::seeding_data()
+{
+    QTest::addColumn<QByteArray>("registry");
+    QTest::addColumn<QStringList>("seedFiles");
+    QTest::addColumn<QStringList>("copied");
+    QTest::addColumn<QStringList>("registered");
+    QTest::addRow("two lists") << QByteArray("a.vqe\r\nb.vqe\r\n") << QStringList{"a.vqe", "b.vqe", "other.vqe"}
+                               << QStringList{"a.vqe", "b.vqe"} << QStringList{"a.vqe", "b.vqe"};
+    QTest::addRow("a missing list") << QByteArray("a.vqe\r\nm.vqe\r\nb.vqe\r\n") << QStringList{"a.vqe", "b.vqe"}
+                                    << QStringList{"a.vqe", "b.vqe"} << QStringList{"a.vqe", "b.vqe"};
+    QTest::addRow("Windows-1251 name") << QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5.vqe\r\n")
+                                       << QStringList{"Сложение.vqe"} << QStringList{"Сложение.vqe"}
+                                       << QStringList{"Сложение.vqe"};
+    QTest::addRow("name leading out of the folder") << QByteArray("../a.vqe\r\nb.vqe\r\n")
+                                                    << QStringList{"b.vqe"} << QStringList{"b.vqe"}
+                                                    << QStringList{"b.vqe"};
+    QTest::addRow("last line without line end") << QByteArray("a.vqe\r\nb.vqe") << QStringList{"a.vqe", "b.vqe"}
+                                                << QStringList{"a.vqe", "b.vqe"} << QStringList{"a.vqe", "b.vqe"};
+}
+
+void TestRegistry::seeding()
+{
+    QFETCH(QByteArray, registry);
+    QFETCH(QStringList, seedFiles);
+    QFETCH(QStringList, copied);
+    QFETCH(QStringList, registered);
+    const QString seed = FSeed->path() + '/';
+    B::WriteFile(seed + FileListName, registry);
+    for (const QString &f : seedFiles)
+        B::WriteFile(seed + f, List(f.toUtf8()));
+    QDir(DataFolder).removeRecursively();
+    StartStore();
+    QStringList expected = copied + QStringList{FileListName};
+    expected.sort();
+    QCOMPARE(Entries(DataFolder), expected);
+    for (const QString &f : copied)
+        QCOMPARE(B::ReadFile(DataFolder + f), B::ReadFile(seed + f));
+    QCOMPARE(RegistryBytes(), registry);
+    QVERIFY(!QFileInfo::exists(QDir::cleanPath(DataFolder + "../a.vqe")));
+    RefreshFileList(false);
+    QCOMPARE(Registered(), registered);
+}
+
+void TestRegistry::seedingOnlyOnce()
+{
+    const QString seed = FSeed->path() + '/';
+    B::WriteFile(seed + FileListName, "a.vqe\r\n");
+    B::WriteFile(seed + "a.vqe", List("a"));
+    StartStore(); // the folder exists, emptied by the user
+    QCOMPARE(Entries(DataFolder), QStringList());
+}
+
+void TestRegistry::seedingCopiesWholeOrNothing()
+{
+    const QString seed = FSeed->path() + '/';
+    B::WriteFile(seed + FileListName, "a.vqe\r\n");
+    B::WriteFile(seed + "a.vqe", List("a"));
+    QDir(DataFolder).removeRecursively();
+    SafeWriteFaults().FailRename = true;
+    StartStore();
+    SafeWriteFaults() = {};
+    QVERIFY(QFileInfo(DataFolder).isDir());
+    QCOMPARE(Entries(DataFolder), QStringList()); // no half file, no temporary file
+    StartStore();                                 // and no second seeding
+    QCOMPARE(Entries(DataFolder), QStringList());
+}
+
+void TestRegistry::freshFolderGetsEmptyRegistry()
+{
+    RefreshFileList(true);
+    QVERIFY(QFileInfo::exists(DataFolder + FileListName));
+    QCOMPARE(RegistryBytes(), QByteArray());
+    QStringList names{"stale"};
+    GetListNames(names);
+    QCOMPARE(names, QStringList());
+}
+
+void TestRegistry::rescanKeepsOrderAndAppends()
+{
+    SetRegistry("a.vqe\r\nb.vqe\r\n");
+    Put("b.vqe", List("B"));
+    Put("c.vqe", List("C"));
+    Put("d.vqe", List("D"));
+    Put("notes.txt", "x");
+    RefreshFileList(false);
+    const QStringList expected = QStringList{"b.vqe"} + ListingOrder(DataFolder, {"c.vqe", "d.vqe"});
+    QCOMPARE(Registered(), expected);
+    QCOMPARE(RegistryBytes(), Lines(expected));
+    QCOMPARE(FileList[0].Info.Name, QStringLiteral("B"));
+    QCOMPARE(FMessages->Texts(), QStringList());
+    // A name on two lines gives two entries.
+    SetRegistry("b.vqe\r\nb.vqe\r\n");
+    LoadFileList();
+    QCOMPARE(Registered(), (QStringList{"b.vqe", "b.vqe"}));
+}
+
+void TestRegistry::invalidListWarnedPerRefresh()
+{
+    const QString bad = Put("bad.vqe", Foreign());
+    Put("good.vqe", List("G"));
+    SetRegistry("bad.vqe\r\ngood.vqe\r\n");
+    const QString warning = "Файл " + bad + " имеет неправильный формат \r\nи не является файлом редактора.";
+    RefreshFileList(false);
+    QCOMPARE(FMessages->Texts(), (QStringList{warning, warning})); // loading and scanning
+    QCOMPARE(RegistryBytes(), QByteArray("good.vqe\r\n"));
+    for (bool prune : {true, false}) {
+        FMessages->Clear();
+        RefreshFileList(prune);
+        QCOMPARE(FMessages->Texts(), QStringList{warning});
+    }
+    QVERIFY(QFileInfo::exists(bad));
+}
+
+void TestRegistry::capitalsAreNotScannedButImported()
+{
+    Put("X.VQE", List("X"));
+    RefreshFileList(false);
+    QCOMPARE(Registered(), QStringList());
+    const QString source = Outside("Y.VQE", List("Y", 2));
+    QVERIFY(ImportList(source));
+    QCOMPARE(Registered(), QStringList{"0.vqe"});
+    QCOMPARE(FileList[0].Info.Name, QStringLiteral("Y"));
+    QCOMPARE(B::ReadFile(DataFolder + "0.vqe"), List("Y", 2));
+}
+
+void TestRegistry::freeNumbers_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("created");
+    QTest::addRow("none") << QStringList{} << "0.vqe";
+    QTest::addRow("0 and 2") << QStringList{"0.vqe", "2.vqe"} << "1.vqe";
+    QTest::addRow("0 and 1") << QStringList{"0.vqe", "1.vqe"} << "2.vqe";
+    QTest::addRow("only 1") << QStringList{"1.vqe"} << "0.vqe";
+    QTest::addRow("a folder named 0.vqe") << QStringList{"0.vqe/"} << "1.vqe";
+}
+
+void TestRegistry::freeNumbers()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, created);
+    for (const QString &name : existing)
+        name.endsWith('/') ? void(QDir().mkpath(DataFolder + name)) : void(Put(name, List(name.toUtf8())));
+    QCOMPARE(QString::number(GetFreeFileNumber()) + ".vqe", created);
+    CreateList({"new", ""});
+    QCOMPARE(FileList.last().FileName, DataFolder + created);
+    QFile::remove(DataFolder + created);
+    FileList.clear();
+    QVERIFY(ImportList(Outside("in.vqe", List("in"))));
+    QCOMPARE(FileList.last().FileName, DataFolder + created);
+}
+
+void TestRegistry::pruneAndReappend()
+{
+    Put("0.vqe", List("A"));
+    Put("1.vqe", List("B", 0));
+    Put("2.vqe", List("C"));
+    SetRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
+    RefreshFileList(true);
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "2.vqe"}));
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
+    QVERIFY(QFileInfo::exists(DataFolder + "1.vqe"));
+    RefreshFileList(false);
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "2.vqe", "1.vqe"}));
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n1.vqe\r\n"));
+}
+
+void TestRegistry::namesAndComments()
+{
+    Put("0.vqe", List("\xC0\xE7\xE1\xF3\xEA\xE0")); // Азбука
+    Put("1.vqe", List("Two"));
+    SetRegistry("0.vqe\r\n1.vqe\r\n");
+    RefreshFileList(false);
+    QStringList names;
+    GetListNames(names);
+    QCOMPARE(names, (QStringList{"Азбука", "Two"}));
+    QCOMPARE(GetListComment(1), QStringLiteral("comment of Two"));
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, GetListComment(2));
+}
+
+void TestRegistry::createList()
+{
+    Put("0.vqe", List("A"));
+    RefreshFileList(false);
+    const TListInfo info{QString(60, u'ж'), "Комментарий"};
+    CreateList(info);
+    const QByteArray file = B::ReadFile(DataFolder + "1.vqe");
+    QCOMPARE(file.size(), 330);
+    QCOMPARE(file.left(24), FileHeader());
+    QCOMPARE(file.mid(24, 302), ListInfoToBytes(info));
+    QCOMPARE(B::IndexPos(file), 330);
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(FileList[1].Info.Name, QString(50, u'ж'));
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
+}
+
+void TestRegistry::createListFailureChangesNothing()
+{
+    Put("0.vqe", List("A"));
+    RefreshFileList(false);
+    const QByteArray registry = RegistryBytes();
+    SafeWriteFaults().FailFlush = true;
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, CreateList({"new", ""}));
+    SafeWriteFaults() = {};
+    QCOMPARE(Registered(), QStringList{"0.vqe"});
+    QCOMPARE(RegistryBytes(), registry);
+    QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", FileListName}));
+}
+
+void TestRegistry::deleteList()
+{
+    for (const char *n : {"0.vqe", "1.vqe", "2.vqe"})
+        Put(n, List(n));
+    SetRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
+    RefreshFileList(false);
+    DeleteList(1);
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "2.vqe"}));
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
+    QVERIFY(!QFileInfo::exists(DataFolder + "1.vqe"));
+}
+
+void TestRegistry::deleteListFailure()
+{
+    Put("0.vqe", List("A"));
+    RefreshFileList(false);
+    QFile::remove(DataFolder + "0.vqe");
+    DeleteList(0);
+    QCOMPARE(FMessages->Texts(), QStringList{"Невозможно удалить текущий список вопросов."});
+    QCOMPARE(Registered(), QStringList{"0.vqe"});
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
+}
+
+void TestRegistry::importList()
+{
+    Put("0.vqe", List("A"));
+    RefreshFileList(false);
+    const QByteArray original = List("Old", 3, 1);
+    const QString source = Outside("old.vqe", original);
+    QVERIFY(ImportList(source));
+    QCOMPARE(B::ReadFile(source), original); // the chosen file is not changed
+    QByteArray upgraded = original;
+    upgraded[23] = 2;
+    QCOMPARE(B::ReadFile(DataFolder + "1.vqe"), upgraded);
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(FileList[1].Info.Name, QStringLiteral("Old"));
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
+    QCOMPARE(FMessages->Texts(), QStringList());
+}
+
+void TestRegistry::importRefusals_data()
+{
+    QTest::addColumn<QString>("path"); // "@" stands for the data folder, "~" for a folder outside it
+    QTest::addColumn<QString>("warning");
+    const QString inFolder = "Нельзя импортировать выбранный файл, т.к. он уже находится в\r\n@.";
+    QTest::addRow("wrong extension") << "~/list.txt" << "Выбранный файл имеет неправильное расширение.";
+    QTest::addRow("extension only in the folder name") << "~/dir.vqe/list" << "Выбранный файл имеет неправильное расширение.";
+    QTest::addRow("directly in the data folder") << "@0.vqe" << inFolder;
+    QTest::addRow("doubled separator") << "@/0.vqe" << inFolder;
+    QTest::addRow("dot") << "@./0.vqe" << inFolder;
+    QTest::addRow("dot dot") << "@../VEditor Data/0.vqe" << inFolder;
+    QTest::addRow("link to the data folder") << "~/link/0.vqe" << inFolder;
+    QTest::addRow("link to a list of the data folder") << "~/linked.vqe" << inFolder;
+    QTest::addRow("foreign file") << "~/foreign.vqe" << "Файл ~/foreign.vqe имеет неправильный формат \r\nи не является файлом редактора.";
+}
+
+void TestRegistry::importRefusals()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, warning);
+    Put("0.vqe", List("A"));
+    RefreshFileList(false);
+    const QString outside = FOutside->path();
+    QFile::link(DataFolder, outside + "/link");
+    QFile::link(DataFolder + "0.vqe", outside + "/linked.vqe");
+    Outside("foreign.vqe", Foreign());
+    QDir().mkpath(outside + "/dir.vqe");
+    Outside("dir.vqe/list", List("L"));
+    path.replace('@', DataFolder).replace('~', outside);
+    warning.replace('@', DataFolder).replace('~', outside);
+    QVERIFY(!ImportList(path));
+    QCOMPARE(FMessages->Texts(), QStringList{warning});
+    QCOMPARE(Registered(), QStringList{"0.vqe"});
+    QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", FileListName}));
+}
+
+void TestRegistry::exportList_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("exported");
+    QTest::addRow("folder outside") << "~/out.vqe" << true;
+    QTest::addRow("over an existing file") << "~/existing.vqe" << true;
+    QTest::addRow("subfolder of the data folder") << "@sub/out.vqe" << true;
+    QTest::addRow("directly in the data folder") << "@1.vqe" << false;
+    QTest::addRow("onto itself") << "@0.vqe" << false;
+    QTest::addRow("doubled separator") << "@/0.vqe" << false;
+    QTest::addRow("dot") << "@./1.vqe" << false;
+    QTest::addRow("dot dot") << "@sub/../1.vqe" << false;
+    QTest::addRow("link to the data folder") << "~/link/1.vqe" << false;
+    QTest::addRow("link to a list of the data folder") << "~/linked.vqe" << false;
+}
+
+void TestRegistry::exportList()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, exported);
+    Put("0.vqe", List("A"));
+    Put("1.vqe", List("B"));
+    SetRegistry("0.vqe\r\n1.vqe\r\n");
+    RefreshFileList(false);
+    const QString outside = FOutside->path();
+    QDir().mkpath(DataFolder + "sub");
+    QFile::link(DataFolder, outside + "/link");
+    QFile::link(DataFolder + "1.vqe", outside + "/linked.vqe");
+    Outside("existing.vqe", "old");
+    path.replace('@', DataFolder).replace('~', outside);
+    const QByteArray registry = RegistryBytes();
+    QCOMPARE(ExportList(0, path), exported);
+    if (exported) {
+        QCOMPARE(B::ReadFile(path), List("A"));
+        QCOMPARE(FMessages->Texts(), QStringList());
+    } else {
+        QCOMPARE(FMessages->Texts(),
+                 QStringList{"Нельзя экспортировать выбранный файл, т.к. он уже находится в\r\n" + DataFolder + "."});
+        QCOMPARE(B::ReadFile(DataFolder + "0.vqe"), List("A"));
+        QCOMPARE(B::ReadFile(DataFolder + "1.vqe"), List("B"));
+    }
+    QCOMPARE(RegistryBytes(), registry);
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
+}
+
+void TestRegistry::noDataFolder()
+{
+    const QString source = Outside("in.vqe", List("in"));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(FOutside->path());
+    DataFolder.clear();
+    FileList = {{"/elsewhere/0.vqe", {"kept", ""}}};
+    RefreshFileList(false);
+    QCOMPARE(FileList.size(), 1);
+    CreateList({"new", ""});
+    QVERIFY(!ImportList(source));
+    QDir::setCurrent(cwd);
+    QCOMPARE(FMessages->Texts(), (QStringList{"Папка данных программы недоступна, поэтому список создать нельзя.",
+                                              "Папка данных программы недоступна, поэтому список импортировать нельзя."}));
+    QCOMPARE(Entries(FOutside->path()), QStringList{"in.vqe"});
+    QCOMPARE(FileList.size(), 1);
+}
+
+void TestRegistry::saveFileListFailure_data()
+{
+    QTest::addColumn<int>("failWrite");
+    QTest::addColumn<bool>("failFlush");
+    QTest::addColumn<bool>("failRename");
+    QTest::addRow("write") << 1 << false << false;
+    QTest::addRow("flush") << 0 << true << false;
+    QTest::addRow("rename") << 0 << false << true;
+}
+
+void TestRegistry::saveFileListFailure()
+{
+    QFETCH(int, failWrite);
+    QFETCH(bool, failFlush);
+    QFETCH(bool, failRename);
+    Put("0.vqe", List("A"));
+    Put("1.vqe", List("B"));
+    SetRegistry("0.vqe\r\n");
+    LoadFileList();
+    SafeWriteFaults().FailWrite = failWrite;
+    SafeWriteFaults().FailFlush = failFlush;
+    SafeWriteFaults().FailRename = failRename;
+    ScanDataFolder();
+    SaveFileList();
+    SafeWriteFaults() = {};
+    QCOMPARE(FMessages->Texts(), QStringList{"Невозможно сохранить список файлов редактора."});
+    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
+    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", "1.vqe", FileListName}));
+}
+
+void TestRegistry::fileSystemNames()
+{
+    Put("Сложение.vqe", List("S"));
+    Put("日本.vqe", List("J"));
+    Put("two\nlines.vqe", List("N"));
+    B::WriteFile(FOutside->path() + "/outside.vqe", List("O"));
+    SetRegistry("../" + FOutside->path().section('/', -1).toUtf8() + "/outside.vqe\r\n");
+    RefreshFileList(false);
+    QCOMPARE(Registered(), QStringList{"Сложение.vqe"});
+    QCOMPARE(RegistryBytes(), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5.vqe\r\n"));
+    LoadFileList();
+    QCOMPARE(Registered(), QStringList{"Сложение.vqe"});
+    QCOMPARE(FMessages->Texts(), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"

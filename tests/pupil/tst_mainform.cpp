@@ -29,6 +29,7 @@ class TestMainForm : public QObject
 {
     Q_OBJECT
 
+    TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     std::unique_ptr<TMainForm> Form;
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
@@ -152,6 +153,7 @@ private Q_SLOTS:
             Form->FTerminated = true; // no save at closing unless a test closes it itself
             Form.reset();
         }
+        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
     }
 
     // ---------------------------------------------------------------- start-up

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void badSourceIsRefused_data();
     void badSourceIsRefused();
     void wrongArguments();
+    void folderThatCannotBeWrittenFails();
 };
 
 void TestListBuild::shippedListsBuild()
@@ -221,6 +222,16 @@ void TestListBuild::wrongArguments()
     process.start(VqeTool, {QStringLiteral("build"), QStringLiteral("a.txt")});
     QVERIFY(process.waitForFinished(ProcessTimeoutMs));
     QCOMPARE(process.exitCode(), 2);
+}
+
+void TestListBuild::folderThatCannotBeWrittenFails()
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\n");
+    WriteFile(dir.filePath(QStringLiteral("taken")), "a file where the folder should be");
+    const TRun run = RunBuild({QStringLiteral("good.txt")}, dir.filePath(QStringLiteral("taken")), dir.path());
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Errors.contains(QStringLiteral("taken")), qPrintable(run.Errors));
 }
 
 QTEST_GUILESS_MAIN(TestListBuild)

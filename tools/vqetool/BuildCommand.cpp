@@ -307,8 +307,14 @@ void WriteLists(const QList<TSourceList> &lists, const QString &outFolder)
             FillQuery(q, *new TVQuery(&questions));
         SaveQuestions(int(FileList.size()) - 1, questions);
     }
-    if (FileList.size() != lists.size())
-        throw EVelmoError(WriteErrorMessage(DataFolder + QLatin1String(FileListName)));
+    // The store reports a registry it could not save with a warning only; a seed
+    // folder without its whole registry is useless, so the build fails instead.
+    QByteArray expected;
+    for (const TEdtFileInfo &entry : FileList)
+        expected += EncodeCp1251(QFileInfo(entry.FileName).fileName()) + "\r\n";
+    const QString registry = DataFolder + QLatin1String(FileListName);
+    if (FileList.size() != lists.size() || ReadWholeFile(registry) != expected)
+        throw EVelmoError(WriteErrorMessage(registry));
 }
 
 } // namespace

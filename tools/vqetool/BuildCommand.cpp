@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringDecoder>
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -175,7 +175,7 @@ TSourceList ParseSource(const QString &path, TReport &report)
 
 // Reports a text that the programs cannot store: no Windows-1251 form, or too long.
 void CheckText(const QString &path, int line, const QString &what, const QString &text, int maxLength,
-               TReport &report)
+               TReport &report, bool lineBreaksAllowed = false)
 {
     if (!HasCp1251Form(text)) {
         QString bad;
@@ -184,6 +184,11 @@ void CheckText(const QString &path, int line, const QString &what, const QString
                 bad += ch;
         report.Add(path, line, QStringLiteral("%1: символы без кодировки Windows-1251: %2").arg(what, Quoted(bad)));
     }
+    // A control character cannot be typed into the editor's one-line fields; only
+    // the comment, a memo, holds line breaks.
+    const QString checked = lineBreaksAllowed ? QString(text).remove(CommentLineBreak) : text;
+    if (std::any_of(checked.cbegin(), checked.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; }))
+        report.Add(path, line, QStringLiteral("%1: управляющий символ (например, табуляция)").arg(what));
     const qsizetype length = EncodeCp1251(text).size();
     if (length > maxLength)
         report.Add(path, line, QStringLiteral("%1 длиннее %2 символов (%3)").arg(what).arg(maxLength).arg(length));
@@ -259,7 +264,8 @@ void CheckList(TSourceList &list, QImage &scene, TReport &report)
     if (list.Info.Name.isEmpty())
         report.Add(path, list.NameLine ? list.NameLine : FirstLine, QStringLiteral("у списка нет названия (строка «name: ...»)"));
     CheckText(path, list.NameLine, QStringLiteral("название"), list.Info.Name, MaxListNameLength, report);
-    CheckText(path, list.CommentLine, QStringLiteral("комментарий"), list.Info.Comment, MaxListCommentLength, report);
+    CheckText(path, list.CommentLine, QStringLiteral("комментарий"), list.Info.Comment, MaxListCommentLength, report,
+              true /*line breaks allowed*/);
     if (list.Questions.isEmpty())
         report.Add(path, FirstLine, QStringLiteral("в списке нет вопросов (строки «? ...»)"));
 

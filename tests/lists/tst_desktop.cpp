@@ -116,7 +116,7 @@ void TestDesktop::debianPackageHoldsTheProgramsAndDependsOnQt()
         QVERIFY2(contents.Output.contains(QLatin1Char('/') + file), qPrintable(file));
 
     const TRun depends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
-    for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "fonts-liberation"})
+    for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-liberation"})
         QVERIFY2(depends.Output.contains(QLatin1String(dependency)), dependency);
 }
 

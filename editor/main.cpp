@@ -1,0 +1,35 @@
+// VEditor, the question editor of Velmo.
+#include "editor/EdtMFrm.h"
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    try {
+        StartStore();
+        LoadSceneBitmaps();
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+        return 1;
+    }
+    QApplication::setApplicationName(QStringLiteral("Редактор вопросов"));
+    int result = 0;
+    {
+        TEdtMForm form;
+        if (!form.StartRefused()) {
+            if (const QScreen *screen = QGuiApplication::primaryScreen())
+                form.move(screen->availableGeometry().center() - form.rect().center());
+            form.show();
+            result = app.exec();
+        }
+    }
+    FreeSceneBitmaps();
+    FinishStore();
+    return result;
+}

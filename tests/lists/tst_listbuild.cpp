@@ -16,6 +16,12 @@ constexpr int MinShippedLists = 8;
 constexpr int MinQuestionsPerList = 20;
 constexpr int MaxQuestionsPerList = 40;
 constexpr int ProcessTimeoutMs = 60000;
+// What the editor lets a question hold: 1 correct and 1 to 4 wrong answers, a
+// picture of at most 480 x 300.
+constexpr int MinAnswers = 2;
+constexpr int MaxAnswers = 5;
+constexpr int MaxPictureWidth = 480;
+constexpr int MaxPictureHeight = 300;
 
 struct TRun
 {
@@ -94,10 +100,10 @@ void TestListBuild::shippedListsBuild()
         QVERIFY2(list.Count() >= MinQuestionsPerList && list.Count() <= MaxQuestionsPerList, qPrintable(sources[i]));
         for (int q = 0; q < list.Count(); ++q) {
             const TVQuery &question = *list.Items(q);
-            QVERIFY(question.Answers.size() >= 2 && question.Answers.size() <= 5);
+            QVERIFY(question.Answers.size() >= MinAnswers && question.Answers.size() <= MaxAnswers);
             if (!question.DefPicture) {
                 ++withPicture;
-                QVERIFY(question.Picture.width() <= 480 && question.Picture.height() <= 300);
+                QVERIFY(question.Picture.width() <= MaxPictureWidth && question.Picture.height() <= MaxPictureHeight);
             }
         }
         questions += list.Count();

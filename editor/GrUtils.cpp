@@ -140,9 +140,11 @@ void ResampleBilinear(const QImage &Source, QImage &Target)
             const uchar *p10 = row1 + sx.First * bpp;
             const uchar *p11 = row1 + sx.Second * bpp;
             for (int c = 0; c < bpp; ++c) {
-                const quint64 sum = p00[c] * wx0 * wy0 + p01[c] * wx1 * wy0 + p10[c] * wx0 * wy1
-                                    + p11[c] * wx1 * wy1;
-                out[x * bpp + c] = uchar((sum + ProductHalf) >> ProductBits);
+                // The four weighted neighbours, summed row by row: exactly the
+                // products of both weights, in units of 2^-32.
+                const quint64 top = p00[c] * wx0 + p01[c] * wx1;
+                const quint64 bottom = p10[c] * wx0 + p11[c] * wx1;
+                out[x * bpp + c] = uchar((top * wy0 + bottom * wy1 + ProductHalf) >> ProductBits);
             }
         }
     }

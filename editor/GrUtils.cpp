@@ -46,12 +46,14 @@ int BytesPerPixel(const QImage &image)
 }
 
 // Brings any decoded image to 24 bits per pixel; transparent parts become white.
-QImage ToTrueColour(const QImage &image)
+// An image no one else shares is converted in its own memory, so a large photo
+// never needs a second full-size copy.
+QImage ToTrueColour(QImage image)
 {
     if (image.format() == QImage::Format_RGB888)
         return image;
     if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB888);
+        return std::move(image).convertToFormat(QImage::Format_RGB888);
     QImage result(image.size(), QImage::Format_RGB888);
     result.fill(TransparentBackground);
     QPainter painter(&result);
@@ -76,7 +78,7 @@ QImage ReadWithQt(const QString &fileName, const char *format)
     QImage image = reader.read();
     if (image.isNull())
         throw EVelmoError(PictureErrorMessage(fileName, reader.errorString()));
-    return ToTrueColour(image);
+    return ToTrueColour(std::move(image));
 }
 
 void LoadBmpFile(QImage &DIB, const QString &FileName)
@@ -88,7 +90,7 @@ void LoadBmpFile(QImage &DIB, const QString &FileName)
         throw EVelmoError(PictureErrorMessage(FileName, error.Message()));
     }
     if (!IsTrueColour(DIB))
-        DIB = ToTrueColour(DIB);
+        DIB = ToTrueColour(std::move(DIB));
 }
 
 // The source position of each target column (or row) of the resampler: the two
@@ -231,7 +233,7 @@ void FitBitmap(QImage &Bitmap, int MaxWidth, int MaxHeight)
     if (Bitmap.isNull())
         return;
     if (!IsTrueColour(Bitmap) && FittedSize(Bitmap.size(), MaxWidth, MaxHeight) != Bitmap.size())
-        Bitmap = ToTrueColour(Bitmap);
+        Bitmap = ToTrueColour(std::move(Bitmap));
     FitDIB(Bitmap, MaxWidth, MaxHeight);
 }
 
@@ -240,7 +242,7 @@ void StretchBitmap(const QImage &Source, QImage &Target)
     if (Source.isNull() || Target.isNull())
         return;
     if (!IsTrueColour(Target))
-        Target = ToTrueColour(Target);
+        Target = ToTrueColour(std::move(Target));
     if (Source.format() == Target.format())
         ResampleBilinear(Source, Target);
     else

@@ -1,13 +1,15 @@
 #pragma once
 // Shared set-up of the fuzz targets: a Qt application object, silent message
-// boxes, and a private scratch folder (in memory where the machine has one) into
-// which each input is written as a file, since the readers under test work on files.
+// boxes and Qt messages, and a private scratch folder (in memory where the machine
+// has one) into which each input is written as a file, since the readers under
+// test work on files.
 #include "platform/Messages.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdint>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace fuzz {
@@ -23,6 +25,11 @@ inline QString ScratchFolder()
     return folder;
 }
 
+inline void RemoveScratchFolder()
+{
+    QDir(ScratchFolder()).removeRecursively();
+}
+
 inline void Init()
 {
     static bool done = false;
@@ -30,22 +37,40 @@ inline void Init()
         return;
     done = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Image plug-ins complain about every broken file; the noise only slows the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    static QGuiApplication app(argc, argv);
     SetWarningHandler([](const QString &, TMsgButtons) { return false; });
     SetNoticeHandler([](const QString &) {});
+    ScratchFolder(); // made before the exit handler is registered, so it outlives it
+    std::atexit(RemoveScratchFolder);
+}
+
+inline void WriteFile(const QString &path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes.data(), bytes.size());
 }
 
 // Writes the input to a file of the scratch folder and gives its path.
 inline QString WriteInput(const QString &name, const uint8_t *data, size_t size)
 {
     const QString path = ScratchFolder() + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    WriteFile(path, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     return path;
 }
+
+// A property of the code under test does not hold: stop with a report.
+#define FUZZ_CHECK(cond)                                                                                      \
+    do {                                                                                                      \
+        if (!(cond)) {                                                                                        \
+            fprintf(stderr, "FUZZ_CHECK failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);                    \
+            abort();                                                                                          \
+        }                                                                                                     \
+    } while (0)
 
 } // namespace fuzz

@@ -1,36 +1,124 @@
-// Every reader of the list file over a file made from the input.
+// Every reader of the list file over a file made from the input, then the two
+// writers on what was read: a list that loads must save and load back the same,
+// and a question appended to a readable file must read back as its last one.
 #include "FuzzCommon.h"
+#include "platform/Cp1251.h"
+#include "platform/VelmoError.h"
 #include "store/VEdUtils.h"
+
+namespace {
+
+// The list as the store writes it: texts in their file encoding, pictures as pixels.
+struct TQuestionImage
+{
+    QByteArray Text;
+    QList<QByteArray> Answers;
+    bool DefPicture;
+    QImage Picture;
+
+    bool operator==(const TQuestionImage &) const = default;
+};
+
+QList<TQuestionImage> ImageOf(const TVQLst &list)
+{
+    QList<TQuestionImage> result;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TVQuery &q = *list.Items(i);
+        TQuestionImage image{EncodeCp1251(q.Text), {}, q.DefPicture || q.Picture.isNull(), {}};
+        for (const QString &a : q.Answers)
+            image.Answers.append(EncodeCp1251(a));
+        if (!image.DefPicture)
+            image.Picture = q.Picture.convertToFormat(QImage::Format_RGB32);
+        result.append(image);
+    }
+    return result;
+}
+
+void UseAsOnlyList(const QString &path)
+{
+    FileList.clear();
+    TListInfo info;
+    ReadListInfo(path, info);
+    AddFileInfo(path, info);
+}
+
+void CheckRoundTrip(const TVQLst &loaded)
+{
+    // Saving is a rewrite of the registered file from memory.
+    const QString copy = fuzz::ScratchFolder() + QStringLiteral("copy.vqe");
+    FileList[0].FileName = copy;
+    SaveQuestions(0, const_cast<TVQLst &>(loaded));
+    FUZZ_CHECK(CheckFileFormat(copy));
+    FUZZ_CHECK(GetQuestionCount(0) == loaded.Count());
+    TVQLst again;
+    LoadQuestions(0, again);
+    FUZZ_CHECK(ImageOf(again) == ImageOf(loaded));
+}
+
+void CheckAppend(const QString &path, int count)
+{
+    const QString copy = fuzz::ScratchFolder() + QStringLiteral("add.vqe");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        return;
+    FileList[0].FileName = copy;
+    TVQuery added;
+    added.Text = QStringLiteral("2+2?");
+    added.Answers = {QStringLiteral("4"), QStringLiteral("5")};
+    added.DefPicture = false;
+    added.Picture = QImage(3, 2, QImage::Format_RGB888);
+    added.Picture.fill(Qt::red);
+    try {
+        AddQuestion(0, added);
+    } catch (const EVelmoError &) {
+        return; // a damaged file is left alone
+    }
+    FUZZ_CHECK(GetQuestionCount(0) == count + 1);
+    TVQuery last;
+    ReadQuestion(0, count, last);
+    FUZZ_CHECK(last.Text == added.Text && last.Answers == added.Answers && !last.DefPicture);
+    FUZZ_CHECK(last.Picture.convertToFormat(QImage::Format_RGB888) == added.Picture);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
     const QString path = fuzz::WriteInput(QStringLiteral("list.vqe"), data, size);
     try {
-        ReadFileHeader(path);
+        FUZZ_CHECK(ReadFileHeader(path).size() == FileHeaderSize);
         if (!CheckFileFormat(path))
             return 0;
-        TListInfo info;
-        ReadListInfo(path, info);
+        UseAsOnlyList(path);
     } catch (const EVelmoError &) {
         return 0;
     }
     int count = 0;
     try {
-        count = GetQuestionCountOf(path);
+        count = GetQuestionCount(0);
     } catch (const EVelmoError &) {
     }
-    TVQuery query;
-    for (int n = 0; n < std::min(count, 64); ++n) {
+    // Every question the count promises, and one on each side of the range.
+    for (int n = -1; n <= std::max(count, 0); ++n) {
+        TVQuery query;
         try {
-            ReadQuestionFrom(path, n, query);
+            ReadQuestion(0, n, query);
         } catch (const EVelmoError &) {
         }
     }
+    TVQLst questions;
+    bool loaded = false;
     try {
-        TVQLst questions;
-        LoadQuestionsFrom(path, questions);
+        LoadQuestions(0, questions);
+        loaded = true;
     } catch (const EVelmoError &) {
     }
+    if (loaded) {
+        FUZZ_CHECK(questions.Count() == std::max(count, 0));
+        CheckRoundTrip(questions);
+    }
+    FileList[0].FileName = path;
+    CheckAppend(path, std::max(count, 0));
     return 0;
 }

@@ -1,36 +1,67 @@
 // The registry loader: the input is the registry file of a data folder that
-// holds two valid lists and one foreign file.
+// holds two valid lists (one of them empty) and one foreign file. Whatever the
+// registry says, the refresh keeps only lists of the folder, and the registry
+// file it writes loads back to the same lists.
 #include "FuzzCommon.h"
+#include "platform/VelmoError.h"
 #include "store/VEdUtils.h"
 
 namespace {
-void MakeFolder(const QString &folder)
+
+QString Folder()
 {
-    QDir().mkpath(folder);
-    DataFolder = folder;
-    FileList.clear();
-    if (!QFile::exists(folder + QStringLiteral("0.vqe"))) {
-        CreateList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
-        CreateList({QStringLiteral("Второй"), QString()});
-        QFile foreign(folder + QStringLiteral("7.vqe"));
-        if (foreign.open(QIODevice::WriteOnly))
-            foreign.write("not a list");
-    }
+    return fuzz::ScratchFolder() + QStringLiteral("data/");
 }
+
+void MakeFolder()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    QDir().mkpath(Folder());
+    DataFolder = Folder();
+    FileList.clear();
+    CreateList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
+    CreateList({QStringLiteral("Второй"), QString()});
+    TVQLst questions;
+    auto *q = new TVQuery(&questions);
+    q->Text = QStringLiteral("2+2?");
+    q->Answers = {QStringLiteral("4"), QStringLiteral("5")};
+    SaveQuestions(0, questions);
+    fuzz::WriteFile(Folder() + QStringLiteral("7.vqe"), "not a list");
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const TEdtFileInfo &entry : std::as_const(FileList))
+        names.append(entry.FileName);
+    return names;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
-    const QString folder = fuzz::ScratchFolder() + QStringLiteral("data/");
-    MakeFolder(folder);
+    MakeFolder();
     fuzz::WriteInput(QStringLiteral("data/VEdtFLst.vdt"), data, size);
+    const bool prune = size % 2 == 0;
     try {
         FileList.clear();
-        RefreshFileList(size % 2 == 0);
-        QStringList names;
-        GetListNames(names);
+        RefreshFileList(prune);
     } catch (const EVelmoError &) {
+        return 0;
     }
+    for (const TEdtFileInfo &entry : std::as_const(FileList))
+        FUZZ_CHECK(entry.FileName.startsWith(Folder()) && QFileInfo(entry.FileName).isFile());
+    const QStringList refreshed = Names();
+    FileList.clear();
+    RefreshFileList(prune);
+    FUZZ_CHECK(Names() == refreshed);
+    QStringList names;
+    GetListNames(names);
+    FUZZ_CHECK(names.size() == refreshed.size());
     return 0;
 }

@@ -452,6 +452,8 @@ void DecodeRle(const TLayout &l, QByteArrayView data, QImage &img)
 qint64 PackedPixelOffset(QByteArrayView dib)
 {
     const quint32 headerSize = ReadLE32(dib, 0);
+    if (dib.size() < qsizetype(CoreHeaderSize))
+        return headerSize; // too short for any header: the decoder refuses it
     if (headerSize == CoreHeaderSize) {
         const int bits = ReadLE16(dib, 10);
         return headerSize + (bits <= 8 ? 3 * (qint64(1) << std::min(bits, 8)) : 0);

@@ -6,6 +6,8 @@
 
 int RunDump(const QStringList &args);  // vqetool dump FILE
 int RunCheck(const QStringList &args); // vqetool check FILE...
+int RunBuild(const QStringList &args); // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
+int RunRender(const QStringList &args); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
 
 // Helpers the commands share (ToolOutput.cpp).
 

@@ -18,6 +18,8 @@ struct TCommand
 const TCommand Commands[] = {
     {"dump", "vqetool dump FILE        print the list as JSON", RunDump, false},
     {"check", "vqetool check FILE...    report every problem of each file", RunCheck, false},
+    {"build", "vqetool build SOURCE... --out FOLDER   turn list sources into list files and a registry", RunBuild, true},
+    {"render", "vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]   draw question N as a PNG", RunRender, true},
 };
 
 const TCommand *FindCommand(const char *name)

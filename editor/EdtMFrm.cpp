@@ -1,0 +1,291 @@
+// The main window's frame: controls, start-up, keys, walking through the
+// questions, help and about. Lists are handled in EdtMFrmLists.cpp, questions in
+// EdtMFrmQuestions.cpp.
+#include "editor/EdtMFrm.h"
+#include "editor/AboutFrm.h"
+#include "editor/FormUtils.h"
+#include "editor/Glyphs.h"
+#include "editor/HelpFrm.h"
+#include "platform/Messages.h"
+#include "store/VEdUtils.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ClientWidth = 526;
+constexpr int ClientHeight = 410;
+constexpr int ListFontPixels = 12;
+constexpr int MemoFontPixels = 13;
+constexpr int LinkFontPixels = 12;
+constexpr int CounterWidth = 127;
+const QColor PreviewColour(198, 255, 198);
+const QColor ButtonsColour(221, 238, 255);
+const QColor InfoColour(255, 255, 232);
+const QColor MemoColour(221, 238, 255);
+const QString TenSpaces = QString(10, QLatin1Char(' '));
+
+QToolButton *MakeIconButton(QWidget *parent, const char *name, int left, const QString &hint)
+{
+    QToolButton *button = Place(new QToolButton(parent), name, left, 18, 28, 25);
+    button->setToolTip(hint);
+    button->setIcon(GlyphIcon(QLatin1String(name)));
+    button->setIconSize(QSize(16, 16));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QFrame *MakePanel(QWidget *parent, const char *name, int left, int top, int width, int height,
+                  const QColor &colour, bool lowered)
+{
+    QFrame *panel = Place(new QFrame(parent), name, left, top, width, height);
+    if (lowered) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setLineWidth(1);
+    }
+    SetBackground(panel, colour);
+    return panel;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name, int left, int top, int width,
+                        int height, const QString &hint = QString())
+{
+    QPushButton *button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setToolTip(hint);
+    button->setEnabled(false);
+    return button;
+}
+
+void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TEdtMForm::TEdtMForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EdtMForm"));
+    setWindowTitle(QStringLiteral("Редактор вопросов"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFixedSize(ClientWidth, ClientHeight);
+    CreateControls();
+    FormCreate();
+}
+
+TEdtMForm::~TEdtMForm()
+{
+    FormDestroy();
+}
+
+void TEdtMForm::CreateControls()
+{
+    GBKind = Place(new QGroupBox(QStringLiteral("Список вопросов"), this), "GBKind", 8, 16, 511, 57);
+    CBTKind = Place(new QComboBox(GBKind), "CBTKind", 8, 20, 332, 23);
+    CBTKind->setFont(PixelFont(QStringLiteral("Arial"), ListFontPixels));
+    QPalette listPalette = CBTKind->palette();
+    listPalette.setColor(QPalette::Base, Qt::white);
+    listPalette.setColor(QPalette::Text, Qt::black);
+    CBTKind->setPalette(listPalette);
+    BBtnNewKind = MakeIconButton(GBKind, "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
+    BBtnImport = MakeIconButton(GBKind, "BBtnImport", 381, QStringLiteral("Импорт"));
+    BBtnExport = MakeIconButton(GBKind, "BBtnExport", 413, QStringLiteral("Экспорт"));
+    BBtnDelKind = MakeIconButton(GBKind, "BBtnDelKind", 444, QStringLiteral("Удалить текущий список вопросов"));
+    BBtnCmt = MakeIconButton(GBKind, "BBtnCmt", 475, QStringLiteral("Комментарий"));
+    BBtnExport->setEnabled(false);
+    BBtnDelKind->setEnabled(false);
+    BBtnCmt->setEnabled(false);
+
+    PnlPrev = MakePanel(this, "PnlPrev", 8, 89, 353, 274, PreviewColour, true);
+    Label1 = PlaceLabel(new QLabel(QStringLiteral("Текущий вопрос:"), PnlPrev), "Label1", 8, 8);
+    MemoTsk = Place(new QPlainTextEdit(PnlPrev), "MemoTsk", 8, 24, 337, 201);
+    MemoTsk->setReadOnly(true);
+    MemoTsk->setFocusPolicy(Qt::NoFocus);
+    MemoTsk->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoTsk->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoTsk->setFont(PixelFont(QStringLiteral("Verdana"), MemoFontPixels));
+    SetTextColour(MemoTsk, QPalette::Base, MemoColour);
+    SetTextColour(MemoTsk, QPalette::Text, Qt::blue);
+    BBtnShPrev = MakeButton(PnlPrev, QStringLiteral("Просмотр"), "BBtnShPrev", 8, 234, 89, 25,
+                            QStringLiteral("Просмотр текущего вопроса"));
+    BBtnEdt = MakeButton(PnlPrev, QStringLiteral("Изменить..."), "BBtnEdt", 136, 234, 97, 25,
+                         QStringLiteral("Изменить текущий вопрос"));
+    BBtnDel = MakeButton(PnlPrev, QStringLiteral("Удалить"), "BBtnDel", 248, 234, 97, 25,
+                         QStringLiteral("Удалить текущий вопрос"));
+
+    PnlBtns = MakePanel(this, "PnlBtns", 368, 89, 150, 274, ButtonsColour, true);
+    PnlInfo = MakePanel(PnlBtns, "PnlInfo", 8, 8, 135, 113, InfoColour, false);
+    const QFont counterFont = PixelFont(QStringLiteral("Arial"), ListFontPixels);
+    LblCount = PlaceLabel(new QLabel(TenSpaces, PnlInfo), "LblCount", 8, 16);
+    LblCount->setFont(counterFont);
+    LblCount->resize(CounterWidth, LblCount->sizeHint().height());
+    LblCurT = PlaceLabel(new QLabel(TenSpaces, PnlInfo), "LblCurT", 8, 42);
+    LblCurT->setFont(counterFont);
+    LblCurT->resize(CounterWidth, LblCurT->sizeHint().height());
+    BBtnAdd = MakeButton(PnlBtns, QStringLiteral("Добавить вопрос..."), "BBtnAdd", 8, 144, 134, 25);
+    BBtnNext = MakeButton(PnlBtns, QStringLiteral("Следующий"), "BBtnNext", 8, 198, 134, 25);
+    BBtnPrev = MakeButton(PnlBtns, QStringLiteral("Предыдущий"), "BBtnPrev", 8, 234, 134, 25);
+
+    const QFont linkFont = PixelFont(QStringLiteral("Verdana"), LinkFontPixels);
+    LblHelp = new TLinkLabel(QStringLiteral("Справка"), this);
+    LblHelp->setFont(linkFont);
+    PlaceLabel(LblHelp, "LblHelp", 352, 378);
+    SetTextColour(LblHelp, QPalette::WindowText, Qt::blue);
+    LblAbout = new TLinkLabel(QStringLiteral("О программе"), this);
+    LblAbout->setFont(linkFont);
+    PlaceLabel(LblAbout, "LblAbout", 432, 378);
+    SetTextColour(LblAbout, QPalette::WindowText, Qt::blue);
+
+    const QString listFilter = QStringLiteral("Файлы редактора (*.vqe)|*.vqe");
+    ODlg = {TFileDialogRequest::Open, listFilter, QStringLiteral("vqe")};
+    SDlg = {TFileDialogRequest::Save, listFilter, QStringLiteral("vqe")};
+
+    const QList<QWidget *> tabOrder = {CBTKind, BBtnNewKind, BBtnImport, BBtnExport, BBtnDelKind, BBtnCmt,
+                                       BBtnShPrev, BBtnEdt, BBtnDel, BBtnAdd, BBtnNext, BBtnPrev};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    connect(CBTKind, &QComboBox::activated, this, &TEdtMForm::CBTKindChange);
+    connect(BBtnNewKind, &QToolButton::clicked, this, &TEdtMForm::BBtnNewKindClick);
+    connect(BBtnImport, &QToolButton::clicked, this, &TEdtMForm::BBtnImportClick);
+    connect(BBtnExport, &QToolButton::clicked, this, &TEdtMForm::BBtnExportClick);
+    connect(BBtnDelKind, &QToolButton::clicked, this, &TEdtMForm::BBtnDelKindClick);
+    connect(BBtnCmt, &QToolButton::clicked, this, &TEdtMForm::BBtnCmtClick);
+    connect(BBtnShPrev, &QPushButton::clicked, this, &TEdtMForm::BBtnShPrevClick);
+    connect(BBtnEdt, &QPushButton::clicked, this, &TEdtMForm::BBtnEdtClick);
+    connect(BBtnDel, &QPushButton::clicked, this, &TEdtMForm::BBtnDelClick);
+    connect(BBtnAdd, &QPushButton::clicked, this, &TEdtMForm::BBtnAddClick);
+    connect(BBtnNext, &QPushButton::clicked, this, &TEdtMForm::BBtnNextClick);
+    connect(BBtnPrev, &QPushButton::clicked, this, &TEdtMForm::BBtnPrevClick);
+    connect(LblHelp, &TLinkLabel::Clicked, this, &TEdtMForm::LblHelpClick);
+    connect(LblAbout, &TLinkLabel::Clicked, this, &TEdtMForm::LblAboutClick);
+}
+
+void TEdtMForm::FormCreate()
+{
+    FMutex = OpenNamedMutex(QLatin1String(EditorMutexName));
+    if (FMutex) {
+        ShowWarning(QStringLiteral("Один экземпляр программы уже запущен."));
+        FStartRefused = true;
+        return;
+    }
+    FMutex = CreateNamedMutex(QLatin1String(EditorMutexName));
+    if (MutexExists(QLatin1String(PupilMutexName))) {
+        ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
+                                   "которую необходимо закрыть прежде чем запустить редактор вопросов."));
+        FStartRefused = true;
+        return;
+    }
+    FQuestions = std::make_unique<TVQLst>();
+    try {
+        RefreshFileList(false);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message()); // the lists read so far are offered
+    }
+    FillListNames();
+    if (CBTKind->count() > 0)
+        SelectList(0);
+    UpdateListButtons();
+}
+
+void TEdtMForm::FormDestroy()
+{
+    FQuestions.reset();
+    FMutex.reset();
+}
+
+void TEdtMForm::FormKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held == Qt::NoModifier && event->key() == Qt::Key_F1 && LblHelp->isEnabled())
+        LblHelpClick();
+    else if (held == Qt::NoModifier && event->key() == Qt::Key_F12 && LblAbout->isEnabled())
+        LblAboutClick();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// The selected list and the current question
+
+void TEdtMForm::UpdateListButtons()
+{
+    CBTKindChange();
+    const bool selected = CBTKind->currentIndex() >= 0;
+    BBtnDelKind->setEnabled(selected);
+    BBtnAdd->setEnabled(selected);
+    BBtnCmt->setEnabled(selected);
+    BBtnExport->setEnabled(selected);
+}
+
+void TEdtMForm::CBTKindChange()
+{
+    if (!FQuestions)
+        return;
+    if (CBTKind->currentIndex() >= 0)
+        LoadSelectedList();
+    FCurIndex = FQuestions->Count() > 0 ? 0 : -1;
+    ShowCurrentQuestion();
+}
+
+void TEdtMForm::LoadSelectedList()
+{
+    try {
+        LoadQuestions(CBTKind->currentIndex(), *FQuestions);
+    } catch (const EVelmoError &error) {
+        FQuestions->Clear();
+        ShowWarning(error.Message());
+    }
+}
+
+void TEdtMForm::ShowCurrentQuestion()
+{
+    MemoTsk->clear();
+    LblCount->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions->Count()));
+    LblCurT->setText(FCurIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(FCurIndex + 1) : QString());
+    const bool current = FCurIndex >= 0;
+    BBtnShPrev->setEnabled(current);
+    BBtnEdt->setEnabled(current);
+    BBtnDel->setEnabled(current);
+    BBtnPrev->setEnabled(FCurIndex > 0);
+    BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
+    if (current)
+        MemoTsk->setPlainText(FQuestions->Items(FCurIndex)->Text);
+}
+
+void TEdtMForm::BBtnPrevClick()
+{
+    --FCurIndex;
+    ShowCurrentQuestion();
+}
+
+void TEdtMForm::BBtnNextClick()
+{
+    ++FCurIndex;
+    ShowCurrentQuestion();
+}
+
+// ---------------------------------------------------------------------------
+// Help and about
+
+void TEdtMForm::LblHelpClick()
+{
+    THelpForm form(this);
+    ExecModal(form);
+}
+
+void TEdtMForm::LblAboutClick()
+{
+    TAboutForm form(this);
+    ExecModal(form);
+}

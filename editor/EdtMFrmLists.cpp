@@ -1,0 +1,142 @@
+// The main window's operations on whole lists: create, delete, comment, import, export.
+#include "editor/EdtMFrm.h"
+#include "editor/FormUtils.h"
+#include "editor/KndCmFrm.h"
+#include "editor/NKindFrm.h"
+#include "platform/Messages.h"
+#include "store/VEdUtils.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+const QString ListExtension = QStringLiteral("vqe");
+
+// path with its extension replaced by (or, when it has none, extended with) ".vqe".
+QString WithListExtension(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.suffix().compare(ListExtension, Qt::CaseInsensitive) == 0)
+        return path;
+    QString base = path;
+    if (!info.suffix().isEmpty())
+        base.chop(info.suffix().size() + 1);
+    return base + QLatin1Char('.') + ListExtension;
+}
+
+} // namespace
+
+void TEdtMForm::FillListNames()
+{
+    QStringList names;
+    GetListNames(names);
+    CBTKind->clear();
+    CBTKind->addItems(names);
+}
+
+void TEdtMForm::SelectList(int Index)
+{
+    CBTKind->setCurrentIndex(Index);
+}
+
+bool TEdtMForm::DataFolderUsable(const QString &refusal)
+{
+    if (!DataFolder.isEmpty())
+        return true;
+    // Without a data folder a new file would land in the current directory; the
+    // author is told before choosing anything.
+    ShowWarning(refusal);
+    return false;
+}
+
+void TEdtMForm::BBtnNewKindClick()
+{
+    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
+        return;
+    TNKindForm form(this);
+    if (ExecModal(form) != QDialog::Accepted)
+        return;
+    FQuestions->Clear();
+    TListInfo Info;
+    Info.Name = form.EdtKind->text().left(MaxListNameLength);
+    Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
+    try {
+        CreateList(Info);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+    }
+    FillListNames();
+    SelectList(CBTKind->count() - 1);
+    UpdateListButtons();
+}
+
+void TEdtMForm::BBtnDelKindClick()
+{
+    if (!ShowWarning(QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+                                    "Вы действительно хотите удалить этот список вопросов?"),
+                     TMsgButtons::YesNo))
+        return;
+    FQuestions->Clear();
+    try {
+        DeleteList(CBTKind->currentIndex());
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+    }
+    FillListNames();
+    if (CBTKind->count() > 0)
+        SelectList(0);
+    UpdateListButtons();
+}
+
+void TEdtMForm::BBtnCmtClick()
+{
+    TKndCmForm form(this);
+    form.MemoCmt->SetText(GetListComment(CBTKind->currentIndex()));
+    ExecModal(form);
+}
+
+void TEdtMForm::BBtnImportClick()
+{
+    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
+        return;
+    const QString FileName = RunFileDialog(this, ODlg);
+    if (FileName.isEmpty())
+        return;
+    bool imported = false;
+    try {
+        imported = ImportList(FileName);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+    }
+    if (imported) {
+        FillListNames();
+        SelectList(CBTKind->count() - 1);
+        UpdateListButtons();
+    } else {
+        ShowWarning(QStringLiteral("Не удалось импортировать файл."));
+    }
+}
+
+void TEdtMForm::BBtnExportClick()
+{
+    QString FileName = RunFileDialog(this, SDlg);
+    if (FileName.isEmpty())
+        return;
+    FileName = WithListExtension(FileName);
+    if (QFileInfo::exists(FileName)
+        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(FileName)
+                            + QStringLiteral(" уже существует.\r\nЗаменить?"),
+                        TMsgButtons::YesNo))
+        return;
+    bool exported = false;
+    try {
+        exported = ExportList(CBTKind->currentIndex(), FileName);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+    }
+    if (!exported)
+        ShowWarning(QStringLiteral("Не удалось экспортировать файл."));
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+// Small pieces shared by the editor's windows.
+
+inline constexpr int FormFontPixels = 11; // "Verdana" 11 px, the font of every window
+
+// A font by family and height in pixels; a family missing here falls back to the
+// system's sans-serif face.
+QFont PixelFont(const QString &family, int pixels);
+
+// Names a control after its member and puts it at an exact place in its parent.
+template <typename T>
+T *Place(T *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+// A background colour for a panel-like widget.
+void SetBackground(QWidget *widget, const QColor &colour);
+
+// The message shown when a character cannot be stored in a list file.
+QString InvalidCharsMessage();
+
+// Removes from an edit every character that a list file cannot store (no
+// Windows-1251 form) and every character of extraForbidden; warns first when
+// something is removed. The cursor stays where it was. Gives whether anything was
+// removed (the edit's change handler then ran once more).
+bool RemoveInvalidChars(QLineEdit *edit, const QString &extraForbidden = QString());
+
+// An image control: shows Picture, drawn by the window that owns it.
+class TImage : public QWidget
+{
+public:
+    explicit TImage(QWidget *parent = nullptr) : QWidget(parent) {}
+    QImage Picture;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A label used as a link: hand cursor, runs Clicked on a left click.
+class TLinkLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TLinkLabel(const QString &text, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A multi-line edit holding at most MaxLength characters, a line break counting as
+// two (CR LF, as the text is stored); what does not fit of a typed or pasted text
+// is dropped. Characters without a Windows-1251 form are removed with a warning.
+class TMemo : public QPlainTextEdit
+{
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+    int MaxLength = 0; // 0: no limit
+    // The text with CR LF line breaks.
+    QString Text() const;
+    void SetText(const QString &text);
+
+private:
+    void TextChanged();
+    bool FChanging = false;
+};
+
+// Puts a label with its natural size at a place in its parent.
+QLabel *PlaceLabel(QLabel *label, const char *name, int left, int top);
+
+// Window flags of a fixed window: with or without the minimise box.
+Qt::WindowFlags FixedDialogFlags(bool minimizeBox);

@@ -1,0 +1,21 @@
+#include "editor/Glyphs.h"
+#include "scene/VlmUtils.h"
+#include "platform/VelmoError.h"
+
+#include <QPixmap>
+
+namespace {
+const QString DisabledSuffix = QStringLiteral("Disabled");
+} // namespace
+
+QIcon GlyphIcon(const QString &Name)
+{
+    QIcon icon;
+    try {
+        icon.addPixmap(QPixmap::fromImage(LoadArtwork(Name)), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(LoadArtwork(Name + DisabledSuffix)), QIcon::Disabled);
+    } catch (const EVelmoError &) {
+        // A button without its glyph still works by its hint and caption.
+    }
+    return icon;
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+
+// The icon of a glyph button: the artwork picture Name, and Name + "Disabled" for
+// the greyed state when the artwork has one.
+QIcon GlyphIcon(const QString &Name);

@@ -1,0 +1,53 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Picture import and fitting of the question editor.
+//
+// A picture file chosen by the author becomes the picture a question stores:
+// decoded by its extension, brought to true colour (24 bits per pixel; a 32-bit
+// BMP stays 32-bit) and shrunk, keeping its proportions, to at most 480x300.
+// Failures throw EVelmoError with a Russian message naming the file.
+
+// The box every stored picture fits into.
+inline constexpr int MaxPictureWidth = 480;
+inline constexpr int MaxPictureHeight = 300;
+
+// No picture file is decoded beyond these, whatever its header claims, so a
+// damaged or hostile file cannot make the editor allocate without bound.
+inline constexpr int MaxDecodeSide = 8192;
+inline constexpr qint64 MaxDecodePixels = qint64(MaxDecodeSide) * MaxDecodeSide;
+
+// Loads FileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
+// ".jpg", ".jpeg", ".gif", in any letter case), at least 24 bits per pixel, shrunk
+// to fit 480x300 when larger. Bitmap is replaced only when everything succeeded.
+void LoadPicture(const QString &FileName, QImage &Bitmap);
+
+// Shrinks Bitmap in place, keeping its proportions, to fit MaxWidth x MaxHeight;
+// a bitmap that fits already is left as it is. Never enlarges.
+void FitBitmap(QImage &Bitmap, int MaxWidth, int MaxHeight);
+
+// Resamples Source to Target's current size into Target's pixels; proportions are
+// not kept. Target keeps its size and format.
+void StretchBitmap(const QImage &Source, QImage &Target);
+
+// ---------------------------------------------------------------------------
+// The steps behind the operations above.
+
+// Decodes FileName by its extension into DIB (24 or 32 bits per pixel); leaves DIB
+// empty for an extension that is none of the five.
+void LoadPictureFile(const QString &FileName, QImage &DIB);
+void LoadJpegFile(QImage &DIB, const QString &FileName);
+void LoadGifFile(QImage &DIB, const QString &FileName);
+
+// The size FitDIB gives a Size image for the box MaxWidth x MaxHeight.
+QSize FittedSize(QSize Size, int MaxWidth, int MaxHeight);
+
+// Shrinks DIB to FittedSize, resampling it; nothing happens when the size stays.
+void FitDIB(QImage &DIB, int MaxWidth, int MaxHeight);
+
+// Bilinear resampling of Source into Target (same depth, 24 or 32 bits), pixel
+// centres aligned, weights in units of 1/65536, channels rounded to nearest.
+// Nothing happens when either image has no pixels.
+void ResampleBilinear(const QImage &Source, QImage &Target);

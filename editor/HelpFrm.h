@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QPushButton;
+class QTextEdit;
+
+// The editor's help window: a fixed text about writing, changing and passing on lists.
+class THelpForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit THelpForm(QWidget *parent = nullptr);
+
+    QTextEdit *REdtMath;
+    QPushButton *BtnClose;
+
+    void FormShow() {}
+    void FormKeyDown(QKeyEvent *event);
+
+    // The help text, one paragraph a line.
+    static QStringList HelpLines();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }
+    void showEvent(QShowEvent *event) override;
+};

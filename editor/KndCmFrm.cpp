@@ -1,0 +1,35 @@
+#include "editor/KndCmFrm.h"
+#include "editor/FormUtils.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+constexpr int ClientWidth = 380;
+constexpr int ClientHeight = 208;
+constexpr int MemoFontPixels = 12;
+} // namespace
+
+TKndCmForm::TKndCmForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
+{
+    setObjectName(QStringLiteral("KndCmForm"));
+    setWindowTitle(QStringLiteral("Комментарий"));
+    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    MemoCmt = Place(new TMemo(this), "MemoCmt", 8, 8, 364, 153);
+    MemoCmt->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
+    MemoCmt->setReadOnly(true);
+    MemoCmt->setFocusPolicy(Qt::NoFocus);
+    BtnOK = Place(new QPushButton(QStringLiteral("Закрыть"), this), "BtnOK", 265, 170, 107, 25);
+    BtnOK->setDefault(true);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TKndCmForm::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        accept();
+    else
+        QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QFileDialog;
+class QWidget;
+
+// Every modal window of the editor and every file dialog is run through these two
+// functions, each behind a replaceable handler, so that tests drive the windows
+// without an event loop of their own waiting for a user.
+
+// Shows dialog modally and gives its result (QDialog::Accepted or Rejected).
+int ExecModal(QDialog &dialog);
+
+// Replaces the modal loop: the handler gets the dialog already shown, acts on it
+// and returns; a dialog still open afterwards is closed as with Esc. Gives back the
+// handler it replaced; an empty handler restores the real modal loop.
+using TModalHandler = std::function<void(QDialog &dialog)>;
+TModalHandler SetModalHandler(TModalHandler handler);
+
+// A file-open or file-save dialog. Filter is written as the editor's dialogs
+// always wrote it: "description|patterns|description|patterns", patterns separated
+// by ";"; the first entry is selected.
+struct TFileDialogRequest
+{
+    enum TKind { Open, Save } Kind = Open;
+    QString Filter;
+    QString DefaultExt; // without the dot; "" for none
+    bool PicturePreview = false; // shows the picture under the cursor beside the files
+};
+
+// The chosen file's full path, or empty when the user cancelled.
+QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request);
+
+// The platform's file dialog for a request, not yet shown (RunFileDialog runs it).
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRequest &request);
+
+// The preview beside the files of a picture-open dialog.
+inline constexpr char PicturePreviewName[] = "PicturePreview";
+inline constexpr int PicturePreviewWidth = 200;
+inline constexpr int PicturePreviewHeight = 250;
+
+using TFileDialogHandler = std::function<QString(const TFileDialogRequest &request)>;
+TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler);
+
+// The filter in the form Qt's file dialog reads: one "description (patterns)"
+// entry per pair, patterns separated by spaces.
+QStringList QtNameFilters(const QString &filter);

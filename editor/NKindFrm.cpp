@@ -1,0 +1,56 @@
+#include "editor/NKindFrm.h"
+#include "editor/FormUtils.h"
+#include "store/VEdUtils.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int ClientWidth = 380;
+constexpr int ClientHeight = 254;
+constexpr int EditFontPixels = 12;
+} // namespace
+
+TNKindForm::TNKindForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+{
+    setObjectName(QStringLiteral("NKindForm"));
+    setWindowTitle(QStringLiteral("Создание нового списка вопросов"));
+    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    const QFont editFont = PixelFont(QStringLiteral("Arial"), EditFontPixels);
+    Lbl1 = PlaceLabel(new QLabel(QStringLiteral("Название:"), this), "Lbl1", 8, 8);
+    EdtKind = Place(new QLineEdit(this), "EdtKind", 8, 24, 361, 23);
+    EdtKind->setFont(editFont);
+    Lbl2 = PlaceLabel(new QLabel(QStringLiteral("Комментарий:"), this), "Lbl2", 8, 56);
+    MemoCmt = Place(new TMemo(this), "MemoCmt", 8, 72, 361, 121);
+    MemoCmt->setFont(editFont);
+    MemoCmt->setTabChangesFocus(true);
+    BtnOK = Place(new QPushButton(QStringLiteral("Создать"), this), "BtnOK", 165, 213, 89, 25);
+    BtnOK->setDefault(true);
+    BtnOK->setEnabled(false);
+    BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), "BtnCancel", 274, 213, 89, 25);
+    BtnCancel->setAutoDefault(false);
+
+    setTabOrder(EdtKind, MemoCmt);
+    setTabOrder(MemoCmt, BtnOK);
+    setTabOrder(BtnOK, BtnCancel);
+
+    connect(EdtKind, &QLineEdit::textChanged, this, &TNKindForm::EdtKindChange);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
+}
+
+void TNKindForm::FormCreate()
+{
+    EdtKind->setMaxLength(MaxListNameLength);
+    MemoCmt->MaxLength = MaxListCommentLength;
+}
+
+void TNKindForm::EdtKindChange()
+{
+    if (RemoveInvalidChars(EdtKind))
+        return; // the handler ran again for the cleaned text
+    BtnOK->setEnabled(!EdtKind->text().isEmpty());
+}

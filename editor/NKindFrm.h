@@ -1,0 +1,26 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMemo;
+
+// The new-list dialog: asks for the name and the comment of a new question list.
+// The main window reads EdtKind and MemoCmt after it closed with OK.
+class TNKindForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TNKindForm(QWidget *parent = nullptr);
+
+    QLabel *Lbl1;
+    QLineEdit *EdtKind;
+    QLabel *Lbl2;
+    TMemo *MemoCmt;
+    QPushButton *BtnOK;
+    QPushButton *BtnCancel;
+
+    void FormCreate();
+    void EdtKindChange();
+};

@@ -1,0 +1,430 @@
+#include "editor/QEdtFrm.h"
+#include "editor/FormUtils.h"
+#include "editor/GrUtils.h"
+#include "editor/Glyphs.h"
+#include "editor/PrevFrm.h"
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include "scene/VlmUtils.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <new>
+
+namespace {
+
+constexpr int ClientWidth = 760;
+constexpr int ClientHeight = 530;
+constexpr int MaxQuestionTextLength = 400;
+constexpr int MaxAnswerLength = 130;
+constexpr int MaxWrongAnswers = 4;
+constexpr int EditHeight = 21;
+constexpr int WrongAnswerGap = 8;    // between the wrong-answer edits and at the group's sides
+constexpr int WrongAnswerMargins = 24; // of the group box, counted once for a half-width edit
+constexpr int ThumbMargin = 8;       // the thumbnail is fitted into its box less this
+
+// The character that separates the answers in a list file.
+const QString AnswerSeparator = QStringLiteral("|");
+// The background of the standard picture, left out of its thumbnail.
+const QRgb DefPictureBackground = qRgb(246, 229, 183);
+
+const QStringList PictureExtensions = {QStringLiteral(".dib"), QStringLiteral(".bmp"), QStringLiteral(".jpg"),
+                                       QStringLiteral(".jpeg"), QStringLiteral(".gif")};
+
+// A copy of picture whose pixels of the key colour are transparent.
+QImage WithTransparentColour(const QImage &picture, QRgb key)
+{
+    QImage result = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < result.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            if ((line[x] & RGB_MASK) == (key & RGB_MASK))
+                line[x] = 0;
+    }
+    return result;
+}
+
+QGroupBox *MakeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
+                     int height)
+{
+    return Place(new QGroupBox(title, parent), name, left, top, width, height);
+}
+
+QFrame *MakeLoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    QFrame *panel = Place(new QFrame(parent), name, left, top, width, height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    return panel;
+}
+
+} // namespace
+
+TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+{
+    setObjectName(QStringLiteral("QEdtForm"));
+    setWindowTitle(QStringLiteral("Редактор вопросов"));
+    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    PnlImg = MakeLoweredPanel(this, "PnlImg", 8, 10, 488, 304);
+    ImgMain = Place(new TImage(PnlImg), "ImgMain", 2, 2, 484, 300);
+    ImgMain->hide();
+
+    GBImg = MakeGroup(QStringLiteral("Картинка"), this, "GBImg", 528, 8, 220, 313);
+    PnlPrev = MakeLoweredPanel(GBImg, "PnlPrev", 8, 20, 204, 254);
+    Img = Place(new TImage(PnlPrev), "Img", 2, 2, 200, 250);
+    BtnIBrowse = Place(new QPushButton(QStringLiteral("Выбор картинки"), GBImg), "BtnIBrowse", 8, 280, 121, 25);
+    BtnDfBmp = Place(new QPushButton(QStringLiteral("Очистить"), GBImg), "BtnDfBmp", 136, 280, 75, 25);
+    BtnDfBmp->setToolTip(QStringLiteral("Восстановить стандартную картинку"));
+    BtnDfBmp->setEnabled(false);
+
+    GBText = MakeGroup(QStringLiteral("Вопрос"), this, "GBText", 8, 328, 512, 65);
+    EdtQText = Place(new QLineEdit(GBText), "EdtQText", 8, 24, 496, EditHeight);
+    GBAwr = MakeGroup(QStringLiteral("Правильный ответ"), this, "GBAwr", 528, 328, 224, 65);
+    EdtAwr = Place(new QLineEdit(GBAwr), "EdtAwr", 8, 24, 208, EditHeight);
+
+    GBWrongAwr = MakeGroup(QStringLiteral("Варианты неправильных ответов"), this, "GBWrongAwr", 8, 400, 624, 73);
+    GBWABtns = MakeGroup(QString(), this, "GBWABtns", 639, 400, 113, 73);
+    BitBtnInc = Place(new QPushButton(QStringLiteral("Добавить"), GBWABtns), "BitBtnInc", 8, 10, 97, 25);
+    BitBtnInc->setToolTip(QStringLiteral("Добавить вариант ответа"));
+    BitBtnInc->setIcon(GlyphIcon(QStringLiteral("BitBtnInc")));
+    BitBtnDec = Place(new QPushButton(QStringLiteral("Удалить"), GBWABtns), "BitBtnDec", 8, 42, 97, 25);
+    BitBtnDec->setToolTip(QStringLiteral("Удалить вариант ответа"));
+    BitBtnDec->setIcon(GlyphIcon(QStringLiteral("BitBtnDec")));
+
+    BtnPrev = Place(new QPushButton(QStringLiteral("Предварительный просмотр"), this), "BtnPrev", 8, 489, 225, 25);
+    BtnOK = Place(new QPushButton(QStringLiteral("Сохранить"), this), "BtnOK", 557, 489, 89, 25);
+    BtnOK->setDefault(true);
+    BtnOK->setEnabled(false);
+    BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), "BtnCancel", 664, 489, 89, 25);
+
+    OpenPctDlg.Kind = TFileDialogRequest::Open;
+    OpenPctDlg.PicturePreview = true;
+    OpenPctDlg.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif|"
+                                       "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                       "GIF Image File (*.gif)|*.gif");
+
+    connect(EdtQText, &QLineEdit::textChanged, this, &TQEdtForm::EdtQTextChange);
+    connect(BtnIBrowse, &QPushButton::clicked, this, &TQEdtForm::BtnIBrowseClick);
+    connect(BtnDfBmp, &QPushButton::clicked, this, &TQEdtForm::BtnDfBmpClick);
+    connect(BitBtnInc, &QPushButton::clicked, this, &TQEdtForm::BitBtnIncClick);
+    connect(BitBtnDec, &QPushButton::clicked, this, &TQEdtForm::BitBtnDecClick);
+    connect(BtnPrev, &QPushButton::clicked, this, &TQEdtForm::BtnPrevClick);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    UpdateTabOrder();
+    FormCreate();
+}
+
+TQEdtForm::~TQEdtForm()
+{
+    FormDestroy();
+}
+
+void TQEdtForm::FormCreate()
+{
+    EdtQText->setMaxLength(MaxQuestionTextLength);
+    EdtAwr->setMaxLength(MaxAnswerLength);
+    connect(EdtAwr, &QLineEdit::textChanged, this, [this] { AnswerEditChange(EdtAwr); });
+    FPicture = QImage();
+    FSceneBmp = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    FSceneBmp.fill(Qt::white);
+    FPreviewBmp = QImage(ImgMain->width(), ImgMain->height(), QImage::Format_RGB888);
+    FPreviewBmp.fill(Qt::white);
+    Img->Picture = QImage(Img->width(), Img->height(), QImage::Format_RGB888);
+    Img->Picture.fill(Qt::white);
+}
+
+void TQEdtForm::FormDestroy()
+{
+    // The images go with the dialog; the wrong-answer edits with GBWrongAwr.
+}
+
+void TQEdtForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TQEdtForm::FormShow()
+{
+    UpdateWrongAnswerButtons();
+    UpdateSaveButton();
+    ImgMain->show();
+    UpdatePreview();
+}
+
+void TQEdtForm::done(int result)
+{
+    if (result == QDialog::Accepted && !FormCloseQuery())
+        return;
+    QDialog::done(result);
+}
+
+// ---------------------------------------------------------------------------
+// The edited question
+
+void TQEdtForm::MakeQuestion(TVQuery &Q) const
+{
+    Q.Text = EdtQText->text();
+    Q.DefPicture = FDefPicture;
+    if (!FDefPicture)
+        Q.Picture = FPicture;
+    Q.Answers = GetAnswers();
+}
+
+TStrLst TQEdtForm::GetAnswers() const
+{
+    TStrLst answers;
+    answers << EdtAwr->text();
+    for (const QLineEdit *edit : WrongAnswerEdits())
+        answers << edit->text();
+    return answers;
+}
+
+bool TQEdtForm::AnswersDistinct(const TStrLst &Answers)
+{
+    for (qsizetype i = 0; i < Answers.size(); ++i)
+        for (qsizetype j = i + 1; j < Answers.size(); ++j)
+            if (Answers[i] == Answers[j])
+                return false;
+    return true;
+}
+
+void TQEdtForm::UpdateSaveButton()
+{
+    BtnOK->setEnabled(!EdtQText->text().isEmpty() && !EdtAwr->text().isEmpty() && WrongAnswersFilled());
+}
+
+void TQEdtForm::UpdatePreview()
+{
+    if (ImgMain->isHidden())
+        return; // filling the dialog composes nothing
+    TVQuery Q;
+    MakeQuestion(Q);
+    {
+        QPainter canvas(&FSceneBmp);
+        DrawScene(canvas, Q);
+        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+    }
+    StretchBitmap(FSceneBmp, FPreviewBmp);
+    ImgMain->Picture = FPreviewBmp;
+    ImgMain->update();
+}
+
+bool TQEdtForm::FormCloseQuery()
+{
+    if (!AnswersDistinct(GetAnswers())) {
+        ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают."));
+        return false;
+    }
+    TVQuery Q;
+    MakeQuestion(Q);
+    QPainter canvas(&FSceneBmp);
+    if (!QuestionFits(canvas, Q)) {
+        ShowNotice(QStringLiteral("Текст не помещается."));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+void TQEdtForm::EdtQTextChange()
+{
+    if (RemoveInvalidChars(EdtQText))
+        return; // the handler ran again for the cleaned text
+    UpdateSaveButton();
+    UpdatePreview();
+}
+
+void TQEdtForm::AnswerEditChange(QLineEdit *Sender)
+{
+    if (RemoveInvalidChars(Sender, AnswerSeparator))
+        return; // the handler ran again for the cleaned text
+    UpdateSaveButton();
+    UpdatePreview();
+}
+
+// ---------------------------------------------------------------------------
+// Wrong answers
+
+QList<QLineEdit *> TQEdtForm::WrongAnswerEdits() const
+{
+    return GBWrongAwr->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+}
+
+int TQEdtForm::WrongAnswerCount() const
+{
+    return int(WrongAnswerEdits().size());
+}
+
+bool TQEdtForm::WrongAnswersFilled() const
+{
+    const QList<QLineEdit *> edits = WrongAnswerEdits();
+    if (edits.isEmpty())
+        return false;
+    for (const QLineEdit *edit : edits)
+        if (edit->text().isEmpty())
+            return false;
+    return true;
+}
+
+void TQEdtForm::ArrangeWrongAnswers()
+{
+    const QList<QLineEdit *> edits = WrongAnswerEdits();
+    const int n = int(edits.size());
+    if (n == 0)
+        return;
+    const int groupWidth = GBWrongAwr->width();
+    int w = (groupWidth - WrongAnswerGap * (n + 1)) / n;
+    const int half = (groupWidth - WrongAnswerMargins) / 2;
+    if (half < w)
+        w = half;
+    for (int k = 0; k < n; ++k) {
+        QLineEdit *edit = edits[k];
+        edit->setGeometry(WrongAnswerGap + k * (w + WrongAnswerGap), (GBWrongAwr->height() - edit->height()) / 2, w,
+                          edit->height());
+        edit->show();
+    }
+    UpdateTabOrder();
+}
+
+void TQEdtForm::UpdateWrongAnswerButtons()
+{
+    const int count = WrongAnswerCount();
+    BitBtnInc->setEnabled(count < MaxWrongAnswers);
+    BitBtnDec->setEnabled(count > 0);
+}
+
+void TQEdtForm::AddWrongAnswer(const QString &Value)
+{
+    if (WrongAnswerCount() >= MaxWrongAnswers)
+        return;
+    auto *edit = new QLineEdit(GBWrongAwr);
+    edit->setObjectName(QStringLiteral("EdtWrongAwr%1").arg(WrongAnswerCount()));
+    edit->hide();
+    edit->resize(edit->width(), EditHeight);
+    edit->setMaxLength(MaxAnswerLength);
+    edit->setText(Value);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { AnswerEditChange(edit); });
+    ArrangeWrongAnswers();
+    UpdateWrongAnswerButtons();
+    UpdateSaveButton();
+    UpdatePreview();
+}
+
+void TQEdtForm::RemoveWrongAnswers(bool All)
+{
+    QList<QLineEdit *> edits = WrongAnswerEdits();
+    while (!edits.isEmpty()) {
+        delete edits.takeLast();
+        if (!All)
+            break;
+    }
+    ArrangeWrongAnswers();
+    UpdateTabOrder();
+    UpdateWrongAnswerButtons();
+    UpdateSaveButton();
+    UpdatePreview();
+}
+
+void TQEdtForm::SetWrongAnswers(const TStrLst &Answers)
+{
+    RemoveWrongAnswers(true);
+    for (qsizetype i = 1; i < Answers.size(); ++i)
+        AddWrongAnswer(Answers[i]);
+}
+
+void TQEdtForm::BitBtnIncClick()
+{
+    AddWrongAnswer(QString());
+}
+
+void TQEdtForm::BitBtnDecClick()
+{
+    RemoveWrongAnswers(false);
+}
+
+void TQEdtForm::UpdateTabOrder()
+{
+    QList<QWidget *> order = {EdtQText, EdtAwr, BtnIBrowse, BtnDfBmp, BitBtnInc, BitBtnDec};
+    for (QLineEdit *edit : WrongAnswerEdits())
+        order << edit;
+    order << BtnOK << BtnCancel << BtnPrev;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+// ---------------------------------------------------------------------------
+// Picture
+
+void TQEdtForm::SetDefaultPicture()
+{
+    FDefPicture = true;
+    FPicture = BmpDefPicture;
+    DrawPictureThumb();
+    BtnDfBmp->setEnabled(false);
+    UpdatePreview();
+}
+
+void TQEdtForm::DrawPictureThumb()
+{
+    QImage copy = FPicture;
+    FitBitmap(copy, Img->width() - ThumbMargin, Img->height() - ThumbMargin);
+    const int x = (Img->width() - copy.width()) / 2;
+    const int y = (Img->height() - copy.height()) / 2;
+    if (FDefPicture)
+        copy = WithTransparentColour(copy, DefPictureBackground);
+    Img->Picture.fill(Qt::white);
+    QPainter canvas(&Img->Picture);
+    canvas.drawImage(x, y, copy);
+    Img->update();
+}
+
+void TQEdtForm::BtnDfBmpClick()
+{
+    SetDefaultPicture();
+}
+
+void TQEdtForm::BtnIBrowseClick()
+{
+    try {
+        const QString FileName = RunFileDialog(this, OpenPctDlg);
+        if (FileName.isEmpty())
+            return;
+        const QString ext = QLatin1Char('.') + QFileInfo(FileName).suffix().toLower();
+        if (QFileInfo(FileName).suffix().isEmpty() || !PictureExtensions.contains(ext)) {
+            ShowNotice(QStringLiteral("Тип выбранного файла не соответствует указанному."));
+            return;
+        }
+        LoadPicture(FileName, FPicture);
+        BtnDfBmp->setEnabled(true);
+        FDefPicture = false;
+        DrawPictureThumb();
+        UpdatePreview();
+    } catch (const EVelmoError &) {
+        ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
+    } catch (const std::bad_alloc &) {
+        ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
+    }
+}
+
+void TQEdtForm::BtnPrevClick()
+{
+    TPrevForm form(this);
+    {
+        TVQuery Q;
+        MakeQuestion(Q);
+        QPainter canvas(&form.ImgMain->Picture);
+        DrawScene(canvas, Q);
+        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+    }
+    ExecModal(form);
+}

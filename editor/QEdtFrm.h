@@ -1,0 +1,87 @@
+#pragma once
+#include "editor/Modal.h"
+#include "store/VClasses.h"
+#include <QDialog>
+#include <QImage>
+#include <QList>
+
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class TImage;
+
+// The question dialog: one question's text, correct answer, one to four wrong
+// answers and picture, with a live shrunk preview of the scene. It stores nothing
+// itself: the main window fills it before showing it and reads it after OK.
+class TQEdtForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TQEdtForm(QWidget *parent = nullptr);
+    ~TQEdtForm() override;
+
+    QFrame *PnlImg;
+    TImage *ImgMain;
+    QGroupBox *GBImg;
+    QFrame *PnlPrev;
+    TImage *Img;
+    QPushButton *BtnIBrowse;
+    QPushButton *BtnDfBmp;
+    QGroupBox *GBText;
+    QLineEdit *EdtQText;
+    QGroupBox *GBAwr;
+    QLineEdit *EdtAwr;
+    QGroupBox *GBWrongAwr;
+    QGroupBox *GBWABtns;
+    QPushButton *BitBtnInc;
+    QPushButton *BitBtnDec;
+    QPushButton *BtnPrev;
+    QPushButton *BtnOK;
+    QPushButton *BtnCancel;
+    TFileDialogRequest OpenPctDlg;
+
+    bool FDefPicture = true;
+    QImage FPicture;
+    QImage FSceneBmp;   // the scene at full size, composed for the preview and the fit test
+    QImage FPreviewBmp; // the scene shrunk to ImgMain
+
+    // Filling and reading, used by the main window.
+    void SetDefaultPicture();
+    void DrawPictureThumb();
+    void SetWrongAnswers(const TStrLst &Answers);
+    TStrLst GetAnswers() const;
+    // The edited question as a free-standing TVQuery (the main window stores it so too).
+    void MakeQuestion(TVQuery &Q) const;
+
+    void UpdateSaveButton();
+    int WrongAnswerCount() const;
+    bool WrongAnswersFilled() const;
+    QList<QLineEdit *> WrongAnswerEdits() const;
+    void ArrangeWrongAnswers();
+    void UpdateWrongAnswerButtons();
+    void AddWrongAnswer(const QString &Value);
+    void RemoveWrongAnswers(bool All);
+    void AnswerEditChange(QLineEdit *Sender);
+    static bool AnswersDistinct(const TStrLst &Answers);
+    void UpdatePreview();
+
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    bool FormCloseQuery();
+    void EdtQTextChange();
+    void BitBtnIncClick();
+    void BitBtnDecClick();
+    void BtnIBrowseClick();
+    void BtnDfBmpClick();
+    void BtnPrevClick();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void UpdateTabOrder();
+};

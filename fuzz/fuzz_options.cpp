@@ -1,0 +1,23 @@
+// The settings reader of the pupil program: the input is the settings file.
+// Whatever it holds, loading gives a record and leaves a whole settings file.
+#include "FuzzCommon.h"
+#include "pupil/OptUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Init();
+    OptFolder = fuzz::ScratchFolder();
+    fuzz::WriteInput(QLatin1String(OptFileName), data, size);
+    TOptRec options;
+    LoadOptions(options);
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size >= size_t(OptRecSize)) {
+        FUZZ_CHECK(OptionsToBytes(options) == input.first(OptRecSize));
+    } else {
+        // A short file gives the defaults, saved at once.
+        FUZZ_CHECK(OptionsToBytes(options) == OptionsToBytes(TOptRec()));
+        QFile file(OptFilePath());
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == OptionsToBytes(TOptRec()));
+    }
+    return 0;
+}

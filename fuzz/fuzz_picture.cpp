@@ -1,0 +1,28 @@
+// Picture import of the editor: the input is a picture file; its first byte
+// picks the extension the author's file would carry (".bmp", ".dib", ".jpg",
+// ".gif"). An imported picture always fits the 480x300 box in true colour.
+#include "FuzzCommon.h"
+#include "editor/GrUtils.h"
+#include "platform/VelmoError.h"
+#include <array>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Init();
+    if (size == 0)
+        return 0;
+    static const std::array<QString, 4> extensions = {QStringLiteral("bmp"), QStringLiteral("dib"),
+                                                      QStringLiteral("jpg"), QStringLiteral("gif")};
+    const QString name = QStringLiteral("picture.") + extensions[data[0] % extensions.size()];
+    const QString path = fuzz::WriteInput(name, data + 1, size - 1);
+    QImage picture;
+    try {
+        LoadPicture(path, picture);
+    } catch (const EVelmoError &) {
+        FUZZ_CHECK(picture.isNull());
+        return 0;
+    }
+    FUZZ_CHECK(!picture.isNull() && picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
+    FUZZ_CHECK(picture.format() == QImage::Format_RGB888 || picture.format() == QImage::Format_RGB32);
+    return 0;
+}

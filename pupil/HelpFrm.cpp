@@ -1,0 +1,124 @@
+#include "pupil/HelpFrm.h"
+#include "pupil/FormUtils.h"
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+constexpr QSize ClientSize(737, 535);
+const QColor FaceColor(230, 255, 230);
+const QColor BoxColor(255, 255, 234);
+const QColor QuotedColor(0, 0, 255);
+constexpr QChar QuoteChar = u'"';
+
+void ColorRange(QTextEdit *Edit, int Start, int Length, const QColor &Color)
+{
+    QTextCursor cursor(Edit->document());
+    cursor.setPosition(Start);
+    cursor.setPosition(Start + Length, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(Color);
+    cursor.mergeCharFormat(format);
+}
+} // namespace
+
+QStringList THelpForm::HelpLines()
+{
+    // Every line of running text ends with a space before its hard line break.
+    return {
+        QStringLiteral("Программа \"Вельмо\""),
+        QString(),
+        QStringLiteral("Выберите в списке главного окна тему заданий (список вопросов). "),
+        QStringLiteral("После нажатия на кнопку \"Новое задание\" появится первый вопрос. "),
+        QStringLiteral("Чтобы ответить на вопрос, выберите мышью один из вариантов ответа. "),
+        QStringLiteral("В задании столько вопросов, сколько указано в настройках: от 1 до 10. "),
+        QStringLiteral("Задание выполнено, если на все вопросы даны правильные ответы. "),
+        QStringLiteral("Неправильный ответ прерывает задание, но если тема не изменилась, "),
+        QStringLiteral("следующее задание начнётся с того вопроса, на который был дан "),
+        QStringLiteral("неправильный ответ. Чтобы пропустить этот вопрос, нажмите кнопку "),
+        QStringLiteral("\"Отмена задания\", как только он появится, или отключите настройку "),
+        QStringLiteral("\"Повторить вопрос в случае неправильного ответа\". "),
+        QStringLiteral("Собственные вопросы можно добавить с помощью редактора вопросов, "),
+        QStringLiteral("который входит в комплект программы. "),
+        QString(),
+        QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: "),
+        QString(),
+        QStringLiteral("\"Новое задание / Отмена задания\": F2, "),
+        QStringLiteral("\"Настройки\": F3, "),
+        QStringLiteral("\"Справка\": F1, "),
+        // The caption is written with a Latin O, as the window has always shown it.
+        QStringLiteral("\"O программе\": F12. "),
+        QString(),
+    };
+}
+
+THelpForm::THelpForm(QWidget *AOwner)
+    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("HelpForm"));
+    setWindowTitle(QStringLiteral("Справка"));
+    setFixedSize(ClientSize);
+    SetFaceColor(this, FaceColor);
+    setFont(PixelFont(QStringLiteral("Verdana"), 11));
+
+    REdt = MakeControl<QTextEdit>(this, "REdt", QRect(8, 8, 721, 473));
+    REdt->setReadOnly(true);
+    REdt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    REdt->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
+    SetBoxColor(REdt, BoxColor);
+    QPalette palette = REdt->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    REdt->setPalette(palette);
+    REdt->setPlainText(HelpLines().join(u'\n'));
+
+    BtnClose = MakeControl<QPushButton>(this, "BtnClose", QRect(632, 495, 98, 25));
+    BtnClose->setText(QStringLiteral("Закрыть"));
+    BtnClose->setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void THelpForm::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
+{
+    ColorRange(Edit, 0, Edit->document()->firstBlock().length() - 1, Color);
+    // A selection start of 0 means no fragment is open.
+    int selStart = 0;
+    const QString text = Edit->toPlainText();
+    for (int p = 0; p < text.size(); ++p) {
+        if (text[p] != Quote)
+            continue;
+        if (selStart == 0) {
+            selStart = p + 1;
+        } else {
+            ColorRange(Edit, selStart, p - selStart, Color);
+            selStart = 0;
+        }
+    }
+}
+
+void THelpForm::FormShow()
+{
+    ColorQuoted(REdt, QuotedColor, QuoteChar);
+}
+
+void THelpForm::FormKeyDown(QKeyEvent *Event)
+{
+    if (Event->key() == Qt::Key_Escape)
+        reject();
+}
+
+void THelpForm::showEvent(QShowEvent *Event)
+{
+    QDialog::showEvent(Event);
+    FormShow();
+}
+
+void THelpForm::keyPressEvent(QKeyEvent *Event)
+{
+    if (Event->key() == Qt::Key_Escape)
+        FormKeyDown(Event);
+    else
+        QDialog::keyPressEvent(Event);
+}

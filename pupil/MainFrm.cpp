@@ -1,0 +1,324 @@
+// The main window's frame: its controls, start-up, keys, closing, and the
+// settings, help and about windows. The task itself is in MainFrmTask.cpp.
+#include "pupil/MainFrm.h"
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include "pupil/AboutFrm.h"
+#include "pupil/FormUtils.h"
+#include "pupil/HelpFrm.h"
+#include "pupil/OptFrm.h"
+#include "pupil/PlayArea.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr QSize ClientSize(778, 531);
+const QColor BlueText(0, 0, 255);
+const QColor GreenText(0, 128, 0);
+constexpr int MenuButtonPixels = 15;
+constexpr int FormPixels = 13;
+
+const QString NewGameCaption = QStringLiteral("Новое задание");
+const QString NewGameHint = QStringLiteral("Новое задание (F2)");
+const QString ClockZero = QStringLiteral("0:00:00");
+
+QToolButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
+{
+    QToolButton *button = MakeControl<QToolButton>(Parent, Name, Geometry);
+    button->setAutoRaise(true); // flat
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(Hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void SetTextColor(QWidget *Widget, QPalette::ColorRole Role, const QColor &Color)
+{
+    QPalette palette = Widget->palette();
+    palette.setColor(Role, Color);
+    Widget->setPalette(palette);
+}
+
+// A sunken white panel that shows a short centred caption.
+QLabel *MakeStatusPanel(QWidget *Parent, const char *Name, const QRect &Geometry)
+{
+    QLabel *panel = MakeControl<QLabel>(Parent, Name, Geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
+    SetFaceColor(panel, Qt::white);
+    SetTextColor(panel, QPalette::WindowText, BlueText);
+    return panel;
+}
+
+QIcon GlyphIcon(const QString &Name)
+{
+    return QIcon(QPixmap::fromImage(LoadArtwork(Name)));
+}
+
+qint64 SteadyMilliseconds()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+} // namespace
+
+TMainForm::TMainForm()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , FRandom([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(FGenerator); })
+    , FClock(SteadyMilliseconds)
+{
+    CreateControls();
+    qApp->installEventFilter(this); // the window sees every key before its controls
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TMainForm::CreateControls()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Вельмо"));
+    setFixedSize(ClientSize);
+    setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
+
+    PnlMenu = MakeControl<QFrame>(this, "PnlMenu", QRect(0, 0, 778, 41));
+    PnlMenu->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ImgMenu = MakeControl<QLabel>(PnlMenu, "ImgMenu", QRect(2, 2, 774, 37));
+    ImgMenu->setScaledContents(true);
+    ImgMenu->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
+
+    SBtnNewGame = MakeSpeedButton(PnlMenu, "SBtnNewGame", QRect(8, 6, 129, 28), NewGameHint);
+    SBtnNewGame->setText(NewGameCaption);
+    SBtnNewGame->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
+    SetTextColor(SBtnNewGame, QPalette::ButtonText, BlueText);
+    connect(SBtnNewGame, &QToolButton::clicked, this, &TMainForm::SBtnNewGameClick);
+
+    SBtnOpt = MakeSpeedButton(PnlMenu, "SBtnOpt", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"));
+    SBtnOpt->setText(QStringLiteral("Настройки"));
+    SBtnOpt->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
+    SetTextColor(SBtnOpt, QPalette::ButtonText, GreenText);
+    connect(SBtnOpt, &QToolButton::clicked, this, &TMainForm::SBtnOptClick);
+
+    PnlStat = MakeStatusPanel(PnlMenu, "PnlStat", QRect(238, 6, 68, 28));
+
+    CBKind = MakeControl<QComboBox>(PnlMenu, "CBKind", QRect(310, 8, 329, 24));
+    SetBoxColor(CBKind, Qt::white);
+
+    PnlGTime = MakeStatusPanel(PnlMenu, "PnlGTime", QRect(644, 6, 68, 28));
+    PnlGTime->setText(ClockZero);
+    PnlGTime->setToolTip(QStringLiteral("Время выполнения задания"));
+
+    SBtnHelp = MakeSpeedButton(PnlMenu, "SBtnHelp", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
+    SBtnHelp->setIcon(GlyphIcon(QStringLiteral("SBtnHelp")));
+    SBtnHelp->setIconSize(QSize(12, 18));
+    connect(SBtnHelp, &QToolButton::clicked, this, &TMainForm::SBtnHelpClick);
+
+    SBtnAbout = MakeSpeedButton(PnlMenu, "SBtnAbout", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
+    SBtnAbout->setIcon(GlyphIcon(QStringLiteral("SBtnAbout")));
+    SBtnAbout->setIconSize(QSize(11, 18));
+    connect(SBtnAbout, &QToolButton::clicked, this, &TMainForm::SBtnAboutClick);
+
+    PnlImg = MakeControl<QFrame>(this, "PnlImg", QRect(0, 41, 778, 490));
+    PnlImg->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ImgMain = new TPlayArea(PnlImg);
+    ImgMain->setObjectName(QStringLiteral("ImgMain"));
+    ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
+    connect(ImgMain, &TPlayArea::MouseDown, this, &TMainForm::ImgMainMouseDown);
+    connect(ImgMain, &TPlayArea::MouseMove, this, &TMainForm::ImgMainMouseMove);
+    connect(ImgMain, &TPlayArea::MouseUp, this, &TMainForm::ImgMainMouseUp);
+
+    TmrGmTime = new QTimer(this);
+    TmrGmTime->setObjectName(QStringLiteral("TmrGmTime"));
+    TmrGmTime->setInterval(ClockInterval);
+    connect(TmrGmTime, &QTimer::timeout, this, &TMainForm::TmrGmTimeTimer);
+
+    TmrAnim = new QTimer(this);
+    TmrAnim->setObjectName(QStringLiteral("TmrAnim"));
+    TmrAnim->setInterval(AnimInterval);
+    connect(TmrAnim, &QTimer::timeout, this, &TMainForm::TmrAnimTimer);
+
+    CenterOnScreen();
+}
+
+void TMainForm::CenterOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), ClientSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TMainForm::SetRandomSource(TRandomDraw Draw)
+{
+    FRandom = std::move(Draw);
+}
+
+void TMainForm::SetClock(TClockReading Clock)
+{
+    FClock = std::move(Clock);
+}
+
+void TMainForm::SetTimerIntervals(int AnimMs, int ClockMs)
+{
+    TmrAnim->setInterval(AnimMs);
+    TmrGmTime->setInterval(ClockMs);
+}
+
+void TMainForm::FormCreate()
+{
+    FMutex = OpenNamedMutex(PupilMutexName);
+    if (FMutex) {
+        ShowWarning(QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен."));
+        FTerminated = true;
+        return;
+    }
+    FMutex = CreateNamedMutex(PupilMutexName);
+    if (MutexExists(EditorMutexName)) {
+        ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
+                                   "необходимо закрыть прежде чем запустить программу \"Вельмо\"."));
+        FTerminated = true;
+        return;
+    }
+    // Qt paints every widget double-buffered, so the panels repainted on every
+    // pointer move and clock tick never flicker.
+    LoadOptions(FOptions);
+    FLogoBmp = LoadArtwork(QStringLiteral("ILogo"));
+    FWinBmp = LoadArtwork(QStringLiteral("IWin"));
+    FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
+    FQuery = std::make_unique<TVQuery>();
+
+    QStringList names;
+    try {
+        RefreshFileList(true);
+        GetListNames(names);
+    } catch (const EVelmoError &Error) {
+        ShowWarning(Error.Message());
+        names.clear();
+    }
+    CBKind->addItems(names);
+    if (CBKind->count() > 0)
+        CBKind->setCurrentIndex(0);
+    SBtnNewGame->setEnabled(CBKind->count() > 0);
+    FLastRight = true;
+    ShowPicture(pkLogo);
+}
+
+void TMainForm::closeEvent(QCloseEvent *Event)
+{
+    if (!FTerminated)
+        FormClose();
+    Event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    // A running task is dropped without a result; its questions stay in the memory.
+    TmrAnim->stop();
+    TmrGmTime->stop();
+    FPlaying = false;
+    SaveOptions(FOptions);
+}
+
+void TMainForm::FormDestroy()
+{
+    FQuery.reset();
+    FLogoBmp = QImage();
+    FWinBmp = QImage();
+    FLossBmp = QImage();
+    FMutex.reset();
+}
+
+bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyRelease && Watched->isWidgetType()
+        && static_cast<QWidget *>(Watched)->window() == this) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        if (!key->isAutoRepeat() && FormKeyUp(key))
+            return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+bool TMainForm::FormKeyUp(QKeyEvent *Event)
+{
+    if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (Event->key()) {
+    case Qt::Key_F1:
+        if (!SBtnHelp->isEnabled())
+            return false;
+        SBtnHelpClick();
+        return true;
+    case Qt::Key_F2:
+        if (!SBtnNewGame->isEnabled())
+            return false;
+        SBtnNewGameClick();
+        return true;
+    case Qt::Key_F3:
+        if (!SBtnOpt->isEnabled())
+            return false;
+        SBtnOptClick();
+        return true;
+    case Qt::Key_F12:
+        if (!SBtnAbout->isEnabled())
+            return false;
+        SBtnAboutClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::SBtnHelpClick()
+{
+    THelpForm form(this);
+    form.exec();
+}
+
+void TMainForm::SBtnAboutClick()
+{
+    try {
+        TAboutForm form(this);
+        form.exec();
+    } catch (const EVelmoError &Error) {
+        ShowWarning(Error.Message());
+    }
+}
+
+void TMainForm::SBtnOptClick()
+{
+    TOptForm form(this);
+    form.CBQCount->setCurrentIndex(form.CBQCount->findText(QString::number(FOptions.QCount)));
+    form.ChBHideAw->setChecked(FOptions.HideAnswers != 0);
+    form.ChBWrQRpt->setChecked(FOptions.RepeatWrong != 0);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    // A stored count the dialog does not offer leaves no item selected; it is kept.
+    if (form.CBQCount->currentIndex() >= 0)
+        FOptions.QCount = quint8(form.CBQCount->currentText().toInt());
+    FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
+    FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
+    SaveOptions(FOptions);
+}

@@ -1,0 +1,120 @@
+#include "pupil/OptUtils.h"
+#include "platform/Messages.h"
+#include "platform/SafeFile.h"
+#include "platform/VelmoError.h"
+#include "store/VAppDUtl.h"
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+
+QString OptFolder;
+
+namespace {
+
+constexpr int QCountOffset = 0;
+constexpr int HideAnswersOffset = 1;
+constexpr int RepeatWrongOffset = 2;
+constexpr int AskedOffset = 3;
+
+qint32 ReadInt32(QByteArrayView Bytes, int Offset)
+{
+    return qFromLittleEndian<qint32>(Bytes.data() + Offset);
+}
+
+void WriteInt32(QByteArray &Bytes, int Offset, qint32 Value)
+{
+    qToLittleEndian<qint32>(Value, Bytes.data() + Offset);
+}
+
+} // namespace
+
+void InitOptFolder()
+{
+    OptFolder = GetAppDataDir();
+    if (!OptFolder.isEmpty() && !QDir(OptFolder).exists() && !QDir().mkpath(OptFolder))
+        OptFolder.clear();
+}
+
+QString OptFilePath()
+{
+    return OptFolder.isEmpty() ? QString() : OptFolder + QLatin1String(OptFileName);
+}
+
+QByteArray OptionsToBytes(const TOptRec &Opt)
+{
+    QByteArray bytes(OptRecSize, '\0');
+    bytes[QCountOffset] = char(Opt.QCount);
+    bytes[HideAnswersOffset] = char(Opt.HideAnswers);
+    bytes[RepeatWrongOffset] = char(Opt.RepeatWrong);
+    for (int k = 0; k < AskedCount; ++k) {
+        const int offset = AskedOffset + k * AskedEntrySize;
+        WriteInt32(bytes, offset, Opt.Asked[k].ListIndex);
+        WriteInt32(bytes, offset + 4, Opt.Asked[k].QuestionIndex);
+    }
+    return bytes;
+}
+
+bool OptionsFromBytes(QByteArrayView Bytes, TOptRec &Opt)
+{
+    if (Bytes.size() < OptRecSize)
+        return false;
+    // Values are taken as they stand: the file has no version or checksum to judge them by.
+    Opt.QCount = quint8(Bytes[QCountOffset]);
+    Opt.HideAnswers = quint8(Bytes[HideAnswersOffset]);
+    Opt.RepeatWrong = quint8(Bytes[RepeatWrongOffset]);
+    for (int k = 0; k < AskedCount; ++k) {
+        const int offset = AskedOffset + k * AskedEntrySize;
+        Opt.Asked[k].ListIndex = ReadInt32(Bytes, offset);
+        Opt.Asked[k].QuestionIndex = ReadInt32(Bytes, offset + 4);
+    }
+    return true;
+}
+
+void LoadOptions(TOptRec &Opt)
+{
+    if (!OptFolder.isEmpty() && QFile::exists(OptFilePath()))
+        ReadOptions(Opt);
+    else
+        SetDefaultOptions(Opt);
+}
+
+void ReadOptions(TOptRec &Opt)
+{
+    QFile file(OptFilePath());
+    // Only the record is read; whatever follows it is dropped at the next save.
+    if (!file.open(QIODevice::ReadOnly) || !OptionsFromBytes(file.read(OptRecSize), Opt))
+        SetDefaultOptions(Opt);
+}
+
+void SetDefaultOptions(TOptRec &Opt)
+{
+    Opt = TOptRec(); // 3, 1, 1 and a memory of free entries
+    SaveOptions(Opt);
+}
+
+void SaveOptions(const TOptRec &Opt)
+{
+    if (OptFolder.isEmpty()) {
+        ShowWarning(QStringLiteral("Невозможно сохранить настройки."));
+        return;
+    }
+    try {
+        SafeReplaceFile(OptFilePath(), OptionsToBytes(Opt));
+    } catch (const EVelmoError &) {
+        ShowWarning(QStringLiteral("Невозможно перезаписать файл настроек."));
+    }
+}
+
+bool IsNotAsked(int ListIndex, int QuestionIndex, const TAskedArr &Asked)
+{
+    return std::none_of(Asked.begin(), Asked.end(), [&](const TAskedQuestion &Entry) {
+        return Entry.ListIndex == ListIndex && Entry.QuestionIndex == QuestionIndex;
+    });
+}
+
+void AddAsked(int ListIndex, int QuestionIndex, TAskedArr &Asked)
+{
+    std::rotate(Asked.begin(), Asked.begin() + 1, Asked.end());
+    Asked.back() = TAskedQuestion{ListIndex, QuestionIndex};
+}

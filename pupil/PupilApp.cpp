@@ -1,0 +1,34 @@
+#include "pupil/PupilApp.h"
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include "pupil/MainFrm.h"
+#include "pupil/OptUtils.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+#include <QApplication>
+
+int RunPupil(QApplication &App, const std::function<void(TMainForm &)> &OnShown)
+{
+    int result = 0;
+    try {
+        StartStore();
+        LoadSceneBitmaps();
+        InitOptFolder();
+        QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
+        TMainForm MainForm;
+        if (!MainForm.Terminated()) {
+            MainForm.show();
+            if (OnShown)
+                OnShown(MainForm);
+            result = App.exec();
+        }
+    } catch (const EVelmoError &Error) {
+        // Missing artwork: the program cannot draw its first window.
+        ShowWarning(Error.Message());
+        result = 1;
+    }
+    FreeSceneBitmaps();
+    FinishStore();
+    OptFolder.clear();
+    return result;
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <functional>
+
+class QApplication;
+class TMainForm;
+
+// Runs the pupil program in App: the units start (data folder, artwork, settings
+// folder), the title is set, the main window is created and, unless its start was
+// refused, shown and run until it closes; then the units end. OnShown, when
+// given, runs right after the main window is shown (the start-up benchmark uses it).
+int RunPupil(QApplication &App, const std::function<void(TMainForm &)> &OnShown = {});

@@ -1,0 +1,185 @@
+// Painting the scene: board, cord, pin, sheet, picture, question text, answer
+// cards, feedback words and the show-answers button.
+#include "scene/VlmUtilsInternal.h"
+
+using namespace VlmScene;
+
+namespace {
+
+// Wraps Text into Box and paints it; Text is cut after the last word that fits.
+void PaintText(QPainter &Canvas, const QRect &Box, const QString &Text, const TSceneFont &F, const QColor &Color,
+               int Placement)
+{
+    TStrLst Lines;
+    WrapText(F, Box, Text, Lines);
+    PaintLines(Canvas, Box, Lines, F, Color, Placement);
+}
+
+QRect Shrunk(const QRect &R, int By)
+{
+    return R.adjusted(By, By, -By, -By);
+}
+
+// One word or phrase on one line, centred both ways in R and clipped to it.
+void PaintCentredLine(QPainter &Canvas, const QRect &R, const QString &Text, const TSceneFont &F, const QColor &Color)
+{
+    Canvas.save();
+    Canvas.setClipRect(R);
+    Canvas.setFont(F.Font);
+    Canvas.setPen(Color);
+    // Centred by the whole string's advance and the font height, as a single-line,
+    // centred text box places it; a text wider than R loses both ends evenly.
+    const int Left = R.left() + (R.width() - TextWidth(F, Text)) / 2;
+    const int Top = R.top() + (R.height() - F.LineHeight) / 2;
+    Canvas.drawText(QPoint(Left, Top + F.Metrics.ascent()), Text);
+    Canvas.restore();
+}
+
+// A card or the button: its shadow, then white paper or the card artwork.
+void PaintCard(QPainter &Canvas, const QRect &R, bool Highlighted)
+{
+    DrawShadow(Canvas, R);
+    if (Highlighted)
+        Canvas.fillRect(R, Qt::white);
+    else
+        Canvas.drawImage(R, BmpAnswerBG);
+}
+
+void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
+{
+    QRect Card;
+    GetAnswerRect(Canvas, Question, Index, Card);
+    if (Card.isEmpty())
+        return;
+    PaintCard(Canvas, Card, Highlighted);
+    const QRect Box = Shrunk(Card, TextInset);
+    // The largest size at which the answer fits, but never smaller than the smallest.
+    int Size = AnswerMaxFontSize;
+    TStrLst Lines;
+    while (Size > AnswerMinFontSize && !WrapText(SceneFont(SceneFontName, Size), Box, Answer, Lines))
+        --Size;
+    PaintText(Canvas, Box, Answer, SceneFont(SceneFontName, Size), AnswerColor, plCenter);
+}
+
+int CardCount(const TVQuery &Question, const TStrLst &Answers)
+{
+    return qMin(int(Answers.size()), int(Question.Answers.size()));
+}
+
+} // namespace
+
+void DrawShadow(TCanvas &Canvas, const QRect &R)
+{
+    TCanvasGuard Guard(Canvas);
+    const int ShadowWidth = BmpLeftShadow.width();
+    const int ShadowHeight = BmpBottomShadow.height();
+    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), BmpLeftShadow);
+    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), BmpBottomShadow);
+}
+
+void DrawScene(TCanvas &Canvas, const TVQuery &Question)
+{
+    TCanvasGuard Guard(Canvas);
+    Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), BmpDesk);
+
+    QRect Rope;
+    GetRopeRect(Canvas, Question, Rope);
+    Canvas.drawImage(Rope, BmpRope);
+    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - BmpPin.width()) / 2, PinTop()), BmpPin);
+
+    QRect Sheet;
+    GetPictureFrameRect(Canvas, Question, Sheet);
+    DrawShadow(Canvas, Sheet);
+    Canvas.drawImage(Sheet, BmpPictureBG);
+
+    QRect PictureRect;
+    GetPictureRect(Canvas, Question, PictureRect);
+    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? BmpDefPicture : Question.Picture);
+
+    QRect QuestionRect;
+    GetQuestionRect(Canvas, Question, QuestionRect);
+    PaintText(Canvas, Shrunk(QuestionRect, TextInset), Question.Text, SceneFont(SceneFontName, QuestionFontSize),
+              QuestionColor, plUpperThird);
+}
+
+void DrawAnswer(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, bool Highlighted, int Index)
+{
+    if (Index < 0 || Index >= CardCount(Question, Answers))
+        return;
+    TCanvasGuard Guard(Canvas);
+    PaintCardAndText(Canvas, Question, Answers[Index], Highlighted, Index);
+}
+
+void DrawAnswers(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, quint8 HotIndex)
+{
+    TCanvasGuard Guard(Canvas);
+    QRect Area;
+    GetAnswersRect(Canvas, Question, Area);
+    RestoreBoard(Canvas, Area);
+    const int Count = CardCount(Question, Answers);
+    for (int i = 0; i < Count; ++i)
+        PaintCardAndText(Canvas, Question, Answers[i], i == HotIndex, i);
+}
+
+bool QuestionFits(TCanvas &Canvas, const TVQuery &Question)
+{
+    const TSceneFont &AnswerFont = SceneFont(SceneFontName, AnswerMinFontSize);
+    TStrLst Lines;
+    for (int i = 0; i < Question.Answers.size(); ++i) {
+        QRect Card;
+        GetAnswerRect(Canvas, Question, i, Card);
+        if (!WrapText(AnswerFont, Shrunk(Card, TextInset), Question.Answers[i], Lines))
+            return false;
+    }
+    QRect QuestionRect;
+    GetQuestionRect(Canvas, Question, QuestionRect);
+    return WrapText(SceneFont(SceneFontName, QuestionFontSize), Shrunk(QuestionRect, TextInset), Question.Text, Lines);
+}
+
+void DrawAnswerResult(TCanvas &Canvas, const TVQuery &Question, bool IsRight, int Index)
+{
+    if (Index < 0 || Index >= Question.Answers.size())
+        return;
+    TCanvasGuard Guard(Canvas);
+    QRect Card;
+    GetAnswerRect(Canvas, Question, Index, Card);
+    // The card, both of its shadow strips and a rim as wide as a shadow.
+    const int Across = BmpLeftShadow.width();
+    const int Down = BmpBottomShadow.height();
+    const QRect Patch = Card.adjusted(-Across, -Down, Across, Down);
+    RestoreBoard(Canvas, Patch);
+    PaintCentredLine(Canvas, Patch, IsRight ? RightWord : WrongWord, SceneFont(SceneFontName, ResultFontSize),
+                     IsRight ? RightWordColor : WrongWordColor);
+}
+
+void SetShowAnswersFont(TCanvas &Canvas)
+{
+    Canvas.setFont(SceneFont(SceneFontName, ShowAnswersFontSize, true).Font);
+    Canvas.setPen(ShowAnswersColor);
+}
+
+void GetShowAnswersRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)
+{
+    QRect Area;
+    GetAnswersRect(Canvas, Question, Area);
+    SetShowAnswersFont(Canvas);
+    const TSceneFont &F = SceneFont(SceneFontName, ShowAnswersFontSize, true);
+    const int Width = TextWidth(F, ShowAnswersText) + 2 * ButtonPadding;
+    const int Height = F.LineHeight + 2 * ButtonPadding;
+    const int Left = Area.left() + (Area.width() - Width) / 2;
+    const int Top = Area.top() + (Area.height() - Height) / 2;
+    R = WinRect(Left, Top, Left + Width, Top + Height);
+}
+
+void DrawShowAnswersButton(TCanvas &Canvas, const TVQuery &Question, bool Highlighted)
+{
+    TCanvasGuard Guard(Canvas);
+    QRect Area;
+    GetAnswersRect(Canvas, Question, Area);
+    RestoreBoard(Canvas, Area);
+    QRect Button;
+    GetShowAnswersRect(Canvas, Question, Button);
+    PaintCard(Canvas, Button, Highlighted);
+    PaintCentredLine(Canvas, Shrunk(Button, ButtonPadding), ShowAnswersText,
+                     SceneFont(SceneFontName, ShowAnswersFontSize, true), ShowAnswersColor);
+}

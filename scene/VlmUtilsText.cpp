@@ -1,0 +1,240 @@
+// Scene text: fonts, word wrapping and painting lines.
+#include "scene/VlmUtilsInternal.h"
+#include <QCoreApplication>
+#include <QHash>
+#include <memory>
+
+using namespace VlmScene;
+
+namespace {
+
+constexpr int ScreenDpi = 96;  // the resolution the scene is laid out for
+constexpr int PointsPerInch = 72;
+
+// Characters that glue a word written after a single space to the word before it.
+bool IsDash(QChar C)
+{
+    return C == QChar(u'-') || C == QChar(u'\u2013') || C == QChar(u'\u2014') || C == QChar(u'\u00AD');
+}
+
+// The length of the next word of Text starting at Pos, dash words included.
+int NextWordLength(const QString &Text, int Pos)
+{
+    const int Start = Pos;
+    for (;;) {
+        const int Space = Text.indexOf(QLatin1Char(' '), Pos);
+        if (Space < 0)
+            return int(Text.size()) - Start;
+        const int After = Space + 1;
+        if (After < Text.size() && IsDash(Text[After])) {
+            Pos = After; // the dash word is taken by the same rule and appended
+            continue;
+        }
+        return After - Start;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fonts, made once per name, size and slant. They are released before the
+// application object goes away, since a font must not outlive it.
+
+QHash<QString, std::shared_ptr<TSceneFont>> &FontCache()
+{
+    static QHash<QString, std::shared_ptr<TSceneFont>> Cache;
+    return Cache;
+}
+
+// ---------------------------------------------------------------------------
+// Remembered wraps. Wrapping is a pure function of the font, the box width, the
+// line limit and the text, so a remembered result equals a fresh one. The cache
+// is emptied when it grows past a bound, so typing never makes it grow without end.
+
+struct TWrapKey
+{
+    const TSceneFont *Font;
+    int Width;
+    int LineLimit;
+    QString Text;
+    bool operator==(const TWrapKey &Other) const = default;
+};
+
+size_t qHash(const TWrapKey &Key, size_t Seed = 0)
+{
+    return qHashMulti(Seed, Key.Font, Key.Width, Key.LineLimit, Key.Text);
+}
+
+struct TWrapResult
+{
+    TStrLst Lines;
+    bool Fits;
+};
+
+// Bounds on what is remembered: entries, and characters, since a damaged list can
+// hold texts far longer than the editor ever stores.
+constexpr qsizetype MaxRememberedWraps = 2048;
+constexpr qsizetype MaxRememberedChars = qsizetype(1) << 22;
+qsizetype RememberedChars = 0;
+
+QHash<TWrapKey, TWrapResult> &WrapCache()
+{
+    static QHash<TWrapKey, TWrapResult> Cache;
+    return Cache;
+}
+
+bool PostRoutineAdded = false;
+
+void ForgetFonts()
+{
+    WrapCache().clear();
+    RememberedChars = 0;
+    FontCache().clear();
+}
+
+// Runs when the application object goes away; a later one registers it again.
+void ForgetFontsAtAppEnd()
+{
+    ForgetFonts();
+    PostRoutineAdded = false;
+}
+
+// The wrapping itself: greedy, first fit, in text order.
+bool ComputeWrap(const TSceneFont &F, int Width, int LineLimit, const QString &Text, TStrLst &Lines)
+{
+    Lines = TStrLst{QString()};
+    int Line = 0;
+    int Pos = 0;
+    for (;;) {
+        const int WordLength = NextWordLength(Text, Pos);
+        const QString Word = Text.mid(Pos, WordLength);
+        if (Line >= Lines.size())
+            Lines.append(QString());
+        if (TextWidth(F, Lines[Line] + Word) <= Width) {
+            Lines[Line] += Word;
+            Pos += WordLength;
+        } else {
+            ++Line; // the word is tried again on the next line
+        }
+        if (Pos >= Text.size() || WordLength == 0 || Line > LineLimit - 1)
+            break;
+    }
+    return Line <= LineLimit - 1 && Pos >= Text.size();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+int PointsToPixels(int Size)
+{
+    // Rounded to nearest, symmetrically about zero, as the Windows MulDiv does.
+    const int Scaled = Size * ScreenDpi;
+    return Scaled >= 0 ? (Scaled + PointsPerInch / 2) / PointsPerInch
+                       : -((-Scaled + PointsPerInch / 2) / PointsPerInch);
+}
+
+void SetTextParams(const QString &Name, int Size, const QColor &Color, TTextParams &Params)
+{
+    Params.Name = Name;
+    Params.Size = Size;
+    Params.Color = Color;
+}
+
+QString GetNextWord(const QString &Text)
+{
+    return Text.left(NextWordLength(Text, 0));
+}
+
+bool SplitText(TCanvas &Canvas, const QRect &R, const QString &Text, TStrLst &Lines, const TTextParams &Params)
+{
+    const TSceneFont &F = SceneFont(Params.Name, Params.Size);
+    Canvas.setFont(F.Font);
+    return WrapText(F, R, Text, Lines);
+}
+
+void DrawLines(TCanvas &Canvas, const QRect &R, const TStrLst &Lines, int Placement, const TTextParams &Params)
+{
+    TCanvasGuard Guard(Canvas);
+    PaintLines(Canvas, R, Lines, SceneFont(Params.Name, Params.Size), Params.Color, Placement);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace VlmScene {
+
+const TSceneFont &SceneFont(const QString &Name, int Size, bool Italic)
+{
+    const int Pixels = qMax(1, PointsToPixels(Size));
+    const QString Key = Name + QLatin1Char('/') + QString::number(Pixels) + (Italic ? QStringLiteral("/i") : QStringLiteral("/r"));
+    auto &Cache = FontCache();
+    auto Found = Cache.constFind(Key);
+    if (Found != Cache.constEnd())
+        return **Found;
+
+    if (!PostRoutineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(ForgetFontsAtAppEnd);
+        PostRoutineAdded = true;
+    }
+    QFont Font(Name);
+    Font.setPixelSize(Pixels);
+    Font.setItalic(Italic);
+    // A fixed hinting keeps widths the same whatever the desktop's font settings.
+    Font.setHintingPreference(QFont::PreferFullHinting);
+    QFontMetrics Metrics(Font);
+    auto Made = std::make_shared<TSceneFont>(TSceneFont{Font, Metrics, Metrics.height()});
+    Cache.insert(Key, Made);
+    return *Made;
+}
+
+int TextWidth(const TSceneFont &F, const QString &S)
+{
+    return F.Metrics.horizontalAdvance(S);
+}
+
+bool WrapText(const TSceneFont &F, const QRect &R, const QString &Text, TStrLst &Lines)
+{
+    const int Lh = qMax(1, F.LineHeight);
+    TWrapKey Key{&F, R.width(), R.height() / Lh, Text};
+    auto &Cache = WrapCache();
+    auto Found = Cache.constFind(Key);
+    if (Found != Cache.constEnd()) {
+        Lines = Found->Lines;
+        return Found->Fits;
+    }
+    const bool Fits = ComputeWrap(F, Key.Width, Key.LineLimit, Text, Lines);
+    const qsizetype Chars = 2 * Text.size(); // the key and the lines
+    if (Chars > MaxRememberedChars)
+        return Fits;
+    if (Cache.size() >= MaxRememberedWraps || RememberedChars + Chars > MaxRememberedChars) {
+        Cache.clear();
+        RememberedChars = 0;
+    }
+    Cache.insert(Key, TWrapResult{Lines, Fits});
+    RememberedChars += Chars;
+    return Fits;
+}
+
+void PaintLines(QPainter &Canvas, const QRect &R, const TStrLst &Lines, const TSceneFont &F, const QColor &Color,
+                int Placement)
+{
+    Canvas.setFont(F.Font);
+    Canvas.setPen(Color);
+    Canvas.setBrush(Qt::NoBrush);
+    const int Free = R.height() - int(Lines.size()) * F.LineHeight;
+    int Top = R.top();
+    if (Placement == plCenter)
+        Top += Free / 2;
+    else if (Placement == plUpperThird)
+        Top += Free / 3;
+    for (int j = 0; j < Lines.size(); ++j) {
+        // Centred by the width as stored, trailing space included; nothing is clipped.
+        const int Left = R.left() + (R.width() - TextWidth(F, Lines[j])) / 2;
+        Canvas.drawText(QPoint(Left, Top + j * F.LineHeight + F.Metrics.ascent()), Lines[j]);
+    }
+}
+
+void ClearTextCache()
+{
+    ForgetFonts();
+}
+
+} // namespace VlmScene

@@ -1,0 +1,160 @@
+#include "PictureFiles.h"
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
+
+namespace {
+
+constexpr int GifCodeSize = 8;         // 256 colours
+constexpr int GifClear = 1 << GifCodeSize;
+constexpr int GifEnd = GifClear + 1;
+constexpr int GifCodeBits = GifCodeSize + 1;
+constexpr int GifCodesPerClear = 250;  // keeps the code width at 9 bits
+constexpr int GifBlockSize = 255;
+
+void PutLE16(QByteArray &data, qsizetype at, int value)
+{
+    data[at] = char(value & 0xFF);
+    data[at + 1] = char((value >> 8) & 0xFF);
+}
+
+// LZW codes of a constant width, packed least significant bit first.
+class TBitWriter
+{
+public:
+    void Put(int code)
+    {
+        FBits |= quint32(code) << FCount;
+        FCount += GifCodeBits;
+        while (FCount >= 8) {
+            FBytes += char(FBits & 0xFF);
+            FBits >>= 8;
+            FCount -= 8;
+        }
+    }
+    QByteArray Finish()
+    {
+        if (FCount > 0)
+            FBytes += char(FBits & 0xFF);
+        return FBytes;
+    }
+
+private:
+    QByteArray FBytes;
+    quint32 FBits = 0;
+    int FCount = 0;
+};
+
+QByteArray Write(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return data;
+}
+
+} // namespace
+
+QByteArray MakeGif(const QImage &image)
+{
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray gif("GIF89a");
+    gif += QByteArray(7, '\0');
+    PutLE16(gif, 6, indexed.width());
+    PutLE16(gif, 8, indexed.height());
+    gif[10] = char(0xF7); // global colour table of 256 entries
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < indexed.colorCount() ? indexed.color(i) : 0;
+        gif += char(qRed(c));
+        gif += char(qGreen(c));
+        gif += char(qBlue(c));
+    }
+    QByteArray descriptor(10, '\0');
+    descriptor[0] = ',';
+    PutLE16(descriptor, 5, indexed.width());
+    PutLE16(descriptor, 7, indexed.height());
+    gif += descriptor;
+    gif += char(GifCodeSize);
+    TBitWriter codes;
+    codes.Put(GifClear);
+    int sinceClear = 0;
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x) {
+            codes.Put(indexed.pixelIndex(x, y));
+            if (++sinceClear == GifCodesPerClear) {
+                codes.Put(GifClear);
+                sinceClear = 0;
+            }
+        }
+    codes.Put(GifEnd);
+    const QByteArray data = codes.Finish();
+    for (qsizetype at = 0; at < data.size(); at += GifBlockSize) {
+        const QByteArray block = data.mid(at, GifBlockSize);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += '\0';
+    gif += ';';
+    return gif;
+}
+
+QByteArray MakeJpeg(const QImage &image, int quality)
+{
+    return Write(image, "jpeg", quality);
+}
+
+QByteArray MakeBmp8(const QImage &image)
+{
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    indexed.setColorCount(256); // Qt writes fewer bits for a short palette
+    return Write(indexed, "bmp");
+}
+
+QByteArray WithGifSize(QByteArray gif, int width, int height)
+{
+    PutLE16(gif, 6, width);
+    PutLE16(gif, 8, height);
+    const qsizetype descriptor = 13 + 3 * 256;
+    PutLE16(gif, descriptor + 5, width);
+    PutLE16(gif, descriptor + 7, height);
+    return gif;
+}
+
+QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
+{
+    // The frame header: FF C0, length, precision, height and width big-endian.
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof >= 0) {
+        qToBigEndian<quint16>(quint16(height), jpeg.data() + sof + 5);
+        qToBigEndian<quint16>(quint16(width), jpeg.data() + sof + 7);
+    }
+    return jpeg;
+}
+
+QByteArray WithBmpSize(QByteArray bmp, int width, int height)
+{
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    return bmp;
+}
+
+QImage Bands(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    const QRgb colours[] = {qRgb(200, 30, 30), qRgb(30, 160, 40), qRgb(20, 40, 190)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, colours[x * 3 / width]);
+    return image;
+}
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+}

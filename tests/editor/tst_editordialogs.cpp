@@ -1,0 +1,265 @@
+#include "PictureFiles.h"
+#include "WindowChecks.h"
+#include "editor/Modal.h"
+#include "editor/AboutFrm.h"
+#include "editor/FormUtils.h"
+#include "editor/HelpFrm.h"
+#include "editor/KndCmFrm.h"
+#include "editor/NKindFrm.h"
+#include "editor/PrevFrm.h"
+#include "editor/QEdtFrm.h"
+#include "platform/Messages.h"
+#include "scene/VlmUtils.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+// The editor's small windows: the new-list dialog, the comment viewer, the preview
+// window, help and about; and the captions of every dialog under this machine's fonts.
+class TestEditorDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
+    void escCloses_data();
+    void escCloses();
+    void newListCreateButton();
+    void newListLimits();
+    void newListEnterKeys();
+    void newListRefusesForeignCharacters();
+    void commentViewerIsReadOnly();
+    void helpText();
+    void pictureDialogFilterAndPreview();
+
+private:
+    std::unique_ptr<TMessageRecorder> FMessages;
+};
+
+namespace {
+
+// A window of each kind, shown (as it is when open) and waiting to be looked at.
+std::unique_ptr<QDialog> MakeWindow(const QString &kind)
+{
+    std::unique_ptr<QDialog> dialog;
+    if (kind == QLatin1String("NKindForm"))
+        dialog = std::make_unique<TNKindForm>();
+    else if (kind == QLatin1String("KndCmForm"))
+        dialog = std::make_unique<TKndCmForm>();
+    else if (kind == QLatin1String("PrevForm"))
+        dialog = std::make_unique<TPrevForm>();
+    else if (kind == QLatin1String("HelpForm"))
+        dialog = std::make_unique<THelpForm>();
+    else if (kind == QLatin1String("AboutForm"))
+        dialog = std::make_unique<TAboutForm>();
+    else if (kind == QLatin1String("QEdtForm")) {
+        auto form = std::make_unique<TQEdtForm>();
+        form->SetDefaultPicture();
+        form->SetWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
+                               QStringLiteral("четыре")});
+        dialog = std::move(form);
+    }
+    dialog->show();
+    return dialog;
+}
+
+} // namespace
+
+void TestEditorDialogs::initTestCase()
+{
+    LoadSceneBitmaps();
+    FMessages = std::make_unique<TMessageRecorder>();
+}
+
+void TestEditorDialogs::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("new list") << "NKindForm" << QSize(380, 254) << "Создание нового списка вопросов";
+    QTest::addRow("comment") << "KndCmForm" << QSize(380, 208) << "Комментарий";
+    QTest::addRow("preview") << "PrevForm" << QSize(778, 530) << "Предварительный просмотр";
+    QTest::addRow("help") << "HelpForm" << QSize(737, 535) << "Справка";
+    QTest::addRow("about") << "AboutForm" << QSize(450, 234) << "О программе";
+    QTest::addRow("question") << "QEdtForm" << QSize(760, 530) << "Редактор вопросов";
+}
+
+void TestEditorDialogs::captionsShowWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, clientSize);
+    QFETCH(QString, caption);
+    const std::unique_ptr<QDialog> window = MakeWindow(kind);
+    QCOMPARE(window->size(), clientSize);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->windowTitle(), caption);
+    const QStringList clipped = ClippedCaptions(window.get());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    SaveScreenshot(window.get(), kind);
+}
+
+void TestEditorDialogs::escCloses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("new list") << "NKindForm";
+    QTest::addRow("comment") << "KndCmForm";
+    QTest::addRow("preview") << "PrevForm";
+    QTest::addRow("help") << "HelpForm";
+    QTest::addRow("about") << "AboutForm";
+    QTest::addRow("question") << "QEdtForm";
+}
+
+void TestEditorDialogs::escCloses()
+{
+    QFETCH(QString, kind);
+    const std::unique_ptr<QDialog> window = MakeWindow(kind);
+    FMessages->Clear();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    QVERIFY(FMessages->Texts().isEmpty()); // closing with Esc checks nothing
+    if (kind == QLatin1String("NKindForm") || kind == QLatin1String("QEdtForm"))
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+}
+
+void TestEditorDialogs::newListCreateButton()
+{
+    TNKindForm form;
+    form.show();
+    QVERIFY(!form.BtnOK->isEnabled());
+    QTest::keyClick(form.EdtKind, Qt::Key_Space);
+    QVERIFY(form.BtnOK->isEnabled()); // a space counts
+    QTest::keyClick(form.EdtKind, Qt::Key_Backspace);
+    QVERIFY(!form.BtnOK->isEnabled());
+    TypeText(form.EdtKind, QStringLiteral("Ж"));
+    QVERIFY(form.BtnOK->isEnabled());
+}
+
+void TestEditorDialogs::newListLimits()
+{
+    TNKindForm form;
+    form.show();
+    QTest::keyClicks(form.EdtKind, QString(60, QLatin1Char('n')));
+    QCOMPARE(form.EdtKind->text().size(), 50);
+
+    // A line break is stored as CR LF and counts two.
+    form.MemoCmt->setFocus();
+    QTest::keyClicks(form.MemoCmt, QString(240, QLatin1Char('c')));
+    QTest::keyClick(form.MemoCmt, Qt::Key_Return);
+    TypeText(form.MemoCmt, QStringLiteral("abcdefghijkl"));
+    QCOMPARE(form.MemoCmt->Text().size(), 250);
+    QCOMPARE(form.MemoCmt->Text(), QString(240, QLatin1Char('c')) + QStringLiteral("\r\nabcdefgh"));
+
+    // A pasted text keeps what fits.
+    form.MemoCmt->SetText(QString());
+    QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('p')));
+    form.MemoCmt->paste();
+    QCOMPARE(form.MemoCmt->Text(), QString(250, QLatin1Char('p')));
+}
+
+void TestEditorDialogs::newListEnterKeys()
+{
+    TNKindForm form;
+    form.show();
+    form.MemoCmt->setFocus();
+    TypeText(form.MemoCmt, QStringLiteral("первая"));
+    QTest::keyClick(form.MemoCmt, Qt::Key_Return);
+    TypeText(form.MemoCmt, QStringLiteral("вторая"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.MemoCmt->Text(), QStringLiteral("первая\r\nвторая"));
+
+    form.EdtKind->setFocus();
+    QTest::keyClick(form.EdtKind, Qt::Key_Return); // "Создать" still disabled
+    QVERIFY(form.isVisible());
+    TypeText(form.EdtKind, QStringLiteral("Список"));
+    QTest::keyClick(form.EdtKind, Qt::Key_Return);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+void TestEditorDialogs::newListRefusesForeignCharacters()
+{
+    TNKindForm form;
+    form.show();
+    FMessages->Clear();
+    TypeText(form.EdtKind, QStringLiteral("Кот 🐱 и 日本"));
+    QCOMPARE(form.EdtKind->text(), QStringLiteral("Кот  и "));
+    QVERIFY(FMessages->Texts().contains(QStringLiteral("Строка содержит недопустимые символы.")));
+    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+
+    FMessages->Clear();
+    form.MemoCmt->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("для 2 класса ✓"));
+    form.MemoCmt->paste();
+    QCOMPARE(form.MemoCmt->Text(), QStringLiteral("для 2 класса "));
+    QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Строка содержит недопустимые символы.")});
+}
+
+void TestEditorDialogs::commentViewerIsReadOnly()
+{
+    TKndCmForm form;
+    form.MemoCmt->SetText(QStringLiteral("строка 1\r\nстрока 2"));
+    form.show();
+    QVERIFY(form.MemoCmt->isReadOnly());
+    QCOMPARE(form.MemoCmt->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.MemoCmt->toPlainText(), QStringLiteral("строка 1\nстрока 2"));
+    TypeText(form.MemoCmt, QStringLiteral("xyz"));
+    QCOMPARE(form.MemoCmt->Text(), QStringLiteral("строка 1\r\nстрока 2"));
+}
+
+void TestEditorDialogs::helpText()
+{
+    const QStringList lines = THelpForm::HelpLines();
+    QCOMPARE(lines.size(), 59);
+    QCOMPARE(lines.count(QString()), 10); // eleven groups
+    QVERIFY(lines.first().startsWith(
+        QStringLiteral("Редактор позволяет составлять вопросы для заданий, которые впоследствии можно будет ")));
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("\"Справка\": F1, "));
+    QCOMPARE(lines.last(), QStringLiteral("\"O программе\": F12. "));
+    QCOMPARE(lines.last().at(1), QLatin1Char('O')); // Latin, as it always was
+
+    THelpForm form;
+    form.show();
+    QVERIFY(form.REdtMath->isReadOnly());
+    QCOMPARE(form.REdtMath->toPlainText(), lines.join(QLatin1Char('\n')));
+    QTest::mouseClick(form.BtnClose, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+}
+
+void TestEditorDialogs::pictureDialogFilterAndPreview()
+{
+    FMessages->Clear();
+    TQEdtForm form;
+    QCOMPARE(QtNameFilters(form.OpenPctDlg.Filter),
+             (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
+                          QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)")}));
+
+    QTemporaryDir dir;
+    QImage photo(900, 300, QImage::Format_RGB888);
+    photo.fill(qRgb(250, 200, 0));
+    WriteFile(dir.filePath(QStringLiteral("sun.jpg")), MakeJpeg(photo));
+    WriteFile(dir.filePath(QStringLiteral("broken.gif")), QByteArray("GIF89a broken"));
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, form.OpenPctDlg);
+    dialog->setDirectory(dir.path());
+    dialog->show();
+    auto *preview = dialog->findChild<QLabel *>(QLatin1String(PicturePreviewName));
+    QVERIFY(preview);
+    Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("sun.jpg")));
+    QCOMPARE(preview->pixmap().size(), QSize(200, 66));
+    SaveScreenshot(dialog.get(), QStringLiteral("OpenPctDlg"));
+    Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("broken.gif")));
+    QVERIFY(preview->pixmap().isNull());
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+QTEST_MAIN(TestEditorDialogs)
+#include "tst_editordialogs.moc"

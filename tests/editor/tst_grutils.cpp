@@ -1,0 +1,213 @@
+#include "PictureFiles.h"
+#include "editor/GrUtils.h"
+#include "platform/VelmoError.h"
+#include "store/BmpImage.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Picture import and fitting: the fitted sizes, decoding by extension, refusal of
+// damaged and oversized files, and the resampler's pixels.
+class TestGrUtils : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fittedSize_data();
+    void fittedSize();
+    void fitBitmap_data();
+    void fitBitmap();
+    void loadPicture_data();
+    void loadPicture();
+    void loadRefused_data();
+    void loadRefused();
+    void resampleByHand_data();
+    void resampleByHand();
+    void stretchFillsTarget();
+
+private:
+    QTemporaryDir FDir;
+    QString PathOf(const QString &name) const { return FDir.filePath(name); }
+};
+
+void TestGrUtils::fittedSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("expected");
+    QTest::addRow("1000x400 landscape, width limit") << QSize(1000, 400) << QSize(480, 192);
+    QTest::addRow("600x500 both limits") << QSize(600, 500) << QSize(359, 300);
+    QTest::addRow("400x1000 portrait") << QSize(400, 1000) << QSize(120, 300);
+    QTest::addRow("300x400 portrait, height only") << QSize(300, 400) << QSize(225, 300);
+    QTest::addRow("600x600 square") << QSize(600, 600) << QSize(300, 300);
+    QTest::addRow("640x480 one short") << QSize(640, 480) << QSize(399, 300);
+    QTest::addRow("481x300 truncated height") << QSize(481, 300) << QSize(480, 299);
+    QTest::addRow("720x450 one short") << QSize(720, 450) << QSize(480, 299);
+    QTest::addRow("480x300 untouched") << QSize(480, 300) << QSize(480, 300);
+    QTest::addRow("20x10 never enlarged") << QSize(20, 10) << QSize(20, 10);
+    QTest::addRow("5000x3 thin keeps a pixel") << QSize(5000, 3) << QSize(480, 1);
+    QTest::addRow("2x5000 thin keeps a pixel") << QSize(2, 5000) << QSize(1, 300);
+}
+
+void TestGrUtils::fittedSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, expected);
+    QCOMPARE(FittedSize(size, MaxPictureWidth, MaxPictureHeight), expected);
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    FitDIB(image, MaxPictureWidth, MaxPictureHeight);
+    QCOMPARE(image.size(), expected);
+    QCOMPARE(image.format(), QImage::Format_RGB888);
+}
+
+void TestGrUtils::fitBitmap_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("expected");
+    QTest::addRow("480x300 thumbnail") << QSize(480, 300) << QImage::Format_RGB888 << QSize(192, 119);
+    QTest::addRow("100x100 fits") << QSize(100, 100) << QImage::Format_RGB888 << QSize(100, 100);
+    QTest::addRow("32-bit stays 32") << QSize(480, 300) << QImage::Format_RGB32 << QSize(192, 119);
+}
+
+void TestGrUtils::fitBitmap()
+{
+    QFETCH(QSize, size);
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, expected);
+    QImage image(size, format);
+    image.fill(qRgb(10, 120, 230));
+    FitBitmap(image, 192, 242);
+    QCOMPARE(image.size(), expected);
+    QCOMPARE(image.format(), format);
+    QCOMPARE(image.pixel(expected.width() / 2, expected.height() / 2), qRgb(10, 120, 230));
+}
+
+void TestGrUtils::loadPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("expected");
+    QTest::addColumn<QImage::Format>("format");
+    const QImage small = Bands(90, 60);
+    QCOMPARE(ReadBmpInfo(MakeBmp8(small)).BitCount, 8);
+    QImage wide32 = Bands(1000, 400).convertToFormat(QImage::Format_RGB32);
+    QTest::addRow("8-bit gif") << "a.gif" << MakeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("8-bit bmp") << "b.bmp" << MakeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("24-bit dib") << "c.dib" << EncodeBmp(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("32-bit bmp stays 32, fitted") << "d.bmp" << EncodeBmp(wide32) << QSize(480, 192)
+                                                 << QImage::Format_RGB32;
+    QTest::addRow("jpeg fitted") << "e.jpeg" << MakeJpeg(Bands(1000, 400)) << QSize(480, 192)
+                                 << QImage::Format_RGB888;
+    QTest::addRow("capital JPG") << "f.JPG" << MakeJpeg(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("mixed-case Gif") << "g.GiF" << MakeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("capital BMP") << "h.BMP" << MakeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
+}
+
+void TestGrUtils::loadPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, expected);
+    QFETCH(QImage::Format, format);
+    WriteFile(PathOf(name), data);
+    QImage picture;
+    LoadPicture(PathOf(name), picture);
+    QCOMPARE(picture.size(), expected);
+    QCOMPARE(picture.format(), format);
+    // The middle band is green, whatever the decoder's rounding.
+    const QColor middle = picture.pixelColor(expected.width() / 2, expected.height() / 2);
+    QVERIFY2(middle.green() > 120 && middle.red() < 80 && middle.blue() < 80, qPrintable(middle.name()));
+}
+
+void TestGrUtils::loadRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    const QImage small = Bands(40, 30);
+    const QByteArray bmp = EncodeBmp(small);
+    QTest::addRow("bmp header 60000x60000") << "huge.bmp" << WithBmpSize(bmp, 60000, 60000);
+    QTest::addRow("jpeg header 60000x60000") << "huge.jpg" << WithJpegSize(MakeJpeg(small), 60000, 60000);
+    QTest::addRow("gif header 60000x60000") << "huge.gif" << WithGifSize(MakeGif(small), 60000, 60000);
+    QTest::addRow("bmp cut short") << "short.bmp" << bmp.left(bmp.size() / 2);
+    QTest::addRow("empty jpeg") << "empty.jpg" << QByteArray();
+    QTest::addRow("text as gif") << "text.gif" << QByteArray("not a picture at all");
+    QTest::addRow("png named jpg") << "png.jpg" << QByteArray("\x89PNG\r\n\x1a\n", 8);
+    QTest::addRow("unknown extension") << "pic.png" << MakeJpeg(small);
+    QTest::addRow("missing file") << "" << QByteArray();
+}
+
+void TestGrUtils::loadRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    const QString path = name.isEmpty() ? PathOf(QStringLiteral("none.bmp")) : PathOf(name);
+    if (!name.isEmpty())
+        WriteFile(path, data);
+    QImage picture(7, 5, QImage::Format_RGB888);
+    picture.fill(Qt::yellow);
+    const QImage before = picture;
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadPicture(path, picture));
+    QCOMPARE(picture, before);
+}
+
+void TestGrUtils::resampleByHand_data()
+{
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<QSize>("targetSize");
+    QTest::addColumn<QImage>("expected");
+    auto row = [](QImage::Format format, int w, int h, std::initializer_list<int> greys) {
+        QImage image(w, h, format);
+        auto it = greys.begin();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, ++it)
+                image.setPixel(x, y, qRgb(*it, 77, 200)); // constant channels stay constant
+        return image;
+    };
+    // 2 -> 3: the middle pixel lies half-way, 127.5 rounds to 128.
+    QTest::addRow("2x1 to 3x1") << row(QImage::Format_RGB888, 2, 1, {0, 255}) << QSize(3, 1)
+                                << row(QImage::Format_RGB888, 3, 1, {0, 128, 255});
+    // 3 -> 2: samples at 0.25 and 1.75: 0.75*0 + 0.25*10 = 2.5 -> 3; 0.25*10 + 0.75*203 = 154.75 -> 155.
+    QTest::addRow("3x1 to 2x1 quarter weights") << row(QImage::Format_RGB888, 3, 1, {0, 10, 203}) << QSize(2, 1)
+                                                << row(QImage::Format_RGB888, 2, 1, {3, 155});
+    // 2x2 -> 3x3: edges average two pixels, the centre all four: (0+100+200+50)/4 = 87.5 -> 88.
+    QTest::addRow("2x2 to 3x3") << row(QImage::Format_RGB888, 2, 2, {0, 100, 200, 50}) << QSize(3, 3)
+                                << row(QImage::Format_RGB888, 3, 3, {0, 50, 100, 100, 88, 75, 200, 125, 50});
+    // 4 -> 2 averages neighbours: 15.5 -> 16, 35.5 -> 36; 32-bit stays 32-bit.
+    QTest::addRow("4x1 to 2x1, 32 bits") << row(QImage::Format_RGB32, 4, 1, {10, 21, 30, 41}) << QSize(2, 1)
+                                         << row(QImage::Format_RGB32, 2, 1, {16, 36});
+}
+
+void TestGrUtils::resampleByHand()
+{
+    QFETCH(QImage, source);
+    QFETCH(QSize, targetSize);
+    QFETCH(QImage, expected);
+    QImage target(targetSize, source.format());
+    target.fill(Qt::black);
+    StretchBitmap(source, target);
+    for (int y = 0; y < targetSize.height(); ++y)
+        for (int x = 0; x < targetSize.width(); ++x)
+            QVERIFY2(target.pixel(x, y) == expected.pixel(x, y),
+                     qPrintable(QStringLiteral("(%1,%2): %3 instead of %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(target.pixelColor(x, y).name(), expected.pixelColor(x, y).name())));
+}
+
+void TestGrUtils::stretchFillsTarget()
+{
+    QImage scene(776, 488, QImage::Format_RGB888);
+    scene.fill(qRgb(40, 90, 60));
+    QImage preview(484, 300, QImage::Format_RGB888);
+    preview.fill(Qt::magenta);
+    StretchBitmap(scene, preview);
+    QCOMPARE(preview.size(), QSize(484, 300));
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            if (preview.pixel(x, y) != qRgb(40, 90, 60))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) not resampled").arg(x).arg(y)));
+}
+
+QTEST_GUILESS_MAIN(TestGrUtils)
+#include "tst_grutils.moc"

@@ -1,0 +1,442 @@
+#include "PictureFiles.h"
+#include "WindowChecks.h"
+#include "editor/FormUtils.h"
+#include "editor/GrUtils.h"
+#include "editor/Modal.h"
+#include "editor/PrevFrm.h"
+#include "editor/QEdtFrm.h"
+#include "platform/Messages.h"
+#include "scene/VlmUtils.h"
+#include "store/BmpImage.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The question dialog driven as the author uses it: the save-button rule, the
+// characters answers may not hold, the wrong-answer edits, the save checks, the
+// picture and its thumbnail, and the previews.
+class TestQEdtForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newQuestionState();
+    void saveButtonRule_data();
+    void saveButtonRule();
+    void forbiddenCharacters_data();
+    void forbiddenCharacters();
+    void wrongAnswerLayout_data();
+    void wrongAnswerLayout();
+    void wrongAnswersAtMostFour();
+    void removeTakesTheLast();
+    void saveChecks_data();
+    void saveChecks();
+    void cancelChecksNothing();
+    void pictureChoice_data();
+    void pictureChoice();
+    void thumbnailAfterClear();
+    void previewOnlyWhenShown();
+    void fullSizePreview();
+
+private:
+    std::unique_ptr<TQEdtForm> FForm;
+    std::unique_ptr<TMessageRecorder> FMessages;
+    QTemporaryDir FDir;
+
+    void Fill(const QString &text, const QString &correct, const QStringList &wrong);
+    QLineEdit *EditNamed(const QString &which) const;
+};
+
+namespace {
+
+const QString InvalidChars = QStringLiteral("Строка содержит недопустимые символы.");
+const QString EqualAnswers = QStringLiteral("Некоторые варианты ответов совпадают.");
+const QString TextTooLong = QStringLiteral("Текст не помещается.");
+const QString WrongType = QStringLiteral("Тип выбранного файла не соответствует указанному.");
+const QString CannotOpen = QStringLiteral("Невозможно открыть выбранную картинку.");
+const QRgb DefPictureBackground = qRgb(246, 229, 183);
+
+// The scene of a question as the pupil program draws it, none highlighted.
+QImage SceneOf(const TVQuery &Q)
+{
+    QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    QPainter canvas(&scene);
+    DrawScene(canvas, Q);
+    DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+    return scene;
+}
+
+// Runs action with every modal dialog handed to handler instead of a modal loop.
+class TModalScope
+{
+public:
+    explicit TModalScope(TModalHandler handler) : FOld(SetModalHandler(std::move(handler))) {}
+    ~TModalScope() { SetModalHandler(FOld); }
+
+private:
+    TModalHandler FOld;
+};
+
+class TFileScope
+{
+public:
+    explicit TFileScope(const QString &path)
+        : FOld(SetFileDialogHandler([path](const TFileDialogRequest &) { return path; }))
+    {
+    }
+    ~TFileScope() { SetFileDialogHandler(FOld); }
+
+private:
+    TFileDialogHandler FOld;
+};
+
+} // namespace
+
+void TestQEdtForm::initTestCase()
+{
+    LoadSceneBitmaps();
+    QVERIFY(FDir.isValid());
+}
+
+void TestQEdtForm::init()
+{
+    FMessages = std::make_unique<TMessageRecorder>();
+    FForm = std::make_unique<TQEdtForm>();
+    FForm->SetDefaultPicture();
+    FForm->show();
+}
+
+void TestQEdtForm::cleanup()
+{
+    FForm.reset();
+    FMessages.reset();
+}
+
+void TestQEdtForm::Fill(const QString &text, const QString &correct, const QStringList &wrong)
+{
+    FForm->EdtQText->setText(text);
+    FForm->EdtAwr->setText(correct);
+    for (const QString &answer : wrong) {
+        QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+        FForm->WrongAnswerEdits().last()->setText(answer);
+    }
+}
+
+QLineEdit *TestQEdtForm::EditNamed(const QString &which) const
+{
+    if (which == QLatin1String("question"))
+        return FForm->EdtQText;
+    if (which == QLatin1String("correct"))
+        return FForm->EdtAwr;
+    return FForm->WrongAnswerEdits().value(0);
+}
+
+void TestQEdtForm::newQuestionState()
+{
+    QVERIFY(FForm->EdtQText->text().isEmpty());
+    QVERIFY(FForm->EdtAwr->text().isEmpty());
+    QVERIFY(FForm->FDefPicture);
+    QCOMPARE(FForm->FPicture, BmpDefPicture);
+    QCOMPARE(FForm->WrongAnswerCount(), 0);
+    QVERIFY(!FForm->BtnOK->isEnabled());
+    QVERIFY(!FForm->BitBtnDec->isEnabled());
+    QVERIFY(!FForm->BtnDfBmp->isEnabled());
+    QVERIFY(FForm->BitBtnInc->isEnabled());
+    QVERIFY(FForm->BtnPrev->isEnabled());
+    QCOMPARE(FForm->EdtQText->maxLength(), 400);
+    QCOMPARE(FForm->EdtAwr->maxLength(), 130);
+}
+
+void TestQEdtForm::saveButtonRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("correct");
+    QTest::addColumn<QStringList>("wrong");
+    QTest::addColumn<bool>("enabled");
+    QTest::addRow("all filled") << "2+2?" << "4" << QStringList{"5"} << true;
+    QTest::addRow("spaces count") << " " << " " << QStringList{" "} << true;
+    QTest::addRow("no wrong answer yet") << "2+2?" << "4" << QStringList{} << false;
+    QTest::addRow("one wrong answer empty") << "2+2?" << "4" << QStringList{"5", ""} << false;
+    QTest::addRow("question empty") << "" << "4" << QStringList{"5"} << false;
+    QTest::addRow("correct answer empty") << "2+2?" << "" << QStringList{"5"} << false;
+}
+
+void TestQEdtForm::saveButtonRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, correct);
+    QFETCH(QStringList, wrong);
+    QFETCH(bool, enabled);
+    Fill(text, correct, wrong);
+    QCOMPARE(FForm->BtnOK->isEnabled(), enabled);
+    if (enabled) { // emptying any edit disables it again
+        FForm->WrongAnswerEdits().last()->clear();
+        QVERIFY(!FForm->BtnOK->isEnabled());
+    }
+}
+
+void TestQEdtForm::forbiddenCharacters_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("warnings");
+    QTest::addRow("separator in the correct answer") << "correct" << "a|b" << "ab" << 1;
+    QTest::addRow("separators in a wrong answer") << "wrong" << "x|y|" << "xy" << 2;
+    QTest::addRow("separator in the question stays") << "question" << "a|b" << "a|b" << 0;
+    QTest::addRow("emoji in the question") << "question" << "кот🐱" << "кот" << 1;
+    QTest::addRow("other script in a wrong answer") << "wrong" << "日本" << "" << 2;
+    QTest::addRow("Windows-1251 letters and signs kept") << "correct" << "Ёжик №1 — «да»" << "Ёжик №1 — «да»" << 0;
+}
+
+void TestQEdtForm::forbiddenCharacters()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, warnings);
+    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QLineEdit *target = EditNamed(edit);
+    target->setFocus();
+    TypeText(target, typed);
+    QCOMPARE(target->text(), kept);
+    QCOMPARE(FMessages->Texts(), QStringList(warnings, InvalidChars));
+    for (const TMessageRecorder::TMessage &message : FMessages->Messages)
+        QCOMPARE(message.Kind, TMessageRecorder::TMessage::Warning);
+}
+
+void TestQEdtForm::wrongAnswerLayout_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("width");
+    QTest::addRow("one edit, left half") << 1 << 300;
+    QTest::addRow("two edits") << 2 << 300;
+    QTest::addRow("three edits") << 3 << 197;
+    QTest::addRow("four edits") << 4 << 146;
+}
+
+void TestQEdtForm::wrongAnswerLayout()
+{
+    QFETCH(int, count);
+    QFETCH(int, width);
+    for (int i = 0; i < count; ++i)
+        QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    const QList<QLineEdit *> edits = FForm->WrongAnswerEdits();
+    QCOMPARE(edits.size(), count);
+    for (int k = 0; k < count; ++k) {
+        QCOMPARE(edits[k]->parentWidget(), FForm->GBWrongAwr);
+        QCOMPARE(edits[k]->geometry(), QRect(8 + k * (width + 8), (73 - 21) / 2, width, 21));
+        QVERIFY(edits[k]->isVisible());
+        QCOMPARE(edits[k]->maxLength(), 130);
+    }
+    QVERIFY(!edits.last()->hasFocus()); // a new edit does not take the focus
+    QCOMPARE(FForm->BitBtnInc->isEnabled(), count < 4);
+    QVERIFY(FForm->BitBtnDec->isEnabled());
+}
+
+void TestQEdtForm::wrongAnswersAtMostFour()
+{
+    for (int i = 0; i < 4; ++i)
+        FForm->BitBtnIncClick();
+    FForm->AddWrongAnswer(QStringLiteral("пятый"));
+    QCOMPARE(FForm->WrongAnswerCount(), 4);
+
+    // A stored question with six wrong answers opens with its first four.
+    FForm->SetWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
+    QCOMPARE(FForm->GetAnswers(), (QStringList{"", "1", "2", "3", "4"}));
+}
+
+void TestQEdtForm::removeTakesTheLast()
+{
+    FForm->SetWrongAnswers({"", "первый", "второй", "третий"});
+    FForm->WrongAnswerEdits().first()->setFocus();
+    QTest::mouseClick(FForm->BitBtnDec, Qt::LeftButton);
+    QCOMPARE(FForm->GetAnswers(), (QStringList{"", "первый", "второй"}));
+    QCOMPARE(FForm->WrongAnswerEdits()[1]->geometry().width(), 300);
+    FForm->BitBtnDecClick();
+    FForm->BitBtnDecClick();
+    QCOMPARE(FForm->WrongAnswerCount(), 0);
+    QVERIFY(!FForm->BitBtnDec->isEnabled());
+}
+
+void TestQEdtForm::saveChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("message"); // empty: the dialog closes with OK
+    const QString longText = QStringList(60, QStringLiteral("многословный")).join(QLatin1Char(' '));
+    QTest::addRow("distinct") << "Кто мяукает?" << QStringList{"кошка", "собака"} << "";
+    QTest::addRow("correct equals a wrong one") << "Кто?" << QStringList{"кошка", "собака", "кошка"} << EqualAnswers;
+    QTest::addRow("two wrong ones equal") << "Кто?" << QStringList{"кошка", "рак", "рак"} << EqualAnswers;
+    QTest::addRow("letter case differs") << "Кто?" << QStringList{"Кошка", "кошка"} << "";
+    QTest::addRow("trailing space differs") << "Кто?" << QStringList{"кошка", "кошка "} << "";
+    QTest::addRow("question does not fit") << longText << QStringList{"да", "нет"} << TextTooLong;
+    QTest::addRow("answer does not fit") << "Кто?" << QStringList{QString(130, QChar(0x0428)), "нет"} << TextTooLong;
+    QTest::addRow("equal answers checked first") << longText << QStringList{"да", "да"} << EqualAnswers;
+}
+
+void TestQEdtForm::saveChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, message);
+    Fill(text, answers.first(), answers.mid(1));
+    QVERIFY(FForm->BtnOK->isEnabled());
+    QTest::mouseClick(FForm->BtnOK, Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(FMessages->Texts().isEmpty());
+        QVERIFY(!FForm->isVisible());
+        QCOMPARE(FForm->result(), int(QDialog::Accepted));
+    } else {
+        QCOMPARE(FMessages->Texts(), QStringList{message});
+        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
+        QVERIFY(FForm->isVisible());
+    }
+}
+
+void TestQEdtForm::cancelChecksNothing()
+{
+    Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
+    QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
+    QVERIFY(!FForm->isVisible());
+    QCOMPARE(FForm->result(), int(QDialog::Rejected));
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+void TestQEdtForm::pictureChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("message"); // empty: the picture is taken
+    const QImage red = [] {
+        QImage image(640, 480, QImage::Format_RGB888);
+        image.fill(qRgb(220, 20, 20));
+        return image;
+    }();
+    QTest::addRow("jpeg") << "red.jpg" << MakeJpeg(red) << "";
+    QTest::addRow("capital GIF") << "RED.GIF" << MakeGif(red) << "";
+    QTest::addRow("bmp") << "red.bmp" << EncodeBmp(red) << "";
+    QTest::addRow("png extension") << "red.png" << MakeJpeg(red) << WrongType;
+    QTest::addRow("no extension") << "red" << MakeJpeg(red) << WrongType;
+    QTest::addRow("damaged jpeg") << "bad.jpg" << MakeJpeg(red).left(20) << CannotOpen;
+    QTest::addRow("bmp claiming 60000x60000") << "huge.bmp" << WithBmpSize(EncodeBmp(red), 60000, 60000) << CannotOpen;
+    QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000) << CannotOpen;
+}
+
+void TestQEdtForm::pictureChoice()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, message);
+    const QString path = FDir.filePath(name);
+    WriteFile(path, data);
+    const QImage thumbBefore = FForm->Img->Picture;
+    TFileScope chosen(path);
+    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(FMessages->Texts().isEmpty());
+        QVERIFY(!FForm->FDefPicture);
+        QVERIFY(FForm->BtnDfBmp->isEnabled());
+        QCOMPARE(FForm->FPicture.size(), QSize(399, 300));
+        const QColor centre = FForm->Img->Picture.pixelColor(100, 125);
+        QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
+    } else {
+        QCOMPARE(FMessages->Texts(), QStringList{message});
+        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
+        QVERIFY(FForm->FDefPicture);
+        QVERIFY(!FForm->BtnDfBmp->isEnabled());
+        QCOMPARE(FForm->FPicture, BmpDefPicture);
+        QCOMPARE(FForm->Img->Picture, thumbBefore);
+    }
+}
+
+void TestQEdtForm::thumbnailAfterClear()
+{
+    QImage blue(300, 200, QImage::Format_RGB888);
+    blue.fill(qRgb(20, 20, 220));
+    const QString path = FDir.filePath(QStringLiteral("blue.bmp"));
+    WriteFile(path, EncodeBmp(blue));
+    {
+        TFileScope chosen(path);
+        QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    }
+    QCOMPARE(FForm->Img->Picture.pixel(100, 125), qRgb(20, 20, 220));
+    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-picture"));
+
+    QTest::mouseClick(FForm->BtnDfBmp, Qt::LeftButton);
+    QVERIFY(FForm->FDefPicture);
+    QVERIFY(!FForm->BtnDfBmp->isEnabled());
+    QCOMPARE(FForm->FPicture, BmpDefPicture);
+    const QImage &thumb = FForm->Img->Picture;
+    QCOMPARE(thumb.size(), QSize(200, 250));
+    int drawn = 0;
+    for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x) {
+            const QRgb pixel = thumb.pixel(x, y) & RGB_MASK;
+            QVERIFY2(pixel != (DefPictureBackground & RGB_MASK), "the standard picture's background shows");
+            QVERIFY(pixel != qRgb(20, 20, 220));
+            drawn += pixel != (qRgb(255, 255, 255) & RGB_MASK);
+        }
+    QVERIFY(drawn > 100); // the question mark
+    QCOMPARE(thumb.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+void TestQEdtForm::previewOnlyWhenShown()
+{
+    TQEdtForm form;
+    form.SetDefaultPicture();
+    form.EdtQText->setText(QStringLiteral("Сколько лап у кошки?"));
+    form.EdtAwr->setText(QStringLiteral("четыре"));
+    form.SetWrongAnswers({QString(), QStringLiteral("три")});
+    QVERIFY(form.ImgMain->isHidden());
+    QVERIFY(form.ImgMain->Picture.isNull()); // filling composes nothing
+
+    form.show();
+    QVERIFY(form.ImgMain->isVisible());
+    TVQuery Q;
+    form.MakeQuestion(Q);
+    QImage expected(484, 300, QImage::Format_RGB888);
+    StretchBitmap(SceneOf(Q), expected);
+    QCOMPARE(form.ImgMain->Picture, expected);
+
+    // The correct answer stands first: swapping the answers changes the picture.
+    std::swap(Q.Answers[0], Q.Answers[1]);
+    StretchBitmap(SceneOf(Q), expected);
+    QVERIFY(form.ImgMain->Picture != expected);
+
+    const QImage before = form.ImgMain->Picture;
+    TypeText(form.EdtQText, QStringLiteral("!"));
+    QVERIFY(form.ImgMain->Picture != before); // every keystroke composes the scene again
+}
+
+void TestQEdtForm::fullSizePreview()
+{
+    Fill(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
+    TVQuery Q;
+    FForm->MakeQuestion(Q);
+    QImage shown;
+    {
+        TModalScope modal([&shown](QDialog &dialog) {
+            if (auto *preview = qobject_cast<TPrevForm *>(&dialog)) {
+                shown = preview->ImgMain->Picture;
+                SaveScreenshot(preview, QStringLiteral("PrevForm-question"));
+                QTest::keyClick(preview, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(FForm->BtnPrev, Qt::LeftButton);
+    }
+    QCOMPARE(shown.size(), QSize(776, 488));
+    QCOMPARE(shown, SceneOf(Q));
+    QVERIFY(FForm->isVisible());
+}
+
+QTEST_MAIN(TestQEdtForm)
+#include "tst_qedtfrm.moc"

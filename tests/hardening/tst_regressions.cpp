@@ -1,0 +1,168 @@
+// Every input of tests/data/regressions/ that once crashed, hung or ran away with
+// memory in a reader, read again by that reader. The file name says which:
+//   bmp-*        DecodeBmp              (a BMP image inside a list file)
+//   bmpfile-*    DecodeBmpFile          (a ".bmp"/".dib" file of picture import)
+//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion)
+//   registry-*   RefreshFileList        (the registry file of a data folder)
+//   picture-*    LoadPicture            (picture import; the extension picks the decoder)
+//   options-*    LoadOptions            (the settings file)
+// A reader may refuse the input with EVelmoError; it must not crash or hang
+// (the sanitizer build also checks every read and allocation).
+#include "platform/Messages.h"
+#include "platform/SafeFile.h"
+#include "platform/VelmoError.h"
+#include "store/BmpImage.h"
+#include "store/VEdUtils.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#ifdef VELMO_HAS_PICTURE_IMPORT
+#include "editor/GrUtils.h"
+#endif
+#ifdef VELMO_HAS_SETTINGS
+#include "pupil/OptUtils.h"
+#endif
+
+namespace {
+
+const QString RegressionFolder = QStringLiteral(VELMO_TEST_DATA_DIR "/regressions/");
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs one reader; a refusal is a fine outcome, anything else thrown is not.
+template <typename F>
+void Survives(F &&read)
+{
+    try {
+        read();
+    } catch (const EVelmoError &) {
+    }
+}
+
+} // namespace
+
+class TestRegressions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void readersSurvive_data();
+    void readersSurvive();
+
+private:
+    void ReadList(const QString &path);
+    void ReadRegistry(const QByteArray &bytes);
+
+    QTemporaryDir FDir;
+    TMessageRecorder FMessages;
+};
+
+void TestRegressions::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+}
+
+void TestRegressions::readersSurvive_data()
+{
+    QTest::addColumn<QString>("file");
+    const QStringList files = QDir(RegressionFolder).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestRegressions::ReadList(const QString &path)
+{
+    FileList.clear();
+    Survives([&] {
+        if (!CheckFileFormat(path))
+            return;
+        TListInfo info;
+        ReadListInfo(path, info);
+        AddFileInfo(path, info);
+    });
+    if (FileList.isEmpty())
+        return;
+    int count = 0;
+    Survives([&] { count = GetQuestionCount(0); });
+    for (int n = -1; n <= std::max(count, 0); ++n) {
+        TVQuery query;
+        Survives([&] { ReadQuestion(0, n, query); });
+    }
+    TVQLst questions;
+    Survives([&] { LoadQuestions(0, questions); });
+    TVQuery added;
+    added.Text = QStringLiteral("?");
+    added.Answers = {QStringLiteral("a")};
+    Survives([&] { AddQuestion(0, added); });
+}
+
+void TestRegressions::ReadRegistry(const QByteArray &bytes)
+{
+    const QString folder = FDir.path() + QStringLiteral("/data/");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    DataFolder = folder;
+    FileList.clear();
+    CreateList({QStringLiteral("one"), QString()});
+    CreateList({QStringLiteral("two"), QString()});
+    WriteAll(folder + QLatin1String(FileListName), bytes);
+    FileList.clear();
+    Survives([] { RefreshFileList(true); });
+    for (const TEdtFileInfo &entry : std::as_const(FileList))
+        QVERIFY2(entry.FileName.startsWith(folder), qPrintable(entry.FileName));
+}
+
+void TestRegressions::readersSurvive()
+{
+    QFETCH(QString, file);
+    const QByteArray bytes = ReadAll(RegressionFolder + file);
+    const QString kind = file.section(QLatin1Char('-'), 0, 0);
+    // Each copy keeps the name's extension, which picture import goes by.
+    const QString copy = FDir.path() + QLatin1Char('/') + file;
+    WriteAll(copy, bytes);
+    if (kind == QLatin1String("bmp")) {
+        Survives([&] { DecodeBmp(bytes); });
+    } else if (kind == QLatin1String("bmpfile")) {
+        Survives([&] { DecodeBmpFile(bytes); });
+    } else if (kind == QLatin1String("list")) {
+        ReadList(copy);
+    } else if (kind == QLatin1String("registry")) {
+        ReadRegistry(bytes);
+    } else if (kind == QLatin1String("picture")) {
+#ifdef VELMO_HAS_PICTURE_IMPORT
+        QImage picture;
+        Survives([&] { LoadPicture(copy, picture); });
+        if (!picture.isNull())
+            QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
+#else
+        QSKIP("picture import is not part of this build");
+#endif
+    } else if (kind == QLatin1String("options")) {
+#ifdef VELMO_HAS_SETTINGS
+        OptFolder = FDir.path() + QLatin1Char('/');
+        WriteAll(OptFilePath(), bytes);
+        TOptRec options;
+        LoadOptions(options);
+#else
+        QSKIP("the settings file is not part of this build");
+#endif
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
+    }
+}
+
+QTEST_MAIN(TestRegressions)
+#include "tst_regressions.moc"

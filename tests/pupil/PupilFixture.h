@@ -1,0 +1,54 @@
+#pragma once
+// Shared set-up of the window tests: a data folder seeded with small lists, and a
+// main window whose random draws, clock and timers the test controls.
+#include "pupil/MainFrm.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <memory>
+
+namespace fixture {
+
+inline QString QuestionText(int List, int Question)
+{
+    return QStringLiteral("Вопрос %1.%2").arg(List).arg(Question);
+}
+
+// Empties the data folder and registers one list per entry of Sizes, list i
+// holding Sizes[i] questions of AnswerCount answers ("Верно i.q" first).
+inline void SeedLists(const QList<int> &Sizes, int AnswerCount = 3)
+{
+    QVERIFY(!DataFolder.isEmpty());
+    QDir(DataFolder).removeRecursively();
+    QVERIFY(QDir().mkpath(DataFolder));
+    FileList.clear();
+    for (int list = 0; list < Sizes.size(); ++list) {
+        CreateList(TListInfo{QStringLiteral("Тема %1").arg(list), QString()});
+        for (int q = 0; q < Sizes[list]; ++q) {
+            TVQuery query;
+            query.Text = QuestionText(list, q);
+            for (int a = 0; a < AnswerCount; ++a)
+                query.Answers.append(a == 0 ? QStringLiteral("Верно %1.%2").arg(list).arg(q)
+                                            : QStringLiteral("Ответ %1").arg(a));
+            AddQuestion(list, query);
+        }
+    }
+    FileList.clear(); // the window reads the registry itself
+}
+
+inline QByteArray FileBytes(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QString ListFile(int List)
+{
+    return DataFolder + QString::number(List) + QLatin1String(ListFileExt);
+}
+
+} // namespace fixture

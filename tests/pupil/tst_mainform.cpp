@@ -1,0 +1,873 @@
+// The main window of the pupil program driven as a pupil drives it: start-up,
+// tasks won and lost by mouse, the feedback, cancel, the repeat rule, the memory
+// of asked questions, the counter and clock, keys, the settings dialog, refusals.
+#include "PupilFixture.h"
+#include "platform/Messages.h"
+#include "platform/NamedMutex.h"
+#include "pupil/HelpFrm.h"
+#include "pupil/OptFrm.h"
+#include "pupil/OptUtils.h"
+#include "pupil/PlayArea.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+
+using namespace fixture;
+
+namespace {
+const QColor PictureBackground(206, 231, 255);
+const QString Unreadable = QStringLiteral("Невозможно прочитать список вопросов.");
+}
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+    TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
+    std::unique_ptr<TMainForm> Form;
+    std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
+    std::mt19937 Fallback{12345};
+
+    void MakeForm()
+    {
+        Form = std::make_unique<TMainForm>();
+        Form->SetRandomSource([this](int Range) {
+            if (Draws.empty())
+                return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
+            const int draw = Draws.front();
+            Draws.pop_front();
+            return draw;
+        });
+        if (!Form->Terminated()) {
+            Form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        }
+    }
+
+    // Seeds the lists, opens the window, and switches the hidden answers off.
+    void Open(const QList<int> &Sizes, quint8 QCount = 3, int AnswerCount = 3)
+    {
+        SeedLists(Sizes, AnswerCount);
+        MakeForm();
+        Form->FOptions.QCount = QCount;
+        Form->FOptions.HideAnswers = 0;
+    }
+
+    QRect CardRect(int Position)
+    {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect r;
+        GetAnswerRect(canvas, *Form->FQuery, Position, r);
+        return r;
+    }
+
+    QRect ShowAnswersRect()
+    {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect r;
+        GetShowAnswersRect(canvas, *Form->FQuery, r);
+        return r;
+    }
+
+    void Press(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mousePress(Form->ImgMain, Button, {}, P); }
+    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->ImgMain, Button, {}, P); }
+    void Click(QPoint P) { Press(P); Release(P); }
+
+    int WrongPos() const { return (Form->FRightPos + 1) % int(Form->FAnswers.size()); }
+    void Answer(bool Right) { Click(CardRect(Right ? Form->FRightPos : WrongPos()).center()); }
+
+    // Runs the 17 ticks of a feedback without waiting for them.
+    void FinishFeedback()
+    {
+        QVERIFY(Form->TmrAnim->isActive());
+        for (int tick = 0; tick < AnimFrames; ++tick) {
+            Form->TmrAnimTimer();
+            QVERIFY(Form->TmrAnim->isActive());
+        }
+        Form->TmrAnimTimer();
+        QVERIFY(!Form->TmrAnim->isActive());
+    }
+
+    void NewGame() { Form->SBtnNewGame->click(); }
+    int CurrentQuestion() const { return Form->FOptions.Asked[AskedCount - 1].QuestionIndex; }
+
+    // The play area shows a result picture: the background and the picture's centre.
+    void VerifyPicture(const QImage &Picture)
+    {
+        const QImage &canvas = Form->ImgMain->Canvas();
+        QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
+        const QImage expected = canvas.copy((SceneWidth - Picture.width()) / 2, (SceneHeight - Picture.height()) / 2,
+                                            Picture.width(), Picture.height());
+        QCOMPARE(expected.convertToFormat(QImage::Format_RGB32), Picture.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void VerifyIdle()
+    {
+        QVERIFY(!Form->FPlaying);
+        QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Новое задание"));
+        QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Новое задание (F2)"));
+        QVERIFY(Form->SBtnOpt->isEnabled());
+        QVERIFY(Form->CBKind->isEnabled());
+        QCOMPARE(Form->PnlStat->text(), QString());
+        QCOMPARE(Form->PnlStat->toolTip(), QString());
+        QVERIFY(!Form->TmrGmTime->isActive());
+        QVERIFY(!Form->TmrAnim->isActive());
+    }
+
+    // Schedules Operate on the next modal window to appear; gives its objectName via Seen.
+    void OnNextModal(QString *Seen, std::function<void(QDialog *)> Operate)
+    {
+        QTimer::singleShot(0, this, [=] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            *Seen = dialog->objectName();
+            Operate(dialog);
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        StartStore();
+        LoadSceneBitmaps();
+        InitOptFolder();
+        QVERIFY(!DataFolder.isEmpty());
+    }
+    void init()
+    {
+        QFile::remove(OptFilePath());
+        Draws.clear();
+    }
+    void cleanup()
+    {
+        if (Form) {
+            Form->FTerminated = true; // no save at closing unless a test closes it itself
+            Form.reset();
+        }
+        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+    }
+
+    // ---------------------------------------------------------------- start-up
+
+    void startUp_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QByteArray>("registry");
+
+        QTest::addRow("two lists") << QList<int>{2, 3} << QStringList{"Тема 0", "Тема 1"}
+                                   << QByteArray("0.vqe\r\n1.vqe\r\n");
+        QTest::addRow("empty lists pruned") << QList<int>{0, 2, 0} << QStringList{"Тема 1"}
+                                            << QByteArray("1.vqe\r\n");
+        QTest::addRow("only empty lists") << QList<int>{0, 0} << QStringList{} << QByteArray();
+        QTest::addRow("no lists") << QList<int>{} << QStringList{} << QByteArray();
+    }
+    void startUp()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(QStringList, names);
+        QFETCH(QByteArray, registry);
+        TMessageRecorder recorder;
+        Open(sizes);
+        QVERIFY(!Form->Terminated());
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
+        QCOMPARE(Form->size(), QSize(778, 531));
+        QStringList items;
+        for (int i = 0; i < Form->CBKind->count(); ++i)
+            items.append(Form->CBKind->itemText(i));
+        QCOMPARE(items, names);
+        QCOMPARE(Form->CBKind->currentIndex(), names.isEmpty() ? -1 : 0);
+        QCOMPARE(Form->SBtnNewGame->isEnabled(), !names.isEmpty());
+        QCOMPARE(FileBytes(DataFolder + QLatin1String(FileListName)), registry);
+        VerifyIdle();
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        VerifyPicture(Form->FLogoBmp);
+        QVERIFY(recorder.Texts().isEmpty());
+        // The defaults were written at once.
+        QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
+
+        // F2 starts a task only when a list exists.
+        QTest::keyClick(Form.get(), Qt::Key_F2);
+        QCOMPARE(Form->FPlaying, !names.isEmpty());
+    }
+
+    // ---------------------------------------------------------------- tasks
+
+    void task_data()
+    {
+        QTest::addColumn<int>("listSize");
+        QTest::addColumn<int>("qcount");
+        QTest::addColumn<QString>("answers"); // R right, W wrong
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("counters");
+
+        QTest::addRow("two of two won") << 2 << 5 << "RR" << int(pkWin) << QStringList{"1 из 2", "2 из 2"};
+        QTest::addRow("one question won") << 4 << 1 << "R" << int(pkWin) << QStringList{"1 из 1"};
+        QTest::addRow("lost at once") << 4 << 3 << "W" << int(pkLoss) << QStringList{"1 из 3"};
+        QTest::addRow("lost at the last") << 4 << 3 << "RRW" << int(pkLoss)
+                                          << QStringList{"1 из 3", "2 из 3", "3 из 3"};
+        QTest::addRow("one answer only") << 2 << 2 << "RR" << int(pkWin) << QStringList{"1 из 2", "2 из 2"};
+    }
+    void task()
+    {
+        QFETCH(int, listSize);
+        QFETCH(int, qcount);
+        QFETCH(QString, answers);
+        QFETCH(int, result);
+        QFETCH(QStringList, counters);
+        const bool oneAnswer = QByteArray(QTest::currentDataTag()) == "one answer only";
+        Open({listSize}, quint8(qcount), oneAnswer ? 1 : 3);
+
+        NewGame();
+        QVERIFY(Form->FPlaying);
+        QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Отмена задания"));
+        QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
+        QVERIFY(!Form->SBtnOpt->isEnabled());
+        QVERIFY(!Form->CBKind->isEnabled());
+        QCOMPARE(Form->PnlStat->toolTip(), QStringLiteral("Текущий вопрос"));
+        QVERIFY(Form->TmrGmTime->isActive());
+
+        QList<int> asked;
+        for (int i = 0; i < answers.size(); ++i) {
+            QCOMPARE(Form->PnlStat->text(), counters[i]);
+            QCOMPARE(Form->FQuery->Text, QuestionText(0, CurrentQuestion()));
+            QVERIFY(!asked.contains(CurrentQuestion())); // no question twice within a task
+            asked.append(CurrentQuestion());
+            if (oneAnswer) {
+                QCOMPARE(Form->FAnswers.size(), 1);
+                QCOMPARE(Form->FRightPos, quint8(0));
+            }
+            Answer(answers[i] == u'R');
+            QCOMPARE(Form->FLastRight, answers[i] == u'R');
+            FinishFeedback();
+        }
+        VerifyIdle();
+        VerifyPicture(result == pkWin ? Form->FWinBmp : Form->FLossBmp);
+    }
+
+    void feedbackFrameColours_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QColor>("pale");
+        QTest::addColumn<QColor>("bright");
+        QTest::addRow("right") << true << QColor(215, 255, 215) << QColor(128, 255, 128);
+        QTest::addRow("wrong") << false << QColor(255, 232, 232) << QColor(255, 187, 187);
+    }
+    void feedbackFrameColours()
+    {
+        QFETCH(bool, right);
+        QFETCH(QColor, pale);
+        QFETCH(QColor, bright);
+        Open({3});
+        NewGame();
+        Answer(right);
+        QCOMPARE(Form->FAnimCount, qint8(AnimFrames));
+        const QImage &canvas = Form->ImgMain->Canvas();
+        for (int frame = AnimFrames; frame > 0; --frame) {
+            Form->TmrAnimTimer();
+            QCOMPARE(Form->FAnimCount, qint8(frame - 1));
+            const QColor expected = frame % 2 ? bright : pale;
+            // Half of the 12-pixel pen lies inside the play area, along every edge.
+            QCOMPARE(QColor(canvas.pixel(SceneWidth / 2, 0)), expected);
+            QCOMPARE(QColor(canvas.pixel(SceneWidth / 2, 5)), expected);
+            QCOMPARE(QColor(canvas.pixel(SceneWidth - 1, SceneHeight / 2)), expected);
+            QCOMPARE(QColor(canvas.pixel(0, SceneHeight - 1)), expected);
+            QVERIFY(QColor(canvas.pixel(SceneWidth / 2, 7)) != expected);
+        }
+    }
+
+    void realTimersRunTheFeedback()
+    {
+        Open({3}, 2);
+        Form->SetTimerIntervals(1, 1);
+        NewGame();
+        Answer(true);
+        QTRY_COMPARE(Form->PnlStat->text(), QStringLiteral("2 из 2"));
+        Answer(true);
+        QTRY_VERIFY(!Form->FPlaying);
+        VerifyPicture(Form->FWinBmp);
+    }
+
+    void pressAndRelease_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("answered");
+        QTest::addRow("press and release on the right card") << "same" << true;
+        QTest::addRow("press on one card, release on another") << "other" << false;
+        QTest::addRow("press outside, release on a card") << "outside" << false;
+        QTest::addRow("press on a card, out and back, release") << "outAndBack" << true;
+        QTest::addRow("right button") << "rightButton" << false;
+    }
+    void pressAndRelease()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, answered);
+        Open({3});
+        NewGame();
+        const QPoint right = CardRect(Form->FRightPos).center();
+        const QPoint other = CardRect(WrongPos()).center();
+        const QPoint outside(5, 5);
+        if (gesture == "same") {
+            Press(right);
+            Release(right);
+        } else if (gesture == "other") {
+            Press(other);
+            Release(right);
+        } else if (gesture == "outside") {
+            Press(outside);
+            Release(right);
+        } else if (gesture == "outAndBack") {
+            Press(right);
+            QTest::mouseMove(Form->ImgMain, outside);
+            QTest::mouseMove(Form->ImgMain, right);
+            Release(right);
+        } else {
+            Press(right, Qt::RightButton);
+            Release(right, Qt::RightButton);
+        }
+        QCOMPARE(Form->TmrAnim->isActive(), answered);
+        QCOMPARE(Form->FPressed, PressedNothing);
+        if (!answered) {
+            // The next press starts afresh.
+            Click(right);
+            QVERIFY(Form->TmrAnim->isActive());
+        }
+        QVERIFY(Form->FLastRight);
+    }
+
+    void rightButtonKeepsPress()
+    {
+        Open({3});
+        NewGame();
+        const QPoint right = CardRect(Form->FRightPos).center();
+        Press(right);
+        Press(CardRect(WrongPos()).center(), Qt::RightButton);
+        Release(CardRect(WrongPos()).center(), Qt::RightButton);
+        QCOMPARE(Form->FPressed, Form->FRightPos);
+        Release(right);
+        QVERIFY(Form->TmrAnim->isActive());
+    }
+
+    void clicksDuringFeedbackChangeNothing()
+    {
+        Open({3});
+        NewGame();
+        Answer(false);
+        const QImage before = Form->ImgMain->Canvas().copy();
+        const qint8 frames = Form->FAnimCount;
+        Click(CardRect(Form->FRightPos).center());
+        QTest::mouseMove(Form->ImgMain, CardRect(0).center());
+        QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
+        QCOMPARE(Form->ImgMain->Canvas(), before);
+        QCOMPARE(Form->FAnimCount, frames);
+        QVERIFY(!Form->FLastRight);
+        QCOMPARE(Form->FPressed, PressedNothing);
+        FinishFeedback();
+        VerifyPicture(Form->FLossBmp);
+    }
+
+    void hoverHighlightsCard()
+    {
+        Open({3});
+        NewGame();
+        const QRect card = CardRect(0);
+        const QPoint inside = card.topLeft() + QPoint(3, 3);
+        QTest::mouseMove(Form->ImgMain, inside);
+        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
+        QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
+        QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
+    }
+
+    void showAnswersButton()
+    {
+        Open({3});
+        Form->FOptions.HideAnswers = 1;
+        NewGame();
+        QVERIFY(!Form->FAnswersShown);
+        const QRect button = ShowAnswersRect();
+        QVERIFY(!button.isEmpty());
+        // A click beside the button does nothing while the answers are hidden.
+        Click(QPoint(3, 3));
+        QVERIFY(!Form->FAnswersShown);
+        // Press on the button and release outside it: still hidden.
+        Press(button.center());
+        QCOMPARE(Form->FPressed, PressedShowAnswers);
+        Release(QPoint(3, 3));
+        QVERIFY(!Form->FAnswersShown);
+        // Press and release on it: the cards appear.
+        Click(button.center());
+        QVERIFY(Form->FAnswersShown);
+        Answer(true);
+        QVERIFY(Form->TmrAnim->isActive());
+        FinishFeedback();
+        QVERIFY(!Form->FAnswersShown); // the next question starts hidden again
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("duringFeedback");
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("in a question, button") << false << false;
+        QTest::addRow("during a wrong answer's feedback, F2") << true << true;
+        QTest::addRow("during a wrong answer's feedback, button") << true << false;
+    }
+    void cancel()
+    {
+        QFETCH(bool, duringFeedback);
+        QFETCH(bool, byKey);
+        Open({5});
+        Draws = {2};
+        NewGame();
+        QCOMPARE(CurrentQuestion(), 2);
+        Form->FStartTime -= 5000;
+        Form->TmrGmTimeTimer();
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:05"));
+        if (duringFeedback)
+            Answer(false);
+        if (byKey)
+            QTest::keyClick(Form.get(), Qt::Key_F2);
+        else
+            NewGame();
+        VerifyIdle();
+        VerifyPicture(Form->FLogoBmp);
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QVERIFY(Form->FLastRight);
+        // No repeat is pending: the next task draws at random.
+        Draws = {4};
+        NewGame();
+        QCOMPARE(CurrentQuestion(), 4);
+    }
+
+    // ---------------------------------------------------------------- question choice
+
+    void repeatRule()
+    {
+        Open({6, 6});
+        Draws = {1};
+        NewGame();
+        QCOMPARE(CurrentQuestion(), 1);
+        // Wrong four times in a row: chosen once and repeated three times.
+        for (int showing = 0; showing < 4; ++showing) {
+            QCOMPARE(CurrentQuestion(), 1);
+            QCOMPARE(Form->FRepeatCount, quint8(showing));
+            Answer(false);
+            FinishFeedback();
+            Draws = {3};
+            // Selecting another list and coming back still repeats.
+            Form->CBKind->setCurrentIndex(1);
+            Form->CBKind->setCurrentIndex(0);
+            NewGame();
+        }
+        QCOMPARE(CurrentQuestion(), 3); // the fourth following task draws again
+        QCOMPARE(Form->FRepeatCount, quint8(0));
+
+        // A task in another list meanwhile loses the pending repeat.
+        Answer(false);
+        FinishFeedback();
+        Form->CBKind->setCurrentIndex(1);
+        Draws = {0};
+        NewGame();
+        QCOMPARE(Form->FOptions.Asked[AskedCount - 1].ListIndex, 1);
+        NewGame(); // cancel
+        Form->CBKind->setCurrentIndex(0);
+        Draws = {5};
+        NewGame();
+        QCOMPARE(CurrentQuestion(), 5);
+    }
+
+    void noRepeatWhenSwitchedOff()
+    {
+        Open({6});
+        Form->FOptions.RepeatWrong = 0;
+        Draws = {1};
+        NewGame();
+        Answer(false);
+        FinishFeedback();
+        Draws = {4};
+        NewGame();
+        QCOMPARE(CurrentQuestion(), 4);
+    }
+
+    void countAndForget_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<int>("left"); // entries that stay
+        QTest::addRow("keep 0 frees all") << 0 << 0;
+        QTest::addRow("keep 4") << 4 << 4;
+        QTest::addRow("keep 19") << 19 << 19;
+        QTest::addRow("keep 20 does nothing") << 20 << 20;
+    }
+    void countAndForget()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, left);
+        TAskedArr asked{};
+        for (int k = 0; k < AskedCount; ++k)
+            AddAsked(k % 3, k, asked);
+        QCOMPARE(CountAsked(asked, 0), 7);
+        QCOMPARE(CountAsked(asked, 2), 6);
+        QCOMPARE(CountAsked(asked, 5), 0);
+        ForgetOldest(asked, keep);
+        for (int k = 0; k < AskedCount; ++k) {
+            const bool kept = k >= AskedCount - left;
+            QCOMPARE(asked[k].ListIndex, kept ? k % 3 : -1);
+            QCOMPARE(asked[k].QuestionIndex, kept ? k : -1);
+        }
+        QCOMPARE(CountAsked(asked, -1), AskedCount - left);
+    }
+
+    void shortListCycles_data()
+    {
+        QTest::addColumn<int>("listSize");
+        QTest::addRow("1 question") << 1;
+        QTest::addRow("3 questions") << 3;
+        QTest::addRow("21 questions") << 21;
+    }
+    void shortListCycles()
+    {
+        QFETCH(int, listSize);
+        Open({listSize, 2}, 1);
+        // Another list's entries fill the memory first.
+        for (int k = 0; k < AskedCount; ++k)
+            AddAsked(1, k % 2, Form->FOptions.Asked);
+        QList<int> sequence;
+        for (int task = 0; task < 3 * listSize + 2; ++task) {
+            NewGame();
+            sequence.append(CurrentQuestion());
+            NewGame(); // cancel
+        }
+        // From the n-th choice on, each is the one chosen n choices before.
+        for (int i = listSize; i < sequence.size(); ++i)
+            QCOMPARE(sequence[i], sequence[i - listSize]);
+        QCOMPARE(QSet<int>(sequence.begin(), sequence.end()).size(), listSize);
+        if (listSize == 1) { // the memory was freed before the question was recorded again
+            QCOMPARE(CountAsked(Form->FOptions.Asked, -1), AskedCount - 1);
+            QCOMPARE(CountAsked(Form->FOptions.Asked, 0), 1);
+        }
+    }
+
+    void longListNeverRepeatsRecent()
+    {
+        Open({25}, 1);
+        QList<int> sequence;
+        for (int task = 0; task < 60; ++task) {
+            NewGame();
+            sequence.append(CurrentQuestion());
+            NewGame();
+        }
+        for (int i = 0; i < sequence.size(); ++i)
+            for (int back = 1; back <= AskedCount && back <= i; ++back)
+                QVERIFY2(sequence[i] != sequence[i - back], qPrintable(QString::number(i)));
+    }
+
+    void shuffleAnswers_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("draws");
+        QTest::addColumn<QList<int>>("order"); // original index shown at each position
+        QTest::addColumn<int>("rightPos");
+        QTest::addRow("no collisions") << 3 << QList<int>{2, 0, 1} << QList<int>{1, 2, 0} << 2;
+        QTest::addRow("all draw 1") << 3 << QList<int>{1, 1, 1} << QList<int>{2, 0, 1} << 1;
+        QTest::addRow("collision wraps to 0") << 4 << QList<int>{3, 3, 0, 0} << QList<int>{1, 2, 3, 0} << 3;
+        QTest::addRow("all draw 0 keep the order") << 5 << QList<int>{0, 0, 0, 0, 0} << QList<int>{0, 1, 2, 3, 4} << 0;
+        QTest::addRow("one answer") << 1 << QList<int>{0} << QList<int>{0} << 0;
+    }
+    void shuffleAnswers()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, draws);
+        QFETCH(QList<int>, order);
+        QFETCH(int, rightPos);
+        Open({1});
+        TStrLst answers;
+        for (int i = 0; i < count; ++i)
+            answers.append(QStringLiteral("A%1").arg(i));
+        Draws.assign(draws.begin(), draws.end());
+        TStrLst shuffled;
+        quint8 right = 99;
+        Form->ShuffleAnswers(answers, shuffled, right);
+        QVERIFY(Draws.empty());
+        QCOMPARE(int(right), rightPos);
+        TStrLst expected;
+        for (int i : order)
+            expected.append(answers[i]);
+        QCOMPARE(shuffled, expected);
+    }
+
+    // ---------------------------------------------------------------- counter and clock
+
+    void clockText_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("start") << qint64(0) << "0:00:00";
+        QTest::addRow("just under a second") << qint64(999) << "0:00:00";
+        QTest::addRow("1 min 7 s") << qint64(67000) << "0:01:07";
+        QTest::addRow("10 h 5 min 3 s") << qint64((10 * 3600 + 5 * 60 + 3) * 1000) << "10:05:03";
+        QTest::addRow("25 hours") << qint64(25LL * 3600 * 1000) << "1:00:00";
+    }
+    void clockText()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        QCOMPARE(FormatElapsed(ms), text);
+    }
+
+    void clockTicks()
+    {
+        Open({3});
+        qint64 now = 1000000;
+        Form->SetClock([&now] { return now; });
+        NewGame();
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        now += 67500;
+        Form->TmrGmTimeTimer();
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:07"));
+        Answer(false); // the clock goes on during the feedback
+        now += 1000;
+        Form->TmrGmTimeTimer();
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:08"));
+        FinishFeedback();
+        now += 5000;
+        Form->TmrGmTimeTimer(); // stopped: the final time stays
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:08"));
+        Form->SetClock({});
+    }
+
+    // ---------------------------------------------------------------- keys
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inTask");
+        QTest::addColumn<QString>("opens"); // objectName of the window that opens, or empty
+        QTest::addRow("F1") << int(Qt::Key_F1) << 0 << false << "HelpForm";
+        QTest::addRow("F1 in a task") << int(Qt::Key_F1) << 0 << true << "HelpForm";
+        QTest::addRow("F12 in a task") << int(Qt::Key_F12) << 0 << true << "AboutForm";
+        QTest::addRow("F3") << int(Qt::Key_F3) << 0 << false << "OptForm";
+        QTest::addRow("F3 in a task") << int(Qt::Key_F3) << 0 << true << "";
+        QTest::addRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << false << "";
+        QTest::addRow("Alt+F3") << int(Qt::Key_F3) << int(Qt::AltModifier) << false << "";
+        QTest::addRow("Shift+F12") << int(Qt::Key_F12) << int(Qt::ShiftModifier) << false << "";
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inTask);
+        QFETCH(QString, opens);
+        Open({3});
+        if (inTask)
+            NewGame();
+        QString seen;
+        OnNextModal(&seen, [](QDialog *Dialog) { Dialog->reject(); });
+        QTest::keyClick(Form->CBKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, opens);
+        QCOMPARE(Form->FPlaying, inTask);
+    }
+
+    void shiftF2DoesNothing()
+    {
+        Open({3});
+        QTest::keyClick(Form.get(), Qt::Key_F2, Qt::ShiftModifier);
+        QVERIFY(!Form->FPlaying);
+        QTest::keyClick(Form.get(), Qt::Key_F2);
+        QVERIFY(Form->FPlaying);
+    }
+
+    // ---------------------------------------------------------------- settings dialog
+
+    void settingsDialog_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("action"); // "accept", "choose 8", "cancel"
+        QTest::addColumn<int>("shownIndex"); // item selected when the dialog opens
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("written");
+        QTest::addRow("accept unchanged rewrites") << 3 << "accept" << 2 << 3 << true;
+        QTest::addRow("choose 8") << 3 << "choose 8" << 2 << 8 << true;
+        QTest::addRow("cancel writes nothing") << 5 << "cancel" << 3 << 5 << false;
+        QTest::addRow("stored 4: none selected, kept") << 4 << "accept" << -1 << 4 << true;
+        QTest::addRow("stored 4, choose 8") << 4 << "choose 8" << -1 << 8 << true;
+    }
+    void settingsDialog()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, action);
+        QFETCH(int, shownIndex);
+        QFETCH(int, result);
+        QFETCH(bool, written);
+        Open({3});
+        Form->FOptions.QCount = quint8(stored);
+        Form->FOptions.HideAnswers = 1;
+        Form->FOptions.RepeatWrong = 0;
+        AddAsked(7, 9, Form->FOptions.Asked);
+        QVERIFY(QFile::remove(OptFilePath()));
+
+        QString seen;
+        int shown = -2;
+        bool hideShown = false, repeatShown = true;
+        OnNextModal(&seen, [&](QDialog *Dialog) {
+            auto *form = static_cast<TOptForm *>(Dialog);
+            shown = form->CBQCount->currentIndex();
+            hideShown = form->ChBHideAw->isChecked();
+            repeatShown = form->ChBWrQRpt->isChecked();
+            if (action == "cancel") {
+                form->BtnCancel->click();
+                return;
+            }
+            if (action == "choose 8")
+                form->CBQCount->setCurrentIndex(form->CBQCount->findText(QStringLiteral("8")));
+            form->ChBWrQRpt->setChecked(true);
+            form->BtnOK->click();
+        });
+        Form->SBtnOpt->click();
+        QCOMPARE(seen, QStringLiteral("OptForm"));
+        QCOMPARE(shown, shownIndex);
+        QVERIFY(hideShown);
+        QVERIFY(!repeatShown);
+        QCOMPARE(int(Form->FOptions.QCount), result);
+        QCOMPARE(QFile::exists(OptFilePath()), written);
+        if (written) {
+            const QByteArray bytes = FileBytes(OptFilePath());
+            QCOMPARE(bytes.size(), OptRecSize);
+            QCOMPARE(quint8(bytes[0]), quint8(result));
+            QCOMPARE(quint8(bytes[2]), quint8(1));
+            QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
+        }
+    }
+
+    void closingSavesTheMemory()
+    {
+        Open({4});
+        Draws = {2};
+        NewGame();
+        Form->close(); // during the task: no picture, the asked question is kept
+        QVERIFY(!Form->TmrGmTime->isActive());
+        TOptRec saved;
+        QVERIFY(OptionsFromBytes(FileBytes(OptFilePath()), saved));
+        QCOMPARE(saved.Asked[AskedCount - 1].ListIndex, 0);
+        QCOMPARE(saved.Asked[AskedCount - 1].QuestionIndex, 2);
+        QCOMPARE(saved.HideAnswers, quint8(0));
+    }
+
+    // ---------------------------------------------------------------- unreadable lists
+
+    void unreadableList_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("afterFirstQuestion");
+        QTest::addRow("file removed before the task") << "remove" << false;
+        QTest::addRow("file cut short before the task") << "truncate" << false;
+        QTest::addRow("list emptied before the task") << "empty" << false;
+        QTest::addRow("file removed during the task") << "remove" << true;
+        QTest::addRow("file cut short during the task") << "truncate" << true;
+        QTest::addRow("question without answers") << "noAnswers" << false;
+        QTest::addRow("list shortened during the task") << "shorten" << true;
+    }
+    void unreadableList()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, afterFirstQuestion);
+        Open({3}, 3, damage == "noAnswers" ? 0 : 3);
+        const QString path = ListFile(0);
+        if (afterFirstQuestion) {
+            Draws = {2, 0, 0, 0, 1}; // question 2, its three answers, then question 1
+            NewGame();
+            Answer(true);
+        }
+        if (damage == "remove") {
+            QVERIFY(QFile::remove(path));
+        } else if (damage == "truncate") {
+            QFile file(path);
+            QVERIFY(file.resize(EmptyListFileSize + 10));
+        } else if (damage == "shorten") { // question 1 is no longer in the file
+            TVQLst questions;
+            (new TVQuery(&questions))->Answers = QStringList{QStringLiteral("Один")};
+            SaveQuestions(0, questions);
+        } else if (damage == "empty") {
+            QFile file(path);
+            QVERIFY(file.resize(EmptyListFileSize)); // header, description, index position 330
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(IndexPosOffset);
+            file.write(QByteArray("\x4a\x01\0\0", 4));
+        }
+        const QByteArray before = FileBytes(path);
+        TMessageRecorder recorder;
+        if (afterFirstQuestion)
+            FinishFeedback();
+        else
+            NewGame();
+        QCOMPARE(recorder.Texts().size(), 1);
+        QVERIFY2(recorder.Texts().first().startsWith(Unreadable), qPrintable(recorder.Texts().first()));
+        VerifyIdle();
+        VerifyPicture(Form->FLogoBmp);
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(FileBytes(path), before); // nothing written to the list
+        // The program goes on: a press on the picture does no harm.
+        Click(QPoint(100, 400));
+        QVERIFY(!Form->FPlaying);
+    }
+
+    // ---------------------------------------------------------------- refusals
+
+    void refusal_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("warning");
+        QTest::addRow("second copy") << PupilMutexName
+                                     << QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.");
+        QTest::addRow("editor running")
+            << EditorMutexName
+            << QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
+                              "необходимо закрыть прежде чем запустить программу \"Вельмо\".");
+    }
+    void refusal()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, warning);
+        SeedLists({3});
+        QProcess holder;
+        holder.start(QStringLiteral(MUTEX_HOLDER), {held});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+
+        TMessageRecorder recorder;
+        MakeForm();
+        QVERIFY(Form->Terminated());
+        QCOMPARE(recorder.Texts(), QStringList{warning});
+        QCOMPARE(Form->CBKind->count(), 0);
+        QVERIFY(!QFile::exists(OptFilePath())); // no settings read or written
+        holder.kill();
+        holder.waitForFinished();
+        // Our own mutex is held until the window is destroyed, whichever refusal it was.
+        QVERIFY(MutexExists(PupilMutexName));
+        Form->close();
+        QVERIFY(!QFile::exists(OptFilePath()));
+        Form.reset();
+        QVERIFY(!MutexExists(PupilMutexName));
+    }
+
+    void ownMutexHeldWhileRunning()
+    {
+        Open({3});
+        QVERIFY(MutexExists(PupilMutexName));
+        Form.reset();
+        QVERIFY(!MutexExists(PupilMutexName));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,175 @@
+// The settings file: its byte layout, defaults, short and long files, failed
+// saves, and the memory of recently asked questions.
+#include "platform/Messages.h"
+#include "platform/SafeFile.h"
+#include "pupil/OptUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray DefaultBytes()
+{
+    return QByteArray("\x03\x01\x01", 3) + QByteArray(AskedCount * AskedEntrySize, char(FreeByte));
+}
+
+void WriteFile(const QString &Path, const QByteArray &Bytes)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(Bytes), Bytes.size());
+}
+
+QByteArray ReadFile(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A record whose fields and every memory entry differ, to catch swapped offsets.
+QByteArray PatternBytes(quint8 QCount)
+{
+    QByteArray bytes(OptRecSize, '\0');
+    bytes[0] = char(QCount);
+    bytes[1] = 0;
+    bytes[2] = 1;
+    for (int k = 0; k < AskedCount; ++k) {
+        bytes[3 + 8 * k] = char(k);          // ListIndex = k
+        bytes[3 + 8 * k + 4] = char(100 + k); // QuestionIndex = 100 + k
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestOptUtils : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        InitOptFolder();
+        QVERIFY(!OptFolder.isEmpty());
+        QVERIFY(QDir(OptFolder).exists());
+        QVERIFY(OptFolder.endsWith(u'/'));
+        QVERIFY(OptFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
+    }
+    void init()
+    {
+        QFile::remove(OptFilePath());
+        SafeWriteFaults() = TSafeWriteFaults();
+    }
+
+    void firstStartWritesDefaults()
+    {
+        TMessageRecorder recorder;
+        TOptRec opt;
+        opt.QCount = 9;
+        LoadOptions(opt);
+        QCOMPARE(opt.QCount, quint8(3));
+        QCOMPARE(opt.HideAnswers, quint8(1));
+        QCOMPARE(opt.RepeatWrong, quint8(1));
+        for (const TAskedQuestion &entry : opt.Asked) {
+            QCOMPARE(entry.ListIndex, -1);
+            QCOMPARE(entry.QuestionIndex, -1);
+        }
+        QCOMPARE(ReadFile(OptFilePath()), DefaultBytes());
+        QVERIFY(recorder.Texts().isEmpty());
+    }
+
+    void loadFile_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<quint8>("qcount");
+        QTest::addColumn<QByteArray>("afterLoad"); // the file right after LoadOptions
+
+        QTest::addRow("exact record") << PatternBytes(5) << quint8(5) << PatternBytes(5);
+        QTest::addRow("count 4 not offered by the dialog") << PatternBytes(4) << quint8(4) << PatternBytes(4);
+        QTest::addRow("162 bytes: defaults, rewritten") << PatternBytes(5).left(162) << quint8(3) << DefaultBytes();
+        QTest::addRow("empty file: defaults") << QByteArray() << quint8(3) << DefaultBytes();
+        const QByteArray longer = PatternBytes(8) + QByteArray(37, 'x');
+        QTest::addRow("200 bytes: first 163 used") << longer << quint8(8) << longer;
+    }
+    void loadFile()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(quint8, qcount);
+        QFETCH(QByteArray, afterLoad);
+        WriteFile(OptFilePath(), stored);
+        TMessageRecorder recorder;
+        TOptRec opt;
+        LoadOptions(opt);
+        QCOMPARE(opt.QCount, qcount);
+        QCOMPARE(ReadFile(OptFilePath()), afterLoad);
+        QVERIFY(recorder.Texts().isEmpty());
+        // The next save writes exactly the record.
+        SaveOptions(opt);
+        QCOMPARE(ReadFile(OptFilePath()).size(), OptRecSize);
+        QCOMPARE(ReadFile(OptFilePath()), OptionsToBytes(opt));
+    }
+
+    void recordLayoutIsLittleEndian()
+    {
+        TOptRec opt;
+        opt.QCount = 10;
+        opt.HideAnswers = 0;
+        opt.RepeatWrong = 1;
+        opt.Asked[0] = {0x01020304, -2};
+        opt.Asked[19] = {7, 0x7fffffff};
+        const QByteArray bytes = OptionsToBytes(opt);
+        QCOMPARE(bytes.size(), 163);
+        QCOMPARE(bytes.left(3), QByteArray("\x0a\x00\x01", 3));
+        QCOMPARE(bytes.mid(3, 8), QByteArray("\x04\x03\x02\x01\xfe\xff\xff\xff", 8));
+        QCOMPARE(bytes.mid(11, 8), QByteArray(8, char(0xff)));
+        QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\x00\x00\x00\xff\xff\xff\x7f", 8));
+
+        TOptRec back;
+        QVERIFY(OptionsFromBytes(bytes, back));
+        QCOMPARE(OptionsToBytes(back), bytes);
+        QVERIFY(!OptionsFromBytes(bytes.left(162), back));
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        WriteFile(OptFilePath(), PatternBytes(5));
+        TMessageRecorder recorder;
+        SafeWriteFaults().FailRename = true;
+        TOptRec opt;
+        SaveOptions(opt);
+        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно перезаписать файл настроек.")});
+        QCOMPARE(ReadFile(OptFilePath()), PatternBytes(5));
+    }
+
+    void noSettingsFolder()
+    {
+        const QString folder = std::exchange(OptFolder, QString());
+        TMessageRecorder recorder;
+        TOptRec opt;
+        opt.QCount = 8;
+        LoadOptions(opt); // defaults, whose save is refused
+        OptFolder = folder;
+        QCOMPARE(opt.QCount, quint8(3));
+        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки.")});
+        QVERIFY(!QFile::exists(OptFilePath()));
+    }
+
+    void askedMemory()
+    {
+        TAskedArr asked{};
+        QVERIFY(IsNotAsked(0, 0, asked));
+        QVERIFY(!IsNotAsked(-1, -1, asked)); // a free entry matches only (-1, -1)
+        for (int q = 0; q < AskedCount + 1; ++q)
+            AddAsked(1, q, asked);
+        // The oldest of 21 pushes fell out; the newest is last.
+        QVERIFY(IsNotAsked(1, 0, asked));
+        QVERIFY(!IsNotAsked(1, 1, asked));
+        QVERIFY(!IsNotAsked(1, 20, asked));
+        QVERIFY(IsNotAsked(2, 20, asked)); // both fields must match
+        QCOMPARE(asked[0].QuestionIndex, 1);
+        QCOMPARE(asked[19].QuestionIndex, 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOptUtils)
+#include "tst_optutils.moc"

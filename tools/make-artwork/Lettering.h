@@ -1,0 +1,39 @@
+#pragma once
+// Lively script lettering and the glossy spheres of the logo pictures: the idle logo, the
+// win and loss pictures of the pupil program and the picture of its about box.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace Art {
+
+// Loads the first installed script face that has every letter of our words (by file, so
+// the picture does not depend on the font configuration) and returns its family; falls
+// back to a bold italic serif when none is installed.
+QFont ScriptFont();
+// Name of the font file in use, for the report printed by make-artwork.
+QString ScriptFontDescription();
+
+struct LetteringStyle {
+  QColor fill;
+  QColor outline;          // dark edge of the letters
+  double bounce = 1.0;     // how much the letters tilt and hop (0: straight)
+  double weight = 0.035;   // extra stroke around the glyphs, share of the box height
+  bool whiteRim = true;    // a sticker-like white rim outside the dark edge
+};
+
+// Draws `text` as big as fits inside `box` (nothing sticks out of it, shadow included).
+void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, const LetteringStyle &style);
+
+// A glossy ball lit from the upper left, with a soft shadow below it.
+void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const QColor &colour);
+
+QImage Logo();          // "ILogo" 280x206
+QImage WinPicture();    // "IWin" 330x120
+QImage LossPicture();   // "ILoss" 330x120
+QImage VelmoAbout();    // 120x88, the pupil program's about box
+
+}  // namespace Art

@@ -1,0 +1,85 @@
+// artwork-resource-check: proves that the pictures compiled into the static library
+// velmo_artwork are found, at their sizes, from a program that links it, and that the
+// pictures keep the colours the scene relies on (key colour, cream, shadow gradients).
+
+#include "ArtworkCatalogue.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+
+namespace {
+
+const QRgb Key = qRgb(35, 113, 115);
+const QRgb Cream = qRgb(246, 229, 183);
+
+QImage Load(const char *name, const char *suffix) {
+  return QImage(QStringLiteral(":/artwork/") + name + suffix);
+}
+
+struct Checker {
+  QTextStream err{stderr};
+  int passed = 0;
+  int failed = 0;
+  void Expect(bool ok, const QString &what) {
+    if (ok) {
+      ++passed;
+    } else {
+      ++failed;
+      err << "FAIL: " << what << "\n";
+    }
+  }
+};
+
+bool BorderIs(const QImage &image, QRgb colour) {
+  for (int x = 0; x < image.width(); ++x)
+    if (image.pixel(x, 0) != colour || image.pixel(x, image.height() - 1) != colour) return false;
+  for (int y = 0; y < image.height(); ++y)
+    if (image.pixel(0, y) != colour || image.pixel(image.width() - 1, y) != colour) return false;
+  return true;
+}
+
+// Corners of the keyed pictures are background; the cord and pin themselves never are.
+void CheckKeyed(Checker &c) {
+  const QImage rope = Load("Rope", ".bmp");
+  c.Expect(rope.pixel(0, 0) == Key && rope.pixel(199, 0) == Key, "Rope background is the key colour");
+  c.Expect(rope.pixel(0, 41) != Key && rope.pixel(199, 41) != Key, "Rope reaches both lower corners");
+  c.Expect(rope.pixel(100, 0) != Key, "Rope apex at the top centre");
+  const QImage pin = Load("Btn", ".bmp");
+  c.Expect(pin.pixel(0, 0) == Key && pin.pixel(21, 0) == Key, "Btn background is the key colour");
+  c.Expect(pin.pixel(11, 10) != Key, "Btn pin in the middle");
+}
+
+void CheckColours(Checker &c) {
+  const QImage left = Load("LShdw", ".bmp");
+  const QImage bottom = Load("BShdw", ".bmp");
+  c.Expect(left.pixel(0, 0) == qRgb(32, 103, 103) && left.pixel(3, 0) == qRgb(40, 99, 98), "LShdw gradient");
+  c.Expect(bottom.pixel(0, 0) == qRgb(28, 90, 89) && bottom.pixel(0, 3) == qRgb(32, 103, 103), "BShdw gradient");
+  const QImage sheet = Load("ImgBG", ".bmp");
+  c.Expect(sheet.pixel(1, 100) == qRgb(118, 161, 250) && sheet.pixel(100, 125) == Cream, "ImgBG border and cream");
+  c.Expect(Load("DefBmp", ".bmp").pixel(0, 0) == Cream, "DefBmp on cream");
+  // The pupil program fills the play area with this colour around the result pictures, so
+  // their whole border must be exactly it or the picture would show as a rectangle.
+  const QRgb resultBackground = qRgb(206, 231, 255);
+  for (const char *name : {"ILogo", "IWin", "ILoss"})
+    c.Expect(BorderIs(Load(name, ".bmp"), resultBackground), QString(name) + " border is the play-area colour");
+  c.Expect(Load("SBtnHelp", ".png").hasAlphaChannel(), "glyphs carry alpha");
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  Checker c;
+  for (const Art::CatalogueEntry &entry : Art::Catalogue) {
+    const QImage image = Load(entry.name, entry.suffix);
+    c.Expect(!image.isNull() && image.width() == entry.width && image.height() == entry.height,
+             QString("%1%2 present at %3x%4").arg(entry.name, entry.suffix).arg(entry.width).arg(entry.height));
+  }
+  CheckKeyed(c);
+  CheckColours(c);
+  QTextStream(stdout) << c.passed << " passed, " << c.failed << " failed\n";
+  return c.failed == 0 ? 0 : 1;
+}

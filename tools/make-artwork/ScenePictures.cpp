@@ -1,0 +1,374 @@
+#include "ScenePictures.h"
+
+#include "Lettering.h"
+#include "PaintKit.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace Art {
+
+namespace {
+
+constexpr int DeskWidth = 776;
+constexpr int DeskHeight = 488;
+constexpr int FrameNear = 6;  // left and top frame bars
+constexpr int FrameFar = 4;   // right and bottom frame bars
+
+double SmoothStep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+
+QColor AddNoise(const QColor &c, double amount) {
+  const int d = static_cast<int>(std::lround(amount));
+  return Shade(c, d);
+}
+
+// The board surface: dull teal slate with lighter clouds where chalk was wiped off,
+// a few long eraser sweeps and fine grain.
+QColor BoardPixel(int x, int y) {
+  const QColor lightChalk(58, 132, 132);
+  const double clouds = FractalNoise(x / 170.0, y / 120.0, 5, 11);
+  const double patch = SmoothStep(0.45, 0.78, clouds);
+  // Eraser sweeps: noise stretched along the board, so the light runs in wide strokes.
+  const double sweep = SmoothStep(0.58, 0.85, FractalNoise(x / 240.0 + 3.0, y / 22.0, 4, 23));
+  const double dust = FractalNoise(x / 12.0, y / 12.0, 2, 31) - 0.5;
+  const double grain = HashUnit(x, y, 41) - 0.5;
+  QColor c = Mix(BoardColour, lightChalk, 0.75 * patch + 0.30 * sweep);
+  return AddNoise(c, dust * 5.0 + grain * 4.0);
+}
+
+// Light wood with grain running along the bar; `along` is the coordinate along the bar,
+// `across` the one across it.
+QColor WoodPixel(int along, int across, std::uint32_t seed) {
+  const QColor light(226, 190, 138);
+  const QColor dark(184, 138, 86);
+  const double warp = FractalNoise(along / 70.0, across / 2.5, 3, seed) * 5.0;
+  const double rings = 0.5 + 0.5 * std::sin((across * 1.3 + warp) * 2.2);
+  const double streak = FractalNoise(along / 9.0, across * 1.7, 2, seed + 7);
+  const double grain = HashUnit(along, across, seed + 13) - 0.5;
+  QColor c = Mix(light, dark, 0.55 * std::pow(rings, 3.0) + 0.3 * streak);
+  return AddNoise(c, grain * 6.0);
+}
+
+enum class Bar { Top, Left, Right, Bottom, None };
+
+// Which frame bar a pixel of the desk belongs to; corners are mitred along the diagonal
+// from the outer to the inner corner.
+Bar FrameBarAt(int x, int y) {
+  const int right = DeskWidth - 1 - x;
+  const int bottom = DeskHeight - 1 - y;
+  const bool inTop = y < FrameNear;
+  const bool inLeft = x < FrameNear;
+  const bool inRight = right < FrameFar;
+  const bool inBottom = bottom < FrameFar;
+  if (inTop && inLeft) return y <= x ? Bar::Top : Bar::Left;
+  if (inTop && inRight) return y * FrameFar <= right * FrameNear ? Bar::Top : Bar::Right;
+  if (inBottom && inLeft) return x * FrameFar <= bottom * FrameNear ? Bar::Left : Bar::Bottom;
+  if (inBottom && inRight) return bottom <= right ? Bar::Bottom : Bar::Right;
+  if (inTop) return Bar::Top;
+  if (inLeft) return Bar::Left;
+  if (inRight) return Bar::Right;
+  if (inBottom) return Bar::Bottom;
+  return Bar::None;
+}
+
+// Rounded bar profile: light on the outer edge, darker towards the board.
+int BevelDelta(int depth, int width) {
+  if (depth == 0) return 22;
+  if (depth == width - 1) return -38;
+  if (depth == width - 2) return -12;
+  return 6 - depth * 2;
+}
+
+// Traces of earlier lessons: wide soft eraser sweeps and the ghosts of wiped-out words,
+// faint enough that the question's chalk letters stay clear on top of them.
+QImage EraserSweeps() {
+  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  QPainter p(&layer);
+  p.setRenderHint(QPainter::Antialiasing);
+  constexpr int SweepCount = 9;
+  for (int i = 0; i < SweepCount; ++i) {
+    const double x = 40 + HashUnit(i, 1, 501) * 620;
+    const double y = 30 + HashUnit(i, 2, 501) * 420;
+    const double length = 120 + HashUnit(i, 3, 501) * 220;
+    QPainterPath sweep;
+    sweep.moveTo(x, y);
+    sweep.cubicTo(x + length * 0.3, y - 18, x + length * 0.6, y + 22, x + length, y + HashUnit(i, 4, 501) * 30 - 15);
+    const int alpha = 8 + static_cast<int>(HashUnit(i, 5, 501) * 7);
+    p.setPen(QPen(QColor(255, 255, 255, alpha), 18 + HashUnit(i, 6, 501) * 20, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(sweep);
+  }
+  p.end();
+  return Blurred(layer, 6);
+}
+
+QImage GhostWords() {
+  struct Ghost {
+    const char *text;
+    QPointF at;
+    double angle;
+  };
+  const Ghost ghosts[] = {{"Мама мыла раму", {40, 170}, -2.0},
+                          {"2 + 3 = 5", {330, 250}, 1.5},
+                          {"Классная работа", {90, 300}, -1.0},
+                          {"7 · 8 = 56", {380, 130}, 2.0}};
+  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  QPainter p(&layer);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font = ScriptFont();
+  constexpr int GhostSize = 36;
+  font.setPixelSize(GhostSize);
+  p.setFont(font);
+  p.setPen(QColor(255, 255, 255, 38));
+  for (const Ghost &g : ghosts) {
+    p.save();
+    p.translate(g.at);
+    p.rotate(g.angle);
+    p.drawText(QPointF(0, 0), QString::fromUtf8(g.text));
+    p.restore();
+  }
+  p.end();
+  // The eraser took most of each word away: keep the chalk only where the noise is high.
+  for (int y = 0; y < DeskHeight; ++y) {
+    for (int x = 0; x < DeskWidth; ++x) {
+      const QRgb c = layer.pixel(x, y);
+      if (qAlpha(c) == 0) continue;
+      const double keep = SmoothStep(0.4, 0.7, FractalNoise(x / 16.0, y / 7.0, 3, 509));
+      layer.setPixel(x, y, qRgba(static_cast<int>(qRed(c) * keep), static_cast<int>(qGreen(c) * keep),
+                                 static_cast<int>(qBlue(c) * keep), static_cast<int>(qAlpha(c) * keep)));
+    }
+  }
+  return Blurred(layer, 1, 1);
+}
+
+// Pixels of a glyph drawn with alpha, blended over a board-like colour onto the key.
+QImage KeyedPicture(const QImage &drawing) { return ComposeOnKey(drawing, SceneKeyColour, BoardColour); }
+
+}  // namespace
+
+QImage Desk() {
+  QImage image(DeskWidth, DeskHeight, QImage::Format_RGB888);
+  for (int y = 0; y < DeskHeight; ++y) {
+    for (int x = 0; x < DeskWidth; ++x) {
+      QColor c;
+      switch (FrameBarAt(x, y)) {
+        case Bar::Top: c = Shade(WoodPixel(x, y, 101), BevelDelta(y, FrameNear)); break;
+        case Bar::Left: c = Shade(WoodPixel(y, x, 202), BevelDelta(x, FrameNear)); break;
+        case Bar::Right:
+          c = Shade(WoodPixel(y, DeskWidth - 1 - x, 303), BevelDelta(DeskWidth - 1 - x, FrameFar) - 10);
+          break;
+        case Bar::Bottom:
+          c = Shade(WoodPixel(x, DeskHeight - 1 - y, 404), BevelDelta(DeskHeight - 1 - y, FrameFar) - 10);
+          break;
+        case Bar::None: {
+          c = BoardPixel(x, y);
+          // The frame stands above the board and shades its upper and left margin.
+          const int fromTop = y - FrameNear;
+          const int fromLeft = x - FrameNear;
+          const int edge = std::min(fromTop, fromLeft);
+          if (edge < 4) c = Shade(c, -(4 - edge) * 4);
+          break;
+        }
+      }
+      image.setPixelColor(x, y, c);
+    }
+  }
+  // Chalk traces only on the board, never on the frame.
+  QImage traced = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&traced);
+    p.setClipRect(QRect(FrameNear, FrameNear, DeskWidth - FrameNear - FrameFar, DeskHeight - FrameNear - FrameFar));
+    p.drawImage(0, 0, EraserSweeps());
+    p.drawImage(0, 0, GhostWords());
+  }
+  return ToRgb888(traced);
+}
+
+QImage Rope() {
+  constexpr int Width = 200;
+  constexpr int Height = 42;
+  QImage drawing = TransparentImage(Width, Height);
+  const QPointF apex(Width / 2.0, 0.5);
+  // Run the two halves a little past the corners so the cord fills the corner pixels.
+  const QPointF leftEnd(-1.5, Height + 0.8);
+  const QPointF rightEnd(Width + 1.5, Height + 0.8);
+  QPainterPath cord;
+  cord.moveTo(leftEnd);
+  cord.lineTo(apex);
+  cord.lineTo(rightEnd);
+  {
+    QPainter p(&drawing);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Shadow on the board, down and to the left as every shadow of the scene.
+    p.setPen(QPen(QColor(14, 60, 62, 150), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(cord.translated(-1.6, 2.2));
+    p.setPen(QPen(QColor(214, 200, 168), 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(cord);
+    p.setPen(QPen(QColor(246, 240, 222), 1.1, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cord.translated(0.3, -0.5));
+    // Twist of the cord: short darker ticks across it at even steps.
+    p.setPen(QPen(QColor(160, 142, 110), 0.9, Qt::SolidLine, Qt::FlatCap));
+    for (const QPointF &end : {leftEnd, rightEnd}) {
+      const QPointF dir = end - apex;
+      const double length = std::hypot(dir.x(), dir.y());
+      const QPointF unit = dir / length;
+      const QPointF normal(-unit.y(), unit.x());
+      constexpr double TwistStep = 3.2;
+      for (double s = 4.0; s < length; s += TwistStep) {
+        const QPointF c = apex + unit * s;
+        p.drawLine(c - normal * 1.2 - unit * 0.8, c + normal * 1.2 + unit * 0.8);
+      }
+    }
+  }
+  return KeyedPicture(drawing);
+}
+
+QImage Pin() {
+  constexpr int Size = 22;
+  const QPointF centre(12.0, 10.0);
+  constexpr double Radius = 8.8;
+  QImage shadow = TransparentImage(Size, Size);
+  {
+    QPainter p(&shadow);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(8, 45, 48, 200));
+    p.drawEllipse(centre + QPointF(-1.8, 2.2), Radius, Radius);
+  }
+  QImage drawing = Blurred(shadow, 1, 2);
+  {
+    QPainter p(&drawing);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient head(centre, Radius, centre + QPointF(3.0, -3.5));
+    head.setColorAt(0.0, QColor(255, 248, 190));
+    head.setColorAt(0.3, QColor(253, 208, 10));
+    head.setColorAt(0.8, QColor(228, 166, 0));
+    head.setColorAt(1.0, QColor(176, 112, 0));
+    p.setPen(QPen(QColor(150, 96, 0), 0.8));
+    p.setBrush(head);
+    p.drawEllipse(centre, Radius, Radius);
+    // The rounded top of the head catches the light from the upper right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawEllipse(centre + QPointF(3.0, -3.6), 2.3, 1.7);
+    p.setPen(QPen(QColor(255, 240, 150, 160), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(centre.x() - Radius + 1.8, centre.y() - Radius + 1.8, 2 * Radius - 3.6, 2 * Radius - 3.6),
+              -60 * 16, -120 * 16);
+  }
+  return KeyedPicture(drawing);
+}
+
+QImage PictureSheet() {
+  constexpr int Width = 200;
+  constexpr int Height = 250;
+  constexpr int Border = 2;
+  constexpr int AgedMargin = 40;  // the centre stays plain cream, like the standard picture
+  const QColor border(118, 161, 250);
+  const QColor aged(234, 212, 160);
+  QImage image(Width, Height, QImage::Format_RGB888);
+  for (int y = 0; y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) {
+      const int edge = std::min({x, y, Width - 1 - x, Height - 1 - y});
+      if (edge < Border) {
+        image.setPixelColor(x, y, border);
+        continue;
+      }
+      const double nearEdge = 1.0 - SmoothStep(0.0, AgedMargin, edge - Border);
+      const double blotch = FractalNoise(x / 30.0, y / 30.0, 4, 61);
+      const double fibre = HashUnit(x, y, 67) - 0.5;
+      QColor c = Mix(CreamColour, aged, nearEdge * (0.25 + 0.6 * blotch));
+      image.setPixelColor(x, y, nearEdge > 0.02 ? AddNoise(c, fibre * 3.0 * nearEdge) : CreamColour);
+    }
+  }
+  return image;
+}
+
+QImage DefaultPicture() {
+  constexpr int Width = 60;
+  constexpr int Height = 100;
+  const QColor mark(180, 217, 250);
+  const QColor outline(112, 160, 222);
+  QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(CreamColour);
+  // A friendly rounded question mark: a hook stroke and a round dot.
+  QPainterPath hook;
+  hook.moveTo(14.5, 31.0);
+  hook.cubicTo(14.0, 17.0, 24.0, 10.0, 31.5, 10.0);
+  hook.cubicTo(41.0, 10.0, 47.5, 17.0, 47.5, 26.5);
+  hook.cubicTo(47.5, 36.0, 40.0, 40.5, 35.0, 44.5);
+  hook.cubicTo(31.0, 48.0, 30.0, 52.0, 30.0, 58.0);
+  hook.lineTo(30.0, 63.0);
+  QPainterPathStroker stroker;
+  stroker.setWidth(12.0);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  QPainterPath shape = stroker.createStroke(hook).simplified();
+  shape.addEllipse(QPointF(30.0, 82.0), 7.5, 7.5);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(226, 206, 158));
+    p.drawPath(shape.translated(-1.5, 2.0));
+    p.setPen(QPen(outline, 1.6));
+    p.setBrush(mark);
+    p.drawPath(shape);
+    p.setPen(QPen(QColor(236, 246, 255), 2.2, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath shine;
+    shine.moveTo(19.0, 22.0);
+    shine.cubicTo(21.5, 17.0, 25.5, 15.0, 29.0, 14.8);
+    p.drawPath(shine);
+  }
+  return ToRgb888(image);
+}
+
+QImage AnswerCard() {
+  constexpr int Width = 200;
+  constexpr int Height = 141;
+  const QColor paper(242, 223, 183);
+  const QColor stain(190, 146, 92);
+  QImage image(Width, Height, QImage::Format_RGB888);
+  for (int y = 0; y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) {
+      const int edge = std::min({x, y, Width - 1 - x, Height - 1 - y});
+      // Ragged darkening along the edges, stronger in the corners.
+      const double ragged = FractalNoise(x / 9.0, y / 9.0, 3, 71);
+      const double edgeDark = std::exp(-(edge + 1.0) / (3.5 + 6.0 * ragged));
+      const double corner = std::exp(-std::hypot(std::min(x, Width - 1 - x), std::min(y, Height - 1 - y)) / 28.0);
+      // Water stains: blotches with slightly darker rims, kept away from the middle.
+      const double blot = FractalNoise(x / 28.0 + 5.0, y / 28.0, 4, 83);
+      const double middle = std::hypot((x - Width / 2.0) / (Width / 2.0), (y - Height / 2.0) / (Height / 2.0));
+      const double stainAmount = SmoothStep(0.58, 0.72, blot) * SmoothStep(0.45, 1.1, middle) * 0.35;
+      const double rim = SmoothStep(0.56, 0.59, blot) * (1.0 - SmoothStep(0.59, 0.63, blot)) * 0.12;
+      const double mottle = FractalNoise(x / 14.0, y / 14.0, 4, 97) - 0.5;
+      const double fibre = HashUnit(x, y, 89) - 0.5;
+      const double amount = 0.85 * edgeDark + 0.45 * corner + stainAmount + rim;
+      QColor c = Mix(paper, stain, amount);
+      image.setPixelColor(x, y, AddNoise(c, mottle * 9.0 + fibre * 5.0));
+    }
+  }
+  return image;
+}
+
+QImage LeftShadow() {
+  QImage image(4, 1, QImage::Format_RGB888);
+  const QColor colours[] = {{32, 103, 103}, {30, 97, 97}, {29, 93, 93}, {40, 99, 98}};
+  for (int x = 0; x < 4; ++x) image.setPixelColor(x, 0, colours[x]);
+  return image;
+}
+
+QImage BottomShadow() {
+  QImage image(1, 4, QImage::Format_RGB888);
+  const QColor colours[] = {{28, 90, 89}, {29, 93, 93}, {30, 97, 97}, {32, 103, 103}};
+  for (int y = 0; y < 4; ++y) image.setPixelColor(0, y, colours[y]);
+  return image;
+}
+
+}  // namespace Art

@@ -1,0 +1,142 @@
+// vqetool render: a scene as a PNG, for list authors and tests, without a window.
+// vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]
+// Draws question N (from 0) of a list file on a 776x488 canvas as the editor's
+// preview does (the scene, then the cards in stored order), or with card K
+// highlighted, or with the show-answers button instead of the cards, or with
+// card K replaced by its result word, and saves it as a PNG.
+#include "Commands.h"
+#include "platform/SafeFile.h"
+#include "platform/VelmoError.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <optional>
+
+namespace {
+
+const QString Usage = QStringLiteral("vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]");
+
+struct TRenderRequest
+{
+    QString File;
+    int Number = 0;
+    QString Out;
+    std::optional<int> Hover;  // card K highlighted
+    bool Hidden = false;       // the show-answers button instead of the cards
+    std::optional<int> Result; // card K replaced by its result word
+    bool Right = false;
+};
+
+bool ParseIndex(const QString &Text, int &Value)
+{
+    bool Ok = false;
+    Value = Text.toInt(&Ok);
+    return Ok && Value >= 0;
+}
+
+// Fills Request from the words after "render"; gives what is wrong, or nothing.
+QString ParseRenderArgs(const QStringList &Args, TRenderRequest &Request)
+{
+    if (Args.size() < 3)
+        return QStringLiteral("vqetool render: нужны файл списка, номер вопроса и имя PNG-файла");
+    Request.File = Args[0];
+    if (!ParseIndex(Args[1], Request.Number))
+        return QStringLiteral("vqetool render: номер вопроса (от 0) задан неверно: \"%1\"").arg(Args[1]);
+    Request.Out = Args[2];
+    for (int i = 3; i < Args.size(); ++i) {
+        const QString &Option = Args[i];
+        int Card = 0;
+        if (Option == QLatin1String("--hidden") && !Request.Hidden) {
+            Request.Hidden = true;
+        } else if (Option == QLatin1String("--hover") && !Request.Hover && i + 1 < Args.size()) {
+            if (!ParseIndex(Args[++i], Card))
+                return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Args[i]);
+            Request.Hover = Card;
+        } else if (Option == QLatin1String("--result") && !Request.Result && i + 2 < Args.size()) {
+            if (!ParseIndex(Args[++i], Card))
+                return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Args[i]);
+            const QString &Verdict = Args[++i];
+            if (Verdict != QLatin1String("right") && Verdict != QLatin1String("wrong"))
+                return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(Verdict);
+            Request.Result = Card;
+            Request.Right = Verdict == QLatin1String("right");
+        } else {
+            return QStringLiteral("vqetool render: лишний, повторный или неполный параметр \"%1\"").arg(Option);
+        }
+    }
+    if (Request.Hidden && (Request.Hover || Request.Result))
+        return QStringLiteral("vqetool render: при --hidden карточек нет, --hover и --result с ним не задаются");
+    return QString();
+}
+
+QImage RenderQuestion(const TVQuery &Question, const TRenderRequest &Request)
+{
+    QImage Canvas(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    QPainter Painter(&Canvas);
+    DrawScene(Painter, Question);
+    if (Request.Hidden) {
+        DrawShowAnswersButton(Painter, Question, false);
+    } else {
+        DrawAnswers(Painter, Question, Question.Answers, Request.Hover ? quint8(*Request.Hover) : NoAnswer);
+        if (Request.Result)
+            DrawAnswerResult(Painter, Question, Request.Right, *Request.Result);
+    }
+    return Canvas;
+}
+
+void Render(const TRenderRequest &Request)
+{
+    const int Count = GetQuestionCountOf(Request.File);
+    if (Request.Number >= Count)
+        throw EVelmoError(QStringLiteral("В списке \"%1\" вопросов: %2; вопроса с номером %3 нет.")
+                              .arg(Request.File)
+                              .arg(Count)
+                              .arg(Request.Number));
+    TVQuery Question;
+    ReadQuestionFrom(Request.File, Request.Number, Question);
+    const int Cards = int(Question.Answers.size());
+    for (const std::optional<int> &Card : {Request.Hover, Request.Result})
+        if (Card && *Card >= Cards)
+            throw EVelmoError(QStringLiteral("У вопроса %1 ответов: %2; карточки с номером %3 нет.")
+                                  .arg(Request.Number)
+                                  .arg(Cards)
+                                  .arg(*Card));
+
+    LoadSceneBitmaps();
+    const QImage Scene = RenderQuestion(Question, Request);
+    FreeSceneBitmaps();
+
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!Scene.save(&Buffer, "PNG"))
+        throw EVelmoError(WriteErrorMessage(Request.Out));
+    SafeReplaceFile(Request.Out, Png);
+}
+
+} // namespace
+
+int RunRender(const QStringList &args)
+{
+    TRenderRequest Request;
+    const QString Wrong = ParseRenderArgs(args, Request);
+    if (!Wrong.isEmpty()) {
+        WriteErrorLine(Wrong);
+        WriteErrorLine(Usage);
+        return UsageExitStatus;
+    }
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) { // fonts need one
+        WriteErrorLine(QStringLiteral("vqetool render: нет графического приложения для шрифтов"));
+        return FailureExitStatus;
+    }
+    try {
+        Render(Request);
+    } catch (const EVelmoError &Error) {
+        FreeSceneBitmaps();
+        WriteErrorLine(Error.Message());
+        return FailureExitStatus;
+    }
+    return 0;
+}

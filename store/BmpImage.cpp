@@ -12,7 +12,18 @@
 #include "store/StoreInternal.h"
 #include <array>
 #include <bit>
+#include <QFileDevice>
+#include <QIODevice>
+#include <algorithm>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <sys/uio.h>
+#include <unistd.h>
+#endif
 
 using namespace store;
 
@@ -114,22 +125,27 @@ bool KnownCompression(int bits, quint32 compression)
     }
 }
 
-TLayout ReadLayout(QByteArrayView data)
+// Reads and checks the headers. head holds the image's first bytes, at least up
+// to its pixel rows; available is how many bytes the image may take in all (the
+// data it came in, or the rest of its record).
+TLayout ReadLayout(QByteArrayView head, qint64 available)
 {
-    if (data.size() < BmpFileHeaderSize + qsizetype(sizeof(quint32)))
+    constexpr qsizetype fixedPart = BmpFileHeaderSize + qsizetype(sizeof(quint32)); // up to the header size
+    if (head.size() < fixedPart)
         Bad(QStringLiteral("заголовок рисунка обрезан"));
-    if (data[0] != 'B' || data[1] != 'M')
+    if (head[0] != 'B' || head[1] != 'M')
         Bad(QStringLiteral("рисунок не в формате BMP"));
 
     TLayout l;
     TBmpInfo &info = l.Info;
-    info.ImageLength = ReadLE32(data, ImageLengthOffset);
-    if (info.ImageLength > data.size())
+    info.ImageLength = ReadLE32(head, ImageLengthOffset);
+    if (info.ImageLength > available)
         Bad(QStringLiteral("рисунок длиннее своих данных"));
-    const QByteArrayView image = data.first(info.ImageLength);
-
-    if (image.size() < BmpFileHeaderSize + qsizetype(sizeof(quint32)))
+    const qint64 length = info.ImageLength;
+    if (length < fixedPart)
         Bad(QStringLiteral("заголовок рисунка обрезан"));
+    const QByteArrayView image = head.first(std::min<qint64>(head.size(), length));
+
     const quint32 headerSize = ReadLE32(image, BmpFileHeaderSize);
     if (!KnownHeaderSize(headerSize))
         Bad(QStringLiteral("неизвестный заголовок рисунка (%1 байт)").arg(headerSize));
@@ -191,8 +207,10 @@ TLayout ReadLayout(QByteArrayView data)
     }
 
     l.PixelOffset = ReadLE32(image, PixelOffsetOffset);
-    if (l.PixelOffset < tableOffset || l.PixelOffset > image.size())
+    if (l.PixelOffset < tableOffset || l.PixelOffset > length)
         Bad(QStringLiteral("строки рисунка вне рисунка"));
+    if (l.PixelOffset > image.size())
+        Bad(QStringLiteral("заголовок рисунка обрезан"));
 
     // Colour table: as many entries as declared, but never past the pixel rows.
     if (bits <= 8) {
@@ -207,7 +225,7 @@ TLayout ReadLayout(QByteArrayView data)
         }
     }
 
-    l.PixelBytes = image.size() - l.PixelOffset;
+    l.PixelBytes = length - l.PixelOffset;
     if (compression == BI_RLE8 || compression == BI_RLE4) {
         if (width * height > RleMaxPixelsPerByte * l.PixelBytes + RleFreePixels)
             Bad(QStringLiteral("сжатые строки рисунка обрезаны"));
@@ -250,13 +268,84 @@ void DecodeRow16(const TLayout &l, const uchar *s, uchar *d)
     }
 }
 
-void DecodeRow24(int width, const uchar *s, uchar *d)
+// s and d may be the same row.
+void SwapRow24Plain(int width, const uchar *s, uchar *d)
 {
     for (int x = 0; x < width; ++x, s += 3, d += 3) {
+        const uchar first = s[0];
         d[0] = s[2];
         d[1] = s[1];
-        d[2] = s[0];
+        d[2] = first;
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels per step with one byte shuffle. Each step loads and stores 16
+// bytes of which 12 are its own; the 4 beyond are rewritten by the next step or
+// by the plain loop at the row's end, and never lie past the row.
+__attribute__((target("ssse3"))) void SwapRow24Ssse3(int width, const uchar *s, uchar *d)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+    constexpr int pixelsPerStep = 4;
+    constexpr int pixelsTouched = 6; // 16 bytes reach into the sixth pixel
+    int x = 0;
+    for (; x + pixelsTouched <= width; x += pixelsPerStep) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 3 * x), _mm_shuffle_epi8(v, order));
+    }
+    SwapRow24Plain(width - x, s + 3 * x, d + 3 * x);
+}
+
+// The same in place, in groups of 16 pixels (48 bytes): a group's four loads all
+// come before its stores, and no store reaches past the group, so no load waits
+// for a store that it partly overlaps.
+__attribute__((target("ssse3"))) void SwapRow24InPlaceSsse3(int width, uchar *row)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+    constexpr int groupPixels = 16;
+    constexpr int pixelsTouched = 18; // the last load reaches 4 bytes into the next group
+    int x = 0;
+    for (; x + pixelsTouched <= width; x += groupPixels) {
+        uchar *p = row + 3 * x;
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 24));
+        const __m128i v3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 36)), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_shuffle_epi8(v0, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 12), _mm_shuffle_epi8(v1, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 24), _mm_shuffle_epi8(v2, order));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 36), v3);
+        const qint32 last = _mm_cvtsi128_si32(_mm_srli_si128(v3, 8));
+        std::memcpy(p + 44, &last, sizeof(last));
+    }
+    SwapRow24Plain(width - x, row + 3 * x, row + 3 * x);
+}
+
+const bool HaveSsse3 = __builtin_cpu_supports("ssse3");
+#endif
+
+void SwapRow24InPlace(int width, uchar *row)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HaveSsse3) {
+        SwapRow24InPlaceSsse3(width, row);
+        return;
+    }
+#endif
+    SwapRow24Plain(width, row, row);
+}
+
+// Blue-green-red to red-green-blue, or back: the same swap. Pictures are
+// mostly 24-bit, so this is the reader's and the writer's inner loop.
+void DecodeRow24(int width, const uchar *s, uchar *d)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HaveSsse3) {
+        SwapRow24Ssse3(width, s, d);
+        return;
+    }
+#endif
+    SwapRow24Plain(width, s, d);
 }
 
 bool StandardMasks32(const TLayout &l)
@@ -388,12 +477,12 @@ qint64 PackedPixelOffset(QByteArrayView dib)
 
 TBmpInfo ReadBmpInfo(QByteArrayView data)
 {
-    return ReadLayout(data).Info;
+    return ReadLayout(data, data.size()).Info;
 }
 
 QImage DecodeBmp(QByteArrayView data, TBmpInfo *info)
 {
-    const TLayout l = ReadLayout(data);
+    const TLayout l = ReadLayout(data, data.size());
     QImage img(l.Info.Width, l.Info.Height, l.Info.BitCount == 32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
     if (img.isNull())
         Bad(QStringLiteral("недостаточно памяти для рисунка"));
@@ -401,6 +490,125 @@ QImage DecodeBmp(QByteArrayView data, TBmpInfo *info)
         DecodeRle(l, data, img);
     else
         DecodeUncompressed(l, data, img);
+    if (info)
+        *info = l.Info;
+    return img;
+}
+
+namespace {
+
+// Reads the pixel rows at the device's position straight into the picture's rows,
+// the first file row into the last picture row when bottomUp, with one system call
+// per batch of rows. False when the device is no file this can be done with.
+bool ReadRowsInPlace(QIODevice &device, qint64 stride, int height, bool bottomUp, QImage &img)
+{
+#ifdef Q_OS_UNIX
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || file->handle() < 0)
+        return false;
+    const int fd = file->handle();
+    qint64 offset = file->pos();
+    uchar *bitsStart = img.bits();
+    constexpr int batchRows = 1024; // at most IOV_MAX pieces per call
+    std::array<iovec, batchRows> pieces{};
+    for (int first = 0; first < height; first += batchRows) {
+        const int rows = std::min(batchRows, height - first);
+        for (int i = 0; i < rows; ++i) {
+            const int y = bottomUp ? height - 1 - (first + i) : first + i;
+            pieces[i] = {bitsStart + y * stride, size_t(stride)};
+        }
+        // A short read (a signal, say) is finished piece by piece.
+        qint64 got = ::preadv(fd, pieces.data(), rows, offset);
+        if (got < 0)
+            Bad(QStringLiteral("рисунок не читается"));
+        for (int i = 0; i < rows; ++i) {
+            qint64 have = std::min<qint64>(std::max<qint64>(got - i * stride, 0), stride);
+            while (have < stride) {
+                const ssize_t n = ::pread(fd, static_cast<char *>(pieces[i].iov_base) + have, size_t(stride - have),
+                                          offset + i * stride + have);
+                if (n <= 0)
+                    Bad(QStringLiteral("рисунок не читается"));
+                have += n;
+            }
+        }
+        offset += qint64(rows) * stride;
+    }
+    return file->seek(offset);
+#else
+    Q_UNUSED(device);
+    Q_UNUSED(stride);
+    Q_UNUSED(height);
+    Q_UNUSED(bottomUp);
+    Q_UNUSED(img);
+    return false;
+#endif
+}
+
+} // namespace
+
+QImage ReadBmp(QIODevice &device, qint64 available, TBmpInfo *info)
+{
+    auto readExactly = [&](char *to, qint64 length) {
+        qint64 got = 0;
+        while (got < length) {
+            const qint64 n = device.read(to + got, length - got);
+            if (n <= 0)
+                Bad(QStringLiteral("рисунок не читается"));
+            got += n;
+        }
+    };
+    // The headers and colour table: everything up to the pixel rows.
+    constexpr qint64 fixedPart = BmpFileHeaderSize + sizeof(quint32);
+    if (available < fixedPart)
+        Bad(QStringLiteral("заголовок рисунка обрезан"));
+    QByteArray head(fixedPart, Qt::Uninitialized);
+    readExactly(head.data(), fixedPart);
+    const qint64 length = std::min<qint64>(ReadLE32(head, ImageLengthOffset), available);
+    const qint64 headLength =
+        std::clamp<qint64>(ReadLE32(head, PixelOffsetOffset), fixedPart, std::max(fixedPart, length));
+    head.resize(headLength);
+    readExactly(head.data() + fixedPart, headLength - fixedPart);
+    const TLayout l = ReadLayout(head, available);
+
+    const int bits = l.Info.BitCount;
+    const bool direct = l.PixelOffset == headLength && (bits == 24 || (bits == 32 && StandardMasks32(l)))
+        && (l.Info.Compression == BI_RGB || l.Info.Compression == BI_BITFIELDS);
+    if (!direct) {
+        QByteArray image = head;
+        image.resize(l.Info.ImageLength);
+        readExactly(image.data() + headLength, l.Info.ImageLength - headLength);
+        return DecodeBmp(image, info);
+    }
+
+    // Uncompressed rows go straight into the picture, whose rows are laid out
+    // as the file's; then they are put into the picture's byte order.
+    QImage img(l.Info.Width, l.Info.Height, bits == 32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    if (img.isNull() || img.bytesPerLine() != l.Stride)
+        Bad(QStringLiteral("недостаточно памяти для рисунка"));
+    const int h = l.Info.Height;
+    if (!ReadRowsInPlace(device, l.Stride, h, !l.Info.TopDown, img)) {
+        // Without a file to read rows from, the rows go through memory and are turned there.
+        readExactly(reinterpret_cast<char *>(img.bits()), l.Stride * h);
+        if (!l.Info.TopDown) {
+            QByteArray spare(l.Stride, Qt::Uninitialized);
+            for (int y = 0, z = h - 1; y < z; ++y, --z) {
+                std::memcpy(spare.data(), img.constScanLine(y), l.Stride);
+                std::memcpy(img.scanLine(y), img.constScanLine(z), l.Stride);
+                std::memcpy(img.scanLine(z), spare.constData(), l.Stride);
+            }
+        }
+    }
+    uchar *bitsStart = img.bits();
+    for (int y = 0; y < h; ++y) {
+        uchar *row = bitsStart + y * l.Stride;
+        if (bits == 24) {
+            SwapRow24InPlace(l.Info.Width, row);
+        } else {
+            auto *pixels = reinterpret_cast<quint32 *>(row);
+            for (int x = 0; x < l.Info.Width; ++x)
+                pixels[x] |= OpaqueAlpha;
+        }
+    }
     if (info)
         *info = l.Info;
     return img;

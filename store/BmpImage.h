@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QImage>
 
+class QIODevice;
+
 // Windows BMP file images, as list files carry pictures and as ".bmp"/".dib" files hold them.
 //
 // The reader checks everything before it allocates: the 14-byte file header
@@ -33,6 +35,11 @@ TBmpInfo ReadBmpInfo(QByteArrayView data);
 // Decodes the BMP image at the start of data: Format_RGB888 for 1 to 24 bits,
 // Format_RGB32 for 32 bits. info, when given, receives the headers.
 QImage DecodeBmp(QByteArrayView data, TBmpInfo *info = nullptr);
+
+// Reads the BMP image at the device's position, of at most available bytes, with
+// the same checks as DecodeBmp. Uncompressed 24- and 32-bit rows are read
+// straight into the picture (the list file's pictures), others through memory.
+QImage ReadBmp(QIODevice &device, qint64 available, TBmpInfo *info = nullptr);
 
 // A ".bmp" or ".dib" file, as picture import reads it: like DecodeBmp, but a size
 // field of 0 or past the end means the whole file, and a packed bitmap without the

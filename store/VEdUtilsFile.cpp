@@ -74,7 +74,8 @@ public:
     // Reads the file from disk range by range.
     explicit TListSource(const QString &path) : FPath(path), FFile(path)
     {
-        if (!FFile.open(QIODevice::ReadOnly))
+        // Unbuffered: each read asks for exactly its own bytes.
+        if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw EVelmoError(ReadErrorMessage(path));
         FSize = FFile.size();
     }
@@ -110,6 +111,17 @@ public:
             got += n;
         }
         return bytes;
+    }
+
+    // The BMP image at [pos, pos + length), decoded; the caller has checked the range.
+    QImage ReadPicture(qint64 pos, qint64 length, TBmpInfo *info)
+    {
+        Q_ASSERT(Contains(pos, length));
+        if (FInMemory)
+            return DecodeBmp(QByteArrayView(FImage.constData() + pos, qsizetype(length)), info);
+        if (!FFile.seek(pos))
+            throw EVelmoError(ReadErrorMessage(FPath));
+        return ReadBmp(FFile, length, info);
     }
 
     // The index position P, checked: the index starts after the fixed part and inside the file.
@@ -168,7 +180,7 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n)
     if (!source.Contains(picturePos, imageLength))
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
     try {
-        record.Picture = DecodeBmp(source.Read(picturePos, imageLength), &record.PictureInfo);
+        record.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
     } catch (const EVelmoError &e) {
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
     }

@@ -4,6 +4,7 @@
 #include "store/BmpImage.h"
 #include <QBuffer>
 #include <QImageReader>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -12,9 +13,9 @@ constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF, Red = 0xFFFF0000, Green =
                Yellow = 0xFFFFFF00;
 
 // A 5 x 3 picture (odd width, so rows need padding) in the given colours.
-QImage Picture(const QList<QRgb> &colours)
+QImage Picture(const QList<QRgb> &colours, QSize size = QSize(5, 3))
 {
-    QImage img(5, 3, QImage::Format_RGB32);
+    QImage img(size, QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             img.setPixel(x, y, colours[(x + 2 * y) % colours.size()]);
@@ -114,6 +115,13 @@ void TestBmp::decodesEveryKind_data()
     QTest::addRow("32 bits V5 header bit fields")
         << B(sixPic).Bits(32).Header(B::V5).Compression(B::BitFields).Masks(0xFF0000, 0x00FF00, 0x0000FF).Build()
         << sixPic << 32 << QImage::Format_RGB32;
+    // Wide enough for the reader's fast paths and their row ends.
+    for (int width : {16, 17, 18, 37, 64}) {
+        const QImage wide = Picture(six, QSize(width, 3));
+        QTest::addRow("24 bits, %d wide", width) << B(wide).Bits(24).Build() << wide << 24 << rgb888;
+        QTest::addRow("24 bits top-down, %d wide", width) << B(wide).Bits(24).TopDown().Build() << wide << 24 << rgb888;
+        QTest::addRow("32 bits, %d wide", width) << B(wide).Bits(32).Build() << wide << 32 << QImage::Format_RGB32;
+    }
     QTest::addRow("8 bits with a short colour table")
         << B(fourPic).Bits(8).Palette(four).Build() << fourPic << 8 << rgb888;
 }
@@ -131,6 +139,21 @@ void TestBmp::decodesEveryKind()
     QCOMPARE(info.BitCount, bits);
     QCOMPARE(info.ImageLength, bmp.size());
     QCOMPARE(ReadBmpInfo(bmp).BitCount, bits);
+
+    // Read from a device the same, from a file (rows straight into the picture)
+    // and from memory, with bytes after the image left unread.
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("xyz" + bmp + "tail");
+    QVERIFY(file.seek(3));
+    TBmpInfo fromFile;
+    QCOMPARE(ReadBmp(file, bmp.size(), &fromFile), img);
+    QCOMPARE(fromFile.BitCount, bits);
+    QCOMPARE(file.pos(), 3 + bmp.size());
+    QBuffer buffer;
+    buffer.setData(bmp + "tail");
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadBmp(buffer, bmp.size() + 4), img);
 }
 
 void TestBmp::refusesDamaged_data()
@@ -184,6 +207,15 @@ void TestBmp::refusesDamaged()
         QVERIFY(!e.Message().isEmpty());
     }
     QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmpInfo(bmp));
+    QBuffer buffer;
+    buffer.setData(bmp);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmp(buffer, bmp.size()));
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(bmp);
+    QVERIFY(file.seek(0));
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmp(file, bmp.size()));
 }
 
 void TestBmp::rleCodesAreClipped_data()

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void noDataFolder();
     void saveFileListFailure_data();
     void saveFileListFailure();
+    void createFileListFailure();
     void fileSystemNames();
 
 private:
@@ -556,6 +557,16 @@ void TestRegistry::saveFileListFailure()
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
     QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
     QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", "1.vqe", FileListName}));
+}
+
+void TestRegistry::createFileListFailure()
+{
+    SafeWriteFaults().FailRename = true;
+    RefreshFileList(false); // creating the registry fails, and so does saving it
+    SafeWriteFaults() = {};
+    QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
+                                              "Невозможно сохранить список файлов редактора."}));
+    QCOMPARE(Entries(DataFolder), QStringList());
 }
 
 void TestRegistry::fileSystemNames()

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -410,6 +411,21 @@ private Q_SLOTS:
         QVERIFY(Form->TmrAnim->isActive());
         FinishFeedback();
         QVERIFY(!Form->FAnswersShown); // the next question starts hidden again
+    }
+
+    void pointerRestingOnShowAnswersButton()
+    {
+        Open({3});
+        Form->FOptions.HideAnswers = 1;
+        NewGame();
+        const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
+        NewGame(); // cancel; the next question is shown under a resting pointer
+        QCursor::setPos(Form->ImgMain->mapToGlobal(inside));
+        if (Form->ImgMain->mapFromGlobal(QCursor::pos()) != inside)
+            QSKIP("this platform cannot place the pointer");
+        NewGame();
+        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
+        QCursor::setPos(Form->ImgMain->mapToGlobal(QPoint(3, 3)));
     }
 
     void cancel_data()

@@ -477,7 +477,8 @@ private Q_SLOTS:
             QCOMPARE(Form->FRepeatCount, quint8(showing));
             Answer(false);
             FinishFeedback();
-            Draws = {3};
+            if (showing == 3)
+                Draws = {3}; // only the fourth following task draws its question
             // Selecting another list and coming back still repeats.
             Form->CBKind->setCurrentIndex(1);
             Form->CBKind->setCurrentIndex(0);
@@ -493,7 +494,8 @@ private Q_SLOTS:
         Draws = {0};
         NewGame();
         QCOMPARE(Form->FOptions.Asked[AskedCount - 1].ListIndex, 1);
-        NewGame(); // cancel
+        Answer(false); // lost too, so a repeat is pending, but for the other list
+        FinishFeedback();
         Form->CBKind->setCurrentIndex(0);
         Draws = {5};
         NewGame();

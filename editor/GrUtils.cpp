@@ -46,12 +46,14 @@ int BytesPerPixel(const QImage &image)
 }
 
 // Brings any decoded image to 24 bits per pixel; transparent parts become white.
-QImage ToTrueColour(const QImage &image)
+// An image no one else shares is converted in its own memory, so a large photo
+// never needs a second full-size copy.
+QImage ToTrueColour(QImage image)
 {
     if (image.format() == QImage::Format_RGB888)
         return image;
     if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB888);
+        return std::move(image).convertToFormat(QImage::Format_RGB888);
     QImage result(image.size(), QImage::Format_RGB888);
     result.fill(TransparentBackground);
     QPainter painter(&result);
@@ -76,7 +78,7 @@ QImage ReadWithQt(const QString &fileName, const char *format)
     QImage image = reader.read();
     if (image.isNull())
         throw EVelmoError(PictureErrorMessage(fileName, reader.errorString()));
-    return ToTrueColour(image);
+    return ToTrueColour(std::move(image));
 }
 
 void LoadBmpFile(QImage &DIB, const QString &FileName)
@@ -88,7 +90,7 @@ void LoadBmpFile(QImage &DIB, const QString &FileName)
         throw EVelmoError(PictureErrorMessage(FileName, error.Message()));
     }
     if (!IsTrueColour(DIB))
-        DIB = ToTrueColour(DIB);
+        DIB = ToTrueColour(std::move(DIB));
 }
 
 // The source position of each target column (or row) of the resampler: the two
@@ -140,9 +142,11 @@ void ResampleBilinear(const QImage &Source, QImage &Target)
             const uchar *p10 = row1 + sx.First * bpp;
             const uchar *p11 = row1 + sx.Second * bpp;
             for (int c = 0; c < bpp; ++c) {
-                const quint64 sum = p00[c] * wx0 * wy0 + p01[c] * wx1 * wy0 + p10[c] * wx0 * wy1
-                                    + p11[c] * wx1 * wy1;
-                out[x * bpp + c] = uchar((sum + ProductHalf) >> ProductBits);
+                // The four weighted neighbours, summed row by row: exactly the
+                // products of both weights, in units of 2^-32.
+                const quint64 top = p00[c] * wx0 + p01[c] * wx1;
+                const quint64 bottom = p10[c] * wx0 + p11[c] * wx1;
+                out[x * bpp + c] = uchar((top * wy0 + bottom * wy1 + ProductHalf) >> ProductBits);
             }
         }
     }
@@ -229,7 +233,7 @@ void FitBitmap(QImage &Bitmap, int MaxWidth, int MaxHeight)
     if (Bitmap.isNull())
         return;
     if (!IsTrueColour(Bitmap) && FittedSize(Bitmap.size(), MaxWidth, MaxHeight) != Bitmap.size())
-        Bitmap = ToTrueColour(Bitmap);
+        Bitmap = ToTrueColour(std::move(Bitmap));
     FitDIB(Bitmap, MaxWidth, MaxHeight);
 }
 
@@ -238,7 +242,7 @@ void StretchBitmap(const QImage &Source, QImage &Target)
     if (Source.isNull() || Target.isNull())
         return;
     if (!IsTrueColour(Target))
-        Target = ToTrueColour(Target);
+        Target = ToTrueColour(std::move(Target));
     if (Source.format() == Target.format())
         ResampleBilinear(Source, Target);
     else

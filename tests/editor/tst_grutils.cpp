@@ -3,6 +3,8 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,7 @@ class TestGrUtils : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void fittedSize_data();
     void fittedSize();
     void fitBitmap_data();
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void loadPicture();
     void loadRefused_data();
     void loadRefused();
+    void damagedFilesNeverCrash_data();
+    void damagedFilesNeverCrash();
     void resampleByHand_data();
     void resampleByHand();
     void stretchFillsTarget();
@@ -29,6 +34,13 @@ private:
     QTemporaryDir FDir;
     QString PathOf(const QString &name) const { return FDir.filePath(name); }
 };
+
+void TestGrUtils::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    // Damaged files are expected here; the decoder's complaints are noise.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+}
 
 void TestGrUtils::fittedSize_data()
 {
@@ -149,6 +161,45 @@ void TestGrUtils::loadRefused()
     const QImage before = picture;
     QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadPicture(path, picture));
     QCOMPARE(picture, before);
+}
+
+void TestGrUtils::damagedFilesNeverCrash_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    const QImage picture = Bands(60, 40);
+    QTest::addRow("gif") << "m.gif" << MakeGif(picture);
+    QTest::addRow("jpeg") << "m.jpg" << MakeJpeg(picture);
+    QTest::addRow("8-bit bmp") << "m.bmp" << MakeBmp8(picture);
+    QTest::addRow("24-bit dib") << "m.dib" << EncodeBmp(picture);
+}
+
+void TestGrUtils::damagedFilesNeverCrash()
+{
+    // Bytes changed at random (the same every run): each file either loads as a
+    // picture within the box or is refused with the editor's error.
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    constexpr int Mutations = 150;
+    constexpr int MaxChangedBytes = 4;
+    QRandomGenerator random(20241215);
+    for (int i = 0; i < Mutations; ++i) {
+        QByteArray damaged = data;
+        const int changes = 1 + int(random.bounded(MaxChangedBytes));
+        for (int c = 0; c < changes; ++c)
+            damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+        if (i % 10 == 0)
+            damaged.truncate(random.bounded(int(damaged.size())));
+        WriteFile(PathOf(name), damaged);
+        QImage result;
+        try {
+            LoadPicture(PathOf(name), result);
+        } catch (const EVelmoError &) {
+            continue;
+        }
+        QVERIFY(result.width() <= MaxPictureWidth && result.height() <= MaxPictureHeight);
+        QVERIFY(result.format() == QImage::Format_RGB888 || result.format() == QImage::Format_RGB32);
+    }
 }
 
 void TestGrUtils::resampleByHand_data()

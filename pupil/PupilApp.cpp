@@ -5,16 +5,40 @@
 #include "pupil/OptUtils.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
-#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <new>
 
-int RunPupil(QApplication &App, const std::function<void(TMainForm &)> &OnShown)
+bool TPupilApplication::notify(QObject *Receiver, QEvent *Event)
 {
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (const EVelmoError &Error) {
+        ShowWarning(Error.Message());
+    } catch (const std::bad_alloc &) {
+        ShowWarning(QStringLiteral("Недостаточно памяти для выполнения операции."));
+    }
+    return false;
+}
+
+int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnShown)
+{
+    // Qt's own texts (the help text's context menu, for one) in Russian.
+    QTranslator translator;
+    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        App.installTranslator(&translator);
+
     int result = 0;
     try {
         StartStore();
         LoadSceneBitmaps();
         InitOptFolder();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
+        QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
         TMainForm MainForm;
         if (!MainForm.Terminated()) {
             MainForm.show();

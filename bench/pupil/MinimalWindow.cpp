@@ -1,4 +1,6 @@
 // The floor: the least a Qt Widgets program does to show one 776x488 image.
+// With the argument "--text" it also writes one line of text on it, which makes
+// the toolkit load its font database: the floor of any window with a caption.
 #include "FirstPaint.h"
 #include <QApplication>
 #include <QImage>
@@ -19,6 +21,9 @@ int main(int argc, char **argv)
     QLabel window;
     window.setPixmap(QPixmap::fromImage(image));
     window.setFixedSize(image.size());
+    QLabel caption(&window);
+    if (argc > 1 && QByteArray(argv[1]) == "--text")
+        caption.setText(QStringLiteral("Новое задание"));
     new TFirstPaint(&window);
     window.show();
     return app.exec();

@@ -7,6 +7,6 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TPupilApplication app(argc, argv);
     return RunPupil(app, [](TMainForm &Form) { new TFirstPaint(Form.ImgMain); });
 }

@@ -42,11 +42,12 @@ struct TRunResult
 {
     double Seconds = 0;   // spawn to first paint
     long PeakKb = 0;      // the child's peak resident memory
+    double CpuSeconds = 0; // the child's processor time, start to exit: steadier than the clock on a busy machine
     bool Ok = false;
 };
 
 // Starts Program, reads the moment it reports its first paint, and waits for it to end.
-TRunResult RunProbe(const std::string &Program)
+TRunResult RunProbe(const std::string &Program, const char *Argument = nullptr)
 {
     TRunResult result;
     int out[2];
@@ -56,7 +57,7 @@ TRunResult RunProbe(const std::string &Program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char *argv[] = {const_cast<char *>(Program.c_str()), nullptr};
+    char *argv[] = {const_cast<char *>(Program.c_str()), const_cast<char *>(Argument), nullptr};
     const long long start = MonotonicNs();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ);
@@ -79,6 +80,8 @@ TRunResult RunProbe(const std::string &Program)
     result.Ok = painted > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.Seconds = double(painted - start) / 1e9;
     result.PeakKb = usage.ru_maxrss;
+    result.CpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return result;
 }
 
@@ -87,28 +90,35 @@ std::string ProbePath(const char *Name)
     return (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
 }
 
-void StartToPaint(benchmark::State &State, const char *Probe)
+void StartToPaint(benchmark::State &State, const char *Probe, const char *Argument = nullptr)
 {
     const std::string program = ProbePath(Probe);
     // One start first: it seeds the data folder, which later starts find in place.
-    if (!RunProbe(program).Ok) {
+    if (!RunProbe(program, Argument).Ok) {
         State.SkipWithError("the probe did not paint");
         return;
     }
     long peakKb = 0;
+    double cpuSeconds = 0;
     for (auto _ : State) {
-        const TRunResult run = RunProbe(program);
+        const TRunResult run = RunProbe(program, Argument);
         if (!run.Ok) {
             State.SkipWithError("the probe did not paint");
             return;
         }
         State.SetIterationTime(run.Seconds);
         peakKb = std::max(peakKb, run.PeakKb);
+        cpuSeconds += run.CpuSeconds;
     }
     State.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
+    State.counters["cpu_ms"] = cpuSeconds * 1000 / double(State.iterations());
 }
 
 void BM_StartToPaint_MinimalQt(benchmark::State &State) { StartToPaint(State, "minimal_window_probe"); }
+void BM_StartToPaint_MinimalQtWithText(benchmark::State &State)
+{
+    StartToPaint(State, "minimal_window_probe", "--text");
+}
 void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo_startup_probe"); }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
@@ -160,6 +170,7 @@ void BM_NextQuestion(benchmark::State &State)
 } // namespace
 
 BENCHMARK(BM_StartToPaint_MinimalQt)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToPaint_MinimalQtWithText)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_Velmo)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextQuestion)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -412,6 +413,21 @@ private Q_SLOTS:
         QVERIFY(!Form->FAnswersShown); // the next question starts hidden again
     }
 
+    void pointerRestingOnShowAnswersButton()
+    {
+        Open({3});
+        Form->FOptions.HideAnswers = 1;
+        NewGame();
+        const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
+        NewGame(); // cancel; the next question is shown under a resting pointer
+        QCursor::setPos(Form->ImgMain->mapToGlobal(inside));
+        if (Form->ImgMain->mapFromGlobal(QCursor::pos()) != inside)
+            QSKIP("this platform cannot place the pointer");
+        NewGame();
+        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
+        QCursor::setPos(Form->ImgMain->mapToGlobal(QPoint(3, 3)));
+    }
+
     void cancel_data()
     {
         QTest::addColumn<bool>("duringFeedback");
@@ -461,7 +477,8 @@ private Q_SLOTS:
             QCOMPARE(Form->FRepeatCount, quint8(showing));
             Answer(false);
             FinishFeedback();
-            Draws = {3};
+            if (showing == 3)
+                Draws = {3}; // only the fourth following task draws its question
             // Selecting another list and coming back still repeats.
             Form->CBKind->setCurrentIndex(1);
             Form->CBKind->setCurrentIndex(0);
@@ -477,7 +494,8 @@ private Q_SLOTS:
         Draws = {0};
         NewGame();
         QCOMPARE(Form->FOptions.Asked[AskedCount - 1].ListIndex, 1);
-        NewGame(); // cancel
+        Answer(false); // lost too, so a repeat is pending, but for the other list
+        FinishFeedback();
         Form->CBKind->setCurrentIndex(0);
         Draws = {5};
         NewGame();

@@ -57,9 +57,16 @@ QString GetProgramFolder()
 
 QString GetSeedFolder()
 {
+    // Beside the program (a build tree), then <prefix>/share/velmo of an installed
+    // copy, found from the program's own folder so the copy may be moved, then the
+    // prefix the program was built for.
     const QString beside = GetProgramFolder() + SeedFolderName;
     if (QFileInfo(beside).isDir())
         return AddBackslash(beside);
+    const QString installed =
+        QDir::cleanPath(GetProgramFolder() + QStringLiteral("../share/velmo/") + SeedFolderName);
+    if (QFileInfo(installed).isDir())
+        return AddBackslash(installed);
 #ifdef VELMO_INSTALL_DATADIR
     return AddBackslash(QStringLiteral(VELMO_INSTALL_DATADIR "/velmo/") + SeedFolderName);
 #else

@@ -24,5 +24,6 @@ QString GetProgramFolder();
 
 // The folder of the lists shipped with the programs, with a trailing separator:
 // "VEditor Data" beside the program when it exists there, else the one of the
-// installed copy (<prefix>/share/velmo/VEditor Data).
+// installed copy (<prefix>/share/velmo/VEditor Data, <prefix> being the folder
+// above the program's).
 QString GetSeedFolder();

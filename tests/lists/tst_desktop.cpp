@@ -113,7 +113,7 @@ void TestDesktop::debianPackageHoldsTheProgramsAndDependsOnQt()
     const TRun contents = Run(dpkgDeb, {QStringLiteral("-c"), package});
     QCOMPARE(contents.ExitCode, 0);
     for (const QString &file : InstalledFiles)
-        QVERIFY2(contents.Output.contains(QLatin1Char('/') + file), qPrintable(file));
+        QVERIFY2(contents.Output.contains(QStringLiteral("./usr/") + file), qPrintable(file));
 
     const TRun depends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
     for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-liberation"})

@@ -61,6 +61,29 @@ QString InDataFolderWarning(const QString &lead)
     return lead + QStringLiteral("\r\n") + DataFolder + QLatin1Char('.');
 }
 
+// One damaged file must not stop the refresh for every other list: it is left
+// out of the registry with a warning, as a file of a foreign format is.
+bool ReadListInfoOrWarn(const QString &path, TListInfo &info)
+{
+    try {
+        ReadListInfo(path, info);
+        return true;
+    } catch (const EVelmoError &e) {
+        ShowWarning(e.Message());
+        return false;
+    }
+}
+
+// A list whose questions cannot be counted has none that could be asked.
+int QuestionCountOrZero(const QString &path)
+{
+    try {
+        return GetQuestionCountOf(path);
+    } catch (const EVelmoError &) {
+        return 0;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -87,8 +110,8 @@ void LoadFileList()
         if (!QFileInfo(path).isFile() || !CheckFileFormat(path))
             continue;
         TListInfo info;
-        ReadListInfo(path, info);
-        AddFileInfo(path, info);
+        if (ReadListInfoOrWarn(path, info))
+            AddFileInfo(path, info);
     }
 }
 
@@ -123,7 +146,8 @@ void ScanDataFolder()
             continue;
         // The description is read first, so a damaged file is not marked upgraded.
         TListInfo info;
-        ReadListInfo(path, info);
+        if (!ReadListInfoOrWarn(path, info))
+            continue;
         UpgradeFile(path);
         AddFileInfo(path, info);
     }
@@ -133,7 +157,7 @@ void RemoveEmptyLists()
 {
     TFileList kept;
     for (const TEdtFileInfo &entry : std::as_const(FileList))
-        if (GetQuestionCountOf(entry.FileName) > 0)
+        if (QuestionCountOrZero(entry.FileName) > 0)
             kept.append(entry);
     FileList = kept;
 }

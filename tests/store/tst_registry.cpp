@@ -80,6 +80,7 @@ private Q_SLOTS:
     void freshFolderGetsEmptyRegistry();
     void rescanKeepsOrderAndAppends();
     void invalidListWarnedPerRefresh();
+    void damagedListDoesNotStopRefresh();
     void capitalsAreNotScannedButImported();
     void freeNumbers_data();
     void freeNumbers();
@@ -292,6 +293,24 @@ void TestRegistry::invalidListWarnedPerRefresh()
         QCOMPARE(FMessages->Texts(), QStringList{warning});
     }
     QVERIFY(QFileInfo::exists(bad));
+}
+
+void TestRegistry::damagedListDoesNotStopRefresh()
+{
+    // A signature followed by too little for a description, and a description
+    // with too little for the index position: both dropped, the good list kept.
+    const QByteArray good = List("G");
+    const QString cut = Put("cut.vqe", good.left(100));
+    Put("nocount.vqe", good.left(IndexPosOffset + 1));
+    Put("good.vqe", good);
+    SetRegistry("cut.vqe\r\ngood.vqe\r\nnocount.vqe\r\n");
+    RefreshFileList(true);
+    QCOMPARE(Registered(), QStringList{"good.vqe"});
+    QCOMPARE(RegistryBytes(), QByteArray("good.vqe\r\n"));
+    QVERIFY(!FMessages->Texts().isEmpty());
+    for (const QString &text : FMessages->Texts())
+        QVERIFY2(text.contains(cut), qPrintable(text)); // loading and scanning name the damaged file
+    QCOMPARE(B::ReadFile(cut), good.left(100));
 }
 
 void TestRegistry::capitalsAreNotScannedButImported()

@@ -1,6 +1,9 @@
 // Artwork of the scene: loading, the key colour, the shared bitmaps.
 #include "scene/VlmUtilsInternal.h"
 #include "platform/VelmoError.h"
+#include "store/BmpImage.h"
+#include <QFile>
+#include <QImageReader>
 
 QImage BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG, BmpLeftShadow, BmpBottomShadow;
 
@@ -26,9 +29,20 @@ QImage WithKeyTransparent(const QImage &Picture)
 
 QImage LoadArtwork(const QString &Name)
 {
-    QImage Picture(ArtworkPrefix + Name + QStringLiteral(".bmp"));
-    if (Picture.isNull())
-        Picture = QImage(ArtworkPrefix + Name + QStringLiteral(".png"));
+    // Read with a known format: letting Qt guess loads every image plugin, which
+    // costs more at start-up than all the pictures together.
+    QImage Picture;
+    QFile Bmp(ArtworkPrefix + Name + QStringLiteral(".bmp"));
+    if (Bmp.open(QIODevice::ReadOnly)) {
+        try {
+            Picture = DecodeBmp(Bmp.readAll());
+        } catch (const EVelmoError &) {
+        }
+    } else {
+        QImageReader Png(ArtworkPrefix + Name + QStringLiteral(".png"), "png");
+        Png.setAutoDetectImageFormat(false);
+        Picture = Png.read();
+    }
     if (Picture.isNull())
         throw EVelmoError(QStringLiteral("Не найден рисунок \"%1\" среди ресурсов программы.").arg(Name));
     return Picture;

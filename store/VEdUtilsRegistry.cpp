@@ -61,6 +61,14 @@ QString InDataFolderWarning(const QString &lead)
     return lead + QStringLiteral("\r\n") + DataFolder + QLatin1Char('.');
 }
 
+bool RegistryHolds(const QByteArray &bytes)
+{
+    QFile file(RegistryFile());
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    return file.readAll() == bytes;
+}
+
 // One damaged file must not stop the refresh for every other list: it is left
 // out of the registry with a warning, as a file of a foreign format is.
 bool ReadListInfoOrWarn(const QString &path, TListInfo &info)
@@ -128,7 +136,15 @@ void SaveFileList()
         bytes.append(EncodeCp1251(ExtractFileName(entry.FileName)));
         bytes.append("\r\n");
     }
-    if (DataFolder.isEmpty() || !TrySafeReplaceFile(RegistryFile(), bytes))
+    if (DataFolder.isEmpty()) {
+        ShowWarning(SaveRegistryWarning);
+        return;
+    }
+    // Every start of either program saves the registry; an unchanged one is not
+    // rewritten, which spares two syncs of the disk at start-up.
+    if (RegistryHolds(bytes))
+        return;
+    if (!TrySafeReplaceFile(RegistryFile(), bytes))
         ShowWarning(SaveRegistryWarning);
 }
 

@@ -111,6 +111,8 @@ void TEdtMForm::CreateControls()
     MemoTsk = Place(new QPlainTextEdit(PnlPrev), "MemoTsk", 8, 24, 337, 201);
     MemoTsk->setReadOnly(true);
     MemoTsk->setFocusPolicy(Qt::NoFocus);
+    MemoTsk->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoTsk->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoTsk->setFont(PixelFont(QStringLiteral("Verdana"), MemoFontPixels));
     SetTextColour(MemoTsk, QPalette::Base, MemoColour);
     SetTextColour(MemoTsk, QPalette::Text, Qt::blue);
@@ -185,7 +187,11 @@ void TEdtMForm::FormCreate()
         return;
     }
     FQuestions = std::make_unique<TVQLst>();
-    RefreshFileList(false);
+    try {
+        RefreshFileList(false);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message()); // the lists read so far are offered
+    }
     FillListNames();
     if (CBTKind->count() > 0)
         SelectList(0);

@@ -96,7 +96,8 @@ private:
     // After a failed write: reports it and loads the list again from its file, so
     // the window shows only what is stored.
     void StoreFailed(const EVelmoError &error);
-    bool DataFolderUsable();
+    // False, after showing refusal, while there is no data folder.
+    bool DataFolderUsable(const QString &refusal);
 
     bool FStartRefused = false;
 };

@@ -42,19 +42,19 @@ void TEdtMForm::SelectList(int Index)
     CBTKind->setCurrentIndex(Index);
 }
 
-bool TEdtMForm::DataFolderUsable()
+bool TEdtMForm::DataFolderUsable(const QString &refusal)
 {
     if (!DataFolder.isEmpty())
         return true;
-    // Without a data folder a new file would land in the current directory.
-    ShowWarning(QStringLiteral("Папка данных редактора недоступна: создавать и импортировать списки вопросов "
-                               "невозможно."));
+    // Without a data folder a new file would land in the current directory; the
+    // author is told before choosing anything.
+    ShowWarning(refusal);
     return false;
 }
 
 void TEdtMForm::BBtnNewKindClick()
 {
-    if (!DataFolderUsable())
+    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
         return;
     TNKindForm form(this);
     if (ExecModal(form) != QDialog::Accepted)
@@ -100,7 +100,7 @@ void TEdtMForm::BBtnCmtClick()
 
 void TEdtMForm::BBtnImportClick()
 {
-    if (!DataFolderUsable())
+    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
     const QString FileName = RunFileDialog(this, ODlg);
     if (FileName.isEmpty())

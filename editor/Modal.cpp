@@ -1,6 +1,12 @@
 #include "editor/Modal.h"
+#include "editor/GrUtils.h"
+#include "platform/VelmoError.h"
+
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStringList>
 
 namespace {
@@ -54,25 +60,70 @@ QStringList QtNameFilters(const QString &filter)
     return result;
 }
 
+namespace {
+
+// Shows the picture file under the cursor, shrunk to the preview's box; anything
+// that is not a readable picture leaves the preview empty.
+void ShowPicturePreview(QLabel *preview, const QString &path)
+{
+    QImage picture;
+    if (QFileInfo(path).isFile()) {
+        try {
+            LoadPicture(path, picture);
+            FitBitmap(picture, PicturePreviewWidth, PicturePreviewHeight);
+        } catch (const EVelmoError &) {
+            picture = QImage();
+        }
+    }
+    preview->setPixmap(QPixmap::fromImage(picture));
+}
+
+void AddPicturePreview(QFileDialog &dialog)
+{
+    // The preview needs Qt's own dialog: a desktop's native one has no room for it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!grid)
+        return;
+    auto *preview = new QLabel(&dialog);
+    preview->setObjectName(QLatin1String(PicturePreviewName));
+    preview->setFixedSize(PicturePreviewWidth, PicturePreviewHeight);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString &path) { ShowPicturePreview(preview, path); });
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRequest &request)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setNameFilters(QtNameFilters(request.Filter));
+    dialog->setDefaultSuffix(request.DefaultExt);
+    if (request.Kind == TFileDialogRequest::Open) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    } else {
+        // The editor asks about an existing file itself, after fixing the extension.
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (request.PicturePreview)
+        AddPicturePreview(*dialog);
+    return dialog;
+}
+
 QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request)
 {
     if (FileDialogHandler())
         return FileDialogHandler()(request);
-    QFileDialog dialog(parent);
-    dialog.setNameFilters(QtNameFilters(request.Filter));
-    dialog.setDefaultSuffix(request.DefaultExt);
-    if (request.Kind == TFileDialogRequest::Open) {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    } else {
-        // The editor asks about an existing file itself, after fixing the extension.
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler)

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // Every modal window of the editor and every file dialog is run through these two
@@ -26,10 +28,19 @@ struct TFileDialogRequest
     enum TKind { Open, Save } Kind = Open;
     QString Filter;
     QString DefaultExt; // without the dot; "" for none
+    bool PicturePreview = false; // shows the picture under the cursor beside the files
 };
 
 // The chosen file's full path, or empty when the user cancelled.
 QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request);
+
+// The platform's file dialog for a request, not yet shown (RunFileDialog runs it).
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRequest &request);
+
+// The preview beside the files of a picture-open dialog.
+inline constexpr char PicturePreviewName[] = "PicturePreview";
+inline constexpr int PicturePreviewWidth = 200;
+inline constexpr int PicturePreviewHeight = 250;
 
 using TFileDialogHandler = std::function<QString(const TFileDialogRequest &request)>;
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler);

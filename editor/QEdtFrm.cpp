@@ -104,6 +104,7 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), "BtnCancel", 664, 489, 89, 25);
 
     OpenPctDlg.Kind = TFileDialogRequest::Open;
+    OpenPctDlg.PicturePreview = true;
     OpenPctDlg.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif|"
                                        "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                                        "GIF Image File (*.gif)|*.gif");

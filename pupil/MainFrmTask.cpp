@@ -8,6 +8,7 @@
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QComboBox>
+#include <QDir>
 #include <QCursor>
 #include <QLabel>
 #include <QPainter>
@@ -105,7 +106,7 @@ void TMainForm::StartTask()
     FListCount = GetQuestionCount(CBKind->currentIndex());
     FQuestionNo = 0;
     if (FListCount <= 0) // the list was emptied since start-up: nothing to ask
-        throw EVelmoError(DamagedFileMessage(ListPath(), QStringLiteral("в списке нет вопросов")));
+        throw EVelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(ListPath())));
     NextQuestion();
 
     ShowCounter();
@@ -170,9 +171,14 @@ void TMainForm::NextQuestion()
     }
     FAnswersShown = !FOptions.HideAnswers;
 
+    // Emptied first: a question the file no longer holds then reads as one without answers.
+    FQuery->Text.clear();
+    FQuery->DefPicture = true;
+    FQuery->Picture = QImage();
+    FQuery->Answers.clear();
     ReadQuestion(listIndex, question, *FQuery);
     if (FQuery->Answers.isEmpty() || FQuery->Answers.size() > MaxAnswers)
-        throw EVelmoError(DamagedFileMessage(ListPath(), QStringLiteral("вопрос без вариантов ответа")));
+        throw EVelmoError(DamagedFileMessage(ListPath(), QStringLiteral("у вопроса нет вариантов ответа")));
     ShuffleAnswers(FQuery->Answers, FAnswers, FRightPos);
     {
         QPainter canvas(&ImgMain->Canvas());

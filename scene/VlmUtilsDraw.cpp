@@ -27,7 +27,11 @@ void PaintCentredLine(QPainter &Canvas, const QRect &R, const QString &Text, con
     Canvas.setClipRect(R);
     Canvas.setFont(F.Font);
     Canvas.setPen(Color);
-    Canvas.drawText(R, Qt::AlignCenter | Qt::TextSingleLine, Text);
+    // Centred by the whole string's advance and the font height, as a single-line,
+    // centred text box places it; a text wider than R loses both ends evenly.
+    const int Left = R.left() + (R.width() - TextWidth(F, Text)) / 2;
+    const int Top = R.top() + (R.height() - F.LineHeight) / 2;
+    Canvas.drawText(QPoint(Left, Top + F.Metrics.ascent()), Text);
     Canvas.restore();
 }
 

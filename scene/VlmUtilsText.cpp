@@ -69,7 +69,11 @@ struct TWrapResult
     bool Fits;
 };
 
+// Bounds on what is remembered: entries, and characters, since a damaged list can
+// hold texts far longer than the editor ever stores.
 constexpr qsizetype MaxRememberedWraps = 2048;
+constexpr qsizetype MaxRememberedChars = qsizetype(1) << 22;
+qsizetype RememberedChars = 0;
 
 QHash<TWrapKey, TWrapResult> &WrapCache()
 {
@@ -82,6 +86,7 @@ bool PostRoutineAdded = false;
 void ForgetFonts()
 {
     WrapCache().clear();
+    RememberedChars = 0;
     FontCache().clear();
 }
 
@@ -196,9 +201,15 @@ bool WrapText(const TSceneFont &F, const QRect &R, const QString &Text, TStrLst 
         return Found->Fits;
     }
     const bool Fits = ComputeWrap(F, Key.Width, Key.LineLimit, Text, Lines);
-    if (Cache.size() >= MaxRememberedWraps)
+    const qsizetype Chars = 2 * Text.size(); // the key and the lines
+    if (Chars > MaxRememberedChars)
+        return Fits;
+    if (Cache.size() >= MaxRememberedWraps || RememberedChars + Chars > MaxRememberedChars) {
         Cache.clear();
+        RememberedChars = 0;
+    }
     Cache.insert(Key, TWrapResult{Lines, Fits});
+    RememberedChars += Chars;
     return Fits;
 }
 

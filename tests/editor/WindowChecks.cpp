@@ -26,6 +26,9 @@ QStringList ClippedCaptions(QWidget *window)
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->isWindow())
             continue;
+        // Only the window's own controls: they carry names; Qt's inner parts do not.
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
         if (QWidget *parent = w->parentWidget(); parent && !parent->rect().contains(w->geometry()))
             problems << QStringLiteral("%1 sticks out of %2").arg(w->objectName(), parent->objectName());
         if (auto *label = qobject_cast<QLabel *>(w); label && !label->text().isEmpty()) {

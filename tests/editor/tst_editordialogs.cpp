@@ -1,4 +1,6 @@
+#include "PictureFiles.h"
 #include "WindowChecks.h"
+#include "editor/Modal.h"
 #include "editor/AboutFrm.h"
 #include "editor/FormUtils.h"
 #include "editor/HelpFrm.h"
@@ -10,6 +12,8 @@
 #include "scene/VlmUtils.h"
 
 #include <QClipboard>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void newListRefusesForeignCharacters();
     void commentViewerIsReadOnly();
     void helpText();
+    void pictureDialogFilterAndPreview();
 
 private:
     std::unique_ptr<TMessageRecorder> FMessages;
@@ -228,6 +233,32 @@ void TestEditorDialogs::helpText()
     QCOMPARE(form.REdtMath->toPlainText(), lines.join(QLatin1Char('\n')));
     QTest::mouseClick(form.BtnClose, Qt::LeftButton);
     QVERIFY(!form.isVisible());
+}
+
+void TestEditorDialogs::pictureDialogFilterAndPreview()
+{
+    FMessages->Clear();
+    TQEdtForm form;
+    QCOMPARE(QtNameFilters(form.OpenPctDlg.Filter),
+             (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
+                          QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)")}));
+
+    QTemporaryDir dir;
+    QImage photo(900, 300, QImage::Format_RGB888);
+    photo.fill(qRgb(250, 200, 0));
+    WriteFile(dir.filePath(QStringLiteral("sun.jpg")), MakeJpeg(photo));
+    WriteFile(dir.filePath(QStringLiteral("broken.gif")), QByteArray("GIF89a broken"));
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, form.OpenPctDlg);
+    dialog->setDirectory(dir.path());
+    dialog->show();
+    auto *preview = dialog->findChild<QLabel *>(QLatin1String(PicturePreviewName));
+    QVERIFY(preview);
+    Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("sun.jpg")));
+    QCOMPARE(preview->pixmap().size(), QSize(200, 66));
+    SaveScreenshot(dialog.get(), QStringLiteral("OpenPctDlg"));
+    Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("broken.gif")));
+    QVERIFY(preview->pixmap().isNull());
+    QVERIFY(FMessages->Texts().isEmpty());
 }
 
 QTEST_MAIN(TestEditorDialogs)

@@ -369,6 +369,7 @@ void TestQEdtForm::thumbnailAfterClear()
         QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
     }
     QCOMPARE(FForm->Img->Picture.pixel(100, 125), qRgb(20, 20, 220));
+    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-picture"));
 
     QTest::mouseClick(FForm->BtnDfBmp, Qt::LeftButton);
     QVERIFY(FForm->FDefPicture);
@@ -426,6 +427,7 @@ void TestQEdtForm::fullSizePreview()
         TModalScope modal([&shown](QDialog &dialog) {
             if (auto *preview = qobject_cast<TPrevForm *>(&dialog)) {
                 shown = preview->ImgMain->Picture;
+                SaveScreenshot(preview, QStringLiteral("PrevForm-question"));
                 QTest::keyClick(preview, Qt::Key_Escape);
             }
         });

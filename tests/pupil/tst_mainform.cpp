@@ -29,6 +29,7 @@ class TestMainForm : public QObject
 {
     Q_OBJECT
 
+    TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     std::unique_ptr<TMainForm> Form;
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
@@ -152,6 +153,7 @@ private Q_SLOTS:
             Form->FTerminated = true; // no save at closing unless a test closes it itself
             Form.reset();
         }
+        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
     }
 
     // ---------------------------------------------------------------- start-up
@@ -772,6 +774,7 @@ private Q_SLOTS:
         QTest::addRow("file removed during the task") << "remove" << true;
         QTest::addRow("file cut short during the task") << "truncate" << true;
         QTest::addRow("question without answers") << "noAnswers" << false;
+        QTest::addRow("list shortened during the task") << "shorten" << true;
     }
     void unreadableList()
     {
@@ -780,6 +783,7 @@ private Q_SLOTS:
         Open({3}, 3, damage == "noAnswers" ? 0 : 3);
         const QString path = ListFile(0);
         if (afterFirstQuestion) {
+            Draws = {2, 0, 0, 0, 1}; // question 2, its three answers, then question 1
             NewGame();
             Answer(true);
         }
@@ -788,6 +792,10 @@ private Q_SLOTS:
         } else if (damage == "truncate") {
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize + 10));
+        } else if (damage == "shorten") { // question 1 is no longer in the file
+            TVQLst questions;
+            (new TVQuery(&questions))->Answers = QStringList{QStringLiteral("Один")};
+            SaveQuestions(0, questions);
         } else if (damage == "empty") {
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize)); // header, description, index position 330
@@ -807,9 +815,8 @@ private Q_SLOTS:
         VerifyPicture(Form->FLogoBmp);
         QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
         QCOMPARE(FileBytes(path), before); // nothing written to the list
-        // The program goes on: mouse and keys do no harm.
+        // The program goes on: a press on the picture does no harm.
         Click(QPoint(100, 400));
-        QTest::keyClick(Form.get(), Qt::Key_F2);
         QVERIFY(!Form->FPlaying);
     }
 

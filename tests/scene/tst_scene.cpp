@@ -75,7 +75,8 @@ private Q_SLOTS:
     void cleanup();
 
     void artworkIsLoaded();
-    void missingArtworkIsAnError();
+    void loadArtwork_data();
+    void loadArtwork();
     void sheetGeometry_data();
     void sheetGeometry();
     void cardGeometry_data();
@@ -198,9 +199,23 @@ void TestScene::artworkIsLoaded()
     }
 }
 
-void TestScene::missingArtworkIsAnError()
+void TestScene::loadArtwork_data()
 {
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadArtwork(QStringLiteral("NoSuchPicture")));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::addRow("result picture, BMP") << "IWin" << true;
+    QTest::addRow("button glyph, PNG") << "SBtnHelp" << true;
+    QTest::addRow("missing") << "NoSuchPicture" << false;
+}
+
+void TestScene::loadArtwork()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    if (exists)
+        QVERIFY(!LoadArtwork(name).isNull());
+    else
+        QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadArtwork(name));
 }
 
 void TestScene::sheetGeometry_data()

@@ -1,5 +1,10 @@
 // vqetool render: a scene as a PNG, for list authors and tests, without a window.
-#include "tools/vqetool/RenderCommand.h"
+// vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]
+// Draws question N (from 0) of a list file on a 776x488 canvas as the editor's
+// preview does (the scene, then the cards in stored order), or with card K
+// highlighted, or with the show-answers button instead of the cards, or with
+// card K replaced by its result word, and saves it as a PNG.
+#include "Commands.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
@@ -7,16 +12,11 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QTextStream>
-#include <memory>
 #include <optional>
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
-const QString Usage =
-    QStringLiteral("usage: vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]");
+const QString Usage = QStringLiteral("vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]");
 
 struct TRenderRequest
 {
@@ -40,10 +40,10 @@ bool ParseIndex(const QString &Text, int &Value)
 QString ParseRenderArgs(const QStringList &Args, TRenderRequest &Request)
 {
     if (Args.size() < 3)
-        return QStringLiteral("render needs FILE, N and OUT.png");
+        return QStringLiteral("vqetool render: нужны файл списка, номер вопроса и имя PNG-файла");
     Request.File = Args[0];
     if (!ParseIndex(Args[1], Request.Number))
-        return QStringLiteral("N must be a question number from 0: %1").arg(Args[1]);
+        return QStringLiteral("vqetool render: номер вопроса (от 0) задан неверно: \"%1\"").arg(Args[1]);
     Request.Out = Args[2];
     for (int i = 3; i < Args.size(); ++i) {
         const QString &Option = Args[i];
@@ -52,22 +52,22 @@ QString ParseRenderArgs(const QStringList &Args, TRenderRequest &Request)
             Request.Hidden = true;
         } else if (Option == QLatin1String("--hover") && !Request.Hover && i + 1 < Args.size()) {
             if (!ParseIndex(Args[++i], Card))
-                return QStringLiteral("--hover needs a card number from 0: %1").arg(Args[i]);
+                return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Args[i]);
             Request.Hover = Card;
         } else if (Option == QLatin1String("--result") && !Request.Result && i + 2 < Args.size()) {
             if (!ParseIndex(Args[++i], Card))
-                return QStringLiteral("--result needs a card number from 0: %1").arg(Args[i]);
+                return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Args[i]);
             const QString &Verdict = Args[++i];
             if (Verdict != QLatin1String("right") && Verdict != QLatin1String("wrong"))
-                return QStringLiteral("--result needs right or wrong: %1").arg(Verdict);
+                return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(Verdict);
             Request.Result = Card;
             Request.Right = Verdict == QLatin1String("right");
         } else {
-            return QStringLiteral("unexpected or repeated argument: %1").arg(Option);
+            return QStringLiteral("vqetool render: лишний, повторный или неполный параметр \"%1\"").arg(Option);
         }
     }
     if (Request.Hidden && (Request.Hover || Request.Result))
-        return QStringLiteral("--hidden shows no cards, so it takes neither --hover nor --result");
+        return QStringLiteral("vqetool render: при --hidden карточек нет, --hover и --result с ним не задаются");
     return QString();
 }
 
@@ -120,34 +120,23 @@ void Render(const TRenderRequest &Request)
 
 int RunRender(const QStringList &args)
 {
-    QTextStream Err(stderr);
     TRenderRequest Request;
     const QString Wrong = ParseRenderArgs(args, Request);
     if (!Wrong.isEmpty()) {
-        Err << Wrong << '\n' << Usage << '\n';
-        return ExitUsage;
+        WriteErrorLine(Wrong);
+        WriteErrorLine(Usage);
+        return UsageExitStatus;
     }
-
-    // Fonts need a GUI application; without a display it runs offscreen.
-    std::unique_ptr<QGuiApplication> OwnApp;
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int Argc = 1;
-        static char Name[] = "vqetool";
-        static char *Argv[] = {Name, nullptr};
-        OwnApp = std::make_unique<QGuiApplication>(Argc, Argv);
-    } else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        Err << "render needs a QGuiApplication\n";
-        return ExitFailure;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) { // fonts need one
+        WriteErrorLine(QStringLiteral("vqetool render: нет графического приложения для шрифтов"));
+        return FailureExitStatus;
     }
-
     try {
         Render(Request);
     } catch (const EVelmoError &Error) {
         FreeSceneBitmaps();
-        Err << Error.Message() << '\n';
-        return ExitFailure;
+        WriteErrorLine(Error.Message());
+        return FailureExitStatus;
     }
     return 0;
 }

@@ -1,0 +1,191 @@
+// The pupil program's speed: from process start to the logo on the screen, and peak
+// memory, beside a minimal Qt Widgets program showing one image (the toolkit's
+// floor on this machine); and choosing, reading and drawing the next question of a
+// list of 500 pictured questions.
+//
+// Run under the display to be measured, e.g. `xvfb-run build/bench_pupil` or with
+// QT_QPA_PLATFORM=offscreen.
+#include "pupil/MainFrm.h"
+#include "pupil/OptUtils.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int StartRuns = 10;
+constexpr int ListSize = 500;
+constexpr double KiloBytesPerMegaByte = 1024.0;
+
+long long MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+struct TRunResult
+{
+    double Seconds = 0;   // spawn to first paint
+    long PeakKb = 0;      // the child's peak resident memory
+    bool Ok = false;
+};
+
+// Starts Program, reads the moment it reports its first paint, and waits for it to end.
+TRunResult RunProbe(const std::string &Program)
+{
+    TRunResult result;
+    int out[2];
+    if (pipe(out) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char *argv[] = {const_cast<char *>(Program.c_str()), nullptr};
+    const long long start = MonotonicNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return result;
+    }
+    char line[128] = {};
+    FILE *stream = fdopen(out[0], "r");
+    long long painted = 0;
+    if (stream && std::fgets(line, sizeof line, stream))
+        std::sscanf(line, "painted %lld", &painted);
+    if (stream)
+        std::fclose(stream);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.Ok = painted > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.Seconds = double(painted - start) / 1e9;
+    result.PeakKb = usage.ru_maxrss;
+    return result;
+}
+
+std::string ProbePath(const char *Name)
+{
+    return (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
+}
+
+void StartToPaint(benchmark::State &State, const char *Probe)
+{
+    const std::string program = ProbePath(Probe);
+    // One start first: it seeds the data folder, which later starts find in place.
+    if (!RunProbe(program).Ok) {
+        State.SkipWithError("the probe did not paint");
+        return;
+    }
+    long peakKb = 0;
+    for (auto _ : State) {
+        const TRunResult run = RunProbe(program);
+        if (!run.Ok) {
+            State.SkipWithError("the probe did not paint");
+            return;
+        }
+        State.SetIterationTime(run.Seconds);
+        peakKb = std::max(peakKb, run.PeakKb);
+    }
+    State.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
+}
+
+void BM_StartToPaint_MinimalQt(benchmark::State &State) { StartToPaint(State, "minimal_window_probe"); }
+void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo_startup_probe"); }
+
+// A picture of the editor's usual sizes, with some texture so it is not trivial.
+QImage MakePicture(int N)
+{
+    const int width = 160 + (N * 37) % 321;  // 160 ... 480
+    const int height = 120 + (N * 53) % 181; // 120 ... 300
+    QImage picture(width, height, QImage::Format_RGB888);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor::fromHsv(N % 360, 120, 230));
+    gradient.setColorAt(1, QColor::fromHsv((N * 7) % 360, 200, 120));
+    painter.fillRect(picture.rect(), gradient);
+    painter.drawEllipse(picture.rect().adjusted(10, 10, -10, -10));
+    return picture;
+}
+
+void SeedPicturedList()
+{
+    QDir(DataFolder).removeRecursively();
+    QDir().mkpath(DataFolder);
+    FileList.clear();
+    CreateList(TListInfo{QStringLiteral("Пятьсот вопросов с картинками"), QString()});
+    TVQLst questions;
+    for (int n = 0; n < ListSize; ++n) {
+        auto *query = new TVQuery(&questions);
+        query->Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+        query->DefPicture = false;
+        query->Picture = MakePicture(n);
+        query->Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
+                          QStringLiteral("Звезда %1").arg(n)};
+    }
+    SaveQuestions(0, questions);
+    FileList.clear();
+}
+
+void BM_NextQuestion(benchmark::State &State)
+{
+    SeedPicturedList();
+    TMainForm form;
+    form.show();
+    form.SBtnNewGameClick(); // starts a task on the list
+    for (auto _ : State)
+        form.NextQuestion();
+    form.SBtnNewGameClick();
+    form.close();
+}
+
+} // namespace
+
+BENCHMARK(BM_StartToPaint_MinimalQt)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToPaint_Velmo)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextQuestion)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // Every start works on a data folder of its own, seeded from the shipped lists.
+    QTemporaryDir sandbox;
+    const QByteArray data = (sandbox.path() + QStringLiteral("/data")).toLocal8Bit();
+    const QByteArray runtime = (sandbox.path() + QStringLiteral("/run")).toLocal8Bit();
+    QDir().mkpath(QString::fromLocal8Bit(data));
+    QDir().mkpath(QString::fromLocal8Bit(runtime));
+    QFile::setPermissions(QString::fromLocal8Bit(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_DATA_HOME", data.constData(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The in-process benchmark needs the units started, as the program has them.
+    StartStore();
+    LoadSceneBitmaps();
+    InitOptFolder();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FreeSceneBitmaps();
+    FinishStore();
+    return 0;
+}

@@ -1,0 +1,759 @@
+#include "PictureFiles.h"
+#include "WindowChecks.h"
+#include "editor/EdtMFrm.h"
+#include "editor/FormUtils.h"
+#include "editor/KndCmFrm.h"
+#include "editor/Modal.h"
+#include "editor/NKindFrm.h"
+#include "editor/PrevFrm.h"
+#include "editor/QEdtFrm.h"
+#include "platform/Messages.h"
+#include "platform/NamedMutex.h"
+#include "platform/SafeFile.h"
+#include "scene/VlmUtils.h"
+#include "store/BmpImage.h"
+#include "store/VEdUtils.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+// The editor's main window on a temporary data folder: start-up, lists, questions,
+// import and export, with the modal windows driven through the modal seam.
+class TestEdtMForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startWithEmptyRegistry();
+    void startWithLists();
+    void startRefused_data();
+    void startRefused();
+    void captionsShowWhole();
+    void walkingAndSelecting();
+    void createList();
+    void createListCancelled();
+    void deleteList();
+    void comment();
+    void addQuestion();
+    void addQuestionWithPicture();
+    void changeQuestion();
+    void backToStandardPicture();
+    void cancelStoresNothing();
+    void deleteQuestion_data();
+    void deleteQuestion();
+    void storeFailures_data();
+    void storeFailures();
+    void damagedListFile();
+    void import_data();
+    void import();
+    void exportList_data();
+    void exportList();
+    void noDataFolder();
+    void previewAnswerOrder();
+    void keys_data();
+    void keys();
+
+private:
+    using TAction = std::function<void(QDialog &)>;
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TMessageRecorder> FMessages;
+    QList<TAction> FActions;     // what to do in the next modal dialogs, in order
+    QStringList FDialogsShown;   // class names of the modal dialogs run
+    QString FChosenFile;         // what the file dialogs give
+    TModalHandler FOldModal;
+    TFileDialogHandler FOldFile;
+
+    int AddList(const QString &name, int questions, const QString &comment = QString());
+    std::unique_ptr<TEdtMForm> Open();
+    static void CheckCounters(TEdtMForm &form, int count, int current);
+};
+
+namespace {
+
+QString TextOf(int n)
+{
+    return QStringLiteral("Вопрос номер %1?").arg(n);
+}
+
+QStringList AnswersOf(int n)
+{
+    return {QStringLiteral("верно %1").arg(n), QStringLiteral("неверно %1").arg(n)};
+}
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QImage SceneOf(const TVQuery &Q)
+{
+    QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    QPainter canvas(&scene);
+    DrawScene(canvas, Q);
+    DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+    return scene;
+}
+
+// Fills the question dialog and saves.
+void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &answers)
+{
+    auto &form = static_cast<TQEdtForm &>(dialog);
+    form.EdtQText->setText(text);
+    form.EdtAwr->setText(answers.first());
+    form.SetWrongAnswers(answers);
+    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+}
+
+} // namespace
+
+void TestEdtMForm::initTestCase()
+{
+    LoadSceneBitmaps();
+}
+
+void TestEdtMForm::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    DataFolder = FDir->filePath(QStringLiteral("data")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(DataFolder));
+    FileList.clear();
+    FMessages = std::make_unique<TMessageRecorder>();
+    FActions.clear();
+    FDialogsShown.clear();
+    FChosenFile.clear();
+    FOldModal = SetModalHandler([this](QDialog &dialog) {
+        FDialogsShown << QLatin1String(dialog.metaObject()->className());
+        if (!FActions.isEmpty())
+            FActions.takeFirst()(dialog);
+    });
+    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &) { return FChosenFile; });
+}
+
+void TestEdtMForm::cleanup()
+{
+    SetModalHandler(FOldModal);
+    SetFileDialogHandler(FOldFile);
+    SafeWriteFaults() = TSafeWriteFaults();
+    FMessages.reset();
+    FileList.clear();
+    FDir.reset();
+}
+
+int TestEdtMForm::AddList(const QString &name, int questions, const QString &comment)
+{
+    CreateList({name, comment});
+    const int index = int(FileList.size()) - 1;
+    for (int n = 1; n <= questions; ++n) {
+        TVQuery Q;
+        Q.Text = TextOf(n);
+        Q.Answers = AnswersOf(n);
+        AddQuestion(index, Q);
+    }
+    return index;
+}
+
+std::unique_ptr<TEdtMForm> TestEdtMForm::Open()
+{
+    FileList.clear(); // the window reads the registry itself
+    auto form = std::make_unique<TEdtMForm>();
+    form->show();
+    return form;
+}
+
+void TestEdtMForm::CheckCounters(TEdtMForm &form, int count, int current)
+{
+    QCOMPARE(form.LblCount->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
+    QCOMPARE(form.LblCurT->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
+    QCOMPARE(form.FCurIndex, current);
+    QCOMPARE(form.BBtnShPrev->isEnabled(), current >= 0);
+    QCOMPARE(form.BBtnEdt->isEnabled(), current >= 0);
+    QCOMPARE(form.BBtnDel->isEnabled(), current >= 0);
+    QCOMPARE(form.BBtnPrev->isEnabled(), current > 0);
+    QCOMPARE(form.BBtnNext->isEnabled(), current < count - 1);
+    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current)->Text : QString());
+}
+
+void TestEdtMForm::startWithEmptyRegistry()
+{
+    const auto form = Open();
+    QVERIFY(!form->StartRefused());
+    QCOMPARE(form->CBTKind->count(), 0);
+    QCOMPARE(form->CBTKind->currentIndex(), -1);
+    CheckCounters(*form, 0, -1);
+    QVERIFY(form->BBtnNewKind->isEnabled() && form->BBtnImport->isEnabled());
+    QVERIFY(form->LblHelp->isEnabled() && form->LblAbout->isEnabled());
+    QVERIFY(!form->BBtnExport->isEnabled() && !form->BBtnDelKind->isEnabled());
+    QVERIFY(!form->BBtnCmt->isEnabled() && !form->BBtnAdd->isEnabled());
+    QVERIFY(QFile::exists(DataFolder + QLatin1String(FileListName)));
+    QVERIFY(FMessages->Texts().isEmpty());
+    QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
+    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-empty"));
+}
+
+void TestEdtMForm::startWithLists()
+{
+    AddList(QStringLiteral("Сложение"), 3);
+    AddList(QStringLiteral("Пустой"), 0); // lists without questions stay registered
+    AddList(QStringLiteral("Сложение"), 1);
+    const auto form = Open();
+    QCOMPARE(form->CBTKind->count(), 3);
+    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Пустой"));
+    QCOMPARE(form->CBTKind->itemText(2), QStringLiteral("Сложение"));
+    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    CheckCounters(*form, 3, 0);
+    QVERIFY(form->BBtnExport->isEnabled() && form->BBtnDelKind->isEnabled());
+    QVERIFY(form->BBtnCmt->isEnabled() && form->BBtnAdd->isEnabled());
+    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-list"));
+}
+
+void TestEdtMForm::startRefused_data()
+{
+    QTest::addColumn<QString>("heldMutex");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("another editor runs") << EditorMutexName << "Один экземпляр программы уже запущен.";
+    QTest::addRow("the pupil program runs")
+        << PupilMutexName
+        << "Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
+           "которую необходимо закрыть прежде чем запустить редактор вопросов.";
+}
+
+void TestEdtMForm::startRefused()
+{
+    QFETCH(QString, heldMutex);
+    QFETCH(QString, message);
+    AddList(QStringLiteral("Список"), 1);
+    auto held = CreateNamedMutex(heldMutex);
+    QVERIFY(held);
+    {
+        TEdtMForm form;
+        QVERIFY(form.StartRefused());
+        QCOMPARE(FMessages->Texts(), QStringList{message});
+        QCOMPARE(form.CBTKind->count(), 0);
+    }
+    held.reset();
+    QVERIFY(!MutexExists(heldMutex));
+    QVERIFY(!MutexExists(QLatin1String(EditorMutexName))); // the refused editor let its own go
+
+    // A running editor keeps its mutex when a second one is refused.
+    FMessages->Clear();
+    const auto first = Open();
+    QVERIFY(!first->StartRefused());
+    {
+        TEdtMForm second;
+        QVERIFY(second.StartRefused());
+    }
+    QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
+}
+
+void TestEdtMForm::captionsShowWhole()
+{
+    AddList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
+    const auto form = Open();
+    QCOMPARE(form->size(), QSize(526, 410));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Редактор вопросов"));
+    QCOMPARE(form->BBtnNewKind->toolTip(), QStringLiteral("Создать новый список вопросов"));
+    QCOMPARE(form->BBtnDelKind->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
+    QVERIFY(!form->BBtnNewKind->icon().isNull());
+    const QStringList clipped = ClippedCaptions(form.get());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+}
+
+void TestEdtMForm::walkingAndSelecting()
+{
+    AddList(QStringLiteral("Первый"), 3);
+    AddList(QStringLiteral("Второй"), 2);
+    const auto form = Open();
+    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    CheckCounters(*form, 3, 1);
+    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    CheckCounters(*form, 3, 2); // "Следующий" now disabled: no wrap-around
+    QTest::mouseClick(form->BBtnPrev, Qt::LeftButton);
+    QTest::mouseClick(form->BBtnPrev, Qt::LeftButton);
+    CheckCounters(*form, 3, 0);
+
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    CheckCounters(*form, 2, 0);
+    QCOMPARE(form->MemoTsk->toPlainText(), TextOf(1));
+}
+
+void TestEdtMForm::createList()
+{
+    AddList(QStringLiteral("Старый"), 2);
+    const auto form = Open();
+    const QString name = QString(49, QChar(0x0416)) + QStringLiteral("ЯЯЯЯЯЯЯЯЯЯ");
+    const QString comment = QString(240, QLatin1Char('c')) + QStringLiteral("\r\n") + QString(20, QLatin1Char('d'));
+    FActions << [&](QDialog &dialog) {
+        auto &dlg = static_cast<TNKindForm &>(dialog);
+        QTest::keyClicks(dlg.EdtKind, QString()); // focus only
+        TypeText(dlg.EdtKind, name);
+        dlg.MemoCmt->setFocus();
+        TypeText(dlg.MemoCmt, QString(240, QLatin1Char('c')));
+        QTest::keyClick(dlg.MemoCmt, Qt::Key_Return);
+        TypeText(dlg.MemoCmt, QString(20, QLatin1Char('d')));
+        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TNKindForm"});
+    QCOMPARE(form->CBTKind->count(), 2);
+    QCOMPARE(form->CBTKind->currentIndex(), 1);
+    CheckCounters(*form, 0, -1);
+    QVERIFY(form->BBtnAdd->isEnabled() && form->BBtnDelKind->isEnabled());
+    const TListInfo stored = FileList.last().Info;
+    QCOMPARE(stored.Name, name.left(50));
+    QCOMPARE(stored.Comment, comment.left(250));
+    QCOMPARE(form->CBTKind->itemText(1), name.left(50));
+    TListInfo inFile;
+    ReadListInfo(FileList.last().FileName, inFile);
+    QCOMPARE(inFile.Comment, comment.left(250));
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+void TestEdtMForm::createListCancelled()
+{
+    AddList(QStringLiteral("Старый"), 2);
+    const auto form = Open();
+    const QByteArray registry = Bytes(DataFolder + QLatin1String(FileListName));
+    FActions << [](QDialog &dialog) {
+        TypeText(static_cast<TNKindForm &>(dialog).EdtKind, QStringLiteral("Новый"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QCOMPARE(form->CBTKind->count(), 1);
+    QCOMPARE(Bytes(DataFolder + QLatin1String(FileListName)), registry);
+    CheckCounters(*form, 2, 0);
+}
+
+void TestEdtMForm::deleteList()
+{
+    AddList(QStringLiteral("Первый"), 1);
+    AddList(QStringLiteral("Второй"), 2);
+    const auto form = Open();
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    const QString second = FileList[1].FileName;
+    const QString question = QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+                                            "Вы действительно хотите удалить этот список вопросов?");
+
+    FMessages->Answers << false;
+    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), QStringList{question});
+    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(form->CBTKind->count(), 2);
+    CheckCounters(*form, 2, 0);
+
+    FMessages->Clear();
+    FMessages->Answers << true;
+    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(form->CBTKind->count(), 1);
+    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    CheckCounters(*form, 1, 0);
+
+    FMessages->Answers << true;
+    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QCOMPARE(form->CBTKind->currentIndex(), -1);
+    CheckCounters(*form, 0, -1);
+    QVERIFY(!form->BBtnAdd->isEnabled() && !form->BBtnDelKind->isEnabled());
+}
+
+void TestEdtMForm::comment()
+{
+    AddList(QStringLiteral("С комментарием"), 1, QStringLiteral("Для 2 класса.\r\nСоставила М. И."));
+    AddList(QStringLiteral("Без комментария"), 1);
+    const auto form = Open();
+    QStringList shown;
+    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<TKndCmForm &>(dialog).MemoCmt->Text(); };
+    FActions << read << read;
+    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Для 2 класса.\r\nСоставила М. И."), QString()}));
+}
+
+void TestEdtMForm::addQuestion()
+{
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        QVERIFY(dlg.FDefPicture);
+        QVERIFY(dlg.EdtQText->text().isEmpty());
+        QCOMPARE(dlg.WrongAnswerCount(), 0);
+        SaveQuestionAs(dialog, QStringLiteral("Новый | вопрос"), {"да", "нет", "может быть"});
+    };
+    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    CheckCounters(*form, 3, 2);
+    TVQuery stored;
+    ReadQuestionFrom(FileList[0].FileName, 2, stored);
+    QCOMPARE(stored.Text, QStringLiteral("Новый | вопрос"));
+    QCOMPARE(stored.Answers, (QStringList{"да", "нет", "может быть"}));
+    QVERIFY(stored.DefPicture);
+    QCOMPARE(GetQuestionCount(0), 3);
+}
+
+void TestEdtMForm::addQuestionWithPicture()
+{
+    AddList(QStringLiteral("Список"), 0);
+    const auto form = Open();
+    QImage green(800, 500, QImage::Format_RGB888); // fitted to 480x299
+    green.fill(qRgb(30, 200, 60));
+    FChosenFile = FDir->filePath(QStringLiteral("green.JPEG"));
+    WriteFile(FChosenFile, MakeJpeg(green));
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        QTest::mouseClick(dlg.BtnIBrowse, Qt::LeftButton);
+        SaveQuestionAs(dialog, QStringLiteral("Какого цвета трава?"), {"зелёного", "синего"});
+    };
+    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    CheckCounters(*form, 1, 0);
+    TVQuery stored;
+    ReadQuestionFrom(FileList[0].FileName, 0, stored);
+    QVERIFY(!stored.DefPicture);
+    QCOMPARE(stored.Picture.size(), QSize(480, 299));
+    const QColor centre = stored.Picture.pixelColor(240, 150);
+    QVERIFY2(qAbs(centre.green() - 200) < 12 && centre.red() < 50, qPrintable(centre.name()));
+}
+
+void TestEdtMForm::changeQuestion()
+{
+    AddList(QStringLiteral("Список"), 3);
+    {
+        // The second question carries its own picture and three wrong answers.
+        TVQLst questions;
+        LoadQuestions(0, questions);
+        TVQuery *Q = questions.Items(1);
+        Q->DefPicture = false;
+        Q->Picture = QImage(120, 80, QImage::Format_RGB888);
+        Q->Picture.fill(qRgb(200, 10, 10));
+        Q->Answers = {"a", "b", "c", "d"};
+        SaveQuestions(0, questions);
+    }
+    const auto form = Open();
+    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        QCOMPARE(dlg.EdtQText->text(), TextOf(2));
+        QCOMPARE(dlg.GetAnswers(), (QStringList{"a", "b", "c", "d"}));
+        QVERIFY(!dlg.FDefPicture);
+        QVERIFY(dlg.BtnDfBmp->isEnabled());
+        QCOMPARE(dlg.FPicture.size(), QSize(120, 80));
+        QCOMPARE(dlg.Img->Picture.pixel(100, 125), qRgb(200, 10, 10));
+        dlg.EdtQText->setText(QStringLiteral("Изменённый вопрос"));
+        QTest::mouseClick(dlg.BitBtnDec, Qt::LeftButton);
+        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    CheckCounters(*form, 3, 1);
+    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Изменённый вопрос"));
+    TVQuery stored;
+    ReadQuestionFrom(FileList[0].FileName, 1, stored);
+    QCOMPARE(stored.Text, QStringLiteral("Изменённый вопрос"));
+    QCOMPARE(stored.Answers, (QStringList{"a", "b", "c"}));
+    QVERIFY(!stored.DefPicture);
+    QCOMPARE(stored.Picture.size(), QSize(120, 80));
+    ReadQuestionFrom(FileList[0].FileName, 2, stored);
+    QCOMPARE(stored.Text, TextOf(3));
+}
+
+void TestEdtMForm::backToStandardPicture()
+{
+    AddList(QStringLiteral("Список"), 1);
+    {
+        TVQLst questions;
+        LoadQuestions(0, questions);
+        questions.Items(0)->DefPicture = false;
+        questions.Items(0)->Picture = QImage(50, 50, QImage::Format_RGB888);
+        questions.Items(0)->Picture.fill(Qt::red);
+        SaveQuestions(0, questions);
+    }
+    const auto form = Open();
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        QTest::mouseClick(dlg.BtnDfBmp, Qt::LeftButton);
+        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    TVQuery stored;
+    ReadQuestionFrom(FileList[0].FileName, 0, stored);
+    QVERIFY(stored.DefPicture);
+    QVERIFY(form->FQuestions->Items(0)->DefPicture);
+}
+
+void TestEdtMForm::cancelStoresNothing()
+{
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    const QByteArray before = Bytes(FileList[0].FileName);
+    const TAction changeAndCancel = [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
+        dlg.EdtAwr->setText(QStringLiteral("другой ответ"));
+        dlg.BitBtnIncClick();
+        QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
+    };
+    FActions << changeAndCancel << changeAndCancel;
+    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QCOMPARE(Bytes(FileList[0].FileName), before);
+    QCOMPARE(form->FQuestions->Items(0)->Text, TextOf(1));
+    QCOMPARE(form->FQuestions->Items(0)->Answers, AnswersOf(1));
+    CheckCounters(*form, 2, 0);
+}
+
+void TestEdtMForm::deleteQuestion_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("after");       // current index afterwards
+    QTest::addColumn<int>("textNumber");  // the question shown afterwards, 0 for none
+    QTest::addRow("in the middle: the next one moves up") << 3 << 1 << 1 << 3;
+    QTest::addRow("the last: the new last one") << 3 << 2 << 1 << 2;
+    QTest::addRow("the first") << 3 << 0 << 0 << 2;
+    QTest::addRow("the only one") << 1 << 0 << -1 << 0;
+}
+
+void TestEdtMForm::deleteQuestion()
+{
+    QFETCH(int, count);
+    QFETCH(int, current);
+    QFETCH(int, after);
+    QFETCH(int, textNumber);
+    AddList(QStringLiteral("Список"), count);
+    const auto form = Open();
+    for (int i = 0; i < current; ++i)
+        form->BBtnNextClick();
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    QVERIFY(FMessages->Texts().isEmpty()); // no question asked
+    CheckCounters(*form, count - 1, after);
+    QCOMPARE(form->MemoTsk->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
+    QCOMPARE(GetQuestionCount(0), count - 1);
+}
+
+void TestEdtMForm::storeFailures_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addRow("adding") << "add";
+    QTest::addRow("changing") << "change";
+    QTest::addRow("deleting") << "delete";
+}
+
+void TestEdtMForm::storeFailures()
+{
+    QFETCH(QString, operation);
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    form->BBtnNextClick();
+    const QByteArray before = Bytes(FileList[0].FileName);
+    SafeWriteFaults().FailWrite = 1;
+    if (operation == QLatin1String("add")) {
+        FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Третий?"), {"да", "нет"}); };
+        QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    } else if (operation == QLatin1String("change")) {
+        FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"}); };
+        QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    }
+    // The failure is told, the file is whole, and the window shows what is stored.
+    QCOMPARE(FMessages->Messages.size(), 1);
+    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+    QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(FileList[0].FileName)));
+    QCOMPARE(Bytes(FileList[0].FileName), before);
+    CheckCounters(*form, 2, 1);
+    QCOMPARE(form->FQuestions->Items(1)->Text, TextOf(2));
+    QCOMPARE(form->FQuestions->Items(1)->Answers, AnswersOf(2));
+}
+
+void TestEdtMForm::damagedListFile()
+{
+    AddList(QStringLiteral("Целый"), 1);
+    AddList(QStringLiteral("Повреждённый"), 2);
+    const auto form = Open();
+    // Cut the second list inside its questions, after the window read the registry.
+    const QString path = FileList[1].FileName;
+    const QByteArray whole = Bytes(path);
+    WriteFile(path, whole.left(whole.size() - 30));
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    QCOMPARE(FMessages->Messages.size(), 1);
+    QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(path)));
+    CheckCounters(*form, 0, -1);
+    QVERIFY(form->BBtnAdd->isEnabled()); // the window goes on
+    form->CBTKind->setCurrentIndex(0);
+    Q_EMIT form->CBTKind->activated(0);
+    CheckCounters(*form, 1, 0);
+}
+
+void TestEdtMForm::import_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("imported");
+    const QString failed = QStringLiteral("Не удалось импортировать файл.");
+    QTest::addRow("list file") << "Передан.vqe" << QStringList{} << true;
+    QTest::addRow("capital extension") << "ПЕРЕДАН.VQE" << QStringList{} << true;
+    QTest::addRow("wrong extension")
+        << "Передан.txt" << QStringList{QStringLiteral("Выбранный файл имеет неправильное расширение."), failed}
+        << false;
+    QTest::addRow("cancelled") << "" << QStringList{} << false;
+}
+
+void TestEdtMForm::import()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, imported);
+    AddList(QStringLiteral("Свой"), 1);
+    AddList(QStringLiteral("Чужой"), 2);
+    const QString outside = FDir->filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    const QString received = outside + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("x.vqe") : name);
+    QVERIFY(QFile::copy(FileList[1].FileName, received));
+    QFile::remove(FileList[1].FileName);
+    const auto form = Open();
+    QCOMPARE(form->CBTKind->count(), 1);
+    FChosenFile = name.isEmpty() ? QString() : received;
+    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), messages);
+    QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
+    if (imported) {
+        QCOMPARE(form->CBTKind->currentIndex(), 1);
+        QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Чужой"));
+        CheckCounters(*form, 2, 0);
+        QVERIFY(QFile::exists(received)); // the received file stays as it was
+    }
+}
+
+void TestEdtMForm::exportList_data()
+{
+    QTest::addColumn<QString>("chosen");   // relative to the outside folder; "*" for the data folder
+    QTest::addColumn<QString>("written");  // the file that must hold the list afterwards, "" for none
+    QTest::addColumn<bool>("existsBefore");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("messages");
+    QTest::addRow("plain name") << "Мой.vqe" << "Мой.vqe" << false << false << 0;
+    QTest::addRow("other extension becomes vqe") << "Мой.txt" << "Мой.vqe" << false << false << 0;
+    QTest::addRow("no extension gets vqe") << "Мой" << "Мой.vqe" << false << false << 0;
+    QTest::addRow("existing file replaced on yes") << "Мой.vqe" << "Мой.vqe" << true << true << 1;
+    QTest::addRow("existing file kept on no") << "Мой.vqe" << "" << true << false << 1;
+    QTest::addRow("into the data folder") << "*" << "" << false << false << 2;
+    QTest::addRow("cancelled") << "" << "" << false << false << 0;
+}
+
+void TestEdtMForm::exportList()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(bool, existsBefore);
+    QFETCH(bool, replace);
+    QFETCH(int, messages);
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    const QString outside = FDir->filePath(QStringLiteral("outside")) + QLatin1Char('/');
+    QDir().mkpath(outside);
+    if (existsBefore)
+        WriteFile(outside + QStringLiteral("Мой.vqe"), "old");
+    FChosenFile = chosen == QLatin1String("*") ? DataFolder + QStringLiteral("copy.vqe")
+                  : chosen.isEmpty()           ? QString()
+                                               : outside + chosen;
+    FMessages->Answers << replace;
+    QTest::mouseClick(form->BBtnExport, Qt::LeftButton);
+    QCOMPARE(FMessages->Messages.size(), messages);
+    if (existsBefore)
+        QCOMPARE(FMessages->Texts().first(), QStringLiteral("Файл ") + QDir::toNativeSeparators(outside)
+                                                 + QStringLiteral("Мой.vqe уже существует.\r\nЗаменить?"));
+    if (chosen == QLatin1String("*"))
+        QCOMPARE(FMessages->Texts().last(), QStringLiteral("Не удалось экспортировать файл."));
+    if (!written.isEmpty())
+        QCOMPARE(Bytes(outside + written), Bytes(FileList[0].FileName));
+    else if (existsBefore)
+        QCOMPARE(Bytes(outside + QStringLiteral("Мой.vqe")), QByteArray("old"));
+    QVERIFY(!QFile::exists(outside + QStringLiteral("Мой.txt")));
+    QVERIFY(!QFile::exists(DataFolder + QStringLiteral("copy.vqe")));
+}
+
+void TestEdtMForm::noDataFolder()
+{
+    const auto form = Open();
+    DataFolder.clear();
+    FChosenFile = FDir->filePath(QStringLiteral("any.vqe"));
+    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QVERIFY(FDialogsShown.isEmpty());
+    QCOMPARE(FMessages->Texts(),
+             (QStringList{QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя."),
+                          QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
+    QCOMPARE(form->CBTKind->count(), 0);
+    QVERIFY(QDir::current().entryList({QStringLiteral("*.vqe")}).isEmpty());
+}
+
+void TestEdtMForm::previewAnswerOrder()
+{
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    form->BBtnNextClick();
+    QImage shown;
+    FActions << [&shown](QDialog &dialog) { shown = static_cast<TPrevForm &>(dialog).ImgMain->Picture; };
+    QTest::mouseClick(form->BBtnShPrev, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TPrevForm"});
+    TVQuery Q;
+    Q.Text = TextOf(2);
+    Q.Answers = AnswersOf(2);
+    QCOMPARE(shown, SceneOf(Q)); // stored order: the correct answer first, none highlighted
+    std::swap(Q.Answers[0], Q.Answers[1]);
+    QVERIFY(shown != SceneOf(Q));
+}
+
+void TestEdtMForm::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opened");
+    QTest::addRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "THelpForm";
+    QTest::addRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier) << "TAboutForm";
+    QTest::addRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "";
+    QTest::addRow("Shift+F12") << int(Qt::Key_F12) << int(Qt::ShiftModifier) << "";
+    QTest::addRow("Alt+F1") << int(Qt::Key_F1) << int(Qt::AltModifier) << "";
+}
+
+void TestEdtMForm::keys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, opened);
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    form->CBTKind->setFocus();
+    QTest::keyClick(form->CBTKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(FDialogsShown, opened.isEmpty() ? QStringList() : QStringList{opened});
+    FDialogsShown.clear();
+    if (!opened.isEmpty()) { // the links open the same windows
+        QTest::mouseClick(opened == QLatin1String("THelpForm") ? form->LblHelp : form->LblAbout, Qt::LeftButton);
+        QCOMPARE(FDialogsShown, QStringList{opened});
+    }
+}
+
+QTEST_MAIN(TestEdtMForm)
+#include "tst_edtmfrm.moc"

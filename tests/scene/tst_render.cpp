@@ -1,0 +1,156 @@
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// vqetool render, run as a program without a display: the PNG it writes equals
+// the scene drawn here with the same operations.
+
+namespace {
+
+enum TRenderKind { rkPlain, rkHover, rkHidden, rkResult };
+
+struct TRun
+{
+    int ExitCode = -1;
+    QByteArray Errors;
+};
+
+TRun RunVqetool(const QStringList &Args)
+{
+    QProcess Tool;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool must manage without a display by itself
+    Env.remove(QStringLiteral("DISPLAY"));
+    Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    Tool.setProcessEnvironment(Env);
+    Tool.start(QStringLiteral(VQETOOL), QStringList{QStringLiteral("render")} + Args);
+    TRun Run;
+    if (!Tool.waitForFinished(60000) || Tool.exitStatus() != QProcess::NormalExit)
+        return Run;
+    Run.ExitCode = Tool.exitCode();
+    Run.Errors = Tool.readAllStandardError();
+    return Run;
+}
+
+} // namespace
+
+class TestRender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void rendersAsThePreview_data();
+    void rendersAsThePreview();
+    void refusesBadRequests_data();
+    void refusesBadRequests();
+
+private:
+    QTemporaryDir Dir;
+    QString ListPath;
+    TVQLst Questions;
+};
+
+void TestRender::initTestCase()
+{
+    QVERIFY(Dir.isValid());
+    LoadSceneBitmaps();
+    ListPath = Dir.filePath(QStringLiteral("render.vqe"));
+    FileList.append(TEdtFileInfo{ListPath, TListInfo{QStringLiteral("Проба"), QString()}});
+
+    auto *Standard = new TVQuery(&Questions);
+    Standard->Text = QStringLiteral("Какое животное говорит «мяу»?");
+    Standard->Answers = {QStringLiteral("Кошка"), QStringLiteral("Собака"), QStringLiteral("Корова")};
+    auto *Large = new TVQuery(&Questions);
+    Large->Text = QStringLiteral("Что на картинке — море или небо?");
+    Large->DefPicture = false;
+    Large->Picture = QImage(480, 300, QImage::Format_RGB888);
+    Large->Picture.fill(QColor(90, 160, 220));
+    Large->Answers = {QStringLiteral("Небо"), QStringLiteral("Море"), QStringLiteral("Река"), QStringLiteral("Озеро"),
+                      QStringLiteral("Пруд")};
+    SaveQuestions(0, Questions);
+}
+
+void TestRender::cleanupTestCase()
+{
+    FileList.clear();
+    FreeSceneBitmaps();
+}
+
+void TestRender::rendersAsThePreview_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<bool>("right");
+
+    QTest::addRow("standard picture") << 0 << QStringList{} << int(rkPlain) << 0 << false;
+    QTest::addRow("large picture, card 3 highlighted") << 1 << QStringList{"--hover", "3"} << int(rkHover) << 3 << false;
+    QTest::addRow("answers hidden") << 0 << QStringList{"--hidden"} << int(rkHidden) << 0 << false;
+    QTest::addRow("card 2 wrong") << 0 << QStringList{"--result", "2", "wrong"} << int(rkResult) << 2 << false;
+    QTest::addRow("card 4 right") << 1 << QStringList{"--result", "4", "right"} << int(rkResult) << 4 << true;
+}
+
+void TestRender::rendersAsThePreview()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, options);
+    QFETCH(int, kind);
+    QFETCH(int, card);
+    QFETCH(bool, right);
+
+    const QString Out = Dir.filePath(QStringLiteral("scene.png"));
+    const TRun Run = RunVqetool(QStringList{ListPath, QString::number(number), Out} + options);
+    QVERIFY2(Run.ExitCode == 0, Run.Errors.constData());
+
+    const TVQuery &Question = *Questions.Items(number);
+    QImage Expected(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    QPainter Painter(&Expected);
+    DrawScene(Painter, Question);
+    if (kind == rkHidden)
+        DrawShowAnswersButton(Painter, Question, false);
+    else
+        DrawAnswers(Painter, Question, Question.Answers, kind == rkHover ? quint8(card) : NoAnswer);
+    if (kind == rkResult)
+        DrawAnswerResult(Painter, Question, right, card);
+    Painter.end();
+
+    QCOMPARE(QImage(Out).convertToFormat(QImage::Format_RGB888), Expected);
+}
+
+void TestRender::refusesBadRequests_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::addRow("too few arguments") << QStringList{"render.vqe", "0"} << 2;
+    QTest::addRow("number is not a number") << QStringList{"render.vqe", "x", "out.png"} << 2;
+    QTest::addRow("unknown option") << QStringList{"render.vqe", "0", "out.png", "--bold"} << 2;
+    QTest::addRow("hidden with a highlight") << QStringList{"render.vqe", "0", "out.png", "--hidden", "--hover", "1"} << 2;
+    QTest::addRow("result without a verdict") << QStringList{"render.vqe", "0", "out.png", "--result", "1", "maybe"} << 2;
+    QTest::addRow("question past the end") << QStringList{"render.vqe", "2", "out.png"} << 1;
+    QTest::addRow("card past the answers") << QStringList{"render.vqe", "0", "out.png", "--hover", "3"} << 1;
+    QTest::addRow("missing list file") << QStringList{"missing.vqe", "0", "out.png"} << 1;
+}
+
+void TestRender::refusesBadRequests()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    args[0] = Dir.filePath(args[0]);
+    if (args.size() > 2)
+        args[2] = Dir.filePath(QStringLiteral("refused.png"));
+
+    const TRun Run = RunVqetool(args);
+    QCOMPARE(Run.ExitCode, exitCode);
+    QVERIFY(!Run.Errors.isEmpty());
+    QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("refused.png"))));
+}
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"

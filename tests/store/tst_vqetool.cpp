@@ -1,0 +1,164 @@
+// vqetool dump and check, run as a separate process as list maintainers run them.
+#include "BmpBuilder.h"
+#include "ListFileBuilder.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun
+{
+    int Status = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+TRun Vqetool(const QStringList &args)
+{
+    QProcess p;
+    // Run as a maintainer would, without the test's runtime folder.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VQETOOL), args);
+    p.waitForFinished(20000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QByteArray Picture8()
+{
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(qRgb(255, 0, 0));
+    return TBmpBuilder(img).Bits(8).Palette({qRgb(255, 0, 0)}).Build();
+}
+
+QByteArray GoodList()
+{
+    return TListFileBuilder()
+        .Version(1)
+        .Info("\xD7\xE8\xF1\xEB\xE0", "\xEE\xF2 1\r\n\xE4\xEE 10") // Числа, от 1\r\nдо 10
+        .Question("1+1?", "2|3||4")
+        .Question("\xCA\xF2\xEE?", "\xEA\xEE\xF2", Picture8()) // Кто?, кот
+        .Build();
+}
+
+int LineCount(const QByteArray &text)
+{
+    return int(text.count('\n'));
+}
+
+} // namespace
+
+class TestVqetool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dumpPrintsTheList();
+    void dumpFails_data();
+    void dumpFails();
+    void checkSoundFiles();
+    void checkReportsEveryProblem();
+    void usage();
+
+private:
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = FDir.path() + QLatin1Char('/') + name;
+        TListFileBuilder::WriteFile(path, bytes);
+        return path;
+    }
+    QTemporaryDir FDir;
+};
+
+void TestVqetool::dumpPrintsTheList()
+{
+    const QString path = Write("good.vqe", GoodList());
+    const TRun run = Vqetool({"dump", path});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Err, QByteArray());
+    QJsonParseError error;
+    const QJsonObject dump = QJsonDocument::fromJson(run.Out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(dump["version"].toInt(), 1);
+    QCOMPARE(dump["name"].toString(), QStringLiteral("Числа"));
+    QCOMPARE(dump["comment"].toString(), QStringLiteral("от 1\r\nдо 10"));
+    const QJsonArray questions = dump["questions"].toArray();
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(questions[0].toObject()["text"].toString(), QStringLiteral("1+1?"));
+    QCOMPARE(questions[0].toObject()["answers"].toArray(), (QJsonArray{"2", "3", "", "4"}));
+    QVERIFY(questions[0].toObject()["picture"].isNull());
+    QCOMPARE(questions[1].toObject()["answers"].toArray(), QJsonArray{"кот"});
+    QCOMPARE(questions[1].toObject()["picture"].toObject(),
+             (QJsonObject{{"width", 6}, {"height", 4}, {"bits", 8}}));
+    QCOMPARE(TListFileBuilder::ReadFile(path), GoodList()); // read only, never upgraded
+}
+
+void TestVqetool::dumpFails_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QByteArray damaged = GoodList();
+    TListFileBuilder::SetLE32(damaged, TListFileBuilder::EntryPos(damaged, 1) + 4, 0x7FFFFFFF);
+    QTest::addRow("foreign file") << QByteArray("hello") << "имеет неправильный формат";
+    QTest::addRow("newer version") << TListFileBuilder().Version(3).Build() << "не поддерживается";
+    QTest::addRow("damaged record") << damaged << "повреждён";
+    QTest::addRow("missing file") << QByteArray() << "Невозможно прочитать";
+}
+
+void TestVqetool::dumpFails()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    const QString path = file.isEmpty() ? FDir.path() + "/missing.vqe" : Write("bad.vqe", file);
+    const TRun run = Vqetool({"dump", path});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(LineCount(run.Err), 1);
+    QVERIFY2(QString::fromUtf8(run.Err).contains(message), run.Err.constData());
+    QVERIFY(QString::fromUtf8(run.Err).contains(path));
+}
+
+void TestVqetool::checkSoundFiles()
+{
+    const TRun run = Vqetool({"check", Write("a.vqe", GoodList()), Write("b.vqe", TListFileBuilder().Build())});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QByteArray());
+}
+
+void TestVqetool::checkReportsEveryProblem()
+{
+    QByteArray twoBad = TListFileBuilder().Question("a", "b").Question("c", "d", Picture8()).Question("e", "f").Build();
+    using B = TListFileBuilder;
+    B::SetLE32(twoBad, B::EntryPos(twoBad, 0), quint32(twoBad.size() + 5)); // record past the end
+    B::SetLE32(twoBad, B::RecordPos(twoBad, 1) + 3 + 14 + 4, 0);           // picture width 0
+    twoBad.append("xyz");                                                    // index cut short
+    twoBad[24] = char(60);                                                   // name longer than 50
+    const QString good = Write("good.vqe", GoodList());
+    const QString bad = Write("bad.vqe", twoBad);
+    const QString foreign = Write("foreign.vqe", "nothing");
+    const TRun run = Vqetool({"check", good, bad, foreign});
+    QCOMPARE(run.Status, 1);
+    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(lines[i].contains(bad), qPrintable(lines[i]));
+    QVERIFY(lines[4].contains(foreign));
+    QVERIFY(!run.Out.contains(good.toUtf8()));
+}
+
+void TestVqetool::usage()
+{
+    QCOMPARE(Vqetool({}).Status, 2);
+    QCOMPARE(Vqetool({"frobnicate"}).Status, 2);
+    QCOMPARE(Vqetool({"dump"}).Status, 2);
+    QCOMPARE(Vqetool({"check"}).Status, 2);
+}
+
+QTEST_GUILESS_MAIN(TestVqetool)
+#include "tst_vqetool.moc"

@@ -1,0 +1,17 @@
+#pragma once
+#include <QList>
+#include <QPainter>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+// One picture of the shipped lists: its file name (without extension), its size
+// and the drawing, made on a white canvas of that size.
+struct TListPicture
+{
+    QString Name;
+    QSize Size;
+    std::function<void(QPainter &)> Draw;
+};
+
+QList<TListPicture> ListPictures();

@@ -1,0 +1,25 @@
+#pragma once
+// The commands of vqetool. Each takes the arguments after its own name and gives
+// the exit status; each lives in a file of its own (DumpCommand.cpp, ...).
+#include <QString>
+#include <QStringList>
+
+int RunDump(const QStringList &args);  // vqetool dump FILE
+int RunCheck(const QStringList &args); // vqetool check FILE...
+int RunBuild(const QStringList &args); // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
+int RunRender(const QStringList &args); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
+
+// Helpers the commands share (ToolOutput.cpp).
+
+// Writes text to standard output as UTF-8, as it is.
+void WriteOut(const QByteArray &utf8);
+
+// Writes one line to standard error; line breaks inside the text become spaces.
+void WriteErrorLine(const QString &text);
+
+// Writes one line to standard output; line breaks inside the text become spaces.
+void WriteLine(const QString &text);
+
+// The status of a command called wrongly, after its usage line on standard error.
+inline constexpr int UsageExitStatus = 2;
+inline constexpr int FailureExitStatus = 1;

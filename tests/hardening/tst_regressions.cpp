@@ -7,13 +7,15 @@
 //   picture-*    LoadPicture            (picture import; the extension picks the decoder)
 //   options-*    LoadOptions            (the settings file)
 // A reader may refuse the input with EVelmoError; it must not crash or hang
-// (the sanitizer build also checks every read and allocation).
+// (the sanitizer build also checks every read and allocation). An input whose
+// name ends in "-refused" must be refused.
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 #include "store/VEdUtils.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #ifdef VELMO_HAS_PICTURE_IMPORT
@@ -41,12 +43,15 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 }
 
 // Runs one reader; a refusal is a fine outcome, anything else thrown is not.
+// Gives whether the reader refused the input.
 template <typename F>
-void Survives(F &&read)
+bool Survives(F &&read)
 {
     try {
         read();
+        return false;
     } catch (const EVelmoError &) {
+        return true;
     }
 }
 
@@ -129,14 +134,16 @@ void TestRegressions::readersSurvive()
 {
     QFETCH(QString, file);
     const QByteArray bytes = ReadAll(RegressionFolder + file);
+    const bool mustRefuse = QFileInfo(file).completeBaseName().endsWith(QLatin1String("-refused"));
+    bool refused = false;
     const QString kind = file.section(QLatin1Char('-'), 0, 0);
     // Each copy keeps the name's extension, which picture import goes by.
     const QString copy = FDir.path() + QLatin1Char('/') + file;
     WriteAll(copy, bytes);
     if (kind == QLatin1String("bmp")) {
-        Survives([&] { DecodeBmp(bytes); });
+        refused = Survives([&] { DecodeBmp(bytes); });
     } else if (kind == QLatin1String("bmpfile")) {
-        Survives([&] { DecodeBmpFile(bytes); });
+        refused = Survives([&] { DecodeBmpFile(bytes); });
     } else if (kind == QLatin1String("list")) {
         ReadList(copy);
     } else if (kind == QLatin1String("registry")) {
@@ -144,7 +151,7 @@ void TestRegressions::readersSurvive()
     } else if (kind == QLatin1String("picture")) {
 #ifdef VELMO_HAS_PICTURE_IMPORT
         QImage picture;
-        Survives([&] { LoadPicture(copy, picture); });
+        refused = Survives([&] { LoadPicture(copy, picture); });
         if (!picture.isNull())
             QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
 #else
@@ -162,6 +169,8 @@ void TestRegressions::readersSurvive()
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
     }
+    if (mustRefuse)
+        QVERIFY(refused);
 }
 
 QTEST_MAIN(TestRegressions)

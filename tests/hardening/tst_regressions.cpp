@@ -2,7 +2,8 @@
 // memory in a reader, read again by that reader. The file name says which:
 //   bmp-*        DecodeBmp              (a BMP image inside a list file)
 //   bmpfile-*    DecodeBmpFile          (a ".bmp"/".dib" file of picture import)
-//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion)
+//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion);
+//                refused means LoadQuestions refused it
 //   registry-*   RefreshFileList        (the registry file of a data folder)
 //   picture-*    LoadPicture            (picture import; the extension picks the decoder)
 //   options-*    LoadOptions            (the settings file)
@@ -50,7 +51,8 @@ bool Survives(F &&read)
     try {
         read();
         return false;
-    } catch (const EVelmoError &) {
+    } catch (const EVelmoError &e) {
+        qInfo("refused: %s", qPrintable(e.Message()));
         return true;
     }
 }
@@ -67,7 +69,7 @@ private Q_SLOTS:
     void readersSurvive();
 
 private:
-    void ReadList(const QString &path);
+    bool ReadList(const QString &path);
     void ReadRegistry(const QByteArray &bytes);
 
     QTemporaryDir FDir;
@@ -88,7 +90,8 @@ void TestRegressions::readersSurvive_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestRegressions::ReadList(const QString &path)
+// Gives whether the editor's reader, which loads all questions, refused the file.
+bool TestRegressions::ReadList(const QString &path)
 {
     FileList.clear();
     Survives([&] {
@@ -99,7 +102,7 @@ void TestRegressions::ReadList(const QString &path)
         AddFileInfo(path, info);
     });
     if (FileList.isEmpty())
-        return;
+        return true;
     int count = 0;
     Survives([&] { count = GetQuestionCount(0); });
     for (int n = -1; n <= std::max(count, 0); ++n) {
@@ -107,11 +110,12 @@ void TestRegressions::ReadList(const QString &path)
         Survives([&] { ReadQuestion(0, n, query); });
     }
     TVQLst questions;
-    Survives([&] { LoadQuestions(0, questions); });
+    const bool refused = Survives([&] { LoadQuestions(0, questions); });
     TVQuery added;
     added.Text = QStringLiteral("?");
     added.Answers = {QStringLiteral("a")};
     Survives([&] { AddQuestion(0, added); });
+    return refused;
 }
 
 void TestRegressions::ReadRegistry(const QByteArray &bytes)
@@ -145,7 +149,7 @@ void TestRegressions::readersSurvive()
     } else if (kind == QLatin1String("bmpfile")) {
         refused = Survives([&] { DecodeBmpFile(bytes); });
     } else if (kind == QLatin1String("list")) {
-        ReadList(copy);
+        refused = ReadList(copy);
     } else if (kind == QLatin1String("registry")) {
         ReadRegistry(bytes);
     } else if (kind == QLatin1String("picture")) {

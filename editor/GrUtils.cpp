@@ -26,6 +26,13 @@ constexpr qint64 MaxBmpFileSize = MaxDecodePixels * 4 + 64 * 1024;
 // Qt's own guard while decoding, in megabytes: a maximal image at 4 bytes a pixel.
 constexpr int DecodeAllocationLimitMB = int(MaxDecodePixels * 4 / (1024 * 1024));
 
+// A picture's pixels come from its file's bytes: even a one-colour JPEG or GIF
+// needs a byte for every few hundred pixels. A file claiming far more pixels than
+// its bytes could describe is damaged or made to harm (a few hundred bytes that
+// claim 8192x8192), and the decoders would invent and allocate them all.
+constexpr qint64 MaxPixelsPerFileByte = 1024;
+constexpr qint64 FreePixels = 65536; // small pictures are never judged by their file size
+
 // A transparent GIF pixel shows the white of a fresh bitmap.
 const QColor TransparentBackground = Qt::white;
 
@@ -75,6 +82,9 @@ QImage ReadWithQt(const QString &fileName, const char *format)
         && (size.width() > MaxDecodeSide || size.height() > MaxDecodeSide
             || qint64(size.width()) * size.height() > MaxDecodePixels))
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("картинка слишком велика")));
+    if (size.isValid()
+        && qint64(size.width()) * size.height() > MaxPixelsPerFileByte * QFileInfo(fileName).size() + FreePixels)
+        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл слишком мал для картинки такого размера")));
     QImage image = reader.read();
     if (image.isNull())
         throw EVelmoError(PictureErrorMessage(fileName, reader.errorString()));

@@ -135,8 +135,11 @@ void Pictures()
     const QByteArray bmp = TBmpBuilder(Picture(7, 5)).Bits(8).Palette(Palette).Build();
     Put(QStringLiteral("fuzz_picture"), QStringLiteral("bmp"), '\0' + bmp);
     Put(QStringLiteral("fuzz_picture"), QStringLiteral("dib-packed"), '\1' + bmp.mid(BmpFileHeaderSize));
-    Put(QStringLiteral("fuzz_picture"), QStringLiteral("large-bmp"),
-        '\0' + TBmpBuilder(Picture(500, 20)).Bits(4).Compression(TBmpBuilder::Rle4).Palette(Palette).Build());
+    // Wider than the 480x300 box, so import shrinks it; one colour keeps the codes short.
+    QImage wide(600, 8, QImage::Format_RGB32);
+    wide.fill(Palette.at(2));
+    Put(QStringLiteral("fuzz_picture"), QStringLiteral("wide-bmp"),
+        '\0' + TBmpBuilder(wide).Bits(4).Compression(TBmpBuilder::Rle4).Palette(Palette).Build());
     Put(QStringLiteral("fuzz_picture"), QStringLiteral("jpg"), '\2' + Jpeg());
     Put(QStringLiteral("fuzz_picture"), QStringLiteral("gif"), '\3' + Gif());
 }

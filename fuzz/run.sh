@@ -16,8 +16,8 @@ cmake -S "$top" -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   # Every target this tree can build (picture import and settings need the programs' folders).
-  mapfile -t targets < <(cd "$top/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//' \
-    | while read -r t; do ninja -C "$builddir" -t targets all 2>/dev/null | grep -q "^$t:" && echo "$t"; done)
+  known=$(ninja -C "$builddir" -t targets all 2>/dev/null | sed 's/:.*//')
+  mapfile -t targets < <(cd "$top/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//' | grep -Fxf <(echo "$known"))
 fi
 cmake --build "$builddir" -j 2 --target "${targets[@]}"
 mkdir -p "$builddir/findings"

@@ -232,10 +232,13 @@ void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen
     AppendLE32(image, quint32(awrLen));
 }
 
-// Offsets in a list file are 32-bit; an image that outgrows them cannot be written.
+// The editor reads a list whole, up to this size; offsets in a list file are
+// 32-bit besides. A list that could not be read back is never written.
+constexpr qint64 MaxListFileSize = std::min<qint64>(qint64(1) << 30, std::numeric_limits<qint32>::max());
+
 void CheckWritableSize(const QString &path, qint64 size)
 {
-    if (size > std::numeric_limits<qint32>::max())
+    if (size > MaxListFileSize)
         throw EVelmoError(WriteErrorMessage(path));
 }
 
@@ -362,7 +365,7 @@ void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *Pictu
     QLst.Clear();
     if (PictureInfos)
         PictureInfos->clear();
-    TListSource source(Path, ReadWholeFile(Path));
+    TListSource source(Path, ReadWholeFile(Path, MaxListFileSize));
     const qint64 indexPos = source.IndexPosition();
     if ((source.Size() - indexPos) % IndexEntrySize != 0)
         ThrowDamaged(Path, QStringLiteral("оглавление обрывается посреди записи"));
@@ -371,9 +374,20 @@ void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *Pictu
     entries.reserve(count);
     for (int n = 0; n < count; ++n)
         entries.append(source.Entry(indexPos + qint64(n) * IndexEntrySize, n));
+    // Records lie side by side in the file, so together they fit into it. Entries
+    // that share one record would make the list in memory many times the file.
+    const qint64 recordSpace = source.Size() - EmptyListFileSize;
+    qint64 recordBytes = 0;
+    const auto claim = [&](qint64 bytes) {
+        recordBytes += std::max<qint64>(bytes, 0);
+        if (recordBytes > recordSpace)
+            ThrowDamaged(Path, QStringLiteral("записи вопросов не помещаются в файл"));
+    };
     // The questions read before a failure stay in the list.
     for (int n = 0; n < count; ++n) {
+        claim(qint64(std::max(entries.at(n).TextLen, 0)) + std::max(entries.at(n).AwrLen, 0) + 1);
         TRecord record = ReadRecord(source, entries.at(n), n);
+        claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
         auto *query = new TVQuery(&QLst);
         query->Text = std::move(record.Text);
         query->DefPicture = record.DefPicture;
@@ -428,7 +442,7 @@ void SaveQuestions(int Index, TVQLst &QLst)
 void AddQuestion(int Index, TVQuery &Query)
 {
     const QString path = ListEntry(Index).FileName;
-    QByteArray image = ReadWholeFile(path);
+    QByteArray image = ReadWholeFile(path, MaxListFileSize);
     qint64 indexPos = 0;
     {
         TListSource source(path, image);

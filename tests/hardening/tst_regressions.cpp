@@ -2,18 +2,21 @@
 // memory in a reader, read again by that reader. The file name says which:
 //   bmp-*        DecodeBmp              (a BMP image inside a list file)
 //   bmpfile-*    DecodeBmpFile          (a ".bmp"/".dib" file of picture import)
-//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion)
+//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion);
+//                refused means LoadQuestions refused it
 //   registry-*   RefreshFileList        (the registry file of a data folder)
 //   picture-*    LoadPicture            (picture import; the extension picks the decoder)
 //   options-*    LoadOptions            (the settings file)
 // A reader may refuse the input with EVelmoError; it must not crash or hang
-// (the sanitizer build also checks every read and allocation).
+// (the sanitizer build also checks every read and allocation). An input whose
+// name ends in "-refused" must be refused.
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 #include "store/VEdUtils.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #ifdef VELMO_HAS_PICTURE_IMPORT
@@ -41,12 +44,16 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 }
 
 // Runs one reader; a refusal is a fine outcome, anything else thrown is not.
+// Gives whether the reader refused the input.
 template <typename F>
-void Survives(F &&read)
+bool Survives(F &&read)
 {
     try {
         read();
-    } catch (const EVelmoError &) {
+        return false;
+    } catch (const EVelmoError &e) {
+        qInfo("refused: %s", qPrintable(e.Message()));
+        return true;
     }
 }
 
@@ -62,7 +69,7 @@ private Q_SLOTS:
     void readersSurvive();
 
 private:
-    void ReadList(const QString &path);
+    bool ReadList(const QString &path);
     void ReadRegistry(const QByteArray &bytes);
 
     QTemporaryDir FDir;
@@ -83,7 +90,8 @@ void TestRegressions::readersSurvive_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestRegressions::ReadList(const QString &path)
+// Gives whether the editor's reader, which loads all questions, refused the file.
+bool TestRegressions::ReadList(const QString &path)
 {
     FileList.clear();
     Survives([&] {
@@ -94,7 +102,7 @@ void TestRegressions::ReadList(const QString &path)
         AddFileInfo(path, info);
     });
     if (FileList.isEmpty())
-        return;
+        return true;
     int count = 0;
     Survives([&] { count = GetQuestionCount(0); });
     for (int n = -1; n <= std::max(count, 0); ++n) {
@@ -102,11 +110,12 @@ void TestRegressions::ReadList(const QString &path)
         Survives([&] { ReadQuestion(0, n, query); });
     }
     TVQLst questions;
-    Survives([&] { LoadQuestions(0, questions); });
+    const bool refused = Survives([&] { LoadQuestions(0, questions); });
     TVQuery added;
     added.Text = QStringLiteral("?");
     added.Answers = {QStringLiteral("a")};
     Survives([&] { AddQuestion(0, added); });
+    return refused;
 }
 
 void TestRegressions::ReadRegistry(const QByteArray &bytes)
@@ -129,22 +138,24 @@ void TestRegressions::readersSurvive()
 {
     QFETCH(QString, file);
     const QByteArray bytes = ReadAll(RegressionFolder + file);
+    const bool mustRefuse = QFileInfo(file).completeBaseName().endsWith(QLatin1String("-refused"));
+    bool refused = false;
     const QString kind = file.section(QLatin1Char('-'), 0, 0);
     // Each copy keeps the name's extension, which picture import goes by.
     const QString copy = FDir.path() + QLatin1Char('/') + file;
     WriteAll(copy, bytes);
     if (kind == QLatin1String("bmp")) {
-        Survives([&] { DecodeBmp(bytes); });
+        refused = Survives([&] { DecodeBmp(bytes); });
     } else if (kind == QLatin1String("bmpfile")) {
-        Survives([&] { DecodeBmpFile(bytes); });
+        refused = Survives([&] { DecodeBmpFile(bytes); });
     } else if (kind == QLatin1String("list")) {
-        ReadList(copy);
+        refused = ReadList(copy);
     } else if (kind == QLatin1String("registry")) {
         ReadRegistry(bytes);
     } else if (kind == QLatin1String("picture")) {
 #ifdef VELMO_HAS_PICTURE_IMPORT
         QImage picture;
-        Survives([&] { LoadPicture(copy, picture); });
+        refused = Survives([&] { LoadPicture(copy, picture); });
         if (!picture.isNull())
             QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
 #else
@@ -162,6 +173,8 @@ void TestRegressions::readersSurvive()
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
     }
+    if (mustRefuse)
+        QVERIFY(refused);
 }
 
 QTEST_MAIN(TestRegressions)

@@ -226,7 +226,7 @@ void TestBmp::rleCodesAreClipped_data()
     QTest::addColumn<QList<QRgb>>("topRow");
     // Palette: 0 black, 1 red, 2 green; a 4 x 2 picture.
     QTest::addRow("run, literal past the row end, delta")
-        << 1 << QByteArray("\x02\x01" "\x00\x03\x02\x02\x02\x00" "\x00\x00" "\x00\x02\x01\x00" "\x01\x01" "\x00\x01", 20)
+        << 1 << QByteArray("\x02\x01" "\x00\x03\x02\x02\x02\x00" "\x00\x00" "\x00\x02\x01\x00" "\x01\x01" "\x00\x01", 18)
         << QList<QRgb>{Red, Red, Green, Green} << QList<QRgb>{Black, Red, Black, Black};
     QTest::addRow("run longer than the row")
         << 1 << QByteArray("\x09\x02" "\x00\x01", 4) << QList<QRgb>{Green, Green, Green, Green}

@@ -1,0 +1,102 @@
+#pragma once
+// Lists large enough that saving them takes several writes of the safe-replace
+// seam, shared by the tests and by the child process they kill mid-save.
+#include "platform/SafeFile.h"
+#include "store/VEdUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace hardening {
+
+// The large list of the interrupted saves: 500 pictured questions, a file of
+// about 2 MB, written in some 30 chunks.
+inline constexpr int LargeListQuestions = 500;
+inline const QSize LargeListPicture(40, 30);
+
+// A small picture that differs from question to question and between generations.
+inline QImage NumberedPicture(int n, int generation, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB888);
+    picture.fill(QColor::fromHsv((n * 37 + generation * 101) % 360, 200, 220));
+    for (int x = 0; x < size.width(); ++x)
+        picture.setPixelColor(x, n % size.height(), Qt::black);
+    return picture;
+}
+
+// Fills list with count questions, each with its own picture; the generation
+// changes texts and pictures, so two generations give two different files.
+inline void FillList(TVQLst &list, int count, int generation, QSize pictureSize)
+{
+    list.Clear();
+    for (int n = 0; n < count; ++n) {
+        auto *q = new TVQuery(&list);
+        q->Text = QStringLiteral("Вопрос %1, выпуск %2").arg(n + 1).arg(generation);
+        q->Answers = {QString::number(n), QString::number(n + generation), QStringLiteral("нет")};
+        q->DefPicture = false;
+        q->Picture = NumberedPicture(n, generation, pictureSize);
+    }
+}
+
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The entries of a folder, names only, sorted; temporary files of a save show here.
+inline QStringList FolderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Makes the chosen step of the Nth replacement from now fail: write k (1, 2, ...),
+// or the flush or the rename. Replacements before the Nth go through.
+struct TFaultPlan
+{
+    enum TStep { Write, Flush, Rename } Step = Write;
+    int WriteNumber = 1;
+    int Replacement = 1;
+};
+
+inline int &ReplacementsSeen()
+{
+    static int seen = 0;
+    return seen;
+}
+
+inline TFaultPlan &ArmedPlan()
+{
+    static TFaultPlan plan;
+    return plan;
+}
+
+inline void ApplyPlanTo(int replacement)
+{
+    const TFaultPlan &plan = ArmedPlan();
+    TSafeWriteFaults &faults = SafeWriteFaults();
+    const bool hit = replacement == plan.Replacement;
+    faults.FailWrite = hit && plan.Step == TFaultPlan::Write ? plan.WriteNumber : 0;
+    faults.FailFlush = hit && plan.Step == TFaultPlan::Flush;
+    faults.FailRename = hit && plan.Step == TFaultPlan::Rename;
+}
+
+// Arms the plan. A replacement is seen at its first write; the first one is armed
+// at once, so a replacement without any write (an empty file) can fail too.
+inline void ArmFault(const TFaultPlan &plan)
+{
+    ArmedPlan() = plan;
+    ReplacementsSeen() = 0;
+    ApplyPlanTo(1);
+    SafeWriteFaults().BeforeWrite = [](int writeNumber) {
+        if (writeNumber == 1)
+            ApplyPlanTo(++ReplacementsSeen());
+    };
+}
+
+inline void DisarmFaults()
+{
+    SafeWriteFaults() = TSafeWriteFaults();
+}
+
+} // namespace hardening

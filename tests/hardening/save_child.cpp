@@ -1,0 +1,56 @@
+// The child process that tst_killedsave kills in the middle of a save.
+//   save_child FOLDER MODE STOP
+// FOLDER holds the list 0.vqe; MODE "save" rewrites it as the next generation
+// of the large list (SaveQuestions), "add" appends one pictured question
+// (AddQuestion). With STOP > 0 the child prints "stopped STOP" before its write
+// number STOP and waits there to be killed; it prints "done" after the save.
+#include "HardeningLists.h"
+#include <QGuiApplication>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+int StopAt = 0;
+
+void StopBeforeWrite(int writeNumber)
+{
+    if (writeNumber != StopAt)
+        return;
+    std::printf("stopped %d\n", writeNumber);
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: save_child FOLDER save|add STOP\n");
+        return 2;
+    }
+    DataFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const QByteArray mode = argv[2];
+    StopAt = std::atoi(argv[3]);
+    const QString path = DataFolder + QStringLiteral("0.vqe");
+    TListInfo info;
+    ReadListInfo(path, info);
+    AddFileInfo(path, info);
+    SafeWriteFaults().BeforeWrite = StopBeforeWrite;
+    if (mode == "save") {
+        TVQLst list;
+        hardening::FillList(list, hardening::LargeListQuestions, 2, hardening::LargeListPicture);
+        SaveQuestions(0, list);
+    } else {
+        TVQuery query;
+        query.Text = QStringLiteral("Добавленный вопрос");
+        query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
+        query.DefPicture = false;
+        query.Picture = hardening::NumberedPicture(1, 3, hardening::LargeListPicture);
+        AddQuestion(0, query);
+    }
+    std::printf("done\n");
+    return 0;
+}

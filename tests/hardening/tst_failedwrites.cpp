@@ -1,0 +1,329 @@
+// Failed writes: every save of the store and of the settings is failed at each
+// of its steps in turn (every write, the flush, the rename) through the
+// safe-replace seam. After each failure the old file is byte-identical, the
+// failure is reported as the caller expects (EVelmoError naming the file, or the
+// warning box of the registry and the settings), and no temporary file is left.
+#include "HardeningLists.h"
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#ifdef VELMO_HAS_SETTINGS
+#include "pupil/OptUtils.h"
+#endif
+
+using namespace hardening;
+
+namespace {
+
+const QString RegistryWarning = QStringLiteral("Невозможно сохранить список файлов редактора.");
+const QString SettingsWarning = QStringLiteral("Невозможно перезаписать файл настроек.");
+
+// Enough pictured questions that a list takes several 64 KiB writes.
+constexpr int ListQuestions = 24;
+const QSize PictureSize(64, 48);
+
+// How the failure of one file of a save shows.
+struct TOutcome
+{
+    QString ThrownFor;   // the file named by the EVelmoError thrown; empty: nothing thrown
+    QString Warning;     // the warning shown; empty: none
+    QStringList NewFiles; // files the save may leave behind despite the failure
+};
+
+// One save under test: how to make its old state, how to run it, which file must
+// keep its old bytes, and how a failure of each file it replaces shows.
+struct TSave
+{
+    std::function<void()> Prepare;
+    std::function<void()> Run;
+    std::function<QString()> Guarded;
+    std::function<QList<TOutcome>()> Outcomes; // one per replaced file, in order
+};
+
+QString ListFile()
+{
+    return FileList.at(0).FileName;
+}
+
+QString RegistryFile()
+{
+    return DataFolder + QLatin1String(FileListName);
+}
+
+void MakeList()
+{
+    CreateList({QStringLiteral("Старый список"), QStringLiteral("комментарий")});
+    TVQLst list;
+    FillList(list, ListQuestions, 1, PictureSize);
+    SaveQuestions(0, list);
+}
+
+TSave SaveOf(const QString &name)
+{
+    const auto listFails = [] { return QList<TOutcome>{{ListFile(), {}, {}}}; };
+    const auto registryWarns = [] { return QList<TOutcome>{{{}, RegistryWarning, {}}}; };
+    if (name == QLatin1String("SaveQuestions"))
+        return {MakeList,
+                [] {
+                    TVQLst list;
+                    FillList(list, ListQuestions + 1, 2, PictureSize);
+                    SaveQuestions(0, list);
+                },
+                ListFile, listFails};
+    if (name == QLatin1String("AddQuestion"))
+        return {MakeList,
+                [] {
+                    TVQuery query;
+                    query.Text = QStringLiteral("Новый вопрос");
+                    query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
+                    query.DefPicture = false;
+                    query.Picture = NumberedPicture(7, 3, QSize(300, 200));
+                    AddQuestion(0, query);
+                },
+                ListFile, listFails};
+    // The new list file is written first, then the registry that names it; the
+    // new list stays when only the registry fails, and the next refresh finds it.
+    if (name == QLatin1String("CreateList"))
+        return {MakeList, [] { CreateList({QStringLiteral("Новый"), QString()}); }, RegistryFile, [] {
+                    const QString created = DataFolder + QStringLiteral("1.vqe");
+                    return QList<TOutcome>{{created, {}, {}}, {{}, RegistryWarning, {QStringLiteral("1.vqe")}}};
+                }};
+    if (name == QLatin1String("SaveFileList"))
+        return {[] {
+                    MakeList();
+                    CreateList({QStringLiteral("Второй"), QString()});
+                },
+                [] {
+                    DeleteFileInfo(0);
+                    SaveFileList();
+                },
+                RegistryFile, registryWarns};
+    if (name == QLatin1String("CreateFileList"))
+        return {MakeList, CreateFileList, RegistryFile, registryWarns};
+#ifdef VELMO_HAS_SETTINGS
+    if (name == QLatin1String("SaveOptions"))
+        return {[] {
+                    OptFolder = DataFolder;
+                    TOptRec old;
+                    old.QCount = 5;
+                    AddAsked(1, 2, old.Asked);
+                    SaveOptions(old);
+                },
+                [] {
+                    TOptRec changed;
+                    changed.QCount = 8;
+                    changed.HideAnswers = 0;
+                    SaveOptions(changed);
+                },
+                OptFilePath, [] { return QList<TOutcome>{{{}, SettingsWarning, {}}}; }};
+#endif
+    return {};
+}
+
+QString StepName(const TFaultPlan &plan)
+{
+    const QString step = plan.Step == TFaultPlan::Write ? QStringLiteral("write %1").arg(plan.WriteNumber)
+        : plan.Step == TFaultPlan::Flush               ? QStringLiteral("flush")
+                                                       : QStringLiteral("rename");
+    return QStringLiteral("%1 of file %2").arg(step).arg(plan.Replacement);
+}
+
+} // namespace
+
+class TestFailedWrites : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void everyStepFails_data();
+    void everyStepFails();
+    void fullFolder_data();
+    void fullFolder();
+
+private:
+    void FreshFolder();
+    QList<int> WritesPerReplacement(const TSave &save);
+    void FailAt(const TSave &save, const TFaultPlan &plan);
+
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestFailedWrites::cleanup()
+{
+    DisarmFaults();
+    FileList.clear();
+    DataFolder.clear();
+    FDir.reset();
+}
+
+void TestFailedWrites::FreshFolder()
+{
+    DisarmFaults();
+    FileList.clear();
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    DataFolder = FDir->path() + QLatin1Char('/');
+}
+
+// Runs the save once without faults, counting the writes of each file it replaces.
+QList<int> TestFailedWrites::WritesPerReplacement(const TSave &save)
+{
+    static QList<int> counts;
+    counts.clear();
+    FreshFolder();
+    save.Prepare();
+    const QStringList before = FolderEntries(DataFolder);
+    const QByteArray oldBytes = ReadAll(save.Guarded());
+    SafeWriteFaults().BeforeWrite = [](int writeNumber) {
+        if (writeNumber == 1)
+            counts.append(0);
+        ++counts.last();
+    };
+    TMessageRecorder messages;
+    save.Run();
+    DisarmFaults();
+    if (!messages.Messages.isEmpty())
+        qWarning() << "unexpected messages:" << messages.Texts();
+    // Without a fault the save goes through: the guarded file has the new content.
+    if (ReadAll(save.Guarded()) == oldBytes)
+        qWarning() << "the save did not change" << save.Guarded();
+    return counts;
+}
+
+void TestFailedWrites::FailAt(const TSave &save, const TFaultPlan &plan)
+{
+    FreshFolder();
+    save.Prepare();
+    const QString guarded = save.Guarded();
+    const QByteArray oldBytes = ReadAll(guarded);
+    const qsizetype oldListCount = FileList.size();
+    QStringList expectedEntries = FolderEntries(DataFolder);
+    const TOutcome outcome = save.Outcomes().at(plan.Replacement - 1);
+    expectedEntries += outcome.NewFiles;
+    expectedEntries.sort();
+
+    TMessageRecorder messages;
+    QString thrown;
+    ArmFault(plan);
+    try {
+        save.Run();
+    } catch (const EVelmoError &e) {
+        thrown = e.Message();
+    }
+    DisarmFaults();
+
+    const QByteArray where = StepName(plan).toUtf8();
+    QVERIFY2(!oldBytes.isEmpty() && ReadAll(guarded) == oldBytes, where);
+    QCOMPARE(thrown, outcome.ThrownFor.isEmpty() ? QString() : WriteErrorMessage(outcome.ThrownFor));
+    QCOMPARE(messages.Texts(), outcome.Warning.isEmpty() ? QStringList() : QStringList{outcome.Warning});
+    // A list that could not be written is not registered.
+    if (!outcome.ThrownFor.isEmpty())
+        QCOMPARE(FileList.size(), oldListCount);
+    QCOMPARE(FolderEntries(DataFolder), expectedEntries);
+}
+
+void TestFailedWrites::everyStepFails_data()
+{
+    QTest::addColumn<QString>("save");
+    for (const char *name : {"SaveQuestions", "AddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+#ifdef VELMO_HAS_SETTINGS
+    QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
+#endif
+}
+
+void TestFailedWrites::everyStepFails()
+{
+    QFETCH(QString, save);
+    const TSave s = SaveOf(save);
+    const QList<int> writes = WritesPerReplacement(s);
+    QCOMPARE(writes.size() + (save == QLatin1String("CreateFileList") ? 1 : 0), s.Outcomes().size());
+    // The lists are big enough for several writes each.
+    if (save == QLatin1String("SaveQuestions") || save == QLatin1String("AddQuestion"))
+        QVERIFY2(writes.first() >= 3, qPrintable(QString::number(writes.first())));
+
+    int injected = 0;
+    for (int r = 1; r <= s.Outcomes().size(); ++r) {
+        const int writeCount = r <= writes.size() ? writes.at(r - 1) : 0;
+        for (int k = 1; k <= writeCount; ++k) {
+            FailAt(s, {TFaultPlan::Write, k, r});
+            ++injected;
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (TFaultPlan::TStep step : {TFaultPlan::Flush, TFaultPlan::Rename}) {
+            FailAt(s, {step, 0, r});
+            ++injected;
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    qInfo("%s: %d fault points injected", qPrintable(save), injected);
+}
+
+// The folder is full: the same saves on a small tmpfs whose last free byte is
+// taken by a filler file. CreateFileList is left out: an empty file needs no space.
+void TestFailedWrites::fullFolder_data()
+{
+    everyStepFails_data();
+}
+
+void TestFailedWrites::fullFolder()
+{
+    QFETCH(QString, save);
+    if (save == QLatin1String("CreateFileList"))
+        QSKIP("an empty registry file takes no space, so a full folder does not stop it");
+    const TSave s = SaveOf(save);
+    FreshFolder();
+    const QString mountPoint = DataFolder + QStringLiteral("full");
+    QVERIFY(QDir().mkpath(mountPoint));
+    constexpr char Options[] = "size=1m,mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, Options) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here to fill it (%1); run as root on a "
+                                        "machine that allows mounting to test a full folder")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+    DataFolder = mountPoint + QLatin1Char('/');
+    s.Prepare();
+    const QString guarded = s.Guarded();
+    const QByteArray oldBytes = ReadAll(guarded);
+    QStringList expectedEntries = FolderEntries(DataFolder);
+
+    // Take every free byte.
+    const QString fillerName = QStringLiteral("filler");
+    QFile filler(DataFolder + fillerName);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("f", 1) == 1) {
+    }
+    filler.close();
+    struct statvfs fs {};
+    QVERIFY(::statvfs(QFile::encodeName(mountPoint).constData(), &fs) == 0 && fs.f_bavail == 0);
+    expectedEntries.append(fillerName);
+    expectedEntries.sort();
+
+    TMessageRecorder messages;
+    QString thrown;
+    try {
+        s.Run();
+    } catch (const EVelmoError &e) {
+        thrown = e.Message();
+    }
+    const TOutcome outcome = s.Outcomes().first();
+    QVERIFY(!oldBytes.isEmpty() && ReadAll(guarded) == oldBytes);
+    QCOMPARE(thrown, outcome.ThrownFor.isEmpty() ? QString() : WriteErrorMessage(outcome.ThrownFor));
+    QCOMPARE(messages.Texts(), outcome.Warning.isEmpty() ? QStringList() : QStringList{outcome.Warning});
+    QCOMPARE(FolderEntries(DataFolder), expectedEntries);
+}
+
+QTEST_MAIN(TestFailedWrites)
+#include "tst_failedwrites.moc"

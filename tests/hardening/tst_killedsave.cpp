@@ -1,0 +1,177 @@
+// Interrupted saves: a child process saving a large list (500 pictured
+// questions, some 30 writes) is killed with SIGKILL before chosen writes and
+// after random delays. Afterwards the list file is byte for byte the old or the
+// new list, never anything else, both programs' readers read it whole, and what
+// the killed save left behind is never taken for a list.
+#include "HardeningLists.h"
+#include "platform/Messages.h"
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace hardening;
+
+namespace {
+
+const QString ChildProgram = QStringLiteral(SAVE_CHILD);
+const QString ListName = QStringLiteral("0.vqe");
+
+// Where the child is killed: before its write number Stop, or after DelayMs.
+struct TKillPoint
+{
+    int Stop = 0;
+    int DelayMs = -1;
+};
+
+} // namespace
+
+class TestKilledSave : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void killedSaveLosesNothing_data();
+    void killedSaveLosesNothing();
+
+private:
+    QByteArray RunChild(const QString &folder, const QString &mode, const TKillPoint &kill);
+    void CheckReadable(const QString &folder, int questions);
+
+    QTemporaryDir FDir;
+    QByteArray FOld;
+    QHash<QString, QByteArray> FNew; // by mode
+    QHash<QString, int> FWrites;     // writes of each mode's save
+    int FSaveMs = 0;
+};
+
+void TestKilledSave::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    DataFolder = FDir.path() + QStringLiteral("/old/");
+    QVERIFY(QDir().mkpath(DataFolder));
+    CreateList({QStringLiteral("Большой список"), QString()});
+    TVQLst list;
+    FillList(list, LargeListQuestions, 1, LargeListPicture);
+    SaveQuestions(0, list);
+    FOld = ReadAll(DataFolder + ListName);
+    FileList.clear();
+
+    // What each save writes when it is left alone, and how long it takes.
+    for (const QString &mode : {QStringLiteral("save"), QStringLiteral("add")}) {
+        const QString folder = FDir.path() + QStringLiteral("/clean-") + mode;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(FDir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(RunChild(folder, mode, {}), QByteArray("done\n"));
+        FSaveMs = std::max(FSaveMs, int(clock.elapsed()));
+        FNew[mode] = ReadAll(folder + QLatin1Char('/') + ListName);
+        QVERIFY(FNew[mode] != FOld);
+        FWrites[mode] = int((FNew[mode].size() + SafeWriteChunk - 1) / SafeWriteChunk);
+        QVERIFY2(FWrites[mode] >= 10, qPrintable(QString::number(FWrites[mode])));
+    }
+}
+
+QByteArray TestKilledSave::RunChild(const QString &folder, const QString &mode, const TKillPoint &kill)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ChildProgram, {folder, mode, QString::number(kill.Stop)});
+    if (!child.waitForStarted())
+        return "not started";
+    constexpr int ChildTimeoutMs = 60000;
+    if (kill.Stop > 0) {
+        // The child waits before that write until it is killed.
+        while (!child.canReadLine() && child.state() == QProcess::Running)
+            child.waitForReadyRead(ChildTimeoutMs);
+        const QByteArray line = child.readLine();
+        child.kill(); // SIGKILL
+        child.waitForFinished(ChildTimeoutMs);
+        return line;
+    }
+    if (kill.DelayMs >= 0) {
+        QThread::msleep(kill.DelayMs);
+        child.kill();
+        child.waitForFinished(ChildTimeoutMs);
+        return "killed";
+    }
+    child.waitForFinished(ChildTimeoutMs);
+    return child.readAllStandardOutput();
+}
+
+// The pupil program counts and reads one question at a time; the editor loads them all.
+void TestKilledSave::CheckReadable(const QString &folder, int questions)
+{
+    DataFolder = folder + QLatin1Char('/');
+    FileList.clear();
+    TMessageRecorder messages;
+    RefreshFileList(false);
+    QCOMPARE(messages.Texts(), QStringList());
+    // Only the list itself is registered: a temporary file of the killed save is not.
+    QCOMPARE(FileList.size(), 1);
+    QCOMPARE(FileList.at(0).FileName, DataFolder + ListName);
+    QCOMPARE(GetQuestionCount(0), questions);
+    for (int n = 0; n < questions; ++n) {
+        TVQuery query;
+        ReadQuestion(0, n, query);
+        QVERIFY(!query.DefPicture && query.Picture.size() == LargeListPicture && query.Answers.size() >= 2);
+    }
+    TVQLst all;
+    LoadQuestions(0, all);
+    QCOMPARE(all.Count(), questions);
+    FileList.clear();
+}
+
+void TestKilledSave::killedSaveLosesNothing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<int>("delayMs");
+    // Before the first, the second, a middle and the last write of each save.
+    for (const QString &mode : {QStringLiteral("save"), QStringLiteral("add")}) {
+        const int writes = FWrites.value(mode);
+        for (int stop : {1, 2, writes / 2, writes})
+            QTest::addRow("%s, before write %d of %d", qPrintable(mode), stop, writes) << mode << stop << -1;
+    }
+    // At random moments of a save, the whole save included.
+    QRandomGenerator random(QRandomGenerator::global()->generate());
+    constexpr int RandomKills = 4;
+    for (const QString &mode : {QStringLiteral("save"), QStringLiteral("add")})
+        for (int i = 1; i <= RandomKills; ++i) {
+            const int delay = int(random.bounded(FSaveMs + 1));
+            QTest::addRow("%s, random kill %d after %d ms", qPrintable(mode), i, delay) << mode << 0 << delay;
+        }
+}
+
+void TestKilledSave::killedSaveLosesNothing()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, stop);
+    QFETCH(int, delayMs);
+    const QString folder = FDir.path() + QStringLiteral("/%1-%2-%3").arg(mode).arg(stop).arg(delayMs);
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(FDir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
+
+    const QByteArray said = RunChild(folder, mode, {stop, delayMs});
+    if (stop > 0)
+        QCOMPARE(said, QStringLiteral("stopped %1\n").arg(stop).toLatin1());
+
+    const QByteArray after = ReadAll(folder + QLatin1Char('/') + ListName);
+    const bool isOld = after == FOld;
+    const bool isNew = after == FNew.value(mode);
+    QVERIFY2(isOld || isNew, qPrintable(QStringLiteral("%1 bytes, neither old nor new").arg(after.size())));
+    // A save stopped before one of its writes has not replaced the file yet.
+    if (stop > 0)
+        QVERIFY(isOld);
+    qInfo("the file holds the %s list", isOld ? "old" : "new");
+    const int added = mode == QLatin1String("add") ? 1 : 0;
+    CheckReadable(folder, isOld ? LargeListQuestions : LargeListQuestions + added);
+}
+
+QTEST_MAIN(TestKilledSave)
+#include "tst_killedsave.moc"

@@ -31,8 +31,12 @@ for t in "${targets[@]}"; do
   seeds="$top/fuzz/corpus/$t"
   [ -d "$seeds" ] || seeds=""
   log="$builddir/findings/$t.log"
+  # A registry line is a short file name: a few dozen lines reach every path of
+  # the loader, while longer inputs only repeat the same file operations.
+  extra=()
+  [ "$t" = fuzz_registry ] && extra=(-max_len=512)
   echo "== $t ($seconds s)"
-  if ! "$builddir/$t" "$corpus" $seeds -max_total_time="$seconds" -timeout=1 -rss_limit_mb=1024 \
+  if ! "$builddir/$t" "$corpus" $seeds "${extra[@]}" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=1024 \
       -malloc_limit_mb=256 -dict="$top/fuzz/velmo.dict" -artifact_prefix="$builddir/findings/$t-" \
       -print_final_stats=1 >"$log" 2>&1; then
     failed+=("$t")

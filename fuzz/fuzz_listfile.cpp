@@ -25,7 +25,14 @@ QList<TQuestionImage> ImageOf(const TVQLst &list)
     for (int i = 0; i < list.Count(); ++i) {
         const TVQuery &q = *list.Items(i);
         TQuestionImage image{EncodeCp1251(q.Text), {}, q.DefPicture || q.Picture.isNull(), {}};
-        for (const QString &a : q.Answers)
+        // The answer format drops an empty last answer ("x||" reads as x and an
+        // empty one, which save as "x|", which reads as x alone): compare answers
+        // as they stand after one more save.
+        QString joined;
+        TStrLst answers;
+        JoinAnswers(q.Answers, joined);
+        SplitAnswers(joined, answers);
+        for (const QString &a : std::as_const(answers))
             image.Answers.append(EncodeCp1251(a));
         if (!image.DefPicture)
             image.Picture = q.Picture.convertToFormat(QImage::Format_RGB32);

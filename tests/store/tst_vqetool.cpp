@@ -97,6 +97,15 @@ void TestVqetool::dumpPrintsTheList()
     QCOMPARE(questions[1].toObject()["picture"].toObject(),
              (QJsonObject{{"width", 6}, {"height", 4}, {"bits", 8}}));
     QCOMPARE(TListFileBuilder::ReadFile(path), GoodList()); // read only, never upgraded
+    // The keys stand in the documented order, which a parser does not show.
+    const QByteArray keyOrder[] = {"\"version\"", "\"name\"", "\"comment\"", "\"questions\"", "\"text\"",
+                                   "\"answers\"", "\"picture\"", "\"text\"", "\"answers\"", "\"picture\"",
+                                   "\"width\"", "\"height\"", "\"bits\""};
+    qsizetype at = 0;
+    for (const QByteArray &key : keyOrder) {
+        at = run.Out.indexOf(key, at);
+        QVERIFY2(at >= 0, key.constData());
+    }
 }
 
 void TestVqetool::dumpFails_data()

@@ -99,7 +99,9 @@ int QuestionCountOrZero(const QString &path)
 
 void OpenFileList()
 {
-    if (QFileInfo::exists(RegistryFile()))
+    // Only a file is a registry: a folder of that name cannot be read, and the
+    // lists found by the scan must still be offered.
+    if (QFileInfo(RegistryFile()).isFile())
         LoadFileList();
     else
         CreateFileList();

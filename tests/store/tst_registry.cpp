@@ -99,6 +99,7 @@ private Q_SLOTS:
     void saveFileListFailure_data();
     void saveFileListFailure();
     void createFileListFailure();
+    void registryThatIsAFolder();
     void fileSystemNames();
 
 private:
@@ -586,6 +587,16 @@ void TestRegistry::createFileListFailure()
     QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
                                               "Невозможно сохранить список файлов редактора."}));
     QCOMPARE(Entries(DataFolder), QStringList());
+}
+
+void TestRegistry::registryThatIsAFolder()
+{
+    QVERIFY(QDir().mkpath(DataFolder + FileListName));
+    Put("a.vqe", List("A"));
+    RefreshFileList(false); // the folder is no registry: it cannot be created, nor saved
+    QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
+                                              "Невозможно сохранить список файлов редактора."}));
+    QCOMPARE(Registered(), QStringList{"a.vqe"});
 }
 
 void TestRegistry::fileSystemNames()

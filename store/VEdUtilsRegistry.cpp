@@ -152,9 +152,11 @@ void SaveFileList()
 
 void ScanDataFolder()
 {
+    // Hidden files count; pipes, sockets, devices and dangling links are no lists
+    // (opening a pipe would wait for a writer for ever).
     const QStringList names = QDir(DataFolder).entryList(
-        {QStringLiteral("*") + QLatin1String(ListFileExt)},
-        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Unsorted);
+        {QStringLiteral("*") + QLatin1String(ListFileExt)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+        QDir::Unsorted);
     for (const QString &name : names) {
         // A file whose name has no Windows-1251 form could not stand in the registry file.
         if (ExtractFileExt(name) != QLatin1String(ListFileExt) || !IsRegistrableName(name))

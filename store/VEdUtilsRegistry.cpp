@@ -69,6 +69,17 @@ bool RegistryHolds(const QByteArray &bytes)
     return file.readAll() == bytes;
 }
 
+// A list file that cannot even be opened is left out like a foreign one.
+bool CheckFileFormatOrWarn(const QString &path)
+{
+    try {
+        return CheckFileFormat(path);
+    } catch (const EVelmoError &e) {
+        ShowWarning(e.Message());
+        return false;
+    }
+}
+
 // One damaged file must not stop the refresh for every other list: it is left
 // out of the registry with a warning, as a file of a foreign format is.
 bool ReadListInfoOrWarn(const QString &path, TListInfo &info)
@@ -117,7 +128,7 @@ void LoadFileList()
         if (!IsRegistrableName(name))
             continue;
         const QString path = DataFolder + name;
-        if (!QFileInfo(path).isFile() || !CheckFileFormat(path))
+        if (!QFileInfo(path).isFile() || !CheckFileFormatOrWarn(path))
             continue;
         TListInfo info;
         if (ReadListInfoOrWarn(path, info))
@@ -162,7 +173,7 @@ void ScanDataFolder()
         if (ExtractFileExt(name) != QLatin1String(ListFileExt) || !IsRegistrableName(name))
             continue;
         const QString path = DataFolder + name;
-        if (IsFileListed(path) || !CheckFileFormat(path))
+        if (IsFileListed(path) || !CheckFileFormatOrWarn(path))
             continue;
         // The description is read first, so a damaged file is not marked upgraded.
         TListInfo info;

@@ -182,6 +182,9 @@ private Q_SLOTS:
         QVERIFY(!Form->Terminated());
         QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
         QCOMPARE(Form->size(), QSize(778, 531));
+        // The menu strip fills the inside of its bevelled panel; the play area fills its panel.
+        QCOMPARE(Form->PnlMenu->contentsRect(), Form->ImgMenu->geometry());
+        QCOMPARE(Form->PnlImg->contentsRect(), Form->ImgMain->geometry());
         QStringList items;
         for (int i = 0; i < Form->CBKind->count(); ++i)
             items.append(Form->CBKind->itemText(i));

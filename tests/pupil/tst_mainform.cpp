@@ -712,7 +712,7 @@ private Q_SLOTS:
     void settingsDialog_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<QString>("action"); // "accept", "choose 8", "cancel"
+        QTest::addColumn<QString>("action"); // "accept", "cancel", "choose 8" and how it is closed
         QTest::addColumn<int>("shownIndex"); // item selected when the dialog opens
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("written");
@@ -721,6 +721,8 @@ private Q_SLOTS:
         QTest::addRow("cancel writes nothing") << 5 << "cancel" << 3 << 5 << false;
         QTest::addRow("stored 4: none selected, kept") << 4 << "accept" << -1 << 4 << true;
         QTest::addRow("stored 4, choose 8") << 4 << "choose 8" << -1 << 8 << true;
+        QTest::addRow("choose 8, Enter in the list accepts") << 3 << "choose 8, Enter" << 2 << 8 << true;
+        QTest::addRow("choose 8, Enter on Отмена cancels") << 3 << "choose 8, Enter on cancel" << 2 << 3 << false;
     }
     void settingsDialog()
     {
@@ -748,10 +750,18 @@ private Q_SLOTS:
                 form->BtnCancel->click();
                 return;
             }
-            if (action == "choose 8")
+            if (action.startsWith("choose 8"))
                 form->CBQCount->setCurrentIndex(form->CBQCount->findText(QStringLiteral("8")));
             form->ChBWrQRpt->setChecked(true);
-            form->BtnOK->click();
+            if (action.endsWith("Enter")) {
+                form->CBQCount->setFocus();
+                QTest::keyClick(form->CBQCount, Qt::Key_Return);
+            } else if (action.endsWith("Enter on cancel")) {
+                form->BtnCancel->setFocus();
+                QTest::keyClick(form->BtnCancel, Qt::Key_Return);
+            } else {
+                form->BtnOK->click();
+            }
         });
         Form->SBtnOpt->click();
         QCOMPARE(seen, QStringLiteral("OptForm"));

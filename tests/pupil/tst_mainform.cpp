@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
@@ -776,6 +778,30 @@ private Q_SLOTS:
             QCOMPARE(quint8(bytes[0]), quint8(result));
             QCOMPARE(quint8(bytes[2]), quint8(1));
             QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
+        }
+    }
+
+    // No caption is clipped: each control's text, in the longest form it takes, fits its control.
+    void captionsFit()
+    {
+        Open({3});
+        auto fits = [](QWidget *Control, const QString &Text, int Room) {
+            const int width = Control->fontMetrics().horizontalAdvance(Text);
+            QVERIFY2(width <= Room, qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                                   .arg(Control->objectName(), Text).arg(width).arg(Room)));
+        };
+        constexpr int ButtonMargin = 4;
+        fits(Form->SBtnNewGame, QStringLiteral("Отмена задания"), Form->SBtnNewGame->width() - ButtonMargin);
+        fits(Form->SBtnOpt, Form->SBtnOpt->text(), Form->SBtnOpt->width() - ButtonMargin);
+        fits(Form->PnlStat, QStringLiteral("10 из 10"), Form->PnlStat->contentsRect().width());
+        fits(Form->PnlGTime, QStringLiteral("23:59:59"), Form->PnlGTime->contentsRect().width());
+
+        TOptForm options(Form.get());
+        for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt}) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();
+            fits(box, box->text(), box->width() - indicator);
         }
     }
 

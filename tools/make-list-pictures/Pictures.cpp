@@ -279,7 +279,7 @@ QList<TListPicture> CountingPictures()
                          for (int box = 0; box < 3; ++box) {
                              const qreal x0 = 15 + box * 95;
                              for (int i = 0; i < 6; ++i)
-                                 DrawPencil(p, QPointF(x0 + 10 + i * 12.5, 25 + (i % 2) * 8), 100, colours[i]);
+                                 DrawPencil(p, QPointF(x0 + 10 + i * 12, 25 + (i % 2) * 8), 100, colours[i]); // all inside the box
                              UseOutline(p, QColor(120, 170, 90), 2.5);
                              p.drawRect(QRectF(x0, 95, 80, 90));
                          }

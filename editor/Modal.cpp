@@ -62,15 +62,17 @@ QStringList QtNameFilters(const QString &filter)
 
 namespace {
 
-// Shows the picture file under the cursor, shrunk to the preview's box; anything
-// that is not a readable picture leaves the preview empty.
+// Shows the picture file under the cursor, shrunk to the room inside the preview's
+// frame (a picture as wide as the whole box would cover the frame); anything that
+// is not a readable picture leaves the preview empty.
 void ShowPicturePreview(QLabel *preview, const QString &path)
 {
     QImage picture;
     if (QFileInfo(path).isFile()) {
         try {
             LoadPicture(path, picture);
-            FitBitmap(picture, PicturePreviewWidth, PicturePreviewHeight);
+            const QSize room = preview->contentsRect().size();
+            FitBitmap(picture, room.width(), room.height());
         } catch (const EVelmoError &) {
             picture = QImage();
         }

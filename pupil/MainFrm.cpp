@@ -34,6 +34,10 @@ const QString NewGameCaption = QStringLiteral("Новое задание");
 const QString NewGameHint = QStringLiteral("Новое задание (F2)");
 const QString ClockZero = QStringLiteral("0:00:00");
 
+// A panel's border: a raised outer bevel around a lowered inner one, one pixel
+// each, so that the panel's inside starts two pixels in.
+constexpr int BevelledPanelFrame = QFrame::Box | QFrame::Raised;
+
 QToolButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
 {
     QToolButton *button = MakeControl<QToolButton>(Parent, Name, Geometry);
@@ -55,7 +59,7 @@ void SetTextColor(QWidget *Widget, QPalette::ColorRole Role, const QColor &Color
 QLabel *MakeStatusPanel(QWidget *Parent, const char *Name, const QRect &Geometry)
 {
     QLabel *panel = MakeControl<QLabel>(Parent, Name, Geometry);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFrameStyle(BevelledPanelFrame);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
     SetFaceColor(panel, Qt::white);
@@ -103,7 +107,7 @@ void TMainForm::CreateControls()
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
 
     PnlMenu = MakeControl<QFrame>(this, "PnlMenu", QRect(0, 0, 778, 41));
-    PnlMenu->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PnlMenu->setFrameStyle(BevelledPanelFrame);
     ImgMenu = MakeControl<QLabel>(PnlMenu, "ImgMenu", QRect(2, 2, 774, 37));
     ImgMenu->setScaledContents(true);
     ImgMenu->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));

@@ -44,7 +44,7 @@ TOptForm::TOptForm(QWidget *AOwner)
 
     BtnCancel = MakeControl<QPushButton>(this, "BtnCancel", QRect(274, 239, 89, 25));
     BtnCancel->setText(QStringLiteral("Отмена"));
-    BtnCancel->setAutoDefault(false);
+    // Left auto-default: Enter on the focused button cancels rather than accepting.
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
     // Tab order is creation order: count, hide answers, repeat, OK, Cancel.

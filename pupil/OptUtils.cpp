@@ -5,6 +5,7 @@
 #include "store/VAppDUtl.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 
@@ -25,6 +26,16 @@ qint32 ReadInt32(QByteArrayView Bytes, int Offset)
 void WriteInt32(QByteArray &Bytes, int Offset, qint32 Value)
 {
     qToLittleEndian<qint32>(Value, Bytes.data() + Offset);
+}
+
+// A settings file the user has made read-only stays as it is: the replacement
+// below goes through a new file and a rename, which the file's own protection
+// would not stop.
+bool IsWriteProtected(const QString &Path)
+{
+    const QFileInfo info(Path);
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite));
 }
 
 } // namespace
@@ -100,6 +111,8 @@ void SaveOptions(const TOptRec &Opt)
         return;
     }
     try {
+        if (IsWriteProtected(OptFilePath()))
+            throw EVelmoError(QStringLiteral("Файл настроек защищён от записи."));
         SafeReplaceFile(OptFilePath(), OptionsToBytes(Opt));
     } catch (const EVelmoError &) {
         ShowWarning(QStringLiteral("Невозможно перезаписать файл настроек."));

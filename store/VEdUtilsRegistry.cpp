@@ -69,6 +69,17 @@ bool RegistryHolds(const QByteArray &bytes)
     return file.readAll() == bytes;
 }
 
+// A list file that cannot even be opened is left out like a foreign one.
+bool CheckFileFormatOrWarn(const QString &path)
+{
+    try {
+        return CheckFileFormat(path);
+    } catch (const EVelmoError &e) {
+        ShowWarning(e.Message());
+        return false;
+    }
+}
+
 // One damaged file must not stop the refresh for every other list: it is left
 // out of the registry with a warning, as a file of a foreign format is.
 bool ReadListInfoOrWarn(const QString &path, TListInfo &info)
@@ -99,7 +110,9 @@ int QuestionCountOrZero(const QString &path)
 
 void OpenFileList()
 {
-    if (QFileInfo::exists(RegistryFile()))
+    // Only a file is a registry: a folder of that name cannot be read, and the
+    // lists found by the scan must still be offered.
+    if (QFileInfo(RegistryFile()).isFile())
         LoadFileList();
     else
         CreateFileList();
@@ -115,7 +128,7 @@ void LoadFileList()
         if (!IsRegistrableName(name))
             continue;
         const QString path = DataFolder + name;
-        if (!QFileInfo(path).isFile() || !CheckFileFormat(path))
+        if (!QFileInfo(path).isFile() || !CheckFileFormatOrWarn(path))
             continue;
         TListInfo info;
         if (ReadListInfoOrWarn(path, info))
@@ -150,15 +163,17 @@ void SaveFileList()
 
 void ScanDataFolder()
 {
+    // Hidden files count; pipes, sockets, devices and dangling links are no lists
+    // (opening a pipe would wait for a writer for ever).
     const QStringList names = QDir(DataFolder).entryList(
-        {QStringLiteral("*") + QLatin1String(ListFileExt)},
-        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Unsorted);
+        {QStringLiteral("*") + QLatin1String(ListFileExt)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+        QDir::Unsorted);
     for (const QString &name : names) {
         // A file whose name has no Windows-1251 form could not stand in the registry file.
         if (ExtractFileExt(name) != QLatin1String(ListFileExt) || !IsRegistrableName(name))
             continue;
         const QString path = DataFolder + name;
-        if (IsFileListed(path) || !CheckFileFormat(path))
+        if (IsFileListed(path) || !CheckFileFormatOrWarn(path))
             continue;
         // The description is read first, so a damaged file is not marked upgraded.
         TListInfo info;

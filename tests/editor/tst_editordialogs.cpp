@@ -254,7 +254,9 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     auto *preview = dialog->findChild<QLabel *>(QLatin1String(PicturePreviewName));
     QVERIFY(preview);
     Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("sun.jpg")));
-    QCOMPARE(preview->pixmap().size(), QSize(200, 66));
+    // Fitted inside the frame, not over it: 900x300 into 198x248.
+    QCOMPARE(preview->pixmap().size(), QSize(198, 66));
+    QVERIFY(preview->contentsRect().size().expandedTo(preview->pixmap().size()) == preview->contentsRect().size());
     SaveScreenshot(dialog.get(), QStringLiteral("OpenPctDlg"));
     Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("broken.gif")));
     QVERIFY(preview->pixmap().isNull());

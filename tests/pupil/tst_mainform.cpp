@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
@@ -182,6 +184,9 @@ private Q_SLOTS:
         QVERIFY(!Form->Terminated());
         QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
         QCOMPARE(Form->size(), QSize(778, 531));
+        // The menu strip fills the inside of its bevelled panel; the play area fills its panel.
+        QCOMPARE(Form->PnlMenu->contentsRect(), Form->ImgMenu->geometry());
+        QCOMPARE(Form->PnlImg->contentsRect(), Form->ImgMain->geometry());
         QStringList items;
         for (int i = 0; i < Form->CBKind->count(); ++i)
             items.append(Form->CBKind->itemText(i));
@@ -709,7 +714,7 @@ private Q_SLOTS:
     void settingsDialog_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<QString>("action"); // "accept", "choose 8", "cancel"
+        QTest::addColumn<QString>("action"); // "accept", "cancel", "choose 8" and how it is closed
         QTest::addColumn<int>("shownIndex"); // item selected when the dialog opens
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("written");
@@ -718,6 +723,8 @@ private Q_SLOTS:
         QTest::addRow("cancel writes nothing") << 5 << "cancel" << 3 << 5 << false;
         QTest::addRow("stored 4: none selected, kept") << 4 << "accept" << -1 << 4 << true;
         QTest::addRow("stored 4, choose 8") << 4 << "choose 8" << -1 << 8 << true;
+        QTest::addRow("choose 8, Enter in the list accepts") << 3 << "choose 8, Enter" << 2 << 8 << true;
+        QTest::addRow("choose 8, Enter on Отмена cancels") << 3 << "choose 8, Enter on cancel" << 2 << 3 << false;
     }
     void settingsDialog()
     {
@@ -745,10 +752,18 @@ private Q_SLOTS:
                 form->BtnCancel->click();
                 return;
             }
-            if (action == "choose 8")
+            if (action.startsWith("choose 8"))
                 form->CBQCount->setCurrentIndex(form->CBQCount->findText(QStringLiteral("8")));
             form->ChBWrQRpt->setChecked(true);
-            form->BtnOK->click();
+            if (action.endsWith("Enter")) {
+                form->CBQCount->setFocus();
+                QTest::keyClick(form->CBQCount, Qt::Key_Return);
+            } else if (action.endsWith("Enter on cancel")) {
+                form->BtnCancel->setFocus();
+                QTest::keyClick(form->BtnCancel, Qt::Key_Return);
+            } else {
+                form->BtnOK->click();
+            }
         });
         Form->SBtnOpt->click();
         QCOMPARE(seen, QStringLiteral("OptForm"));
@@ -763,6 +778,30 @@ private Q_SLOTS:
             QCOMPARE(quint8(bytes[0]), quint8(result));
             QCOMPARE(quint8(bytes[2]), quint8(1));
             QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
+        }
+    }
+
+    // No caption is clipped: each control's text, in the longest form it takes, fits its control.
+    void captionsFit()
+    {
+        Open({3});
+        auto fits = [](QWidget *Control, const QString &Text, int Room) {
+            const int width = Control->fontMetrics().horizontalAdvance(Text);
+            QVERIFY2(width <= Room, qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                                   .arg(Control->objectName(), Text).arg(width).arg(Room)));
+        };
+        constexpr int ButtonMargin = 4;
+        fits(Form->SBtnNewGame, QStringLiteral("Отмена задания"), Form->SBtnNewGame->width() - ButtonMargin);
+        fits(Form->SBtnOpt, Form->SBtnOpt->text(), Form->SBtnOpt->width() - ButtonMargin);
+        fits(Form->PnlStat, QStringLiteral("10 из 10"), Form->PnlStat->contentsRect().width());
+        fits(Form->PnlGTime, QStringLiteral("23:59:59"), Form->PnlGTime->contentsRect().width());
+
+        TOptForm options(Form.get());
+        for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt}) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();
+            fits(box, box->text(), box->width() - indicator);
         }
     }
 

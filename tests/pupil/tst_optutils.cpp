@@ -130,14 +130,28 @@ private Q_SLOTS:
         QVERIFY(!OptionsFromBytes(bytes.left(162), back));
     }
 
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addRow("rename fails") << "rename";
+        QTest::addRow("file write-protected") << "readOnly";
+    }
     void failedSaveKeepsOldFile()
     {
+        QFETCH(QString, failure);
         WriteFile(OptFilePath(), PatternBytes(5));
+        const QFile::Permissions writable = QFile::permissions(OptFilePath());
+        if (failure == "rename")
+            SafeWriteFaults().FailRename = true;
+        else
+            QVERIFY(QFile::setPermissions(OptFilePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TMessageRecorder recorder;
-        SafeWriteFaults().FailRename = true;
         TOptRec opt;
         SaveOptions(opt);
-        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно перезаписать файл настроек.")});
+        SaveOptions(opt); // every save warns again
+        QFile::setPermissions(OptFilePath(), writable);
+        const QString warning = QStringLiteral("Невозможно перезаписать файл настроек.");
+        QCOMPARE(recorder.Texts(), (QStringList{warning, warning}));
         QCOMPARE(ReadFile(OptFilePath()), PatternBytes(5));
     }
 

@@ -7,6 +7,7 @@
 #include "store/VEdUtils.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QTest>
 
 using B = TListFileBuilder;
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void rescanKeepsOrderAndAppends();
     void invalidListWarnedPerRefresh();
     void damagedListDoesNotStopRefresh();
+    void scanSkipsWhatIsNoFile_data();
+    void scanSkipsWhatIsNoFile();
     void capitalsAreNotScannedButImported();
     void freeNumbers_data();
     void freeNumbers();
@@ -99,6 +102,7 @@ private Q_SLOTS:
     void saveFileListFailure_data();
     void saveFileListFailure();
     void createFileListFailure();
+    void registryThatIsAFolder();
     void fileSystemNames();
 
 private:
@@ -311,6 +315,30 @@ void TestRegistry::damagedListDoesNotStopRefresh()
     for (const QString &text : FMessages->Texts())
         QVERIFY2(text.contains(cut), qPrintable(text)); // loading and scanning name the damaged file
     QCOMPARE(B::ReadFile(cut), good.left(100));
+}
+
+void TestRegistry::scanSkipsWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("a pipe") << "pipe";
+    QTest::addRow("a dangling link") << "link";
+    QTest::addRow("a hidden list") << "hidden";
+}
+
+void TestRegistry::scanSkipsWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    Put("good.vqe", List("G"));
+    QStringList expected{"good.vqe"};
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(DataFolder + "pipe.vqe").constData(), 0600), 0);
+    else if (kind == "link")
+        QVERIFY(QFile::link(DataFolder + "gone.vqe", DataFolder + "link.vqe"));
+    else
+        expected = ListingOrder(DataFolder, {Put(".hidden.vqe", List("H")).mid(DataFolder.size()), "good.vqe"});
+    RefreshFileList(false);
+    QCOMPARE(Registered(), expected);
+    QCOMPARE(FMessages->Texts(), QStringList());
 }
 
 void TestRegistry::capitalsAreNotScannedButImported()
@@ -586,6 +614,16 @@ void TestRegistry::createFileListFailure()
     QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
                                               "Невозможно сохранить список файлов редактора."}));
     QCOMPARE(Entries(DataFolder), QStringList());
+}
+
+void TestRegistry::registryThatIsAFolder()
+{
+    QVERIFY(QDir().mkpath(DataFolder + FileListName));
+    Put("a.vqe", List("A"));
+    RefreshFileList(false); // the folder is no registry: it cannot be created, nor saved
+    QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
+                                              "Невозможно сохранить список файлов редактора."}));
+    QCOMPARE(Registered(), QStringList{"a.vqe"});
 }
 
 void TestRegistry::fileSystemNames()

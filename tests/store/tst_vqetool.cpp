@@ -64,6 +64,7 @@ private Q_SLOTS:
     void dumpFails();
     void checkSoundFiles();
     void checkReportsEveryProblem();
+    void checkRefusesWhatTheEditorRefuses();
     void usage();
 
 private:
@@ -97,6 +98,15 @@ void TestVqetool::dumpPrintsTheList()
     QCOMPARE(questions[1].toObject()["picture"].toObject(),
              (QJsonObject{{"width", 6}, {"height", 4}, {"bits", 8}}));
     QCOMPARE(TListFileBuilder::ReadFile(path), GoodList()); // read only, never upgraded
+    // The keys stand in the documented order, which a parser does not show.
+    const QByteArray keyOrder[] = {"\"version\"", "\"name\"", "\"comment\"", "\"questions\"", "\"text\"",
+                                   "\"answers\"", "\"picture\"", "\"text\"", "\"answers\"", "\"picture\"",
+                                   "\"width\"", "\"height\"", "\"bits\""};
+    qsizetype at = 0;
+    for (const QByteArray &key : keyOrder) {
+        at = run.Out.indexOf(key, at);
+        QVERIFY2(at >= 0, key.constData());
+    }
 }
 
 void TestVqetool::dumpFails_data()
@@ -150,6 +160,21 @@ void TestVqetool::checkReportsEveryProblem()
         QVERIFY2(lines[i].contains(bad), qPrintable(lines[i]));
     QVERIFY(lines[4].contains(foreign));
     QVERIFY(!run.Out.contains(good.toUtf8()));
+}
+
+void TestVqetool::checkRefusesWhatTheEditorRefuses()
+{
+    // Three index entries share one record: each question reads, the list does not load.
+    QByteArray shared = TListFileBuilder().Question(QByteArray(40, 'q'), "a").Build();
+    const QByteArray entry = shared.right(12);
+    shared.append(entry).append(entry);
+    const QString path = Write("shared.vqe", shared);
+    const TRun dump = Vqetool({"dump", path});
+    QCOMPARE(dump.Status, 1);
+    const TRun run = Vqetool({"check", path});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(LineCount(run.Out), 1);
+    QVERIFY(QString::fromUtf8(run.Out).contains(path));
 }
 
 void TestVqetool::usage()

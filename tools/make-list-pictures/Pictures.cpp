@@ -253,14 +253,15 @@ QList<TListPicture> CountingPictures()
     pictures.append({QStringLiteral("mushrooms-11"), Wide, [](QPainter &p) {
                          p.fillRect(QRectF(0, 0, 300, 200), QColor(225, 240, 205));
                          int i = 0;
-                         for (QPointF pt : Grid(3, 4, QRectF(0, 0, 300, 200)))
+                         // the bottom row's stems end above the picture's edge
+                         for (QPointF pt : Grid(3, 4, QRectF(0, 0, 300, 190)))
                              if (i++ != 11)
-                                 DrawMushroom(p, pt + QPointF(0, 6), 50);
+                                 DrawMushroom(p, pt + QPointF(0, 3), 50);
                      }});
     pictures.append({QStringLiteral("ducks-8"), Wide, [](QPainter &p) {
                          Water(p, QRectF(0, 0, 300, 200));
                          for (QPointF pt : Grid(2, 4, QRectF(0, 5, 300, 190)))
-                             DrawDuck(p, pt - QPointF(8, 0), 56);
+                             DrawDuck(p, pt - QPointF(4, 0), 56); // tails and beaks stay inside
                      }});
     pictures.append({QStringLiteral("dots-4x6"), Wide, [](QPainter &p) {
                          for (QPointF pt : Grid(4, 6, QRectF(15, 10, 270, 180))) {
@@ -278,7 +279,7 @@ QList<TListPicture> CountingPictures()
                          for (int box = 0; box < 3; ++box) {
                              const qreal x0 = 15 + box * 95;
                              for (int i = 0; i < 6; ++i)
-                                 DrawPencil(p, QPointF(x0 + 10 + i * 12.5, 25 + (i % 2) * 8), 100, colours[i]);
+                                 DrawPencil(p, QPointF(x0 + 10 + i * 12, 25 + (i % 2) * 8), 100, colours[i]); // all inside the box
                              UseOutline(p, QColor(120, 170, 90), 2.5);
                              p.drawRect(QRectF(x0, 95, 80, 90));
                          }

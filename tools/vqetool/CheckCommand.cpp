@@ -56,6 +56,12 @@ QStringList Problems(const QString &path)
                 problems.append(e.Message());
             }
         }
+        // Sound questions one by one, yet the list may still be refused as a whole
+        // (index entries sharing records); check says what the editor would meet.
+        if (problems.isEmpty()) {
+            TVQLst all;
+            LoadQuestionsFrom(path, all);
+        }
     } catch (const EVelmoError &e) {
         problems.append(e.Message());
     }

@@ -6,24 +6,51 @@
 #include "store/VEdUtils.h"
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 constexpr int VersionOffset = 23;
 
-QJsonObject QuestionJson(const TVQuery &q, const TBmpInfo &picture)
+// The dump's keys stand in a fixed order (version, name, comment, questions; text,
+// answers, picture; width, height, bits), so the text is put together here and
+// only the strings are escaped by the JSON writer.
+QByteArray JsonString(const QString &s)
 {
-    QJsonObject o;
-    o[QStringLiteral("text")] = q.Text;
-    o[QStringLiteral("answers")] = QJsonArray::fromStringList(q.Answers);
-    if (q.DefPicture) {
-        o[QStringLiteral("picture")] = QJsonValue::Null;
-    } else {
-        o[QStringLiteral("picture")] = QJsonObject{{QStringLiteral("width"), q.Picture.width()},
-                                                   {QStringLiteral("height"), q.Picture.height()},
-                                                   {QStringLiteral("bits"), picture.BitCount}};
-    }
-    return o;
+    const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2); // without the brackets around the one string
+}
+
+QByteArray JsonField(const char *key, const QByteArray &value)
+{
+    return QByteArray("\"") + key + "\": " + value;
+}
+
+QByteArray PictureJson(const TVQuery &q, const TBmpInfo &picture)
+{
+    if (q.DefPicture)
+        return QByteArrayLiteral("null");
+    return "{" + JsonField("width", QByteArray::number(q.Picture.width())) + ", "
+        + JsonField("height", QByteArray::number(q.Picture.height())) + ", "
+        + JsonField("bits", QByteArray::number(picture.BitCount)) + "}";
+}
+
+QByteArray QuestionJson(const TVQuery &q, const TBmpInfo &picture)
+{
+    QByteArrayList answers;
+    for (const QString &a : q.Answers)
+        answers.append(JsonString(a));
+    return "{" + JsonField("text", JsonString(q.Text)) + ", " + JsonField("answers", "[" + answers.join(", ") + "]")
+        + ", " + JsonField("picture", PictureJson(q, picture)) + "}";
+}
+
+QByteArray DumpJson(int version, const TListInfo &info, const TVQLst &questions, const QList<TBmpInfo> &pictures)
+{
+    QByteArrayList list;
+    for (int i = 0; i < questions.Count(); ++i)
+        list.append("    " + QuestionJson(*questions.Items(i), pictures.at(i)));
+    const QByteArray questionsJson = list.isEmpty() ? QByteArrayLiteral("[]") : "[\n" + list.join(",\n") + "\n  ]";
+    return "{\n  " + JsonField("version", QByteArray::number(version)) + ",\n  " + JsonField("name", JsonString(info.Name))
+        + ",\n  " + JsonField("comment", JsonString(info.Comment)) + ",\n  " + JsonField("questions", questionsJson)
+        + "\n}\n";
 }
 } // namespace
 
@@ -48,14 +75,7 @@ int RunDump(const QStringList &args)
         QList<TBmpInfo> pictures;
         LoadQuestionsFrom(path, questions, &pictures);
 
-        QJsonArray list;
-        for (int i = 0; i < questions.Count(); ++i)
-            list.append(QuestionJson(*questions.Items(i), pictures.at(i)));
-        const QJsonObject dump{{QStringLiteral("version"), version},
-                               {QStringLiteral("name"), info.Name},
-                               {QStringLiteral("comment"), info.Comment},
-                               {QStringLiteral("questions"), list}};
-        WriteOut(QJsonDocument(dump).toJson(QJsonDocument::Indented));
+        WriteOut(DumpJson(version, info, questions, pictures));
         return 0;
     } catch (const EVelmoError &e) {
         WriteErrorLine(e.Message());

@@ -24,7 +24,7 @@
 // A canvas is a QPainter on a 776x488 QImage; its clip rectangle is the image
 // rectangle. Rectangles are QRects whose right and bottom edges lie outside:
 // WinRect(l, t, r, b) has width r - l. Every rectangle is recomputed on every
-// call; nothing is cached.
+// call; only the results of wrapping a text are remembered, and they equal a fresh wrap.
 
 using TCanvas = QPainter;
 

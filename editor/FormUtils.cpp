@@ -50,13 +50,6 @@ qsizetype StoredLength(const QString &text)
 
 } // namespace
 
-QFont PixelFont(const QString &family, int pixels)
-{
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 void SetBackground(QWidget *widget, const QColor &colour)
 {

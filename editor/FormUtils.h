@@ -4,16 +4,13 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
+#include "ui/Fonts.h"
 
 class QLineEdit;
 
 // Small pieces shared by the editor's windows.
 
 inline constexpr int FormFontPixels = 11; // "Verdana" 11 px, the font of every window
-
-// A font by family and height in pixels; a family missing here falls back to the
-// system's sans-serif face.
-QFont PixelFont(const QString &family, int pixels);
 
 // Names a control after its member and puts it at an exact place in its parent.
 template <typename T>

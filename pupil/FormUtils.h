@@ -4,12 +4,9 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include "ui/Fonts.h"
 
 // Small helpers for windows laid out at fixed pixel positions.
-
-// A font of the given family whose height is set in pixels, so that the layout does
-// not depend on the screen's resolution.
-QFont PixelFont(const QString &Family, int PixelSize, bool Bold = false);
 
 // Paints the widget's background in Color.
 void SetFaceColor(QWidget *Widget, const QColor &Color);

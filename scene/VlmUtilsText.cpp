@@ -1,5 +1,6 @@
 // Scene text: fonts, word wrapping and painting lines.
 #include "scene/VlmUtilsInternal.h"
+#include "platform/Fonts.h"
 #include <QCoreApplication>
 #include <QHash>
 #include <memory>
@@ -174,7 +175,7 @@ const TSceneFont &SceneFont(const QString &Name, int Size, bool Italic)
         qAddPostRoutine(ForgetFontsAtAppEnd);
         PostRoutineAdded = true;
     }
-    QFont Font(Name);
+    QFont Font(InstalledFamily(Name));
     Font.setPixelSize(Pixels);
     Font.setItalic(Italic);
     // A fixed hinting keeps widths the same whatever the desktop's font settings.

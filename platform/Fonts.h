@@ -1,0 +1,19 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// The font families the programs name are Windows faces. Where they are not part of
+// the system, each is drawn in one fixed stand-in of the same proportions, whatever
+// else a machine happens to have installed, so text measures alike everywhere.
+struct TFontStandIn
+{
+    QString Family;  // the family the programs name ("Verdana")
+    QString StandIn; // the family drawn in its place ("DejaVu Sans")
+    QString Package; // the Debian package that provides the stand-in
+};
+
+// Every family the programs name, with its stand-in.
+const QList<TFontStandIn> &FontStandIns();
+
+// The family to draw for Family: its stand-in where the system has one, else Family.
+QString InstalledFamily(const QString &Family);

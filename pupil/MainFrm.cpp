@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,21 +71,11 @@ QIcon GlyphIcon(const QString &Name)
     return QIcon(QPixmap::fromImage(LoadArtwork(Name)));
 }
 
-qint64 SteadyMilliseconds()
-{
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.elapsed();
-}
-
 } // namespace
 
 TMainForm::TMainForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , FRandom([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(FGenerator); })
-    , FClock(SteadyMilliseconds)
 {
     CreateControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
@@ -176,12 +165,12 @@ void TMainForm::CenterOnScreen()
 
 void TMainForm::SetRandomSource(TRandomDraw Draw)
 {
-    FRandom = std::move(Draw);
+    FTask.SetRandomSource(std::move(Draw));
 }
 
 void TMainForm::SetClock(TClockReading Clock)
 {
-    FClock = std::move(Clock);
+    FTask.SetClock(std::move(Clock));
 }
 
 void TMainForm::SetTimerIntervals(int AnimMs, int ClockMs)
@@ -211,7 +200,6 @@ void TMainForm::FormCreate()
     FLogoBmp = LoadArtwork(QStringLiteral("ILogo"));
     FWinBmp = LoadArtwork(QStringLiteral("IWin"));
     FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
-    FQuery = std::make_unique<TVQuery>();
 
     QStringList names;
     try {
@@ -225,7 +213,6 @@ void TMainForm::FormCreate()
     if (CBKind->count() > 0)
         CBKind->setCurrentIndex(0);
     SBtnNewGame->setEnabled(CBKind->count() > 0);
-    FLastRight = true;
     ShowPicture(pkLogo);
 }
 
@@ -241,13 +228,12 @@ void TMainForm::FormClose()
     // A running task is dropped without a result; its questions stay in the memory.
     TmrAnim->stop();
     TmrGmTime->stop();
-    FPlaying = false;
+    FTask.Stop();
     SaveOptions(FOptions);
 }
 
 void TMainForm::FormDestroy()
 {
-    FQuery.reset();
     FLogoBmp = QImage();
     FWinBmp = QImage();
     FLossBmp = QImage();
@@ -325,4 +311,10 @@ void TMainForm::SBtnOptClick()
     FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
     FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
     SaveOptions(FOptions);
+}
+
+const QImage &TMainForm::Picture(int Kind) const
+{
+    static const QImage None;
+    return Kind == pkWin ? FWinBmp : Kind == pkLoss ? FLossBmp : Kind == pkLogo ? FLogoBmp : None;
 }

@@ -1,6 +1,6 @@
-// The task flow of the main window: choosing questions against the memory of
-// recently asked ones, ordering the answers, answering by press and release,
-// the flashing border, the counter and the clock.
+// The task as the main window shows it: the questions and answers drawn by the
+// scene, presses and releases turned into cards, the flashing border, the counter
+// and the clock. What the task does with them is TTaskModel's.
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "pupil/MainFrm.h"
@@ -34,44 +34,11 @@ const QColor RightPale(215, 255, 215);
 const QColor WrongBright(255, 187, 187);
 const QColor WrongPale(255, 232, 232);
 
-constexpr qint64 MsPerSecond = 1000;
-constexpr qint64 SecondsPerMinute = 60;
-constexpr qint64 SecondsPerHour = 3600;
-constexpr qint64 HoursPerDay = 24;
-
-constexpr int NewestAsked = AskedCount - 1;
-constexpr int MaxRepeats = 3; // a wrongly answered question opens at most three more tasks
-
 } // namespace
-
-int CountAsked(const TAskedArr &Asked, int ListIndex)
-{
-    return int(std::count_if(Asked.begin(), Asked.end(),
-                             [ListIndex](const TAskedQuestion &Entry) { return Entry.ListIndex == ListIndex; }));
-}
-
-void ForgetOldest(TAskedArr &Asked, int Keep)
-{
-    if (Keep > NewestAsked)
-        return;
-    const int freeCount = AskedCount - std::max(Keep, 0);
-    std::fill(Asked.begin(), Asked.begin() + freeCount, TAskedQuestion());
-}
-
-QString FormatElapsed(qint64 Milliseconds)
-{
-    const qint64 seconds = std::max<qint64>(Milliseconds, 0) / MsPerSecond;
-    const qint64 hours = seconds / SecondsPerHour % HoursPerDay;
-    const qint64 minutes = seconds % SecondsPerHour / SecondsPerMinute;
-    return QStringLiteral("%1:%2:%3")
-        .arg(hours)
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds % SecondsPerMinute, 2, 10, QLatin1Char('0'));
-}
 
 void TMainForm::SBtnNewGameClick()
 {
-    if (!FPlaying) {
+    if (!FTask.Playing()) {
         try {
             StartTask();
         } catch (const EVelmoError &Error) {
@@ -80,16 +47,15 @@ void TMainForm::SBtnNewGameClick()
         return;
     }
     StopTask(pkLogo);
-    FLastRight = true; // a cancel drops a pending repeat
+    FTask.Cancel(); // a cancel drops a pending repeat
     PnlGTime->setText(ClockZero);
 }
 
 void TMainForm::FailTask(const QString &Detail)
 {
     StopTask(pkLogo);
-    FLastRight = true;
+    FTask.Cancel();
     PnlGTime->setText(ClockZero);
-    FPressed = PressedNothing;
     ShowWarning(UnreadableList + u'\n' + Detail);
 }
 
@@ -100,20 +66,14 @@ void TMainForm::StartTask()
     SBtnOpt->setEnabled(false);
     CBKind->setEnabled(false);
 
-    FGenerator.seed(std::mt19937::result_type(QTime::currentTime().msecsSinceStartOfDay()));
-
-    FPlaying = true;
-    FListCount = GetQuestionCount(CBKind->currentIndex());
-    FQuestionNo = 0;
-    if (FListCount <= 0) // the list was emptied since start-up: nothing to ask
-        throw EVelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(ListPath())));
-    NextQuestion();
+    const int listIndex = CBKind->currentIndex();
+    FTask.Start(listIndex, ListPath(), GetQuestionCount(listIndex),
+                [listIndex](int Question, TVQuery &Query) { ReadQuestion(listIndex, Question, Query); });
+    ShowQuestion();
 
     ShowCounter();
     PnlStat->setToolTip(CounterHint);
     PnlGTime->setText(ClockZero);
-
-    FStartTime = FClock();
     TmrGmTime->start();
 }
 
@@ -127,7 +87,7 @@ void TMainForm::StopTask(int Kind)
 {
     TmrGmTime->stop();
     TmrAnim->stop();
-    FPlaying = false;
+    FTask.Stop();
     PnlStat->clear();
     PnlStat->setToolTip(QString());
     ShowPicture(Kind);
@@ -150,39 +110,11 @@ void TMainForm::ShowPicture(int Kind)
     ImgMain->update();
 }
 
-void TMainForm::NextQuestion()
+void TMainForm::ShowQuestion()
 {
-    const int listIndex = CBKind->currentIndex();
-    TAskedArr &asked = FOptions.Asked;
-    const TAskedQuestion &newest = asked[NewestAsked];
-    int question;
-    if (!FLastRight && FOptions.RepeatWrong && listIndex == newest.ListIndex && FRepeatCount < MaxRepeats) {
-        question = newest.QuestionIndex;
-        ++FRepeatCount;
-    } else {
-        // Fewer than FListCount entries of this list stay, so the drawing below ends.
-        if (CountAsked(asked, listIndex) >= FListCount)
-            ForgetOldest(asked, FListCount - 1);
-        do
-            question = FRandom(FListCount);
-        while (!IsNotAsked(listIndex, question, asked));
-        AddAsked(listIndex, question, asked);
-        FRepeatCount = 0;
-    }
-    FAnswersShown = !FOptions.HideAnswers;
-
-    // Emptied first: a question the file no longer holds then reads as one without answers.
-    FQuery->Text.clear();
-    FQuery->DefPicture = true;
-    FQuery->Picture = QImage();
-    FQuery->Answers.clear();
-    ReadQuestion(listIndex, question, *FQuery);
-    if (FQuery->Answers.isEmpty() || FQuery->Answers.size() > MaxAnswers)
-        throw EVelmoError(DamagedFileMessage(ListPath(), QStringLiteral("у вопроса нет вариантов ответа")));
-    ShuffleAnswers(FQuery->Answers, FAnswers, FRightPos);
     {
         QPainter canvas(&ImgMain->Canvas());
-        DrawScene(canvas, *FQuery);
+        DrawScene(canvas, FTask.Query());
     }
     ImgMain->update();
     const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
@@ -191,38 +123,15 @@ void TMainForm::NextQuestion()
 
 void TMainForm::ShowCounter()
 {
-    PnlStat->setText(QStringLiteral("%1 из %2").arg(FQuestionNo + 1).arg(TaskLength()));
-}
-
-int TMainForm::TaskLength() const
-{
-    return std::min(int(FOptions.QCount), FListCount);
-}
-
-void TMainForm::ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos)
-{
-    const int n = int(Answers.size());
-    QList<quint8> slots(n, PressedNothing); // slot -> index of the answer placed there
-    for (int i = 0; i < n; ++i) {
-        int c = FRandom(n);
-        // A taken slot passes the answer on to the next free slot on the right, wrapping.
-        while (slots[c] != PressedNothing)
-            c = (c + 1) % n;
-        slots[c] = quint8(i);
-        if (i == 0)
-            RightPos = quint8(c);
-    }
-    Shuffled.clear();
-    for (int j = 0; j < n; ++j)
-        Shuffled.append(Answers[slots[j]]);
+    PnlStat->setText(FTask.CounterText());
 }
 
 quint8 TMainForm::AnswerAt(int X, int Y)
 {
     QPainter canvas(&ImgMain->Canvas());
-    for (int i = 0; i < FAnswers.size(); ++i) {
+    for (int i = 0; i < FTask.Answers().size(); ++i) {
         QRect r;
-        GetAnswerRect(canvas, *FQuery, i, r);
+        GetAnswerRect(canvas, FTask.Query(), i, r);
         if (r.contains(X, Y))
             return quint8(i);
     }
@@ -233,34 +142,38 @@ bool TMainForm::PointInShowAnswers(int X, int Y)
 {
     QPainter canvas(&ImgMain->Canvas());
     QRect r;
-    GetShowAnswersRect(canvas, *FQuery, r);
+    GetShowAnswersRect(canvas, FTask.Query(), r);
     return r.contains(X, Y);
 }
 
 void TMainForm::UpdateHover(int X, int Y)
 {
-    if (!FPlaying || TmrAnim->isActive())
+    if (!FTask.Playing() || FTask.InFeedback())
         return;
-    if (FAnswersShown) {
+    if (FTask.AnswersShown()) {
         const quint8 hot = AnswerAt(X, Y);
         QPainter canvas(&ImgMain->Canvas());
-        DrawAnswers(canvas, *FQuery, FAnswers, hot);
+        DrawAnswers(canvas, FTask.Query(), FTask.Answers(), hot);
     } else {
         const bool highlighted = PointInShowAnswers(X, Y);
         QPainter canvas(&ImgMain->Canvas());
-        DrawShowAnswersButton(canvas, *FQuery, highlighted);
+        DrawShowAnswersButton(canvas, FTask.Query(), highlighted);
     }
     ImgMain->update();
 }
 
+quint8 TMainForm::TargetAt(int X, int Y)
+{
+    if (FTask.AnswersShown())
+        return AnswerAt(X, Y);
+    return PointInShowAnswers(X, Y) ? PressedShowAnswers : PressedNothing;
+}
+
 void TMainForm::ImgMainMouseDown(Qt::MouseButton Button, int X, int Y)
 {
-    if (Button != Qt::LeftButton || !FPlaying || TmrAnim->isActive())
+    if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
-    if (FAnswersShown)
-        FPressed = AnswerAt(X, Y);
-    else
-        FPressed = PointInShowAnswers(X, Y) ? PressedShowAnswers : PressedNothing;
+    FTask.Press(TargetAt(X, Y));
 }
 
 void TMainForm::ImgMainMouseMove(int X, int Y)
@@ -270,35 +183,39 @@ void TMainForm::ImgMainMouseMove(int X, int Y)
 
 void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
 {
-    if (Button != Qt::LeftButton || !FPlaying || TmrAnim->isActive())
+    if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
-    if (FAnswersShown && FPressed != PressedNothing && AnswerAt(X, Y) == FPressed) {
-        FLastRight = FPressed == FRightPos;
+    const quint8 pressed = FTask.Pressed();
+    switch (FTask.Release(TargetAt(X, Y))) {
+    case TTaskModel::TRelease::Answered: {
         {
             QPainter canvas(&ImgMain->Canvas());
-            DrawAnswerResult(canvas, *FQuery, FLastRight, FPressed);
+            DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), pressed);
         }
         ImgMain->update();
         FAnimCount = AnimFrames;
         TmrAnim->start();
-    } else if (!FAnswersShown && FPressed == PressedShowAnswers && PointInShowAnswers(X, Y)) {
-        FAnswersShown = true;
-        UpdateHover(X, Y);
+        break;
     }
-    FPressed = PressedNothing;
+    case TTaskModel::TRelease::Revealed:
+        UpdateHover(X, Y);
+        break;
+    case TTaskModel::TRelease::Nothing:
+        break;
+    }
 }
 
 void TMainForm::TmrGmTimeTimer()
 {
-    if (FPlaying)
-        PnlGTime->setText(FormatElapsed(FClock() - FStartTime));
+    if (FTask.Playing())
+        PnlGTime->setText(FormatElapsed(FTask.Elapsed()));
 }
 
 void TMainForm::TmrAnimTimer()
 {
     if (FAnimCount > 0) {
         const bool odd = FAnimCount % 2 != 0;
-        const QColor color = FLastRight ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
+        const QColor color = FTask.LastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
         QImage &image = ImgMain->Canvas();
         const int w = image.width();
         const int h = image.height();
@@ -313,16 +230,23 @@ void TMainForm::TmrAnimTimer()
         return;
     }
     TmrAnim->stop();
-    if (FLastRight && FQuestionNo < TaskLength() - 1) {
-        ++FQuestionNo;
-        try {
-            NextQuestion();
-        } catch (const EVelmoError &Error) {
-            FailTask(Error.Message());
-            return;
-        }
+    TTaskModel::TOutcome outcome;
+    try {
+        outcome = FTask.FinishFeedback();
+    } catch (const EVelmoError &Error) {
+        FailTask(Error.Message());
+        return;
+    }
+    switch (outcome) {
+    case TTaskModel::TOutcome::NextQuestion:
+        ShowQuestion();
         ShowCounter();
-    } else {
-        StopTask(FLastRight ? pkWin : pkLoss);
+        break;
+    case TTaskModel::TOutcome::Won:
+        StopTask(pkWin);
+        break;
+    case TTaskModel::TOutcome::Lost:
+        StopTask(pkLoss);
+        break;
     }
 }

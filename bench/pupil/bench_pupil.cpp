@@ -155,15 +155,16 @@ void SeedPicturedList()
     FileList.clear();
 }
 
-void BM_NextQuestion(benchmark::State &State)
+// A task started and cancelled: the list counted, a question chosen, read and drawn.
+void BM_StartTask(benchmark::State &State)
 {
     SeedPicturedList();
     TMainForm form;
     form.show();
-    form.SBtnNewGameClick(); // starts a task on the list
-    for (auto _ : State)
-        form.NextQuestion();
-    form.SBtnNewGameClick();
+    for (auto _ : State) {
+        form.SBtnNewGameClick(); // starts a task on the list
+        form.SBtnNewGameClick(); // and cancels it
+    }
     form.close();
 }
 
@@ -172,7 +173,7 @@ void BM_NextQuestion(benchmark::State &State)
 BENCHMARK(BM_StartToPaint_MinimalQt)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_MinimalQtWithText)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_Velmo)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NextQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartTask)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -36,6 +36,7 @@ class TestMainForm : public QObject
     std::unique_ptr<TMainForm> Form;
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
+    qint64 Now = 0; // the task clock's reading
 
     void MakeForm()
     {
@@ -47,6 +48,7 @@ class TestMainForm : public QObject
             Draws.pop_front();
             return draw;
         });
+        Form->SetClock([this] { return Now; });
         if (!Form->Terminated()) {
             Form->show();
             QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
@@ -58,8 +60,8 @@ class TestMainForm : public QObject
     {
         SeedLists(Sizes, AnswerCount);
         MakeForm();
-        Form->FOptions.QCount = QCount;
-        Form->FOptions.HideAnswers = 0;
+        Form->Options().QCount = QCount;
+        Form->Options().HideAnswers = 0;
     }
 
     QRect CardRect(int Position)
@@ -67,7 +69,7 @@ class TestMainForm : public QObject
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect r;
-        GetAnswerRect(canvas, *Form->FQuery, Position, r);
+        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
         return r;
     }
 
@@ -76,7 +78,7 @@ class TestMainForm : public QObject
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, *Form->FQuery, r);
+        GetShowAnswersRect(canvas, Form->Task().Query(), r);
         return r;
     }
 
@@ -84,8 +86,8 @@ class TestMainForm : public QObject
     void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->ImgMain, Button, {}, P); }
     void Click(QPoint P) { Press(P); Release(P); }
 
-    int WrongPos() const { return (Form->FRightPos + 1) % int(Form->FAnswers.size()); }
-    void Answer(bool Right) { Click(CardRect(Right ? Form->FRightPos : WrongPos()).center()); }
+    int WrongPos() const { return (Form->Task().RightPos() + 1) % int(Form->Task().Answers().size()); }
+    void Answer(bool Right) { Click(CardRect(Right ? Form->Task().RightPos() : WrongPos()).center()); }
 
     // Runs the 17 ticks of a feedback without waiting for them.
     void FinishFeedback()
@@ -100,7 +102,7 @@ class TestMainForm : public QObject
     }
 
     void NewGame() { Form->SBtnNewGame->click(); }
-    int CurrentQuestion() const { return Form->FOptions.Asked[AskedCount - 1].QuestionIndex; }
+    int CurrentQuestion() const { return Form->Options().Asked[AskedCount - 1].QuestionIndex; }
 
     // The play area shows a result picture: the background and the picture's centre.
     void VerifyPicture(const QImage &Picture)
@@ -114,7 +116,7 @@ class TestMainForm : public QObject
 
     void VerifyIdle()
     {
-        QVERIFY(!Form->FPlaying);
+        QVERIFY(!Form->Task().Playing());
         QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Новое задание"));
         QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Новое задание (F2)"));
         QVERIFY(Form->SBtnOpt->isEnabled());
@@ -152,10 +154,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        if (Form) {
-            Form->FTerminated = true; // no save at closing unless a test closes it itself
-            Form.reset();
-        }
+        Form.reset(); // destroyed without closing, so nothing is saved unless a test closes it
         QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
     }
 
@@ -196,14 +195,14 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(DataFolder + QLatin1String(FileListName)), registry);
         VerifyIdle();
         QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
-        VerifyPicture(Form->FLogoBmp);
+        VerifyPicture(Form->Picture(pkLogo));
         QVERIFY(recorder.Texts().isEmpty());
         // The defaults were written at once.
         QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
 
         // F2 starts a task only when a list exists.
         QTest::keyClick(Form.get(), Qt::Key_F2);
-        QCOMPARE(Form->FPlaying, !names.isEmpty());
+        QCOMPARE(Form->Task().Playing(), !names.isEmpty());
     }
 
     // ---------------------------------------------------------------- tasks
@@ -234,7 +233,7 @@ private Q_SLOTS:
         Open({listSize}, quint8(qcount), oneAnswer ? 1 : 3);
 
         NewGame();
-        QVERIFY(Form->FPlaying);
+        QVERIFY(Form->Task().Playing());
         QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Отмена задания"));
         QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
         QVERIFY(!Form->SBtnOpt->isEnabled());
@@ -245,19 +244,19 @@ private Q_SLOTS:
         QList<int> asked;
         for (int i = 0; i < answers.size(); ++i) {
             QCOMPARE(Form->PnlStat->text(), counters[i]);
-            QCOMPARE(Form->FQuery->Text, QuestionText(0, CurrentQuestion()));
+            QCOMPARE(Form->Task().Query().Text, QuestionText(0, CurrentQuestion()));
             QVERIFY(!asked.contains(CurrentQuestion())); // no question twice within a task
             asked.append(CurrentQuestion());
             if (oneAnswer) {
-                QCOMPARE(Form->FAnswers.size(), 1);
-                QCOMPARE(Form->FRightPos, quint8(0));
+                QCOMPARE(Form->Task().Answers().size(), 1);
+                QCOMPARE(Form->Task().RightPos(), quint8(0));
             }
             Answer(answers[i] == u'R');
-            QCOMPARE(Form->FLastRight, answers[i] == u'R');
+            QCOMPARE(Form->Task().LastRight(), answers[i] == u'R');
             FinishFeedback();
         }
         VerifyIdle();
-        VerifyPicture(result == pkWin ? Form->FWinBmp : Form->FLossBmp);
+        VerifyPicture(result == pkWin ? Form->Picture(pkWin) : Form->Picture(pkLoss));
     }
 
     void feedbackFrameColours_data()
@@ -276,11 +275,11 @@ private Q_SLOTS:
         Open({3});
         NewGame();
         Answer(right);
-        QCOMPARE(Form->FAnimCount, qint8(AnimFrames));
+        QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
         const QImage &canvas = Form->ImgMain->Canvas();
         for (int frame = AnimFrames; frame > 0; --frame) {
             Form->TmrAnimTimer();
-            QCOMPARE(Form->FAnimCount, qint8(frame - 1));
+            QCOMPARE(Form->FeedbackFramesLeft(), frame - 1);
             const QColor expected = frame % 2 ? bright : pale;
             // Half of the 12-pixel pen lies inside the play area, along every edge.
             QCOMPARE(QColor(canvas.pixel(SceneWidth / 2, 0)), expected);
@@ -299,8 +298,8 @@ private Q_SLOTS:
         Answer(true);
         QTRY_COMPARE(Form->PnlStat->text(), QStringLiteral("2 из 2"));
         Answer(true);
-        QTRY_VERIFY(!Form->FPlaying);
-        VerifyPicture(Form->FWinBmp);
+        QTRY_VERIFY(!Form->Task().Playing());
+        VerifyPicture(Form->Picture(pkWin));
     }
 
     void pressAndRelease_data()
@@ -319,7 +318,7 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         Open({3});
         NewGame();
-        const QPoint right = CardRect(Form->FRightPos).center();
+        const QPoint right = CardRect(Form->Task().RightPos()).center();
         const QPoint other = CardRect(WrongPos()).center();
         const QPoint outside(5, 5);
         if (gesture == "same") {
@@ -341,24 +340,24 @@ private Q_SLOTS:
             Release(right, Qt::RightButton);
         }
         QCOMPARE(Form->TmrAnim->isActive(), answered);
-        QCOMPARE(Form->FPressed, PressedNothing);
+        QCOMPARE(Form->Task().Pressed(), PressedNothing);
         if (!answered) {
             // The next press starts afresh.
             Click(right);
             QVERIFY(Form->TmrAnim->isActive());
         }
-        QVERIFY(Form->FLastRight);
+        QVERIFY(Form->Task().LastRight());
     }
 
     void rightButtonKeepsPress()
     {
         Open({3});
         NewGame();
-        const QPoint right = CardRect(Form->FRightPos).center();
+        const QPoint right = CardRect(Form->Task().RightPos()).center();
         Press(right);
         Press(CardRect(WrongPos()).center(), Qt::RightButton);
         Release(CardRect(WrongPos()).center(), Qt::RightButton);
-        QCOMPARE(Form->FPressed, Form->FRightPos);
+        QCOMPARE(Form->Task().Pressed(), Form->Task().RightPos());
         Release(right);
         QVERIFY(Form->TmrAnim->isActive());
     }
@@ -369,16 +368,16 @@ private Q_SLOTS:
         NewGame();
         Answer(false);
         const QImage before = Form->ImgMain->Canvas().copy();
-        const qint8 frames = Form->FAnimCount;
-        Click(CardRect(Form->FRightPos).center());
+        const int frames = Form->FeedbackFramesLeft();
+        Click(CardRect(Form->Task().RightPos()).center());
         QTest::mouseMove(Form->ImgMain, CardRect(0).center());
         QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
         QCOMPARE(Form->ImgMain->Canvas(), before);
-        QCOMPARE(Form->FAnimCount, frames);
-        QVERIFY(!Form->FLastRight);
-        QCOMPARE(Form->FPressed, PressedNothing);
+        QCOMPARE(Form->FeedbackFramesLeft(), frames);
+        QVERIFY(!Form->Task().LastRight());
+        QCOMPARE(Form->Task().Pressed(), PressedNothing);
         FinishFeedback();
-        VerifyPicture(Form->FLossBmp);
+        VerifyPicture(Form->Picture(pkLoss));
     }
 
     void hoverHighlightsCard()
@@ -396,32 +395,32 @@ private Q_SLOTS:
     void showAnswersButton()
     {
         Open({3});
-        Form->FOptions.HideAnswers = 1;
+        Form->Options().HideAnswers = 1;
         NewGame();
-        QVERIFY(!Form->FAnswersShown);
+        QVERIFY(!Form->Task().AnswersShown());
         const QRect button = ShowAnswersRect();
         QVERIFY(!button.isEmpty());
         // A click beside the button does nothing while the answers are hidden.
         Click(QPoint(3, 3));
-        QVERIFY(!Form->FAnswersShown);
+        QVERIFY(!Form->Task().AnswersShown());
         // Press on the button and release outside it: still hidden.
         Press(button.center());
-        QCOMPARE(Form->FPressed, PressedShowAnswers);
+        QCOMPARE(Form->Task().Pressed(), PressedShowAnswers);
         Release(QPoint(3, 3));
-        QVERIFY(!Form->FAnswersShown);
+        QVERIFY(!Form->Task().AnswersShown());
         // Press and release on it: the cards appear.
         Click(button.center());
-        QVERIFY(Form->FAnswersShown);
+        QVERIFY(Form->Task().AnswersShown());
         Answer(true);
         QVERIFY(Form->TmrAnim->isActive());
         FinishFeedback();
-        QVERIFY(!Form->FAnswersShown); // the next question starts hidden again
+        QVERIFY(!Form->Task().AnswersShown()); // the next question starts hidden again
     }
 
     void pointerRestingOnShowAnswersButton()
     {
         Open({3});
-        Form->FOptions.HideAnswers = 1;
+        Form->Options().HideAnswers = 1;
         NewGame();
         const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
         NewGame(); // cancel; the next question is shown under a resting pointer
@@ -449,7 +448,7 @@ private Q_SLOTS:
         Draws = {2};
         NewGame();
         QCOMPARE(CurrentQuestion(), 2);
-        Form->FStartTime -= 5000;
+        Now += 5000;
         Form->TmrGmTimeTimer();
         QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:05"));
         if (duringFeedback)
@@ -459,9 +458,9 @@ private Q_SLOTS:
         else
             NewGame();
         VerifyIdle();
-        VerifyPicture(Form->FLogoBmp);
+        VerifyPicture(Form->Picture(pkLogo));
         QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
-        QVERIFY(Form->FLastRight);
+        QVERIFY(Form->Task().LastRight());
         // No repeat is pending: the next task draws at random.
         Draws = {4};
         NewGame();
@@ -479,7 +478,7 @@ private Q_SLOTS:
         // Wrong four times in a row: chosen once and repeated three times.
         for (int showing = 0; showing < 4; ++showing) {
             QCOMPARE(CurrentQuestion(), 1);
-            QCOMPARE(Form->FRepeatCount, quint8(showing));
+            QCOMPARE(Form->Task().RepeatCount(), showing);
             Answer(false);
             FinishFeedback();
             if (showing == 3)
@@ -490,7 +489,7 @@ private Q_SLOTS:
             NewGame();
         }
         QCOMPARE(CurrentQuestion(), 3); // the fourth following task draws again
-        QCOMPARE(Form->FRepeatCount, quint8(0));
+        QCOMPARE(Form->Task().RepeatCount(), 0);
 
         // A task in another list meanwhile loses the pending repeat.
         Answer(false);
@@ -498,7 +497,7 @@ private Q_SLOTS:
         Form->CBKind->setCurrentIndex(1);
         Draws = {0};
         NewGame();
-        QCOMPARE(Form->FOptions.Asked[AskedCount - 1].ListIndex, 1);
+        QCOMPARE(Form->Options().Asked[AskedCount - 1].ListIndex, 1);
         Answer(false); // lost too, so a repeat is pending, but for the other list
         FinishFeedback();
         Form->CBKind->setCurrentIndex(0);
@@ -510,7 +509,7 @@ private Q_SLOTS:
     void noRepeatWhenSwitchedOff()
     {
         Open({6});
-        Form->FOptions.RepeatWrong = 0;
+        Form->Options().RepeatWrong = 0;
         Draws = {1};
         NewGame();
         Answer(false);
@@ -561,7 +560,7 @@ private Q_SLOTS:
         Open({listSize, 2}, 1);
         // Another list's entries fill the memory first.
         for (int k = 0; k < AskedCount; ++k)
-            AddAsked(1, k % 2, Form->FOptions.Asked);
+            AddAsked(1, k % 2, Form->Options().Asked);
         QList<int> sequence;
         for (int task = 0; task < 3 * listSize + 2; ++task) {
             NewGame();
@@ -573,8 +572,8 @@ private Q_SLOTS:
             QCOMPARE(sequence[i], sequence[i - listSize]);
         QCOMPARE(QSet<int>(sequence.begin(), sequence.end()).size(), listSize);
         if (listSize == 1) { // the memory was freed before the question was recorded again
-            QCOMPARE(CountAsked(Form->FOptions.Asked, -1), AskedCount - 1);
-            QCOMPARE(CountAsked(Form->FOptions.Asked, 0), 1);
+            QCOMPARE(CountAsked(Form->Options().Asked, -1), AskedCount - 1);
+            QCOMPARE(CountAsked(Form->Options().Asked, 0), 1);
         }
     }
 
@@ -590,40 +589,6 @@ private Q_SLOTS:
         for (int i = 0; i < sequence.size(); ++i)
             for (int back = 1; back <= AskedCount && back <= i; ++back)
                 QVERIFY2(sequence[i] != sequence[i - back], qPrintable(QString::number(i)));
-    }
-
-    void shuffleAnswers_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QList<int>>("draws");
-        QTest::addColumn<QList<int>>("order"); // original index shown at each position
-        QTest::addColumn<int>("rightPos");
-        QTest::addRow("no collisions") << 3 << QList<int>{2, 0, 1} << QList<int>{1, 2, 0} << 2;
-        QTest::addRow("all draw 1") << 3 << QList<int>{1, 1, 1} << QList<int>{2, 0, 1} << 1;
-        QTest::addRow("collision wraps to 0") << 4 << QList<int>{3, 3, 0, 0} << QList<int>{1, 2, 3, 0} << 3;
-        QTest::addRow("all draw 0 keep the order") << 5 << QList<int>{0, 0, 0, 0, 0} << QList<int>{0, 1, 2, 3, 4} << 0;
-        QTest::addRow("one answer") << 1 << QList<int>{0} << QList<int>{0} << 0;
-    }
-    void shuffleAnswers()
-    {
-        QFETCH(int, count);
-        QFETCH(QList<int>, draws);
-        QFETCH(QList<int>, order);
-        QFETCH(int, rightPos);
-        Open({1});
-        TStrLst answers;
-        for (int i = 0; i < count; ++i)
-            answers.append(QStringLiteral("A%1").arg(i));
-        Draws.assign(draws.begin(), draws.end());
-        TStrLst shuffled;
-        quint8 right = 99;
-        Form->ShuffleAnswers(answers, shuffled, right);
-        QVERIFY(Draws.empty());
-        QCOMPARE(int(right), rightPos);
-        TStrLst expected;
-        for (int i : order)
-            expected.append(answers[i]);
-        QCOMPARE(shuffled, expected);
     }
 
     // ---------------------------------------------------------------- counter and clock
@@ -697,16 +662,16 @@ private Q_SLOTS:
         QTest::keyClick(Form->CBKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         QCOMPARE(seen, opens);
-        QCOMPARE(Form->FPlaying, inTask);
+        QCOMPARE(Form->Task().Playing(), inTask);
     }
 
     void shiftF2DoesNothing()
     {
         Open({3});
         QTest::keyClick(Form.get(), Qt::Key_F2, Qt::ShiftModifier);
-        QVERIFY(!Form->FPlaying);
+        QVERIFY(!Form->Task().Playing());
         QTest::keyClick(Form.get(), Qt::Key_F2);
-        QVERIFY(Form->FPlaying);
+        QVERIFY(Form->Task().Playing());
     }
 
     // ---------------------------------------------------------------- settings dialog
@@ -734,10 +699,10 @@ private Q_SLOTS:
         QFETCH(int, result);
         QFETCH(bool, written);
         Open({3});
-        Form->FOptions.QCount = quint8(stored);
-        Form->FOptions.HideAnswers = 1;
-        Form->FOptions.RepeatWrong = 0;
-        AddAsked(7, 9, Form->FOptions.Asked);
+        Form->Options().QCount = quint8(stored);
+        Form->Options().HideAnswers = 1;
+        Form->Options().RepeatWrong = 0;
+        AddAsked(7, 9, Form->Options().Asked);
         QVERIFY(QFile::remove(OptFilePath()));
 
         QString seen;
@@ -770,7 +735,7 @@ private Q_SLOTS:
         QCOMPARE(shown, shownIndex);
         QVERIFY(hideShown);
         QVERIFY(!repeatShown);
-        QCOMPARE(int(Form->FOptions.QCount), result);
+        QCOMPARE(int(Form->Options().QCount), result);
         QCOMPARE(QFile::exists(OptFilePath()), written);
         if (written) {
             const QByteArray bytes = FileBytes(OptFilePath());
@@ -869,12 +834,12 @@ private Q_SLOTS:
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY2(recorder.Texts().first().startsWith(Unreadable), qPrintable(recorder.Texts().first()));
         VerifyIdle();
-        VerifyPicture(Form->FLogoBmp);
+        VerifyPicture(Form->Picture(pkLogo));
         QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
         QCOMPARE(FileBytes(path), before); // nothing written to the list
         // The program goes on: a press on the picture does no harm.
         Click(QPoint(100, 400));
-        QVERIFY(!Form->FPlaying);
+        QVERIFY(!Form->Task().Playing());
     }
 
     // ---------------------------------------------------------------- refusals

@@ -1,0 +1,117 @@
+#pragma once
+#include "pupil/OptUtils.h"
+#include "store/VClasses.h"
+#include <QString>
+#include <functional>
+#include <random>
+
+// What the left button went down on, besides a card's display position.
+inline constexpr quint8 PressedShowAnswers = 100;
+inline constexpr quint8 PressedNothing = 255;
+
+// Answer positions are signed bytes with 100 and 255 reserved, so a question
+// may have at most this many answers.
+inline constexpr int MaxAnswers = 127;
+
+// The memory of recently asked questions (oldest first):
+// how many entries belong to a list, and freeing all but the newest Keep entries.
+int CountAsked(const TAskedArr &Asked, int ListIndex);
+void ForgetOldest(TAskedArr &Asked, int Keep);
+
+// The task clock's text "h:nn:ss" for an elapsed time: hours of the day, so
+// 25 hours read 1:00:00.
+QString FormatElapsed(qint64 Milliseconds);
+
+// A uniform draw from 0 ... Range - 1.
+using TRandomDraw = std::function<int(int Range)>;
+// A reading of a steady clock in milliseconds.
+using TClockReading = std::function<qint64()>;
+// Reads question QuestionIndex of the task's list into Query; throws EVelmoError.
+using TQuestionReader = std::function<void(int QuestionIndex, TVQuery &Query)>;
+
+// One task of the pupil program, without widgets: the choice of questions against
+// the memory of recently asked ones and the repeat rule, the order of the answers,
+// answering by press and release, the outcome of each answer, the counter and the
+// clock. The window draws what this holds and forwards the pupil's acts to it.
+//
+//   Idle --Start--> Question --Release on the pressed card--> Feedback
+//   Feedback --FinishFeedback--> Question (right, more to ask) | Idle (won or lost)
+//   Question, Feedback --Cancel--> Idle
+class TTaskModel
+{
+public:
+    // Options: the settings in use; the task reads QCount, HideAnswers and
+    // RepeatWrong and changes the memory Asked. Questions are drawn from a generator
+    // reseeded from the time of day at every start, the clock is a steady one; tests
+    // replace both.
+    explicit TTaskModel(TOptRec &Options);
+    TTaskModel(const TTaskModel &) = delete;
+    TTaskModel &operator=(const TTaskModel &) = delete;
+
+    void SetRandomSource(TRandomDraw Random) { FRandom = std::move(Random); }
+    void SetClock(TClockReading Clock) { FClock = std::move(Clock); }
+
+    // Begins a task in list ListIndex, the file ListPath of ListCount questions, and
+    // reads its first question. Throws EVelmoError when the list holds no question or
+    // cannot be read; the task is then over.
+    void Start(int ListIndex, const QString &ListPath, int ListCount, TQuestionReader Reader);
+    // Ends the task; a cancel also drops a pending repeat.
+    void Stop() { FPlaying = false; FFeedback = false; }
+    void Cancel();
+
+    // Press and release of the left button on Target: a card's display position,
+    // PressedShowAnswers or PressedNothing. Both do nothing while idle or in feedback.
+    void Press(quint8 Target);
+    enum class TRelease { Nothing, Answered, Revealed };
+    TRelease Release(quint8 Target);
+
+    // After the feedback of an answer: the next question is read (throws EVelmoError
+    // and ends the task when it cannot be), or the task ends won or lost.
+    enum class TOutcome { NextQuestion, Won, Lost };
+    TOutcome FinishFeedback();
+
+    // Display order of Answers (the correct one first) and the position of the
+    // correct one: each answer in turn takes a drawn slot, or the next free one to
+    // its right, wrapping.
+    void ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos);
+
+    bool Playing() const { return FPlaying; }
+    bool InFeedback() const { return FFeedback; }
+    bool AnswersShown() const { return FAnswersShown; }
+    bool LastRight() const { return FLastRight; }
+    int ListIndex() const { return FListIndex; }
+    int ListCount() const { return FListCount; }
+    int QuestionNo() const { return FQuestionNo; }
+    int TaskLength() const; // the smaller of the setting and the list's size
+    int RepeatCount() const { return FRepeatCount; }
+    quint8 Pressed() const { return FPressed; }
+    quint8 RightPos() const { return FRightPos; }
+    const TVQuery &Query() const { return FQuery; }
+    const TStrLst &Answers() const { return FAnswers; } // in display order
+    QString CounterText() const;                          // "2 из 5"
+    qint64 Elapsed() const { return FClock() - FStartTime; }
+
+private:
+    void NextQuestion();
+
+    TOptRec &FOptions;
+    std::mt19937 FGenerator;
+    TRandomDraw FRandom;
+    TClockReading FClock;
+    TQuestionReader FReader;
+
+    TVQuery FQuery;
+    TStrLst FAnswers;
+    quint8 FRightPos = 0;
+    bool FPlaying = false;
+    bool FFeedback = false;
+    int FListIndex = -1;
+    QString FListPath;
+    int FListCount = 0;
+    int FQuestionNo = 0;
+    qint64 FStartTime = 0;
+    bool FAnswersShown = false;
+    quint8 FPressed = PressedNothing;
+    bool FLastRight = true;
+    int FRepeatCount = 0;
+};

@@ -8,11 +8,9 @@
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QComboBox>
-#include <QDir>
 #include <QCursor>
 #include <QLabel>
 #include <QPainter>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
+#include "ui/Pictures.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -34,19 +35,6 @@ const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
 const QStringList PictureExtensions = {QStringLiteral(".dib"), QStringLiteral(".bmp"), QStringLiteral(".jpg"),
                                        QStringLiteral(".jpeg"), QStringLiteral(".gif")};
-
-// A copy of picture whose pixels of the key colour are transparent.
-QImage WithTransparentColour(const QImage &picture, QRgb key)
-{
-    QImage result = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < result.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-            if ((line[x] & RGB_MASK) == (key & RGB_MASK))
-                line[x] = 0;
-    }
-    return result;
-}
 
 QGroupBox *MakeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
                      int height)

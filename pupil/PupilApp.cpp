@@ -6,31 +6,9 @@
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-#include <new>
-
-bool TPupilApplication::notify(QObject *Receiver, QEvent *Event)
-{
-    try {
-        return QApplication::notify(Receiver, Event);
-    } catch (const EVelmoError &Error) {
-        ShowWarning(Error.Message());
-    } catch (const std::bad_alloc &) {
-        ShowWarning(QStringLiteral("Недостаточно памяти для выполнения операции."));
-    }
-    return false;
-}
 
 int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnShown)
 {
-    // Qt's own texts (the help text's context menu, for one) in Russian.
-    QTranslator translator;
-    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        App.installTranslator(&translator);
-
     int result = 0;
     try {
         StartStore();

@@ -1,18 +1,11 @@
 #pragma once
-#include <QApplication>
+#include "ui/Application.h"
 #include <functional>
 
 class TMainForm;
 
-// The pupil program's application object. Its event delivery is the program's
-// application-wide error report: a failure no window handler caught is shown in
-// a warning box, and the program goes on.
-class TPupilApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *Receiver, QEvent *Event) override;
-};
+// The pupil program's application object: the shared one of both programs.
+using TPupilApplication = TVelmoApplication;
 
 // Runs the pupil program in App: the units start (data folder, artwork, settings
 // folder), the title is set, the main window is created and, unless its start was

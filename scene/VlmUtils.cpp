@@ -2,6 +2,7 @@
 #include "scene/VlmUtilsInternal.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
+#include "ui/Pictures.h"
 #include <QFile>
 #include <QImageReader>
 
@@ -11,19 +12,6 @@ namespace {
 
 const QString ArtworkPrefix = QStringLiteral(":/artwork/");
 const QRgb KeyColor = qRgb(35, 113, 115); // "Rope" and "Btn" are drawn on it; it is never painted
-
-// The picture with every pixel of the key colour made fully transparent.
-QImage WithKeyTransparent(const QImage &Picture)
-{
-    QImage Result = Picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < Result.height(); ++y) {
-        QRgb *Line = reinterpret_cast<QRgb *>(Result.scanLine(y));
-        for (int x = 0; x < Result.width(); ++x)
-            if ((Line[x] & RGB_MASK) == (KeyColor & RGB_MASK))
-                Line[x] = 0;
-    }
-    return Result;
-}
 
 } // namespace
 
@@ -51,10 +39,10 @@ QImage LoadArtwork(const QString &Name)
 void LoadSceneBitmaps()
 {
     BmpDesk = LoadArtwork(QStringLiteral("Desk"));
-    BmpRope = WithKeyTransparent(LoadArtwork(QStringLiteral("Rope")));
+    BmpRope = WithTransparentColour(LoadArtwork(QStringLiteral("Rope")), KeyColor);
     BmpDefPicture = LoadArtwork(QStringLiteral("DefBmp"));
     BmpAnswerBG = LoadArtwork(QStringLiteral("AwrBG"));
-    BmpPin = WithKeyTransparent(LoadArtwork(QStringLiteral("Btn")));
+    BmpPin = WithTransparentColour(LoadArtwork(QStringLiteral("Btn")), KeyColor);
     BmpPictureBG = LoadArtwork(QStringLiteral("ImgBG"));
     BmpLeftShadow = LoadArtwork(QStringLiteral("LShdw"));
     BmpBottomShadow = LoadArtwork(QStringLiteral("BShdw"));

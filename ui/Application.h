@@ -1,0 +1,17 @@
+#pragma once
+#include <QApplication>
+#include <QTranslator>
+
+// The application object of both programs. Its event delivery is the program's
+// last-resort error report: a failure that no window handler caught is shown in a
+// warning box, and the program goes on. It also loads the Russian texts of Qt's own
+// dialogs and menus (file dialogs, standard buttons, a text's context menu).
+class TVelmoApplication : public QApplication
+{
+public:
+    TVelmoApplication(int &Argc, char **Argv);
+    bool notify(QObject *Receiver, QEvent *Event) override;
+
+private:
+    QTranslator FQtTexts;
+};

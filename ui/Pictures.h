@@ -1,0 +1,6 @@
+#pragma once
+#include <QImage>
+
+// A copy of Picture, as 32 bits with alpha, whose pixels of the key colour Key are
+// fully transparent: artwork drawn on a key colour shows only its drawing.
+QImage WithTransparentColour(const QImage &Picture, QRgb Key);

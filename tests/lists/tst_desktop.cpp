@@ -83,7 +83,7 @@ QString ManualSourceText(const QString &language, const QString &page)
     return text;
 }
 
-// Builds the Debian package into out; gives its path, or empty after a failed QVERIFY.
+// Builds the Debian package into out; gives its path, or empty when cpack failed.
 QString BuildPackage(const QTemporaryDir &out)
 {
     const TRun pack = Run(QStringLiteral(VELMO_CPACK_COMMAND),
@@ -142,7 +142,20 @@ private Q_SLOTS:
     void debianPackageHoldsTheProgramsAndDependsOnQt();
     void debianPackageFieldsReadWellInAPackageManager();
     void debianPackagePassesLintian();
+
+private:
+    // The package, built once for the tests that read it.
+    QString Package();
+    QTemporaryDir FPackageDir;
+    QString FPackage;
 };
+
+QString TestDesktop::Package()
+{
+    if (FPackage.isEmpty())
+        FPackage = BuildPackage(FPackageDir);
+    return FPackage;
+}
 
 void TestDesktop::desktopEntriesValidate()
 {
@@ -297,8 +310,7 @@ void TestDesktop::debianPackageHoldsTheProgramsAndDependsOnQt()
     const QString dpkgDeb = FindTool(QStringLiteral("dpkg-deb"));
     if (dpkgDeb.isEmpty())
         QSKIP("dpkg-deb is not installed");
-    QTemporaryDir out;
-    const QString package = BuildPackage(out);
+    const QString package = Package();
     QVERIFY(!package.isEmpty());
 
     const TRun contents = Run(dpkgDeb, {QStringLiteral("-c"), package});
@@ -319,8 +331,7 @@ void TestDesktop::debianPackageFieldsReadWellInAPackageManager()
     const QString dpkgDeb = FindTool(QStringLiteral("dpkg-deb"));
     if (dpkgDeb.isEmpty())
         QSKIP("dpkg-deb is not installed");
-    QTemporaryDir out;
-    const QString package = BuildPackage(out);
+    const QString package = Package();
     QVERIFY(!package.isEmpty());
 
     const QString maintainer = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Maintainer")}).Output.trimmed();
@@ -342,8 +353,7 @@ void TestDesktop::debianPackagePassesLintian()
     const QString lintian = FindTool(QStringLiteral("lintian"));
     if (lintian.isEmpty())
         QSKIP("lintian is not installed (apt-get install lintian)");
-    QTemporaryDir out;
-    const QString package = BuildPackage(out);
+    const QString package = Package();
     QVERIFY(!package.isEmpty());
     const TRun run = Run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), QStringLiteral("--info"),
                                    QStringLiteral("--display-level"), QStringLiteral(">=warning"), package});

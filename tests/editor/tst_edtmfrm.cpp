@@ -554,23 +554,30 @@ void TestEdtMForm::deleteQuestion()
 void TestEdtMForm::storeFailures_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::addColumn<bool>("fileRemoved"); // else the write fails
+    QTest::addColumn<bool>("fileRemoved");
+    QTest::addColumn<bool>("writeFails");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("currentText");
     QTest::addColumn<QStringList>("currentAnswers");
     const QStringList added = {QStringLiteral("да"), QStringLiteral("нет")};
     // A question whose append failed stays in the open list, current; a failed
-    // rewrite shows what the file holds.
-    QTest::addRow("adding, write fails") << "add" << false << 3 << QStringLiteral("Третий?") << added;
-    QTest::addRow("adding, list file removed") << "add" << true << 3 << QStringLiteral("Третий?") << added;
-    QTest::addRow("changing, write fails") << "change" << false << 2 << TextOf(2) << AnswersOf(2);
-    QTest::addRow("deleting, write fails") << "delete" << false << 2 << TextOf(2) << AnswersOf(2);
+    // rewrite shows what the file holds, or, when the file cannot be read either,
+    // what the window showed.
+    QTest::addRow("adding, write fails") << "add" << false << true << 3 << QStringLiteral("Третий?") << added;
+    QTest::addRow("adding, list file removed") << "add" << true << false << 3 << QStringLiteral("Третий?") << added;
+    QTest::addRow("changing, write fails") << "change" << false << true << 2 << TextOf(2) << AnswersOf(2);
+    QTest::addRow("changing, file removed and write fails")
+        << "change" << true << true << 2 << QStringLiteral("Другой?") << added;
+    QTest::addRow("deleting, write fails") << "delete" << false << true << 2 << TextOf(2) << AnswersOf(2);
+    QTest::addRow("deleting, file removed and write fails")
+        << "delete" << true << true << 1 << TextOf(1) << AnswersOf(1);
 }
 
 void TestEdtMForm::storeFailures()
 {
     QFETCH(QString, operation);
     QFETCH(bool, fileRemoved);
+    QFETCH(bool, writeFails);
     QFETCH(int, count);
     QFETCH(QString, currentText);
     QFETCH(QStringList, currentAnswers);
@@ -580,7 +587,7 @@ void TestEdtMForm::storeFailures()
     const QString path = FileList[0].FileName;
     if (fileRemoved)
         QVERIFY(QFile::remove(path));
-    else
+    if (writeFails)
         SafeWriteFaults().FailWrite = 1;
     const QByteArray before = Bytes(path);
     if (operation == QLatin1String("add")) {

@@ -238,7 +238,7 @@ bool TQEdtForm::FormCloseQuery()
 
 void TQEdtForm::EdtQTextChange()
 {
-    if (RemoveInvalidChars(EdtQText))
+    if (MakeStorable(EdtQText))
         return; // the handler ran again for the cleaned text
     UpdateSaveButton();
     UpdatePreview();
@@ -246,7 +246,7 @@ void TQEdtForm::EdtQTextChange()
 
 void TQEdtForm::AnswerEditChange(QLineEdit *Sender)
 {
-    if (RemoveInvalidChars(Sender, AnswerSeparator))
+    if (MakeStorable(Sender, AnswerSeparator))
         return; // the handler ran again for the cleaned text
     UpdateSaveButton();
     UpdatePreview();

@@ -9,6 +9,8 @@
 #include "scene/VlmUtils.h"
 #include "store/BmpImage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void saveChecks_data();
     void saveChecks();
     void cancelChecksNothing();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
     void pictureChoice_data();
     void pictureChoice();
     void thumbnailAfterClear();
@@ -195,6 +199,11 @@ void TestQEdtForm::forbiddenCharacters_data()
     QTest::addRow("emoji in the question") << "question" << "кот🐱" << "кот" << 1;
     QTest::addRow("other script in a wrong answer") << "wrong" << "日本" << "" << 2;
     QTest::addRow("Windows-1251 letters and signs kept") << "correct" << "Ёжик №1 — «да»" << "Ёжик №1 — «да»" << 0;
+    // Look-alikes become their Windows-1251 stand-ins without a warning.
+    QTest::addRow("minus and times in the question") << "question" << "3 × 4 − 2 ÷ 1" << "3 · 4 - 2 : 1" << 0;
+    QTest::addRow("hyphens in the correct answer") << "correct" << "а‑б‐в" << "а-б-в" << 0;
+    QTest::addRow("reversed quote and prime in a wrong answer") << "wrong" << "‟да‟ 5′" << "“да“ 5'" << 0;
+    QTest::addRow("look-alike beside a character without one") << "question" << "5 − 🐱" << "5 - " << 1;
 }
 
 void TestQEdtForm::forbiddenCharacters()
@@ -308,6 +317,47 @@ void TestQEdtForm::cancelChecksNothing()
     QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), int(QDialog::Rejected));
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+void TestQEdtForm::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addRow("LF into the question") << "question" << "" << 0 << "Строка1\nСтрока2" << "Строка1 Строка2" << 15;
+    QTest::addRow("CR LF into the correct answer") << "correct" << "" << 0 << "Строка1\r\nСтрока2" << "Строка1 Строка2" << 15;
+    QTest::addRow("CR into a wrong answer") << "wrong" << "" << 0 << "Строка1\rСтрока2" << "Строка1 Строка2" << 15;
+    QTest::addRow("line separator into the question")
+        << "question" << "" << 0 << "Строка1\u2028Строка2" << "Строка1 Строка2" << 15;
+    QTest::addRow("paragraph separator into the correct answer")
+        << "correct" << "" << 0 << "Строка1\u2029Строка2" << "Строка1 Строка2" << 15;
+    QTest::addRow("lines pasted mid-text, cursor after them")
+        << "question" << "ab" << 1 << "x\r\ny\n" << "ax y b" << 5;
+    QTest::addRow("lines and a minus sign into a wrong answer")
+        << "wrong" << "" << 0 << "7 − 2\r\n= 5" << "7 - 2 = 5" << 9;
+}
+
+void TestQEdtForm::pastedLineBreaks()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(int, cursorAfter);
+    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QLineEdit *target = EditNamed(edit);
+    target->setText(before);
+    target->setFocus();
+    target->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(target->text(), kept);
+    QCOMPARE(target->cursorPosition(), cursorAfter);
     QVERIFY(FMessages->Texts().isEmpty());
 }
 

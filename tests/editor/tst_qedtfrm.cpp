@@ -42,6 +42,8 @@ private Q_SLOTS:
     void saveChecks_data();
     void saveChecks();
     void cancelChecksNothing();
+    void enterSaves_data();
+    void enterSaves();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
     void pictureChoice_data();
@@ -318,6 +320,56 @@ void TestQEdtForm::cancelChecksNothing()
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), int(QDialog::Rejected));
     QVERIFY(FMessages->Texts().isEmpty());
+}
+
+void TestQEdtForm::enterSaves_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("filled");
+    QTest::addRow("question text") << "EdtQText" << true;
+    QTest::addRow("correct answer") << "EdtAwr" << true;
+    QTest::addRow("wrong answer") << "wrong" << true;
+    QTest::addRow("picture button after a choice") << "BtnIBrowse" << true;
+    QTest::addRow("clear button") << "BtnDfBmp" << true;
+    QTest::addRow("add button") << "BitBtnInc" << true;
+    QTest::addRow("remove button") << "BitBtnDec" << true;
+    QTest::addRow("preview button") << "BtnPrev" << true;
+    QTest::addRow("cancel button") << "BtnCancel" << true;
+    QTest::addRow("picture button, save disabled") << "BtnIBrowse" << false;
+}
+
+void TestQEdtForm::enterSaves()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, filled);
+    Fill(filled ? QStringLiteral("Какого цвета?") : QString(), QStringLiteral("красный"), {QStringLiteral("синий")});
+    const QString path = FDir.filePath(QStringLiteral("enter.bmp"));
+    QImage picture(40, 30, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    WriteFile(path, EncodeBmp(picture));
+    int fileDialogs = 0;
+    const TFileDialogHandler oldFile = SetFileDialogHandler([&](const TFileDialogRequest &) {
+        ++fileDialogs;
+        return path;
+    });
+    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QCOMPARE(fileDialogs, 1);
+    int modals = 0;
+    TModalScope modal([&](QDialog &) { ++modals; });
+
+    QWidget *target = focus == QLatin1String("wrong") ? FForm->WrongAnswerEdits().value(0)
+                                                      : FForm->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    SetFileDialogHandler(oldFile);
+    // Enter saves, whatever has the focus; no other button takes it.
+    QCOMPARE(fileDialogs, 1);
+    QCOMPARE(modals, 0);
+    QCOMPARE(FForm->isVisible(), !filled);
+    QCOMPARE(FForm->result(), filled ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(FForm->WrongAnswerCount(), 1);
+    QVERIFY(!FForm->FDefPicture);
 }
 
 void TestQEdtForm::pastedLineBreaks_data()

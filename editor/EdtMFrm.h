@@ -93,8 +93,9 @@ private:
     // Loads the selected list; a list file that cannot be read is reported and
     // leaves the list empty.
     void LoadSelectedList();
-    // After a failed write: reports it and loads the list again from its file, so
-    // the window shows only what is stored.
+    // After a failed rewrite: reports it and loads the list again from its file, so
+    // the window shows only what is stored (or, when the file cannot be read either,
+    // what it showed).
     void StoreFailed(const EVelmoError &error);
     // False, after showing refusal, while there is no data folder.
     bool DataFolderUsable(const QString &refusal);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
 
 void TEdtMForm::BBtnAddClick()
 {
@@ -47,19 +48,25 @@ void TEdtMForm::EditQuestion(int Index)
         return;
 
     const int list = CBTKind->currentIndex();
-    try {
-        if (Index < 0) {
-            auto *Q = new TVQuery(FQuestions.get());
-            form.MakeQuestion(*Q);
+    if (Index < 0) {
+        auto *Q = new TVQuery(FQuestions.get());
+        form.MakeQuestion(*Q);
+        // A question whose append failed stays in the open list, current, so the
+        // author's text is not lost; the file keeps what it held.
+        FCurIndex = FQuestions->Count() - 1;
+        try {
             AddQuestion(list, *Q);
-            FCurIndex = FQuestions->Count() - 1;
-        } else {
-            // Back to the standard picture: the old picture stays, neither drawn nor stored.
-            form.MakeQuestion(*FQuestions->Items(FCurIndex));
-            SaveQuestions(list, *FQuestions);
+        } catch (const EVelmoError &error) {
+            ShowWarning(error.Message());
         }
-    } catch (const EVelmoError &error) {
-        StoreFailed(error);
+    } else {
+        // Back to the standard picture: the old picture stays, neither drawn nor stored.
+        form.MakeQuestion(*FQuestions->Items(FCurIndex));
+        try {
+            SaveQuestions(list, *FQuestions);
+        } catch (const EVelmoError &error) {
+            StoreFailed(error);
+        }
     }
     ShowCurrentQuestion();
 }
@@ -82,7 +89,14 @@ void TEdtMForm::BBtnDelClick()
 void TEdtMForm::StoreFailed(const EVelmoError &error)
 {
     ShowWarning(error.Message());
-    LoadSelectedList();
+    // The file's failure was just told: a reload that fails too keeps the list in
+    // memory and tells nothing more.
+    try {
+        auto stored = std::make_unique<TVQLst>();
+        LoadQuestions(CBTKind->currentIndex(), *stored);
+        FQuestions = std::move(stored);
+    } catch (const EVelmoError &) {
+    }
     FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, FQuestions->Count() - 1);
 }
 

@@ -9,37 +9,48 @@
 
 namespace {
 
-// Characters of text that a list file cannot store.
-bool IsInvalidChar(QChar c, const QString &extraForbidden)
+bool IsLineBreak(QChar c)
 {
-    return extraForbidden.contains(c) || !HasCp1251Form(QString(c));
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-// text without its invalid characters; *cursor moves left by those removed before it.
-QString WithoutInvalidChars(const QString &text, const QString &extraForbidden, int *cursor)
+enum class TLineBreaks { Keep, ToSpaces };
+
+// A text brought to what a list file can store, with the cursor that followed it.
+struct TStorable
 {
-    QString result;
-    result.reserve(text.size());
-    int newCursor = *cursor;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A surrogate pair stands for one character outside Windows-1251: both halves go.
-        if (IsInvalidChar(text[i], extraForbidden)) {
-            if (i < *cursor)
-                --newCursor;
-            continue;
+    QString Text;
+    int Cursor = 0;
+    bool Removed = false; // some character had no stand-in and was removed
+};
+
+// Look-alikes become their Windows-1251 stand-ins; with ToSpaces each line break
+// (CR LF counting as one) becomes a space, since a one-line edit keeps pasted breaks
+// invisibly; then what has no Windows-1251 form, or is in extraForbidden, is removed.
+TStorable Storable(const QString &text, int cursor, TLineBreaks breaks, const QString &extraForbidden)
+{
+    const QString replaced = ReplaceCp1251LookAlikes(text); // one for one: the cursor stays valid
+    TStorable result;
+    result.Text.reserve(replaced.size());
+    result.Cursor = -1;
+    for (qsizetype i = 0; i < replaced.size(); ++i) {
+        if (i >= cursor && result.Cursor < 0)
+            result.Cursor = int(result.Text.size());
+        const QChar c = replaced[i];
+        if (breaks == TLineBreaks::ToSpaces && IsLineBreak(c)) {
+            if (c == u'\r' && i + 1 < replaced.size() && replaced[i + 1] == u'\n')
+                ++i;
+            result.Text += u' ';
+        } else if (extraForbidden.contains(c) || !HasCp1251Form(QString(c))) {
+            // A surrogate pair stands for one character outside Windows-1251: both halves go.
+            result.Removed = true;
+        } else {
+            result.Text += c;
         }
-        result += text[i];
     }
-    *cursor = newCursor;
+    if (result.Cursor < 0)
+        result.Cursor = int(result.Text.size());
     return result;
-}
-
-bool HasInvalidChars(const QString &text, const QString &extraForbidden)
-{
-    for (QChar c : text)
-        if (IsInvalidChar(c, extraForbidden))
-            return true;
-    return false;
 }
 
 // Length of a memo's text as stored, each line break being CR LF.
@@ -64,16 +75,16 @@ QString InvalidCharsMessage()
     return QStringLiteral("Строка содержит недопустимые символы.");
 }
 
-bool RemoveInvalidChars(QLineEdit *edit, const QString &extraForbidden)
+bool MakeStorable(QLineEdit *edit, const QString &extraForbidden)
 {
     const QString text = edit->text();
-    if (!HasInvalidChars(text, extraForbidden))
+    const TStorable storable = Storable(text, edit->cursorPosition(), TLineBreaks::ToSpaces, extraForbidden);
+    if (storable.Text == text)
         return false;
-    ShowWarning(InvalidCharsMessage());
-    int cursor = edit->cursorPosition();
-    const QString cleaned = WithoutInvalidChars(text, extraForbidden, &cursor);
-    edit->setText(cleaned);
-    edit->setCursorPosition(cursor);
+    if (storable.Removed)
+        ShowWarning(InvalidCharsMessage());
+    edit->setText(storable.Text);
+    edit->setCursorPosition(storable.Cursor);
     return true;
 }
 
@@ -124,9 +135,12 @@ void TMemo::TextChanged()
     QTextCursor cursor = textCursor();
     int position = cursor.position();
     bool changed = false;
-    if (HasInvalidChars(text, QString())) {
-        ShowWarning(InvalidCharsMessage());
-        text = WithoutInvalidChars(text, QString(), &position);
+    const TStorable storable = Storable(text, position, TLineBreaks::Keep, QString());
+    if (storable.Text != text) {
+        if (storable.Removed)
+            ShowWarning(InvalidCharsMessage());
+        text = storable.Text;
+        position = storable.Cursor;
         changed = true;
     }
     if (MaxLength > 0 && StoredLength(text) > MaxLength) {

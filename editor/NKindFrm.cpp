@@ -50,7 +50,7 @@ void TNKindForm::FormCreate()
 
 void TNKindForm::EdtKindChange()
 {
-    if (RemoveInvalidChars(EdtKind))
+    if (MakeStorable(EdtKind))
         return; // the handler ran again for the cleaned text
     BtnOK->setEnabled(!EdtKind->text().isEmpty());
 }

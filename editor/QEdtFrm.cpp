@@ -97,6 +97,11 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
                                        "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                                        "GIF Image File (*.gif)|*.gif");
 
+    // Enter means "Сохранить" wherever the focus is: no other button takes it over
+    // while it has the focus (the picture button would otherwise reopen its dialog).
+    for (QPushButton *button : {BtnIBrowse, BtnDfBmp, BitBtnInc, BitBtnDec, BtnPrev, BtnCancel})
+        button->setAutoDefault(false);
+
     connect(EdtQText, &QLineEdit::textChanged, this, &TQEdtForm::EdtQTextChange);
     connect(BtnIBrowse, &QPushButton::clicked, this, &TQEdtForm::BtnIBrowseClick);
     connect(BtnDfBmp, &QPushButton::clicked, this, &TQEdtForm::BtnDfBmpClick);
@@ -226,7 +231,7 @@ bool TQEdtForm::FormCloseQuery()
 
 void TQEdtForm::EdtQTextChange()
 {
-    if (RemoveInvalidChars(EdtQText))
+    if (MakeStorable(EdtQText))
         return; // the handler ran again for the cleaned text
     UpdateSaveButton();
     UpdatePreview();
@@ -234,7 +239,7 @@ void TQEdtForm::EdtQTextChange()
 
 void TQEdtForm::AnswerEditChange(QLineEdit *Sender)
 {
-    if (RemoveInvalidChars(Sender, AnswerSeparator))
+    if (MakeStorable(Sender, AnswerSeparator))
         return; // the handler ran again for the cleaned text
     UpdateSaveButton();
     UpdatePreview();

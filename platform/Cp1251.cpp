@@ -88,3 +88,58 @@ QString StripNonCp1251(const QString &text)
             kept.append(c);
     return kept;
 }
+
+char16_t Cp1251StandIn(char16_t c)
+{
+    struct TStandIn
+    {
+        char16_t From;
+        char16_t To;
+    };
+    // Every stand-in has a Windows-1251 form (the test of this unit checks so).
+    static constexpr TStandIn StandIns[] = {
+        // Minus signs and hyphens: the hyphen-minus of the keyboard.
+        {0x2010, u'-'}, // hyphen
+        {0x2011, u'-'}, // non-breaking hyphen
+        {0x2012, u'-'}, // figure dash
+        {0x2212, u'-'}, // minus sign
+        {0xFE63, u'-'}, // small hyphen-minus
+        {0xFF0D, u'-'}, // fullwidth hyphen-minus
+        {0x2015, 0x2014}, // horizontal bar: the em dash
+        // Multiplication and division as a Russian school writes them.
+        {0x00D7, 0x00B7}, // multiplication sign: the middle dot
+        {0x22C5, 0x00B7}, // dot operator
+        {0x2219, 0x00B7}, // bullet operator
+        {0x00F7, u':'},   // division sign
+        {0x2236, u':'},   // ratio
+        {0x2215, u'/'},   // division slash
+        {0x2044, u'/'},   // fraction slash
+        // Quotes and apostrophes without a Windows-1251 form: their nearest forms.
+        {0x201B, 0x2018}, // single high-reversed-9 quote: the left single quote
+        {0x201F, 0x201C}, // double high-reversed-9 quote: the left double quote
+        {0x02BC, 0x2019}, // modifier letter apostrophe: the typographic apostrophe
+        {0x2032, u'\''},  // prime (minutes, feet)
+        {0x2035, u'\''},  // reversed prime
+        {0x2033, u'"'},   // double prime (seconds, inches)
+        {0x2036, u'"'},   // reversed double prime
+        {0xFF02, u'"'},   // fullwidth quotation mark
+        {0xFF07, u'\''},  // fullwidth apostrophe
+        // Spaces of other widths: the space; the narrow no-break one keeps its no-break.
+        {0x2002, u' '}, {0x2003, u' '}, {0x2004, u' '}, {0x2005, u' '}, {0x2006, u' '},
+        {0x2007, u' '}, {0x2008, u' '}, {0x2009, u' '}, {0x200A, u' '}, {0x205F, u' '},
+        {0x202F, 0x00A0},
+    };
+    for (const TStandIn &s : StandIns)
+        if (s.From == c)
+            return s.To;
+    return 0;
+}
+
+QString ReplaceCp1251LookAlikes(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (const char16_t standIn = Cp1251StandIn(c.unicode()))
+            c = QChar(standIn);
+    return result;
+}

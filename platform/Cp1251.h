@@ -18,3 +18,12 @@ bool HasCp1251Form(const QString &text);
 
 // text without the characters that have no Windows-1251 form.
 QString StripNonCp1251(const QString &text);
+
+// The Windows-1251 stand-in of a character that has no Windows-1251 form but a
+// look-alike that a Russian school writes anyway (the minus sign, "×", "÷",
+// typographic quotes and primes, thin spaces), or 0 when it has none.
+char16_t Cp1251StandIn(char16_t c);
+
+// text with every such character replaced by its stand-in. Each replacement is one
+// character for one, so positions in the text keep their meaning.
+QString ReplaceCp1251LookAlikes(const QString &text);

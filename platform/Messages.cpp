@@ -1,7 +1,13 @@
 #include "platform/Messages.h"
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -28,6 +34,33 @@ void PrintToConsole(const QString &text)
     std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
 }
 
+// The widest box QMessageBox makes on the screen of box (its own rule): wider
+// content would be squeezed and cut.
+int WidestBox(const QMessageBox &box)
+{
+    const int screenWidth = box.screen()->availableGeometry().width();
+    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+}
+
+// QMessageBox wraps a text wider than half the screen (at most 500 px) at that
+// width, which leaves the last words of a given line alone on the next. Sizing the
+// label to the widest given line keeps each line whole, as far as the screen allows.
+void KeepLinesWhole(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.layout())
+        return;
+    box.ensurePolished();
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    for (const QString &line : box.text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(int(std::ceil(widest)));
+    const int excess = box.layout()->totalMinimumSize().width() - WidestBox(box);
+    if (excess > 0)
+        label->setMinimumWidth(std::max(0, label->minimumWidth() - excess));
+}
+
 bool WarningBox(const QString &text, TMsgButtons buttons)
 {
     if (!HaveWidgets()) {
@@ -38,6 +71,7 @@ bool WarningBox(const QString &text, TMsgButtons buttons)
                     QMessageBox::NoButton, QApplication::activeWindow());
     if (buttons == TMsgButtons::Ok) {
         box.setDefaultButton(box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole));
+        KeepLinesWhole(box);
         box.exec();
         return true;
     }
@@ -45,6 +79,7 @@ bool WarningBox(const QString &text, TMsgButtons buttons)
     QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    KeepLinesWhole(box);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -59,6 +94,7 @@ void NoticeBox(const QString &text)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    KeepLinesWhole(box);
     box.exec();
 }
 

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void newListLimits();
     void newListEnterKeys();
     void newListRefusesForeignCharacters();
+    void newListPastedText_data();
+    void newListPastedText();
     void commentViewerIsReadOnly();
     void helpText();
     void pictureDialogFilterAndPreview();
@@ -202,6 +204,43 @@ void TestEditorDialogs::newListRefusesForeignCharacters()
     form.MemoCmt->paste();
     QCOMPARE(form.MemoCmt->Text(), QStringLiteral("для 2 класса "));
     QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Строка содержит недопустимые символы.")});
+}
+
+void TestEditorDialogs::newListPastedText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("warnings");
+    // The one-line name takes each line break as a space.
+    QTest::addRow("name: LF") << "name" << "Строка1\nСтрока2" << "Строка1 Строка2" << 0;
+    QTest::addRow("name: CR LF") << "name" << "Строка1\r\nСтрока2" << "Строка1 Строка2" << 0;
+    QTest::addRow("name: CR") << "name" << "Строка1\rСтрока2" << "Строка1 Строка2" << 0;
+    QTest::addRow("name: line separator") << "name" << "Строка1\u2028Строка2" << "Строка1 Строка2" << 0;
+    QTest::addRow("name: paragraph separator") << "name" << "Строка1\u2029Строка2" << "Строка1 Строка2" << 0;
+    // Look-alikes become their stand-ins; only what has none is removed, with the warning.
+    QTest::addRow("name: minus and times") << "name" << "3 × 4 − 2" << "3 · 4 - 2" << 0;
+    QTest::addRow("name: look-alike beside an emoji") << "name" << "5 − 🐱" << "5 - " << 1;
+    QTest::addRow("comment: look-alikes") << "comment" << "3 × 4 − 2 ÷ 1, ‟да‟" << "3 · 4 - 2 : 1, “да“" << 0;
+    QTest::addRow("comment: line breaks kept") << "comment" << "а−\nб" << "а-\r\nб" << 0;
+    QTest::addRow("comment: look-alike beside a tick") << "comment" << "−✓" << "-" << 1;
+}
+
+void TestEditorDialogs::newListPastedText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(int, warnings);
+    TNKindForm form;
+    form.show();
+    FMessages->Clear();
+    QWidget *target = field == QLatin1String("name") ? static_cast<QWidget *>(form.EdtKind) : form.MemoCmt;
+    target->setFocus();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field == QLatin1String("name") ? form.EdtKind->text() : form.MemoCmt->Text(), kept);
+    QCOMPARE(FMessages->Texts(), QStringList(warnings, QStringLiteral("Строка содержит недопустимые символы.")));
 }
 
 void TestEditorDialogs::commentViewerIsReadOnly()

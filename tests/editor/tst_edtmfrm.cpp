@@ -554,19 +554,42 @@ void TestEdtMForm::deleteQuestion()
 void TestEdtMForm::storeFailures_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::addRow("adding") << "add";
-    QTest::addRow("changing") << "change";
-    QTest::addRow("deleting") << "delete";
+    QTest::addColumn<bool>("fileRemoved");
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("currentText");
+    QTest::addColumn<QStringList>("currentAnswers");
+    const QStringList added = {QStringLiteral("да"), QStringLiteral("нет")};
+    // A question whose append failed stays in the open list, current; a failed
+    // rewrite shows what the file holds, or, when the file cannot be read either,
+    // what the window showed.
+    QTest::addRow("adding, write fails") << "add" << false << true << 3 << QStringLiteral("Третий?") << added;
+    QTest::addRow("adding, list file removed") << "add" << true << false << 3 << QStringLiteral("Третий?") << added;
+    QTest::addRow("changing, write fails") << "change" << false << true << 2 << TextOf(2) << AnswersOf(2);
+    QTest::addRow("changing, file removed and write fails")
+        << "change" << true << true << 2 << QStringLiteral("Другой?") << added;
+    QTest::addRow("deleting, write fails") << "delete" << false << true << 2 << TextOf(2) << AnswersOf(2);
+    QTest::addRow("deleting, file removed and write fails")
+        << "delete" << true << true << 1 << TextOf(1) << AnswersOf(1);
 }
 
 void TestEdtMForm::storeFailures()
 {
     QFETCH(QString, operation);
+    QFETCH(bool, fileRemoved);
+    QFETCH(bool, writeFails);
+    QFETCH(int, count);
+    QFETCH(QString, currentText);
+    QFETCH(QStringList, currentAnswers);
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     form->BBtnNextClick();
-    const QByteArray before = Bytes(FileList[0].FileName);
-    SafeWriteFaults().FailWrite = 1;
+    const QString path = FileList[0].FileName;
+    if (fileRemoved)
+        QVERIFY(QFile::remove(path));
+    if (writeFails)
+        SafeWriteFaults().FailWrite = 1;
+    const QByteArray before = Bytes(path);
     if (operation == QLatin1String("add")) {
         FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Третий?"), {"да", "нет"}); };
         QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
@@ -576,14 +599,15 @@ void TestEdtMForm::storeFailures()
     } else {
         QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
     }
-    // The failure is told, the file is whole, and the window shows what is stored.
+    // The failure is told once, and the file is as it was.
     QCOMPARE(FMessages->Messages.size(), 1);
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
-    QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(FileList[0].FileName)));
-    QCOMPARE(Bytes(FileList[0].FileName), before);
-    CheckCounters(*form, 2, 1);
-    QCOMPARE(form->FQuestions->Items(1)->Text, TextOf(2));
-    QCOMPARE(form->FQuestions->Items(1)->Answers, AnswersOf(2));
+    QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(QFile::exists(path), !fileRemoved);
+    QCOMPARE(Bytes(path), before);
+    CheckCounters(*form, count, count - 1);
+    QCOMPARE(form->FQuestions->Items(count - 1)->Text, currentText);
+    QCOMPARE(form->FQuestions->Items(count - 1)->Answers, currentAnswers);
 }
 
 void TestEdtMForm::damagedListFile()

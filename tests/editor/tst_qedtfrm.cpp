@@ -9,6 +9,8 @@
 #include "scene/VlmUtils.h"
 #include "store/BmpImage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +42,10 @@ private Q_SLOTS:
     void saveChecks_data();
     void saveChecks();
     void cancelChecksNothing();
+    void enterSaves_data();
+    void enterSaves();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
     void pictureChoice_data();
     void pictureChoice();
     void thumbnailAfterClear();
@@ -195,6 +201,11 @@ void TestQEdtForm::forbiddenCharacters_data()
     QTest::addRow("emoji in the question") << "question" << "кот🐱" << "кот" << 1;
     QTest::addRow("other script in a wrong answer") << "wrong" << "日本" << "" << 2;
     QTest::addRow("Windows-1251 letters and signs kept") << "correct" << "Ёжик №1 — «да»" << "Ёжик №1 — «да»" << 0;
+    // Look-alikes become their Windows-1251 stand-ins without a warning.
+    QTest::addRow("minus and times in the question") << "question" << "3 × 4 − 2 ÷ 1" << "3 · 4 - 2 : 1" << 0;
+    QTest::addRow("hyphens in the correct answer") << "correct" << "а‑б‐в" << "а-б-в" << 0;
+    QTest::addRow("reversed quote and prime in a wrong answer") << "wrong" << "‟да‟ 5′" << "“да“ 5'" << 0;
+    QTest::addRow("look-alike beside a character without one") << "question" << "5 − 🐱" << "5 - " << 1;
 }
 
 void TestQEdtForm::forbiddenCharacters()
@@ -308,6 +319,97 @@ void TestQEdtForm::cancelChecksNothing()
     QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), int(QDialog::Rejected));
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+void TestQEdtForm::enterSaves_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("filled");
+    QTest::addRow("question text") << "EdtQText" << true;
+    QTest::addRow("correct answer") << "EdtAwr" << true;
+    QTest::addRow("wrong answer") << "wrong" << true;
+    QTest::addRow("picture button after a choice") << "BtnIBrowse" << true;
+    QTest::addRow("clear button") << "BtnDfBmp" << true;
+    QTest::addRow("add button") << "BitBtnInc" << true;
+    QTest::addRow("remove button") << "BitBtnDec" << true;
+    QTest::addRow("preview button") << "BtnPrev" << true;
+    QTest::addRow("cancel button") << "BtnCancel" << true;
+    QTest::addRow("picture button, save disabled") << "BtnIBrowse" << false;
+}
+
+void TestQEdtForm::enterSaves()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, filled);
+    Fill(filled ? QStringLiteral("Какого цвета?") : QString(), QStringLiteral("красный"), {QStringLiteral("синий")});
+    const QString path = FDir.filePath(QStringLiteral("enter.bmp"));
+    QImage picture(40, 30, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    WriteFile(path, EncodeBmp(picture));
+    int fileDialogs = 0;
+    const TFileDialogHandler oldFile = SetFileDialogHandler([&](const TFileDialogRequest &) {
+        ++fileDialogs;
+        return path;
+    });
+    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QCOMPARE(fileDialogs, 1);
+    int modals = 0;
+    TModalScope modal([&](QDialog &) { ++modals; });
+
+    QWidget *target = focus == QLatin1String("wrong") ? FForm->WrongAnswerEdits().value(0)
+                                                      : FForm->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    SetFileDialogHandler(oldFile);
+    // Enter saves, whatever has the focus; no other button takes it.
+    QCOMPARE(fileDialogs, 1);
+    QCOMPARE(modals, 0);
+    QCOMPARE(FForm->isVisible(), !filled);
+    QCOMPARE(FForm->result(), filled ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(FForm->WrongAnswerCount(), 1);
+    QVERIFY(!FForm->FDefPicture);
+}
+
+void TestQEdtForm::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addRow("LF into the question") << "question" << "" << 0 << "Строка1\nСтрока2" << "Строка1 Строка2" << 15;
+    QTest::addRow("CR LF into the correct answer") << "correct" << "" << 0 << "Строка1\r\nСтрока2" << "Строка1 Строка2" << 15;
+    QTest::addRow("CR into a wrong answer") << "wrong" << "" << 0 << "Строка1\rСтрока2" << "Строка1 Строка2" << 15;
+    QTest::addRow("line separator into the question")
+        << "question" << "" << 0 << "Строка1\u2028Строка2" << "Строка1 Строка2" << 15;
+    QTest::addRow("paragraph separator into the correct answer")
+        << "correct" << "" << 0 << "Строка1\u2029Строка2" << "Строка1 Строка2" << 15;
+    QTest::addRow("lines pasted mid-text, cursor after them")
+        << "question" << "ab" << 1 << "x\r\ny\n" << "ax y b" << 5;
+    QTest::addRow("lines and a minus sign into a wrong answer")
+        << "wrong" << "" << 0 << "7 − 2\r\n= 5" << "7 - 2 = 5" << 9;
+}
+
+void TestQEdtForm::pastedLineBreaks()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(int, cursorAfter);
+    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QLineEdit *target = EditNamed(edit);
+    target->setText(before);
+    target->setFocus();
+    target->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(target->text(), kept);
+    QCOMPARE(target->cursorPosition(), cursorAfter);
     QVERIFY(FMessages->Texts().isEmpty());
 }
 

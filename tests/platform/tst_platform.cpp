@@ -21,6 +21,9 @@ private Q_SLOTS:
     void cp1251AllBytes();
     void cp1251Refuses_data();
     void cp1251Refuses();
+    void cp1251LookAlikes_data();
+    void cp1251LookAlikes();
+    void cp1251StandInsAreStorable();
     void specialFolder_data();
     void specialFolder();
     void safeReplaceWritesAndReplaces();
@@ -97,6 +100,63 @@ void TestPlatform::cp1251Refuses()
     QVERIFY(!ok);
     QVERIFY(!HasCp1251Form(text));
     QCOMPARE(StripNonCp1251(text), stripped);
+}
+
+void TestPlatform::cp1251LookAlikes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const auto row = [](const char *name, char16_t from, const QString &to) {
+        QTest::addRow("%s", name) << QString(QChar(from)) << to;
+    };
+    row("minus sign", 0x2212, QStringLiteral("-"));
+    row("hyphen", 0x2010, QStringLiteral("-"));
+    row("non-breaking hyphen", 0x2011, QStringLiteral("-"));
+    row("figure dash", 0x2012, QStringLiteral("-"));
+    row("small hyphen-minus", 0xFE63, QStringLiteral("-"));
+    row("fullwidth hyphen-minus", 0xFF0D, QStringLiteral("-"));
+    row("horizontal bar", 0x2015, QStringLiteral("—"));
+    row("multiplication sign", 0x00D7, QStringLiteral("·"));
+    row("dot operator", 0x22C5, QStringLiteral("·"));
+    row("division sign", 0x00F7, QStringLiteral(":"));
+    row("ratio", 0x2236, QStringLiteral(":"));
+    row("division slash", 0x2215, QStringLiteral("/"));
+    row("double high-reversed-9 quote", 0x201F, QStringLiteral("“"));
+    row("single high-reversed-9 quote", 0x201B, QStringLiteral("‘"));
+    row("modifier letter apostrophe", 0x02BC, QStringLiteral("’"));
+    row("prime", 0x2032, QStringLiteral("'"));
+    row("double prime", 0x2033, QStringLiteral("\""));
+    row("thin space", 0x2009, QStringLiteral(" "));
+    row("narrow no-break space", 0x202F, QStringLiteral("\u00A0"));
+    QTest::addRow("a sum") << QStringLiteral("3 × 4 − 2 ÷ 1") << QStringLiteral("3 · 4 - 2 : 1");
+    QTest::addRow("Windows-1251 quotes and dashes kept")
+        << QStringLiteral("«а» „б“ ‘в’ ‚г‘ “д” — –") << QStringLiteral("«а» „б“ ‘в’ ‚г‘ “д” — –");
+    QTest::addRow("no stand-in: left for the caller") << QStringLiteral("2 ≠ 3 😀") << QStringLiteral("2 ≠ 3 😀");
+}
+
+void TestPlatform::cp1251LookAlikes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const QString replaced = ReplaceCp1251LookAlikes(typed);
+    QCOMPARE(replaced, stored);
+    QCOMPARE(replaced.size(), typed.size()); // one for one: positions keep their meaning
+}
+
+void TestPlatform::cp1251StandInsAreStorable()
+{
+    int standIns = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const auto c = char16_t(u);
+        const char16_t standIn = Cp1251StandIn(c);
+        if (standIn == 0)
+            continue;
+        ++standIns;
+        const QString name = QString::number(u, 16);
+        QVERIFY2(!HasCp1251Form(QString(QChar(c))), qPrintable(name)); // only what needs one
+        QVERIFY2(HasCp1251Form(QString(QChar(standIn))), qPrintable(name));
+    }
+    QVERIFY(standIns > 0);
 }
 
 void TestPlatform::specialFolder_data()

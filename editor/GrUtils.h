@@ -22,6 +22,8 @@ inline constexpr qint64 MaxDecodePixels = qint64(MaxDecodeSide) * MaxDecodeSide;
 // Loads FileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
 // ".jpg", ".jpeg", ".gif", in any letter case), at least 24 bits per pixel, shrunk
 // to fit 480x300 when larger. Bitmap is replaced only when everything succeeded.
+// A file cut short or one whose decoder reports damaged data is refused, not
+// shown with grey or background where its data is missing.
 void LoadPicture(const QString &FileName, QImage &Bitmap);
 
 // Shrinks Bitmap in place, keeping its proportions, to fit MaxWidth x MaxHeight;

@@ -405,6 +405,12 @@ void LoadGifFile(QImage &DIB, const QString &FileName)
     DIB = ReadWithQt(FileName, "gif");
 }
 
+QStringList PictureFileExtensions()
+{
+    return {QStringLiteral(".bmp"), QStringLiteral(".dib"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+            QStringLiteral(".gif")};
+}
+
 void LoadPictureFile(const QString &FileName, QImage &DIB)
 {
     const QString ext = QStringLiteral(".") + QFileInfo(FileName).suffix().toLower();

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // Picture import and fitting of the question editor.
 //
@@ -18,6 +19,10 @@ inline constexpr int MaxPictureHeight = 300;
 // damaged or hostile file cannot make the editor allocate without bound.
 inline constexpr int MaxDecodeSide = 8192;
 inline constexpr qint64 MaxDecodePixels = qint64(MaxDecodeSide) * MaxDecodeSide;
+
+// The extensions of the picture files a question takes: ".bmp", ".dib", ".jpg",
+// ".jpeg" and ".gif", compared in any letter case.
+QStringList PictureFileExtensions();
 
 // Loads FileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
 // ".jpg", ".jpeg", ".gif", in any letter case), at least 24 bits per pixel, shrunk

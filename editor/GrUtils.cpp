@@ -250,12 +250,7 @@ private:
 // whose decoder reports damaged data, is refused rather than shown half grey.
 QImage ReadWithQt(const QString &fileName, const char *format)
 {
-    QByteArray data;
-    try {
-        data = ReadWholeFile(fileName, MaxCompressedFileSize);
-    } catch (const EVelmoError &) {
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл не читается")));
-    }
+    QByteArray data = ReadWholeFile(fileName, MaxCompressedFileSize);
     QBuffer device(&data);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, format);
@@ -273,7 +268,7 @@ QImage ReadWithQt(const QString &fileName, const char *format)
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл слишком мал для картинки такого размера")));
     const bool whole = qstrcmp(format, "gif") == 0 ? GifFirstImageComplete(data) : JpegReachesEnd(data);
     if (!whole)
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл обрывается: он записан не полностью")));
+        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)")));
     QImage image = reader.read();
     if (image.isNull() || warnings.Damage())
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));

@@ -3,11 +3,16 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +28,8 @@ constexpr quint64 ProductHalf = quint64(1) << (ProductBits - 1);
 
 // The largest BMP file read: a maximal 32-bit image with its headers and palette.
 constexpr qint64 MaxBmpFileSize = MaxDecodePixels * 4 + 64 * 1024;
+// The largest JPEG or GIF file read: no bigger than the largest BMP.
+constexpr qint64 MaxCompressedFileSize = MaxBmpFileSize;
 // Qt's own guard while decoding, in megabytes: a maximal image at 4 bytes a pixel.
 constexpr int DecodeAllocationLimitMB = int(MaxDecodePixels * 4 / (1024 * 1024));
 
@@ -68,13 +75,188 @@ QImage ToTrueColour(QImage image)
     return result;
 }
 
+// Markers of a JPEG file: each is the byte FF followed by one of these.
+constexpr uchar JpegMarkerLead = 0xFF;
+constexpr uchar JpegStartOfImage = 0xD8;
+constexpr uchar JpegEndOfImage = 0xD9;
+constexpr uchar JpegStartOfScan = 0xDA;
+constexpr uchar JpegStuffedZero = 0x00;  // an FF data byte inside a scan
+constexpr uchar JpegTemporary = 0x01;    // stands alone, without a length
+constexpr uchar JpegRestartFirst = 0xD0; // restart markers D0..D7 stand alone too
+constexpr uchar JpegRestartLast = 0xD7;
+
+// True when a JPEG file's bytes go on after its first scan to the end marker. A
+// file cut short (a half-finished download) lacks it, and the decoder fills what
+// is missing with grey, warning only when the cut falls inside a scan, not when it
+// falls between the scans of a progressive picture. The walk steps over segments
+// by their lengths, so the end marker of a thumbnail inside the header does not count;
+// a scan's own bytes never hold FF followed by anything but 00 or a restart marker.
+bool JpegReachesEnd(QByteArrayView data)
+{
+    if (data.size() < 2 || uchar(data[0]) != JpegMarkerLead || uchar(data[1]) != JpegStartOfImage)
+        return false;
+    bool scanSeen = false;
+    qsizetype at = 2;
+    while (at + 1 < data.size()) {
+        if (uchar(data[at]) != JpegMarkerLead) { // scan data, or stray bytes the decoder skips
+            ++at;
+            continue;
+        }
+        const uchar marker = uchar(data[at + 1]);
+        if (marker == JpegMarkerLead) { // a fill byte before a marker
+            ++at;
+            continue;
+        }
+        if (marker == JpegEndOfImage)
+            return scanSeen;
+        if (marker == JpegStuffedZero || marker == JpegTemporary
+            || (marker >= JpegRestartFirst && marker <= JpegRestartLast)) {
+            at += 2;
+            continue;
+        }
+        if (at + 3 >= data.size())
+            return false;
+        const int length = uchar(data[at + 2]) << 8 | uchar(data[at + 3]); // counts itself, not the marker
+        at += 2 + length;
+        scanSeen = scanSeen || marker == JpegStartOfScan;
+    }
+    return false;
+}
+
+// The blocks of a GIF file.
+constexpr qsizetype GifScreenDescriptorEnd = 13; // signature and logical screen descriptor
+constexpr qsizetype GifScreenFlagsAt = 10;
+constexpr qsizetype GifImageDescriptorSize = 9;  // after its introducer
+constexpr qsizetype GifImageFlagsAt = 8;
+constexpr uchar GifExtensionIntroducer = 0x21;
+constexpr uchar GifImageIntroducer = 0x2C;
+constexpr uchar GifHasColourTable = 0x80;
+constexpr uchar GifColourTableBits = 0x07;
+
+qsizetype GifColourTableSize(uchar flags)
+{
+    return (flags & GifHasColourTable) ? qsizetype(3) << ((flags & GifColourTableBits) + 1) : 0;
+}
+
+// Steps over a run of data sub-blocks up to and past its empty terminator; false
+// when the bytes end first.
+bool SkipGifSubBlocks(QByteArrayView data, qsizetype &at)
+{
+    while (at < data.size()) {
+        const int length = uchar(data[at++]);
+        if (length == 0)
+            return true;
+        at += length;
+    }
+    return false;
+}
+
+// True when a GIF file holds its first image whole: the colour tables, the blocks
+// before the image and every data block of the image up to its terminator. A file
+// cut short ends before that, and the decoder gives the missing rows as background
+// without a word. Later frames of an animation are never shown, so they may be cut.
+bool GifFirstImageComplete(QByteArrayView data)
+{
+    if (data.size() < GifScreenDescriptorEnd)
+        return false;
+    qsizetype at = GifScreenDescriptorEnd + GifColourTableSize(uchar(data[GifScreenFlagsAt]));
+    while (at < data.size()) {
+        const uchar introducer = uchar(data[at++]);
+        if (introducer == GifExtensionIntroducer) {
+            ++at; // the extension's label
+            if (!SkipGifSubBlocks(data, at))
+                return false;
+        } else if (introducer == GifImageIntroducer) {
+            if (at + GifImageDescriptorSize > data.size())
+                return false;
+            at += GifImageDescriptorSize + GifColourTableSize(uchar(data[at + GifImageFlagsAt]));
+            ++at; // the LZW code size
+            return SkipGifSubBlocks(data, at);
+        } else {
+            return false; // the trailer, or a foreign byte, before any image
+        }
+    }
+    return false;
+}
+
+// While it lives, the warnings that Qt's image decoders log on this thread are
+// taken here instead of reaching the terminal, whatever logging rules are set; the
+// other messages pass on as before. Qt's JPEG decoder reports damaged data only
+// this way ("Corrupt JPEG data: ...", "Premature end of JPEG file") and still
+// gives a picture, grey where the data was bad.
+class TDecoderWarnings
+{
+public:
+    TDecoderWarnings()
+        : FLock(&Mutex)
+    {
+        Thread = QThread::currentThread();
+        DamageReported = false;
+        PreviousHandler = qInstallMessageHandler(Handle);
+        PreviousFilter = QLoggingCategory::installFilter(EnableDecoderWarnings);
+    }
+    ~TDecoderWarnings()
+    {
+        QLoggingCategory::installFilter(PreviousFilter);
+        qInstallMessageHandler(PreviousHandler);
+        Thread = nullptr;
+    }
+    TDecoderWarnings(const TDecoderWarnings &) = delete;
+    TDecoderWarnings &operator=(const TDecoderWarnings &) = delete;
+
+    // Whether a decoder said that the file's data is damaged or ends early. Its
+    // other warnings (an unusual but readable file) refuse nothing.
+    bool Damage() const { return DamageReported; }
+
+private:
+    static bool IsDecoderCategory(const char *name)
+    {
+        return name && qstrncmp(name, DecoderCategoryPrefix, qstrlen(DecoderCategoryPrefix)) == 0;
+    }
+    static void EnableDecoderWarnings(QLoggingCategory *category)
+    {
+        if (PreviousFilter) // unknown only while the filter is being installed
+            PreviousFilter(category);
+        if (IsDecoderCategory(category->categoryName()))
+            category->setEnabled(QtWarningMsg, true);
+    }
+    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (QThread::currentThread() != Thread || !IsDecoderCategory(context.category)) {
+            if (PreviousHandler) // unknown only while the handler is being installed
+                PreviousHandler(type, context, text);
+            return;
+        }
+        for (const char *words : DamageWords)
+            if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+                DamageReported = true;
+    }
+
+    static constexpr const char *DecoderCategoryPrefix = "qt.gui.imageio";
+    static constexpr const char *DamageWords[] = {"corrupt", "premature end", "inconsistent progression"};
+    // The message handler and the logging filter belong to the whole process, so
+    // one decoding at a time is watched; the state below is that decoding's.
+    static inline QMutex Mutex;
+    static inline std::atomic<QThread *> Thread = nullptr;
+    static inline QtMessageHandler PreviousHandler = nullptr;
+    static inline QLoggingCategory::CategoryFilter PreviousFilter = nullptr;
+    static inline bool DamageReported = false;
+
+    QMutexLocker<QMutex> FLock;
+};
+
 // Decodes a JPEG or GIF file with Qt's decoder of that format only, after checking
-// the size its header gives against the decoding budget.
+// the size its header gives against the decoding budget. A file cut short, or one
+// whose decoder reports damaged data, is refused rather than shown half grey.
 QImage ReadWithQt(const QString &fileName, const char *format)
 {
-    QImageReader reader(fileName, format);
+    QByteArray data = ReadWholeFile(fileName, MaxCompressedFileSize);
+    QBuffer device(&data);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(DecodeAllocationLimitMB);
+    TDecoderWarnings warnings;
     if (!reader.canRead())
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("формат файла не распознан")));
     const QSize size = reader.size();
@@ -82,12 +264,14 @@ QImage ReadWithQt(const QString &fileName, const char *format)
         && (size.width() > MaxDecodeSide || size.height() > MaxDecodeSide
             || qint64(size.width()) * size.height() > MaxDecodePixels))
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("картинка слишком велика")));
-    if (size.isValid()
-        && qint64(size.width()) * size.height() > MaxPixelsPerFileByte * QFileInfo(fileName).size() + FreePixels)
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixelsPerFileByte * data.size() + FreePixels)
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл слишком мал для картинки такого размера")));
+    const bool whole = qstrcmp(format, "gif") == 0 ? GifFirstImageComplete(data) : JpegReachesEnd(data);
+    if (!whole)
+        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)")));
     QImage image = reader.read();
-    if (image.isNull())
-        throw EVelmoError(PictureErrorMessage(fileName, reader.errorString()));
+    if (image.isNull() || warnings.Damage())
+        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));
     return ToTrueColour(std::move(image));
 }
 
@@ -214,6 +398,12 @@ void LoadJpegFile(QImage &DIB, const QString &FileName)
 void LoadGifFile(QImage &DIB, const QString &FileName)
 {
     DIB = ReadWithQt(FileName, "gif");
+}
+
+QStringList PictureFileExtensions()
+{
+    return {QStringLiteral(".bmp"), QStringLiteral(".dib"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+            QStringLiteral(".gif")};
 }
 
 void LoadPictureFile(const QString &FileName, QImage &DIB)

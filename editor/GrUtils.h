@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // Picture import and fitting of the question editor.
 //
@@ -19,9 +20,15 @@ inline constexpr int MaxPictureHeight = 300;
 inline constexpr int MaxDecodeSide = 8192;
 inline constexpr qint64 MaxDecodePixels = qint64(MaxDecodeSide) * MaxDecodeSide;
 
+// The extensions of the picture files a question takes: ".bmp", ".dib", ".jpg",
+// ".jpeg" and ".gif", compared in any letter case.
+QStringList PictureFileExtensions();
+
 // Loads FileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
 // ".jpg", ".jpeg", ".gif", in any letter case), at least 24 bits per pixel, shrunk
 // to fit 480x300 when larger. Bitmap is replaced only when everything succeeded.
+// A file cut short or one whose decoder reports damaged data is refused, not
+// shown with grey or background where its data is missing.
 void LoadPicture(const QString &FileName, QImage &Bitmap);
 
 // Shrinks Bitmap in place, keeping its proportions, to fit MaxWidth x MaxHeight;

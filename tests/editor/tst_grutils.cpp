@@ -3,10 +3,56 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// A JPEG whose picture comes in several scans, coarse to fine.
+QByteArray MakeProgressiveJpeg(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return data;
+}
+
+// The JPEG with a small JPEG (a camera's thumbnail) in an APP1 segment after its
+// start marker; the thumbnail brings an end marker of its own.
+QByteArray WithThumbnail(QByteArray jpeg)
+{
+    const QByteArray thumbnail = QByteArray("Exif\0\0", 6) + MakeJpeg(Bands(16, 12));
+    const int length = int(thumbnail.size()) + 2;
+    const QByteArray segment = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + thumbnail;
+    return jpeg.insert(2, segment);
+}
+
+// The position of the Nth start-of-scan marker (from 0) of a JPEG file.
+qsizetype ScanStart(const QByteArray &jpeg, int n)
+{
+    qsizetype at = -2;
+    for (int i = 0; i <= n; ++i)
+        at = jpeg.indexOf(QByteArray("\xFF\xDA", 2), at + 2);
+    return at;
+}
+
+// The JPEG with two bytes in the middle of its scan replaced.
+QByteArray WithScanBytes(QByteArray jpeg, char first, char second)
+{
+    const qsizetype middle = (ScanStart(jpeg, 0) + jpeg.size()) / 2;
+    jpeg[middle] = first;
+    jpeg[middle + 1] = second;
+    return jpeg;
+}
+
+} // namespace
 
 // Picture import and fitting: the fitted sizes, decoding by extension, refusal of
 // damaged and oversized files, and the resampler's pixels.
@@ -114,6 +160,18 @@ void TestGrUtils::loadPicture_data()
     QTest::addRow("capital JPG") << "f.JPG" << MakeJpeg(small) << QSize(90, 60) << QImage::Format_RGB888;
     QTest::addRow("mixed-case Gif") << "g.GiF" << MakeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
     QTest::addRow("capital BMP") << "h.BMP" << MakeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
+    // Whole pictures in files that are not quite tidy still load.
+    QTest::addRow("gif with a comment block") << "m.gif"
+                                              << MakeGif(small).insert(13 + 3 * 256, QByteArray("\x21\xFE\x02hi\0", 6))
+                                              << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("gif without its trailer") << "i.gif" << MakeGif(small).chopped(1) << QSize(90, 60)
+                                             << QImage::Format_RGB888;
+    QTest::addRow("jpeg with bytes after its end") << "j.jpg" << MakeJpeg(small) + QByteArray(50, 'x')
+                                                   << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("jpeg with a thumbnail") << "k.jpg" << WithThumbnail(MakeJpeg(small)) << QSize(90, 60)
+                                           << QImage::Format_RGB888;
+    QTest::addRow("progressive jpeg") << "l.jpg" << MakeProgressiveJpeg(small) << QSize(90, 60)
+                                      << QImage::Format_RGB888;
 }
 
 void TestGrUtils::loadPicture()
@@ -147,6 +205,22 @@ void TestGrUtils::loadRefused_data()
     QTest::addRow("png named jpg") << "png.jpg" << QByteArray("\x89PNG\r\n\x1a\n", 8);
     QTest::addRow("unknown extension") << "pic.png" << MakeJpeg(small);
     QTest::addRow("missing file") << "" << QByteArray();
+    // Half-downloaded and damaged photos: the decoders would give them half grey.
+    const QByteArray jpeg = MakeJpeg(Bands(200, 150));
+    const QByteArray progressive = MakeProgressiveJpeg(Bands(200, 150));
+    const QByteArray gif = MakeGif(Bands(200, 150));
+    QTest::addRow("jpeg cut in half") << "half.jpg" << jpeg.left(jpeg.size() / 2);
+    QTest::addRow("jpeg without its end marker") << "noend.jpg" << jpeg.chopped(2);
+    QTest::addRow("progressive jpeg cut between scans") << "scans.jpg" << progressive.left(ScanStart(progressive, 1));
+    // The thumbnail's scan comes first, and its end marker must not count.
+    const QByteArray withThumbnail = WithThumbnail(progressive);
+    QTest::addRow("progressive jpeg with a thumbnail, cut between scans")
+        << "thumb.jpg" << withThumbnail.left(ScanStart(withThumbnail, 2));
+    QTest::addRow("jpeg with a stray marker in its scan") << "marker.jpg" << WithScanBytes(jpeg, '\xFF', '\xD0');
+    QTest::addRow("jpeg with zeroed scan bytes") << "zeros.jpg" << WithScanBytes(jpeg, '\0', '\0');
+    QTest::addRow("gif cut in half") << "half.gif" << gif.left(gif.size() / 2);
+    QTest::addRow("gif cut before its image") << "header.gif" << gif.left(800);
+    QTest::addRow("gif cut before its last block ends") << "noend.gif" << gif.chopped(2);
 }
 
 void TestGrUtils::loadRefused()

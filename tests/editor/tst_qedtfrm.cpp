@@ -429,6 +429,8 @@ void TestQEdtForm::pictureChoice_data()
     QTest::addRow("png extension") << "red.png" << MakeJpeg(red) << WrongType;
     QTest::addRow("no extension") << "red" << MakeJpeg(red) << WrongType;
     QTest::addRow("damaged jpeg") << "bad.jpg" << MakeJpeg(red).left(20) << CannotOpen;
+    QTest::addRow("half-downloaded jpeg") << "half.jpg" << MakeJpeg(red).chopped(300) << CannotOpen;
+    QTest::addRow("half-downloaded gif") << "half.gif" << MakeGif(red).chopped(3000) << CannotOpen;
     QTest::addRow("bmp claiming 60000x60000") << "huge.bmp" << WithBmpSize(EncodeBmp(red), 60000, 60000) << CannotOpen;
     QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000) << CannotOpen;
 }

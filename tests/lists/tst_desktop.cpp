@@ -103,7 +103,7 @@ const QStringList InstalledFiles = {
     QStringLiteral("bin/veditor"),
     QStringLiteral("bin/vqetool"),
     QStringLiteral("share/velmo/VEditor Data/VEdtFLst.vdt"),
-    QStringLiteral("share/velmo/VEditor Data/0.vqe"),
+    QStringLiteral("share/velmo/VEditor Data/01-slozhenie.vqe"),
     QStringLiteral("share/applications/ru.kestrovik.Velmo.desktop"),
     QStringLiteral("share/applications/ru.kestrovik.VEditor.desktop"),
     QStringLiteral("share/metainfo/ru.kestrovik.Velmo.metainfo.xml"),

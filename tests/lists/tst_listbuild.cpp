@@ -1,6 +1,8 @@
 // vqetool build: every shipped list builds (so a list the editor would refuse can
-// never ship), and a bad source is refused with its file name and line number.
+// never ship), a bad source is refused with its file name and line number, and a
+// build replaces no file of its folder but those of the previous build.
 #include "store/VEdUtils.h"
+#include "tests/editor/PictureFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,19 +29,27 @@ struct TRun
 {
     int ExitCode = -1;
     QString Errors;
+    QString Output;
 };
 
-TRun RunBuild(const QStringList &sources, const QString &outFolder, const QString &workingDir)
+// Runs the build; dataHome, when given, is the application-data folder it sees.
+TRun RunBuild(const QStringList &sources, const QString &outFolder, const QString &workingDir,
+              const QString &dataHome = QString())
 {
     QProcess process;
     process.setWorkingDirectory(workingDir);
+    if (!dataHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(environment);
+    }
     process.start(VqeTool, QStringList{QStringLiteral("build")} + sources + QStringList{QStringLiteral("--out"), outFolder});
     process.waitForFinished(ProcessTimeoutMs);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
+void PutFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -61,6 +71,41 @@ QStringList RegistryOf(const QString &folder)
 
 const QByteArray GoodHeader = "name: Проба\ncomment: Для проверки.\n\n";
 
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry of a folder, hidden ones too, with the bytes of each file.
+QMap<QString, QByteArray> Snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        entries.insert(name, ReadFile(dir.filePath(name)));
+    return entries;
+}
+
+// A one-question source named after its list.
+void WriteSource(const QString &path, const QByteArray &name)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    PutFile(path, "name: " + name + "\n? Вопрос\n= 1\n- 2\n");
+}
+
+// The registry bytes of list files named after these sources.
+QByteArray RegistryBytes(const QStringList &sources)
+{
+    QByteArray bytes;
+    for (const QString &source : sources)
+        bytes += QFileInfo(source).completeBaseName().toLatin1() + ".vqe\r\n";
+    return bytes;
+}
+
+const QString ForeignList = QStringLiteral("Мой список.vqe");
+const QByteArray ForeignBytes = "a teacher's own list";
+
 } // namespace
 
 class TestListBuild : public QObject
@@ -74,6 +119,10 @@ private Q_SLOTS:
     void badSourceIsRefused();
     void wrongArguments();
     void folderThatCannotBeWrittenFails();
+    void buildReplacesOnlyItsOwnFiles_data();
+    void buildReplacesOnlyItsOwnFiles();
+    void buildRefusesAndWritesNothing_data();
+    void buildRefusesAndWritesNothing();
 };
 
 void TestListBuild::shippedListsBuild()
@@ -88,8 +137,10 @@ void TestListBuild::shippedListsBuild()
     QCOMPARE(registry.size(), sources.size());
     int questions = 0;
     int withPicture = 0;
+    const QStringList printed = run.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), sources.size());
     for (int i = 0; i < registry.size(); ++i) {
-        QCOMPARE(registry[i], QStringLiteral("%1.vqe").arg(i));
+        QCOMPARE(registry[i], QFileInfo(sources[i]).completeBaseName() + QStringLiteral(".vqe"));
         const QString path = QDir(out.path()).filePath(registry[i]);
         QVERIFY(CheckFileFormat(path));
         TListInfo info;
@@ -98,14 +149,18 @@ void TestListBuild::shippedListsBuild()
         TVQLst list;
         LoadQuestionsFrom(path, list);
         QVERIFY2(list.Count() >= MinQuestionsPerList && list.Count() <= MaxQuestionsPerList, qPrintable(sources[i]));
+        int listPictures = 0;
         for (int q = 0; q < list.Count(); ++q) {
             const TVQuery &question = *list.Items(q);
             QVERIFY(question.Answers.size() >= MinAnswers && question.Answers.size() <= MaxAnswers);
             if (!question.DefPicture) {
-                ++withPicture;
+                ++listPictures;
                 QVERIFY(question.Picture.width() <= MaxPictureWidth && question.Picture.height() <= MaxPictureHeight);
             }
         }
+        QCOMPARE(printed[i], QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
+                                 .arg(registry[i], info.Name).arg(list.Count()).arg(listPictures));
+        withPicture += listPictures;
         questions += list.Count();
     }
     QVERIFY2(withPicture * 4 >= questions, "at least a quarter of the questions carry a picture");
@@ -117,7 +172,7 @@ void TestListBuild::goodSourceWritesListFilesInOrder()
     QImage picture(600, 300, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("wide.bmp")), "BMP"));
-    WriteFile(dir.filePath(QStringLiteral("b.txt")),
+    PutFile(dir.filePath(QStringLiteral("b.txt")),
               "# a comment line\n"
               "name: Второй\n"
               "comment: Строка один.\n"
@@ -128,22 +183,25 @@ void TestListBuild::goodSourceWritesListFilesInOrder()
               "=  4 \n"
               "- 3\n"
               "picture: wide.bmp\n");
-    WriteFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос | с чертой\n= да\n- нет\n");
+    PutFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос | с чертой\n= да\n- нет\n");
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
-    WriteFile(QDir(out).filePath(QStringLiteral("7.vqe")), "stale");
+    PutFile(QDir(out).filePath(QStringLiteral("7.vqe")), "stale");
 
     const TRun run = RunBuild({QStringLiteral("b.txt"), QStringLiteral("a.txt")}, out, dir.path());
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-    QCOMPARE(RegistryOf(out), (QStringList{QStringLiteral("0.vqe"), QStringLiteral("1.vqe")}));
-    QVERIFY(!QFile::exists(QDir(out).filePath(QStringLiteral("7.vqe"))));
+    QCOMPARE(RegistryOf(out), (QStringList{QStringLiteral("b.vqe"), QStringLiteral("a.vqe")}));
+    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("7.vqe"))), QByteArray("stale")); // not the build's own
+    QCOMPARE(run.Output, QStringLiteral("b.vqe: «Второй», вопросов: 1, с картинкой: 1\n"
+                                        "a.vqe: «Проба», вопросов: 1, с картинкой: 0\n"));
+    QCOMPARE(run.Errors, QString());
 
     TListInfo info;
-    ReadListInfo(QDir(out).filePath(QStringLiteral("0.vqe")), info);
+    ReadListInfo(QDir(out).filePath(QStringLiteral("b.vqe")), info);
     QCOMPARE(info.Name, QStringLiteral("Второй"));
     QCOMPARE(info.Comment, QStringLiteral("Строка один.\r\nСтрока два."));
     TVQLst list;
-    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("0.vqe")), list);
+    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("b.vqe")), list);
     QCOMPARE(list.Count(), 1);
     QCOMPARE(list.Items(0)->Text, QStringLiteral("Сколько будет 2 + 2?"));
     QCOMPARE(list.Items(0)->Answers, (QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3")}));
@@ -151,7 +209,7 @@ void TestListBuild::goodSourceWritesListFilesInOrder()
     QCOMPARE(list.Items(0)->Picture.size(), QSize(480, 240)); // fitted as the editor fits it
 
     TVQLst second;
-    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("1.vqe")), second);
+    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), second);
     QCOMPARE(second.Count(), 1);
     QCOMPARE(second.Items(0)->Text, QStringLiteral("Вопрос | с чертой"));
     QVERIFY(second.Items(0)->DefPicture);
@@ -182,9 +240,16 @@ void TestListBuild::badSourceIsRefused_data()
     QTest::addRow("comment over 250 characters") << "name: N\ncomment: " + QByteArray(251, 'c') + "\n" + q + "= 1\n- 2\n" << 2 << "длиннее 250 символов";
     QTest::addRow("question does not fit the scene") << GoodHeader + "? " + longWord + "\n= 1\n- 2\n" << 4 << "не помещается";
     QTest::addRow("answer does not fit its card") << GoodHeader + q + "= Превысокомногорассмотрительствующий\n- 2\n- 3\n- 4\n- 5\n" << 4 << "не помещается";
-    QTest::addRow("missing picture file") << GoodHeader + q + "= 1\n- 2\npicture: nothing.bmp\n" << 7 << "картинка «nothing.bmp» не загружается";
-    QTest::addRow("picture of a format the editor refuses") << GoodHeader + q + "= 1\n- 2\npicture: picture.png\n" << 7 << "не загружается";
+    const QString accepted = QStringLiteral("подходят файлы .bmp, .dib, .jpg, .jpeg, .gif");
+    QTest::addRow("missing picture file") << GoodHeader + q + "= 1\n- 2\npicture: nothing.bmp\n" << 7 << "файл картинки не найден: «nothing.bmp»";
+    QTest::addRow("png picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.png\n" << 7 << "формат .png не поддерживается; " + accepted;
+    QTest::addRow("tiff picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.tiff\n" << 7 << "формат .tiff не поддерживается; " + accepted;
+    QTest::addRow("webp picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.webp\n" << 7 << "формат .webp не поддерживается; " + accepted;
+    QTest::addRow("picture without extension") << GoodHeader + q + "= 1\n- 2\npicture: picture\n" << 7 << "нет расширения; " + accepted;
     QTest::addRow("damaged picture") << GoodHeader + q + "= 1\n- 2\npicture: damaged.bmp\n" << 7 << "не загружается";
+    QTest::addRow("half-downloaded jpeg") << GoodHeader + q + "= 1\n- 2\npicture: half.jpg\n" << 7 << "картинка «half.jpg» не загружается";
+    QTest::addRow("half-downloaded gif") << GoodHeader + q + "= 1\n- 2\npicture: half.gif\n" << 7 << "картинка «half.gif» не загружается";
+    QTest::addRow("jpeg with damaged data") << GoodHeader + q + "= 1\n- 2\npicture: marker.jpg\n" << 7 << "картинка «marker.jpg» не загружается";
     QTest::addRow("second picture") << GoodHeader + q + "= 1\n- 2\npicture: a.bmp\npicture: b.bmp\n" << 8 << "уже есть картинка";
     QTest::addRow("answer before the first question") << GoodHeader + "= 1\n" + q + "= 1\n- 2\n" << 4 << "до первого вопроса";
     QTest::addRow("name after a question") << GoodHeader + q + "= 1\n- 2\nname: B\n" << 7 << "до первого вопроса";
@@ -204,9 +269,21 @@ void TestListBuild::badSourceIsRefused()
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("picture.png")), "PNG"));
-    WriteFile(dir.filePath(QStringLiteral("damaged.bmp")), QByteArray("BM") + QByteArray(60, '\x7f'));
-    WriteFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Хороший вопрос\n= 1\n- 2\n");
-    WriteFile(dir.filePath(QStringLiteral("bad.txt")), source);
+    for (const char *name : {"picture.tiff", "picture.webp", "picture"})
+        PutFile(dir.filePath(QLatin1String(name)), MakeJpeg(picture));
+    PutFile(dir.filePath(QStringLiteral("damaged.bmp")), QByteArray("BM") + QByteArray(60, '\x7f'));
+    // A photo cut short by a failed download, and one with a marker inside its data.
+    const QByteArray jpeg = MakeJpeg(Bands(200, 150));
+    const QByteArray gif = MakeGif(Bands(200, 150));
+    PutFile(dir.filePath(QStringLiteral("half.jpg")), jpeg.left(jpeg.size() / 2));
+    PutFile(dir.filePath(QStringLiteral("half.gif")), gif.left(gif.size() / 2));
+    QByteArray marker = jpeg;
+    const qsizetype middle = (jpeg.indexOf("\xFF\xDA") + jpeg.size()) / 2;
+    marker[middle] = '\xFF';
+    marker[middle + 1] = '\xD0';
+    PutFile(dir.filePath(QStringLiteral("marker.jpg")), marker);
+    PutFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Хороший вопрос\n= 1\n- 2\n");
+    PutFile(dir.filePath(QStringLiteral("bad.txt")), source);
     const QString out = dir.filePath(QStringLiteral("out"));
 
     const TRun run = RunBuild({QStringLiteral("good.txt"), QStringLiteral("bad.txt")}, out, dir.path());
@@ -217,6 +294,8 @@ void TestListBuild::badSourceIsRefused()
         return report.startsWith(where) && report.contains(message);
     });
     QVERIFY2(reported, qPrintable(QStringLiteral("expected %1...%2, got: %3").arg(where, message, run.Errors)));
+    for (const QString &report : reports) // nothing else, such as a decoder's English line
+        QVERIFY2(report.startsWith(QStringLiteral("bad.txt:")), qPrintable(report));
     QVERIFY2(!run.Errors.contains(QStringLiteral("good.txt")), qPrintable(run.Errors));
     QVERIFY(!QFile::exists(QDir(out).filePath(QLatin1String(FileListName)))); // nothing written
 }
@@ -234,11 +313,134 @@ void TestListBuild::wrongArguments()
 void TestListBuild::folderThatCannotBeWrittenFails()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\n");
-    WriteFile(dir.filePath(QStringLiteral("taken")), "a file where the folder should be");
+    PutFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\n");
+    PutFile(dir.filePath(QStringLiteral("taken")), "a file where the folder should be");
     const TRun run = RunBuild({QStringLiteral("good.txt")}, dir.filePath(QStringLiteral("taken")), dir.path());
     QCOMPARE(run.ExitCode, 1);
     QVERIFY2(run.Errors.contains(QStringLiteral("taken")), qPrintable(run.Errors));
+}
+
+void TestListBuild::buildReplacesOnlyItsOwnFiles_data()
+{
+    QTest::addColumn<QStringList>("earlierBuild"); // sources built into the folder first
+    QTest::addColumn<QByteArray>("registry");      // then put into the folder, when not empty
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("files"); // the folder's files afterwards, besides the teacher's
+
+    const QStringList ab = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    const QStringList a = {QStringLiteral("a.txt")};
+    const QString registry = QLatin1String(FileListName);
+    QTest::addRow("first build beside a teacher's list") << QStringList() << QByteArray() << ab
+                                                         << QStringList{registry, "a.vqe", "b.vqe"};
+    QTest::addRow("rebuild without a source removes its list") << ab << QByteArray() << a
+                                                               << QStringList{registry, "a.vqe"};
+    QTest::addRow("rebuild in another order") << ab << QByteArray() << QStringList{"b.txt", "a.txt"}
+                                              << QStringList{registry, "a.vqe", "b.vqe"};
+    QTest::addRow("sources in folders of their own") << QStringList() << QByteArray()
+                                                     << QStringList{"lists/01-slozhenie.txt", "more/02-more.txt"}
+                                                     << QStringList{"01-slozhenie.vqe", "02-more.vqe", registry};
+    QTest::addRow("registry naming what no build makes")
+        << QStringList() << QByteArray("../outside.vqe\r\nnotes.txt\r\n/tmp/x.vqe\r\n.vqe\r\n") << a
+        << QStringList{registry, "a.vqe"};
+}
+
+void TestListBuild::buildReplacesOnlyItsOwnFiles()
+{
+    QFETCH(QStringList, earlierBuild);
+    QFETCH(QByteArray, registry);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, files);
+
+    QTemporaryDir dir;
+    for (const char *source : {"a.txt", "b.txt", "lists/01-slozhenie.txt", "more/02-more.txt"})
+        WriteSource(dir.filePath(QString::fromUtf8(source)), QFileInfo(QString::fromUtf8(source)).baseName().toUtf8());
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    // The teacher's own files, and a list outside the folder.
+    PutFile(QDir(out).filePath(ForeignList), ForeignBytes);
+    PutFile(QDir(out).filePath(QStringLiteral("notes.txt")), "notes");
+    PutFile(dir.filePath(QStringLiteral("outside.vqe")), "outside");
+    if (!earlierBuild.isEmpty())
+        QCOMPARE(RunBuild(earlierBuild, out, dir.path()).ExitCode, 0);
+    if (!registry.isEmpty())
+        PutFile(QDir(out).filePath(QLatin1String(FileListName)), registry);
+
+    const TRun run = RunBuild(sources, out, dir.path());
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    files << ForeignList << QStringLiteral("notes.txt");
+    files.sort();
+    QStringList present = Snapshot(out).keys();
+    present.sort();
+    QCOMPARE(present, files);
+    QCOMPARE(ReadFile(QDir(out).filePath(ForeignList)), ForeignBytes);
+    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("notes.txt"))), QByteArray("notes"));
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("outside.vqe"))), QByteArray("outside"));
+    QCOMPARE(ReadFile(QDir(out).filePath(QLatin1String(FileListName))), RegistryBytes(sources));
+    for (const QString &source : sources) {
+        TListInfo info;
+        ReadListInfo(QDir(out).filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".vqe")), info);
+        QCOMPARE(info.Name, QFileInfo(source).baseName());
+    }
+    // The staging folder beside the target is gone.
+    QStringList beside = Snapshot(dir.path()).keys();
+    beside.sort();
+    QCOMPARE(beside, (QStringList{"a.txt", "b.txt", "lists", "more", "out", "outside.vqe"}));
+}
+
+void TestListBuild::buildRefusesAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("out"); // relative to the test's folder
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("message");
+
+    const QString dataFolder = QStringLiteral("home/Kestrovik/Velmo/1.1/VEditor Data");
+    const QStringList a = {QStringLiteral("a.txt")};
+    QTest::addRow("program's data folder") << dataFolder << a << "папка данных Вельмо и Редактора вопросов";
+    QTest::addRow("program's data folder with a slash") << dataFolder + "/" << a << "папка данных";
+    QTest::addRow("program's data folder through ..") << "home/Kestrovik/Velmo/../Velmo/1.1/VEditor Data" << a
+                                                       << "папка данных";
+    QTest::addRow("program's data folder through a link") << "link" << a << "папка данных";
+    QTest::addRow("someone else's file of a list's name") << "out" << QStringList{"Мой список.txt"}
+                                                          << "уже есть файл «Мой список.vqe»";
+    QTest::addRow("two sources of one name") << "out" << QStringList{"a.txt", "lists/a.txt"}
+                                             << "lists/a.txt:1: файл списка «a.vqe» уже получается из источника «a.txt»";
+    QTest::addRow("names that differ in letter case") << "out" << QStringList{"a.txt", "A.txt"}
+                                                      << "A.txt:1: файл списка «A.vqe» уже получается";
+    QTest::addRow("name without a Windows-1251 form") << "out" << QStringList{"задача✓.txt"}
+                                                      << "задача✓.txt:1: имя источника не годится для файла списка";
+    QTest::addRow("name a file system refuses") << "out" << QStringList{"a:b.txt"} << "a:b.txt:1: имя источника не годится";
+    QTest::addRow("empty name") << "out" << QStringList{".txt"} << ".txt:1: имя источника не годится";
+}
+
+void TestListBuild::buildRefusesAndWritesNothing()
+{
+    QFETCH(QString, out);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    for (const char *source : {"a.txt", "A.txt", "lists/a.txt", "Мой список.txt", "задача✓.txt", "a:b.txt", ".txt"})
+        WriteSource(dir.filePath(QString::fromUtf8(source)), "Список");
+    // The data folder of the programs, with a list in it, and a folder with a teacher's list.
+    const QString dataFolder = dir.filePath(QStringLiteral("home/Kestrovik/Velmo/1.1/VEditor Data"));
+    for (const QString &folder : {dataFolder, dir.filePath(QStringLiteral("out"))}) {
+        QVERIFY(QDir().mkpath(folder));
+        PutFile(QDir(folder).filePath(ForeignList), ForeignBytes);
+    }
+    PutFile(QDir(dataFolder).filePath(QLatin1String(FileListName)), RegistryBytes({"0.txt"}));
+    PutFile(QDir(dataFolder).filePath(QStringLiteral("0.vqe")), "a list made in the editor");
+    QVERIFY(QFile::link(dataFolder, dir.filePath(QStringLiteral("link"))));
+    const auto before = Snapshot(dataFolder);
+    const auto outBefore = Snapshot(dir.filePath(QStringLiteral("out")));
+    const auto rootBefore = Snapshot(dir.path());
+
+    const TRun run = RunBuild(sources, out, dir.path(), dir.filePath(QStringLiteral("home")));
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
+    QCOMPARE(run.Output, QString());
+    QCOMPARE(Snapshot(dataFolder), before);
+    QCOMPARE(Snapshot(dir.filePath(QStringLiteral("out"))), outBefore);
+    QCOMPARE(Snapshot(dir.path()).keys(), rootBefore.keys()); // no staging folder left behind
 }
 
 QTEST_GUILESS_MAIN(TestListBuild)

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void checkSoundFiles();
     void checkReportsEveryProblem();
     void checkRefusesWhatTheEditorRefuses();
+    void usage_data();
     void usage();
 
 private:
@@ -177,12 +178,56 @@ void TestVqetool::checkRefusesWhatTheEditorRefuses()
     QVERIFY(QString::fromUtf8(run.Out).contains(path));
 }
 
+void TestVqetool::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("lead"); // the first line of what is written, empty: none
+
+    // Help on standard output, exit 0; a wrong call says what is wrong, then gives the usage.
+    const QString general = QStringLiteral("Использование: vqetool КОМАНДА ПАРАМЕТРЫ...");
+    const QString build = QStringLiteral("Использование: vqetool build ИСТОЧНИК... --out ПАПКА");
+    QTest::addRow("--help") << QStringList{"--help"} << 0 << general;
+    QTest::addRow("-h") << QStringList{"-h"} << 0 << general;
+    QTest::addRow("dump --help") << QStringList{"dump", "--help"} << 0 << "Использование: vqetool dump ФАЙЛ";
+    QTest::addRow("check -h") << QStringList{"check", "-h"} << 0 << "Использование: vqetool check ФАЙЛ...";
+    QTest::addRow("build --help") << QStringList{"build", "--help"} << 0 << build;
+    QTest::addRow("build with sources --help") << QStringList{"build", "a.txt", "--help"} << 0 << build;
+    QTest::addRow("render --help") << QStringList{"render", "--help"} << 0 << "Использование: vqetool render ФАЙЛ N";
+    QTest::addRow("no command") << QStringList{} << 2 << general;
+    QTest::addRow("unknown command") << QStringList{"frobnicate"} << 2 << "vqetool: неизвестная команда «frobnicate»";
+    QTest::addRow("dump without a file") << QStringList{"dump"} << 2 << "vqetool dump: не хватает параметров";
+    QTest::addRow("dump with two files") << QStringList{"dump", "a.vqe", "b.vqe"} << 2 << "vqetool dump: лишний параметр «b.vqe»";
+    QTest::addRow("check without a file") << QStringList{"check"} << 2 << "vqetool check: не хватает параметров";
+    QTest::addRow("build without a folder") << QStringList{"build", "a.txt", "b.txt"} << 2 << "vqetool build: не указана папка";
+    QTest::addRow("build with an unknown option") << QStringList{"build", "a.txt", "--in", "x"} << 2
+                                                  << "vqetool build: неизвестный параметр «--in»";
+    QTest::addRow("build with two folders") << QStringList{"build", "a.txt", "--out", "x", "--out", "y"} << 2
+                                            << "vqetool build: после --out нужна одна папка";
+    QTest::addRow("render without a question") << QStringList{"render", "a.vqe"} << 2 << "vqetool render: нужны файл списка, номер вопроса и имя PNG-файла";
+    QTest::addRow("render with a bad number") << QStringList{"render", "a.vqe", "x", "o.png"} << 2
+                                              << "vqetool render: номер вопроса";
+}
+
 void TestVqetool::usage()
 {
-    QCOMPARE(Vqetool({}).Status, 2);
-    QCOMPARE(Vqetool({"frobnicate"}).Status, 2);
-    QCOMPARE(Vqetool({"dump"}).Status, 2);
-    QCOMPARE(Vqetool({"check"}).Status, 2);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, lead);
+    const TRun run = Vqetool(args);
+    QCOMPARE(run.Status, status);
+    const QByteArray &text = status == 0 ? run.Out : run.Err;
+    QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
+    QVERIFY2(QString::fromUtf8(text).startsWith(lead), text.constData());
+    // The usage of the command, or of all commands, in Russian and nothing in English.
+    const QString command = args.isEmpty() || !QStringList({"dump", "check", "build", "render"}).contains(args.first())
+        ? QString()
+        : args.first();
+    QVERIFY2(QString::fromUtf8(text).contains(QStringLiteral("Использование: vqetool %1").arg(command)), text.constData());
+    QVERIFY2(!text.contains("sage"), text.constData());
+    if (command.isEmpty())
+        for (const char *name : {"dump ФАЙЛ", "check ФАЙЛ...", "build ИСТОЧНИК... --out ПАПКА", "render ФАЙЛ N"})
+            QVERIFY2(QString::fromUtf8(text).contains(QStringLiteral("vqetool ") + QString::fromUtf8(name)), name);
 }
 
 QTEST_GUILESS_MAIN(TestVqetool)

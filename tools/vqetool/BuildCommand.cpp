@@ -1,3 +1,4 @@
+#include "BuildFolder.h"
 #include "Commands.h"
 #include "editor/GrUtils.h"
 #include "platform/Cp1251.h"
@@ -7,8 +8,10 @@
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QStringDecoder>
 #include <algorithm>
@@ -55,6 +58,7 @@ struct TSourceQuestion
 struct TSourceList
 {
     QString Path;
+    QString FileName; // of its list file: the source's name with ".vqe" in place of its extension
     int NameLine = 0;
     int CommentLine = 0;
     TListInfo Info;
@@ -234,6 +238,22 @@ void FillQuery(const TSourceQuestion &q, TVQuery &query)
         query.Answers << a.Text;
 }
 
+// Says what keeps a picture file from being taken before it is decoded: a file that
+// is not there, or a format the programs do not take.
+QString PictureFileProblem(const QString &written, const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("файл картинки не найден: %1").arg(Quoted(written));
+    const QString accepted = PictureFileExtensions().join(QStringLiteral(", "));
+    const QString suffix = QFileInfo(file).suffix();
+    if (suffix.isEmpty())
+        return QStringLiteral("у файла картинки %1 нет расширения; подходят файлы %2").arg(Quoted(written), accepted);
+    if (!PictureFileExtensions().contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        return QStringLiteral("картинка %1: формат .%2 не поддерживается; подходят файлы %3")
+            .arg(Quoted(written), suffix, accepted);
+    return {};
+}
+
 // Loads a picture as the editor's "Выбор картинки" does, fitted into 480x300.
 void LoadSourcePicture(const QString &sourcePath, TSourceQuestion &q, TReport &report)
 {
@@ -242,15 +262,13 @@ void LoadSourcePicture(const QString &sourcePath, TSourceQuestion &q, TReport &r
         return;
     }
     const QString file = QFileInfo(sourcePath).dir().filePath(q.PicturePath);
+    const QString problem = PictureFileProblem(q.PicturePath, file);
+    if (!problem.isEmpty()) {
+        report.Add(sourcePath, q.PictureLine, problem);
+        return;
+    }
     try {
-        QImage picture;
-        LoadPicture(file, picture);
-        if (picture.isNull())
-            report.Add(sourcePath, q.PictureLine,
-                       QStringLiteral("картинка %1 не загружается (нужен файл .bmp, .dib, .jpg, .jpeg или .gif)")
-                           .arg(Quoted(q.PicturePath)));
-        else
-            q.Picture = picture;
+        LoadPicture(file, q.Picture);
     } catch (const EVelmoError &e) {
         report.Add(sourcePath, q.PictureLine,
                    QStringLiteral("картинка %1 не загружается: %2").arg(Quoted(q.PicturePath), e.Message()));
@@ -287,24 +305,46 @@ void CheckList(TSourceList &list, QImage &scene, TReport &report)
     }
 }
 
-// Empties the folder of the files a build writes, so that numbering starts at 0.
-void ClearOutput(QDir folder)
+// Characters that a file name cannot hold on one system or another; a list file
+// is passed between computers as it is.
+const QString CharactersNotInFileNames = QStringLiteral("<>:\"|?*");
+
+// Gives each list the name of its file and reports names that cannot be one: a
+// name must stand in the registry (Windows-1251, no control character) and differ
+// from the others in more than letter case.
+void NameListFiles(QList<TSourceList> &lists, TReport &report)
 {
-    for (const QString &name : folder.entryList({QStringLiteral("*") + QLatin1String(ListFileExt)}, QDir::Files))
-        if (!folder.remove(name))
-            throw EVelmoError(WriteErrorMessage(folder.filePath(name)));
-    const QString registry = QLatin1String(FileListName);
-    if (folder.exists(registry) && !folder.remove(registry))
-        throw EVelmoError(WriteErrorMessage(folder.filePath(registry)));
+    QMap<QString, QString> sourceOfName; // by the name in lower case
+    for (TSourceList &list : lists) {
+        const QString base = QFileInfo(list.Path).completeBaseName();
+        list.FileName = base + QLatin1String(ListFileExt);
+        const bool plain = std::none_of(base.cbegin(), base.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control || CharactersNotInFileNames.contains(c);
+        });
+        if (base.isEmpty() || !plain || !HasCp1251Form(base)) {
+            report.Add(list.Path, FirstLine,
+                       QStringLiteral("имя источника не годится для файла списка %1: нужны буквы, цифры и знаки "
+                                      "кодировки Windows-1251, кроме %2")
+                           .arg(Quoted(list.FileName), CharactersNotInFileNames));
+            continue;
+        }
+        const QString key = list.FileName.toLower();
+        if (sourceOfName.contains(key))
+            report.Add(list.Path, FirstLine,
+                       QStringLiteral("файл списка %1 уже получается из источника %2: у источников должны быть "
+                                      "разные имена")
+                           .arg(Quoted(list.FileName), Quoted(sourceOfName.value(key))));
+        else
+            sourceOfName.insert(key, list.Path);
+    }
 }
 
-// Writes the lists through the store, exactly as the editor creates and saves a list.
-void WriteLists(const QList<TSourceList> &lists, const QString &outFolder)
+// Writes the lists and their registry into an empty folder through the store,
+// exactly as the editor creates and saves a list; each list file then takes the
+// name of its source.
+void WriteLists(const QList<TSourceList> &lists, const QString &folder)
 {
-    if (!QDir().mkpath(outFolder))
-        throw EVelmoError(WriteErrorMessage(outFolder));
-    ClearOutput(QDir(outFolder));
-    DataFolder = AddBackslash(QDir(outFolder).absolutePath());
+    DataFolder = AddBackslash(QDir(folder).absolutePath());
     FileList.clear();
     for (const TSourceList &list : lists) {
         CreateList(list.Info);
@@ -312,40 +352,75 @@ void WriteLists(const QList<TSourceList> &lists, const QString &outFolder)
         for (const TSourceQuestion &q : list.Questions)
             FillQuery(q, *new TVQuery(&questions));
         SaveQuestions(int(FileList.size()) - 1, questions);
+        TEdtFileInfo &entry = FileList.last();
+        const QString named = DataFolder + list.FileName;
+        if (entry.FileName != named && !QFile::rename(entry.FileName, named))
+            throw EVelmoError(WriteErrorMessage(named));
+        entry.FileName = named;
     }
+    SaveFileList();
     // The store reports a registry it could not save with a warning only; a seed
     // folder without its whole registry is useless, so the build fails instead.
     QByteArray expected;
-    for (const TEdtFileInfo &entry : FileList)
-        expected += EncodeCp1251(QFileInfo(entry.FileName).fileName()) + "\r\n";
+    for (const TSourceList &list : lists)
+        expected += EncodeCp1251(list.FileName) + "\r\n";
     const QString registry = DataFolder + QLatin1String(FileListName);
     if (FileList.size() != lists.size() || ReadWholeFile(registry) != expected)
         throw EVelmoError(WriteErrorMessage(registry));
 }
 
+// One line per list of a finished build: its file, its name, how many questions
+// it has and how many of them carry a picture of their own.
+void PrintBuiltLists(const QList<TSourceList> &lists)
+{
+    for (const TSourceList &list : lists) {
+        const auto pictures = std::count_if(list.Questions.cbegin(), list.Questions.cend(),
+                                            [](const TSourceQuestion &q) { return !q.Picture.isNull(); });
+        WriteLine(QStringLiteral("%1: %2, вопросов: %3, с картинкой: %4")
+                      .arg(list.FileName, Quoted(list.Info.Name))
+                      .arg(list.Questions.size())
+                      .arg(pictures));
+    }
+}
+
+// Says what is wrong with the words after "build", or nothing; fills the sources
+// and the folder.
+QString ParseBuildArgs(const QStringList &args, QStringList &sources, QString &outFolder)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out")) {
+            if (!outFolder.isEmpty() || i + 1 == args.size())
+                return QStringLiteral("vqetool build: после --out нужна одна папка");
+            outFolder = args[++i];
+        } else if (args[i].startsWith(QLatin1String("--"))) {
+            return QStringLiteral("vqetool build: неизвестный параметр «%1»").arg(args[i]);
+        } else {
+            sources << args[i];
+        }
+    }
+    if (sources.isEmpty())
+        return QStringLiteral("vqetool build: не указан ни один источник списка");
+    if (outFolder.isEmpty())
+        return QStringLiteral("vqetool build: не указана папка (--out ПАПКА)");
+    return {};
+}
+
 } // namespace
 
 // Turns readable list sources (UTF-8 text, one list per file, described in the
-// README) into the seed folder of the programs: numbered list files 0.vqe, 1.vqe,
-// ... in the order of the sources and the registry file naming them. A question
-// that the editor would refuse is reported as "FILE:LINE: message" and nothing is
-// written. Exit status 0 done, 1 a source was refused or the folder could not be
-// written, 2 wrong arguments.
+// README) into list files and the registry naming them, in the order of the
+// sources: lists/01-slozhenie.txt becomes 01-slozhenie.vqe. A question that the
+// editor would refuse is reported as "FILE:LINE: message" and nothing is written.
+// Of the folder's files only the previous build's and the registry are replaced
+// (TBuildFolder). Exit status 0 done, 1 a source was refused or the folder could
+// not be written, 2 wrong arguments.
 int RunBuild(const QStringList &Args)
 {
     QStringList sources;
     QString outFolder;
-    bool argumentsOk = true;
-    for (int i = 0; i < Args.size(); ++i) {
-        if (Args[i] == QLatin1String("--out") && i + 1 < Args.size() && outFolder.isEmpty())
-            outFolder = Args[++i];
-        else if (Args[i].startsWith(QLatin1String("--")))
-            argumentsOk = false;
-        else
-            sources << Args[i];
-    }
-    if (!argumentsOk || sources.isEmpty() || outFolder.isEmpty()) {
-        WriteErrorLine(QStringLiteral("Usage: vqetool build SOURCE... --out FOLDER"));
+    const QString wrong = ParseBuildArgs(Args, sources, outFolder);
+    if (!wrong.isEmpty()) {
+        WriteErrorLine(wrong);
         return UsageExitStatus;
     }
 
@@ -358,12 +433,19 @@ int RunBuild(const QStringList &Args)
             lists.append(ParseSource(source, report));
             CheckList(lists.last(), scene, report);
         }
+        NameListFiles(lists, report);
         if (!report.Empty()) {
             for (const QString &error : report.Errors())
                 WriteErrorLine(error);
             return FailureExitStatus;
         }
-        WriteLists(lists, outFolder);
+        QStringList fileNames;
+        for (const TSourceList &list : lists)
+            fileNames << list.FileName;
+        TBuildFolder folder(outFolder, fileNames);
+        WriteLists(lists, folder.StagingPath());
+        folder.Install();
+        PrintBuiltLists(lists);
     } catch (const EVelmoError &e) {
         WriteErrorLine(e.Message());
         return FailureExitStatus;

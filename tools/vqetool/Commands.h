@@ -20,6 +20,10 @@ void WriteErrorLine(const QString &text);
 // Writes one line to standard output; line breaks inside the text become spaces.
 void WriteLine(const QString &text);
 
-// The status of a command called wrongly, after its usage line on standard error.
+// Writes text of several lines to standard error as it is.
+void WriteErrorText(const QString &text);
+
+// The status of a command called wrongly. The command writes one line saying what
+// is wrong; main then writes the command's usage (main.cpp) to standard error.
 inline constexpr int UsageExitStatus = 2;
 inline constexpr int FailureExitStatus = 1;

@@ -57,7 +57,7 @@ QByteArray DumpJson(int version, const TListInfo &info, const TVQLst &questions,
 int RunDump(const QStringList &args)
 {
     if (args.size() != 1) {
-        WriteErrorLine(QStringLiteral("usage: vqetool dump FILE"));
+        WriteErrorLine(QStringLiteral("vqetool dump: лишний параметр «%1»: файл один").arg(args.value(1)));
         return UsageExitStatus;
     }
     const QString path = args.first();

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]");
-
 struct TRenderRequest
 {
     QString File;
@@ -124,7 +122,6 @@ int RunRender(const QStringList &args)
     const QString Wrong = ParseRenderArgs(args, Request);
     if (!Wrong.isEmpty()) {
         WriteErrorLine(Wrong);
-        WriteErrorLine(Usage);
         return UsageExitStatus;
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) { // fonts need one

@@ -17,11 +17,16 @@ void WriteOut(const QByteArray &utf8)
     std::fflush(stdout);
 }
 
+void WriteErrorText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
+    std::fflush(stderr);
+}
+
 void WriteErrorLine(const QString &text)
 {
-    const QByteArray line = OneLine(text);
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
+    WriteErrorText(QString::fromUtf8(OneLine(text)));
 }
 
 void WriteLine(const QString &text)

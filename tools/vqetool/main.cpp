@@ -1,4 +1,4 @@
-// vqetool: inspects and checks question-list files (".vqe") with the store's own code.
+// vqetool: inspects, checks, builds and draws question-list files with the store's own code.
 #include "Commands.h"
 #include "platform/Messages.h"
 #include <QGuiApplication>
@@ -10,38 +10,92 @@ namespace {
 struct TCommand
 {
     const char *Name;
-    const char *Usage;
+    const char *Synopsis;    // the call, after "vqetool "
+    const char *Summary;     // one line for the list of commands
+    const char *Description; // the command's own help, after its call
+    int MinArguments;        // fewer words after the name is a wrong call
     std::function<int(const QStringList &)> Run;
     bool NeedsGui; // drawing text needs a GUI application (offscreen, no display)
 };
 
 const TCommand Commands[] = {
-    {"dump", "vqetool dump FILE        print the list as JSON", RunDump, false},
-    {"check", "vqetool check FILE...    report every problem of each file", RunCheck, false},
-    {"build", "vqetool build SOURCE... --out FOLDER   turn list sources into list files and a registry", RunBuild, true},
-    {"render", "vqetool render FILE N OUT.png [--hover K] [--hidden] [--result K right|wrong]   draw question N as a PNG", RunRender, true},
+    {"dump", "dump ФАЙЛ", "список вопросов файла .vqe в виде JSON",
+     "Выводит список вопросов из файла .vqe в виде JSON: версию файла, название,\n"
+     "комментарий и вопросы (текст, ответы — правильный первым, размеры картинки).\n"
+     "Файл только читается.\n",
+     1, RunDump, false},
+    {"check", "check ФАЙЛ...", "все неполадки файлов .vqe, по строке на каждую",
+     "Читает файлы .vqe так, как их читают программы, и выводит каждую неполадку\n"
+     "строкой с именем файла. Файлы только читаются.\n",
+     1, RunCheck, false},
+    {"build", "build ИСТОЧНИК... --out ПАПКА", "файлы списков и реестр из текстовых источников",
+     "Собирает текстовые источники списков (UTF-8, по списку в файле; как их писать,\n"
+     "рассказано в README) в файлы списков .vqe и реестр VEdtFLst.vdt в ПАПКЕ.\n"
+     "Файл списка называется по источнику: lists/01-slozhenie.txt даёт\n"
+     "01-slozhenie.vqe; в реестре списки стоят в порядке источников.\n"
+     "Заменяются только файлы прежней сборки (их называет реестр папки) и реестр;\n"
+     "другие файлы папки остаются как были. Папку данных Вельмо и Редактора\n"
+     "вопросов указать нельзя. Источник, который редактор не принял бы, останавливает\n"
+     "сборку до записи: по строке \"ИСТОЧНИК:СТРОКА: что не так\" на каждую ошибку.\n"
+     "Готовая сборка выводит по строке на список: файл, название, число вопросов\n"
+     "и сколько из них с картинкой.\n",
+     1, RunBuild, true},
+    {"render", "render ФАЙЛ N КАРТИНКА.png [--hover K] [--hidden] [--result K right|wrong]",
+     "вопрос N как картинка PNG, так, как его рисует Вельмо",
+     "Рисует вопрос N (счёт с 0) файла .vqe на холсте 776x488 так, как его\n"
+     "показывает предпросмотр редактора, и сохраняет рисунок в файл PNG.\n"
+     "  --hover K               карточка ответа K (счёт с 0) под указателем мыши\n"
+     "  --hidden                вместо карточек кнопка, открывающая ответы\n"
+     "  --result K right|wrong  вместо карточки K слово о верном или неверном ответе\n",
+     1, RunRender, true},
 };
 
-const TCommand *FindCommand(const char *name)
+const QString ExitStatuses = QStringLiteral("Код выхода: 0 — готово, 1 — ошибка в файлах или папке, 2 — неверный вызов.\n");
+
+QString GeneralUsage()
+{
+    QString text = QStringLiteral("Использование: vqetool КОМАНДА ПАРАМЕТРЫ...\n"
+                                  "Файлы списков вопросов Вельмо (.vqe): просмотр, проверка, сборка, рисунок вопроса.\n\n"
+                                  "Команды:\n");
+    for (const TCommand &c : Commands)
+        text += QStringLiteral("  vqetool %1\n      %2\n").arg(QString::fromUtf8(c.Synopsis), QString::fromUtf8(c.Summary));
+    return text + QStringLiteral("\nСправка по команде: vqetool КОМАНДА --help\n") + ExitStatuses;
+}
+
+QString CommandUsage(const TCommand &c)
+{
+    return QStringLiteral("Использование: vqetool %1\n").arg(QString::fromUtf8(c.Synopsis))
+        + QString::fromUtf8(c.Description) + ExitStatuses;
+}
+
+const TCommand *FindCommand(const QString &name)
 {
     for (const TCommand &c : Commands)
-        if (qstrcmp(name, c.Name) == 0)
+        if (name == QLatin1String(c.Name))
             return &c;
     return nullptr;
 }
 
-int Usage()
+bool IsHelpRequest(const QString &word)
 {
-    for (const TCommand &c : Commands)
-        WriteErrorLine(QString::fromUtf8(c.Usage));
-    return UsageExitStatus;
+    return word == QLatin1String("--help") || word == QLatin1String("-h");
+}
+
+// Qt's own messages are English lines for developers (a missing runtime folder, a
+// font the offscreen platform lacks); everything a vqetool user needs to know the
+// tool says itself, in Russian, so they are dropped. A fatal one ends the program.
+void DropQtMessage(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg)
+        WriteErrorLine(QStringLiteral("vqetool: внутренняя ошибка библиотеки Qt, работа прервана"));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const TCommand *command = argc > 1 ? FindCommand(argv[1]) : nullptr;
+    qInstallMessageHandler(DropQtMessage); // before the application: its start-up may warn
+    const TCommand *command = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     std::unique_ptr<QCoreApplication> app;
     if (command && command->NeedsGui) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -52,11 +106,33 @@ int main(int argc, char *argv[])
     }
     UseConsoleMessages();
 
-    if (argc < 2)
-        return Usage();
-    if (!command) {
-        WriteErrorLine(QStringLiteral("vqetool: неизвестная команда \"%1\"").arg(QString::fromLocal8Bit(argv[1])));
-        return Usage();
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    if (words.isEmpty()) {
+        WriteErrorText(GeneralUsage());
+        return UsageExitStatus;
     }
-    return command->Run(QCoreApplication::arguments().mid(2));
+    if (IsHelpRequest(words.first())) {
+        WriteOut(GeneralUsage().toUtf8());
+        return 0;
+    }
+    if (!command) {
+        WriteErrorLine(QStringLiteral("vqetool: неизвестная команда «%1»").arg(words.first()));
+        WriteErrorText(GeneralUsage());
+        return UsageExitStatus;
+    }
+    const QStringList args = words.mid(1);
+    if (std::any_of(args.cbegin(), args.cend(), IsHelpRequest)) {
+        WriteOut(CommandUsage(*command).toUtf8());
+        return 0;
+    }
+    if (args.size() < command->MinArguments) {
+        WriteErrorLine(QStringLiteral("vqetool %1: не хватает параметров").arg(QLatin1String(command->Name)));
+        WriteErrorText(CommandUsage(*command));
+        return UsageExitStatus;
+    }
+    // A command called wrongly says what is wrong; its usage follows here.
+    const int status = command->Run(args);
+    if (status == UsageExitStatus)
+        WriteErrorText(CommandUsage(*command));
+    return status;
 }

@@ -312,18 +312,9 @@ bool CheckFileFormat(const QString &Path)
 
 void WriteFileVersion(const QString &Path)
 {
-    // One byte changes in place; a list file is never rewritten for it.
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadWrite))
-        throw EVelmoError(WriteErrorMessage(Path));
-    if (file.size() < FileHeaderSize)
-        return;
-    QByteArray header = file.read(FileHeaderSize);
-    if (header.size() != FileHeaderSize)
-        throw EVelmoError(ReadErrorMessage(Path));
-    header[VersionOffset] = char(CurrentFileVersion);
-    if (!file.seek(0) || file.write(header) != FileHeaderSize || !file.flush())
-        throw EVelmoError(WriteErrorMessage(Path));
+    // One byte changes in place; a list file is never rewritten for it, and a
+    // file too short for a header has none to mark.
+    OverwriteFileBytes(Path, VersionOffset, QByteArray(1, char(CurrentFileVersion)));
 }
 
 void UpgradeFile(const QString &Path)

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void safeReplaceFaults_data();
     void safeReplaceFaults();
     void readWholeFileRefusesHuge();
+    void overwriteInPlace_data();
+    void overwriteInPlace();
     void messagesAreRecorded();
     void mutexProbeLeavesNothing();
     void mutexAcrossProcesses();
@@ -195,6 +197,43 @@ void TestPlatform::readWholeFileRefusesHuge()
     QVERIFY(!SafeCopyFile(path, dir.filePath(QStringLiteral("big")), false));
     QVERIFY(SafeCopyFile(path, dir.filePath(QStringLiteral("copy")), false));
     QCOMPARE(ReadWholeFile(dir.filePath(QStringLiteral("copy"))).size(), 100);
+}
+
+void TestPlatform::overwriteInPlace_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file
+    QTest::addColumn<bool>("refused");      // through the fault seam
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("threw");
+    QTest::addRow("one byte inside") << QByteArray("abcdef") << false << QByteArray("abcXef") << false;
+    QTest::addRow("file too short: left alone") << QByteArray("ab") << false << QByteArray("ab") << false;
+    QTest::addRow("missing file: not created") << QByteArray() << false << QByteArray() << true;
+    QTest::addRow("refused: left alone") << QByteArray("abcdef") << true << QByteArray("abcdef") << true;
+}
+
+void TestPlatform::overwriteInPlace()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, refused);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, threw);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("0.vqe"));
+    if (!before.isEmpty())
+        SafeReplaceFile(path, before);
+    SafeWriteFaults().FailOverwrite = refused;
+    bool thrown = false;
+    try {
+        OverwriteFileBytes(path, 3, "X");
+    } catch (const EVelmoError &e) {
+        thrown = true;
+        QCOMPARE(e.Message(), WriteErrorMessage(path));
+    }
+    SafeWriteFaults() = {};
+    QCOMPARE(thrown, threw);
+    QCOMPARE(QFile::exists(path), !before.isEmpty());
+    if (!before.isEmpty())
+        QCOMPARE(ReadWholeFile(path), after);
 }
 
 void TestPlatform::messagesAreRecorded()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QTest>
 
 using B = TListFileBuilder;
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void rescanKeepsOrderAndAppends();
     void invalidListWarnedPerRefresh();
     void damagedListDoesNotStopRefresh();
+    void unwritableOldListIsOffered_data();
+    void unwritableOldListIsOffered();
     void scanSkipsWhatIsNoFile_data();
     void scanSkipsWhatIsNoFile();
     void capitalsAreNotScannedButImported();
@@ -315,6 +318,41 @@ void TestRegistry::damagedListDoesNotStopRefresh()
     for (const QString &text : FMessages->Texts())
         QVERIFY2(text.contains(cut), qPrintable(text)); // loading and scanning name the damaged file
     QCOMPARE(B::ReadFile(cut), good.left(100));
+}
+
+void TestRegistry::unwritableOldListIsOffered_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addRow("write refused through the fault seam") << "seam";
+    QTest::addRow("read-only file") << "chmod";
+}
+
+void TestRegistry::unwritableOldListIsOffered()
+{
+    // A version-1 list that cannot be marked upgraded (copied from read-only media,
+    // another account's) is offered as it stands, and so is every other list.
+    QFETCH(QString, how);
+    if (how == "chmod" && ::geteuid() == 0)
+        QSKIP("the superuser writes read-only files; the fault seam row covers this case");
+    Put("a.vqe", List("A"));
+    const QByteArray old = List("Old", 2, 1 /*version*/);
+    const QString oldPath = Put("old.vqe", old);
+    Put("c.vqe", List("C"));
+    if (how == "seam")
+        SafeWriteFaults().FailOverwrite = true;
+    else
+        QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    RefreshFileList(true);
+    SafeWriteFaults() = {};
+    QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList expected = ListingOrder(DataFolder, {"a.vqe", "old.vqe", "c.vqe"});
+    QCOMPARE(Registered(), expected);
+    QCOMPARE(RegistryBytes(), Lines(expected));
+    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(B::ReadFile(oldPath), old); // still version 1, byte for byte
+    QStringList names;
+    GetListNames(names);
+    QVERIFY(names.contains("Old"));
 }
 
 void TestRegistry::scanSkipsWhatIsNoFile_data()

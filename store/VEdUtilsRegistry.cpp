@@ -307,22 +307,20 @@ bool ImportList(const QString &Path)
         ShowWarning(InDataFolderWarning(ImportFromDataFolder));
         return false;
     }
-    if (!CheckFileFormat(Path))
+    // The file is read once and checked whole before anything is copied: a damaged
+    // list is refused with the problem in the chosen file, and what is checked is
+    // what is copied.
+    QByteArray image = ReadWholeFile(Path, MaxListFileSize);
+    const TListFileCheck check = CheckListImage(Path, image, 1);
+    if (!check.Sound()) {
+        ShowWarning(check.Problems.first());
         return false;
-    // A file without a whole description is refused before anything is copied.
-    TListInfo info;
-    ReadListInfo(Path, info);
-    const QString target = NumberedListPath(GetFreeFileNumber());
-    if (!SafeCopyFile(Path, target, false /*never overwrite*/))
-        return false;
-    try {
-        UpgradeFile(target);
-        ReadListInfo(target, info);
-    } catch (const EVelmoError &) {
-        QFile::remove(target);
-        throw;
     }
-    AddFileInfo(target, info);
+    UpgradeListImage(image);
+    const QString target = NumberedListPath(GetFreeFileNumber());
+    if (QFileInfo::exists(target) || !TrySafeReplaceFile(target, image))
+        return false;
+    AddFileInfo(target, ListInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize)));
     SaveFileList();
     return true;
 }

@@ -528,6 +528,14 @@ void TestRegistry::importRefusals_data()
     QTest::addRow("link to the data folder") << "~/link/0.vqe" << inFolder;
     QTest::addRow("link to a list of the data folder") << "~/linked.vqe" << inFolder;
     QTest::addRow("foreign file") << "~/foreign.vqe" << "Файл ~/foreign.vqe имеет неправильный формат \r\nи не является файлом редактора.";
+    // A damaged list is refused whole, naming the chosen file (the damaged files of DamagedLists).
+    QTest::addRow("cut inside its questions")
+        << "~/cut.vqe" << QStringLiteral("Файл ~/cut.vqe повреждён: неверное положение оглавления (%1).")
+                              .arg(B::IndexPos(List("Cut", 40)));
+    QTest::addRow("index cut short") << "~/cutindex.vqe" << "Файл ~/cutindex.vqe повреждён: оглавление обрывается посреди записи.";
+    QTest::addRow("zeroed index") << "~/zeroed.vqe" << "Файл ~/zeroed.vqe повреждён: вопрос 2 выходит за пределы файла.";
+    QTest::addRow("name longer than 50") << "~/long.vqe" << "Файл ~/long.vqe повреждён: длина имени списка больше 50.";
+    QTest::addRow("shorter than its description") << "~/short.vqe" << "Файл ~/short.vqe повреждён: файл короче описания списка.";
 }
 
 void TestRegistry::importRefusals()
@@ -540,6 +548,13 @@ void TestRegistry::importRefusals()
     QFile::link(DataFolder, outside + "/link");
     QFile::link(DataFolder + "0.vqe", outside + "/linked.vqe");
     Outside("foreign.vqe", Foreign());
+    Outside("cut.vqe", List("Cut", 40).left(500)); // the index lies past the cut
+    Outside("cutindex.vqe", List("Cut", 2).chopped(4));
+    Outside("zeroed.vqe", List("Zeroed", 1) + QByteArray(12 * 1000, '\0'));
+    QByteArray longName = List("Long");
+    longName[24] = char(60);
+    Outside("long.vqe", longName);
+    Outside("short.vqe", List("Short").left(300));
     QDir().mkpath(outside + "/dir.vqe");
     Outside("dir.vqe/list", List("L"));
     path.replace('@', DataFolder).replace('~', outside);

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -712,6 +713,14 @@ void TestEdtMForm::noDataFolder()
 {
     const auto form = Open();
     DataFolder.clear();
+    // Without a data folder a path would be relative to the current folder: an
+    // empty one of the test's own shows that nothing lands there, wherever the
+    // test is run from.
+    const QString currentFolder = FDir->filePath(QStringLiteral("current"));
+    QVERIFY(QDir().mkpath(currentFolder));
+    const QString oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(currentFolder));
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(oldCurrent); });
     FChosenFile = FDir->filePath(QStringLiteral("any.vqe"));
     QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
     QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
@@ -720,7 +729,7 @@ void TestEdtMForm::noDataFolder()
              (QStringList{QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя."),
                           QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
     QCOMPARE(form->CBTKind->count(), 0);
-    QVERIFY(QDir::current().entryList({QStringLiteral("*.vqe")}).isEmpty());
+    QCOMPARE(QDir(currentFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestEdtMForm::previewAnswerOrder()

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 class TestPlatform : public QObject
 {
@@ -32,8 +34,14 @@ private Q_SLOTS:
     void messagesAreRecorded();
     void mutexProbeLeavesNothing();
     void mutexAcrossProcesses();
+    void mutexStartsAtOnceRunOnce();
+    void mutexProbesAtOnce_data();
+    void mutexProbesAtOnce();
 
 private:
+    // Starts mutex_holder processes, lets them all go at the same instant, and
+    // returns once each has said something.
+    static void StartTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments);
     static QStringList FilesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 };
 
@@ -282,6 +290,91 @@ void TestPlatform::mutexAcrossProcesses()
     QVERIFY(MutexExists(name)); // probing twice changes nothing
     child.kill();               // SIGKILL: no clean-up code runs in the child
     QVERIFY(child.waitForFinished(10000));
+    QVERIFY(!MutexExists(name));
+}
+
+void TestPlatform::StartTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments)
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    for (const QStringList &args : arguments) {
+        processes.push_back(std::make_unique<QProcess>());
+        QStringList withGo = args;
+        withGo.insert(args.size() - 1, go); // before the mutex name
+        processes.back()->start(QStringLiteral(MUTEX_HOLDER), withGo);
+    }
+    for (auto &p : processes) {
+        QVERIFY(p->waitForStarted());
+        QVERIFY(p->waitForReadyRead(10000));
+        QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+    }
+    QFile goFile(go);
+    QVERIFY(goFile.open(QIODevice::WriteOnly)); // every process spins until it sees this file
+    goFile.close();
+    // The processes have seen the file once they answer; the folder may then go.
+    for (auto &p : processes)
+        QVERIFY(p->waitForReadyRead(60000));
+}
+
+void TestPlatform::mutexStartsAtOnceRunOnce()
+{
+    // Two copies of a program started at the same instant: exactly one runs, every time.
+    const QString name = QStringLiteral("Velmo by Lorvat Software Development");
+    constexpr int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> copies;
+        StartTogether(copies, {{"--start", name}, {"--start", name}});
+        if (QTest::currentTestFailed())
+            return;
+        QStringList said;
+        for (auto &p : copies)
+            said.append(QString::fromLatin1(p->readLine().trimmed()));
+        said.sort();
+        QCOMPARE(said, (QStringList{"first", "second"}));
+        for (auto &p : copies) {
+            p->kill();
+            QVERIFY(p->waitForFinished(10000));
+        }
+        QVERIFY(!MutexExists(name));
+    }
+}
+
+void TestPlatform::mutexProbesAtOnce_data()
+{
+    // Each process runs its loop at the same instant as the others and says how many
+    // of its probes (or starts) found the mutex; -1 where any count is right.
+    QTest::addColumn<bool>("programRuns");
+    QTest::addColumn<QList<QStringList>>("loops");
+    QTest::addColumn<QList<int>>("found");
+    const QStringList probes{"--probe", "20000"};
+    const QStringList restarts{"--restart", "5000"};
+    QTest::addRow("two probes, no program") << false << QList<QStringList>{probes, probes} << QList<int>{0, 0};
+    QTest::addRow("a probe beside starts") << false << QList<QStringList>{probes, restarts} << QList<int>{-1, 0};
+    QTest::addRow("two probes, the program runs")
+        << true << QList<QStringList>{probes, probes} << QList<int>{20000, 20000};
+}
+
+void TestPlatform::mutexProbesAtOnce()
+{
+    QFETCH(bool, programRuns);
+    QFETCH(QList<QStringList>, loops);
+    QFETCH(QList<int>, found);
+    const QString name = QStringLiteral("Velmo QEditor by Lorvat Software Development");
+    std::unique_ptr<TMutexHandle> program = programRuns ? CreateNamedMutex(name) : nullptr;
+    for (QStringList &args : loops)
+        args.append(name);
+    std::vector<std::unique_ptr<QProcess>> processes;
+    StartTogether(processes, loops);
+    if (QTest::currentTestFailed())
+        return;
+    for (int i = 0; i < int(processes.size()); ++i) {
+        QVERIFY(processes[i]->waitForFinished(60000));
+        QCOMPARE(processes[i]->exitCode(), 0);
+        const int count = processes[i]->readAllStandardOutput().trimmed().toInt();
+        if (found[i] >= 0)
+            QCOMPARE(count, found[i]);
+    }
+    program.reset();
     QVERIFY(!MutexExists(name));
 }
 

@@ -318,6 +318,7 @@ bool ImportList(const QString &Path)
     }
     UpgradeListImage(image);
     const QString target = NumberedListPath(GetFreeFileNumber());
+    // Never over an existing file; a failed copy leaves nothing behind and says nothing.
     if (QFileInfo::exists(target) || !TrySafeReplaceFile(target, image))
         return false;
     AddFileInfo(target, ListInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize)));

@@ -173,13 +173,15 @@ void TEdtMForm::CreateControls()
 
 void TEdtMForm::FormCreate()
 {
-    FMutex = OpenNamedMutex(QLatin1String(EditorMutexName));
-    if (FMutex) {
+    // One step decides whether another editor runs: of two editors started at
+    // the same instant, exactly one goes on.
+    bool anotherRuns = false;
+    FMutex = CreateNamedMutex(QLatin1String(EditorMutexName), &anotherRuns);
+    if (anotherRuns) {
         ShowWarning(QStringLiteral("Один экземпляр программы уже запущен."));
         FStartRefused = true;
         return;
     }
-    FMutex = CreateNamedMutex(QLatin1String(EditorMutexName));
     if (MutexExists(QLatin1String(PupilMutexName))) {
         ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
                                    "которую необходимо закрыть прежде чем запустить редактор вопросов."));

@@ -87,12 +87,31 @@ void CheckAppend(const QString &path, int count)
     FUZZ_CHECK(last.Picture.convertToFormat(QImage::Format_RGB888) == added.Picture);
 }
 
+// The whole-file check of import and vqetool: it never throws, keeps no more
+// problems than asked, and passes only a list that every reader takes.
+void CheckWholeFile(const QString &path)
+{
+    constexpr int maxKept = 3;
+    const TListFileCheck check = CheckListFile(path, maxKept);
+    FUZZ_CHECK(check.Problems.size() <= maxKept && check.Problems.size() <= check.ProblemCount);
+    if (!check.Sound())
+        return;
+    TVQLst questions;
+    try {
+        LoadQuestionsFrom(path, questions);
+        FUZZ_CHECK(questions.Count() == GetQuestionCountOf(path));
+    } catch (const EVelmoError &) {
+        FUZZ_CHECK(false);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
     const QString path = fuzz::WriteInput(QStringLiteral("list.vqe"), data, size);
+    CheckWholeFile(path);
     try {
         FUZZ_CHECK(ReadFileHeader(path).size() == FileHeaderSize);
         if (!CheckFileFormat(path))

@@ -12,7 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LoadOptions(options);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     if (size >= size_t(OptRecSize)) {
-        FUZZ_CHECK(OptionsToBytes(options) == input.first(OptRecSize));
+        // Every byte as it stands, but a count no task can have reads as the default.
+        QByteArray expected = input.first(OptRecSize);
+        if (quint8(expected[0]) < 1 || quint8(expected[0]) > MaxQCount)
+            expected[0] = char(DefaultQCount);
+        FUZZ_CHECK(OptionsToBytes(options) == expected);
     } else {
         // A short file gives the defaults, saved at once.
         FUZZ_CHECK(OptionsToBytes(options) == OptionsToBytes(TOptRec()));

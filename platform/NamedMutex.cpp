@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,21 +35,43 @@ QString LockFileName(const QString &name)
     return safe + QStringLiteral(".lock");
 }
 
-int OpenLockFile(const QString &name)
+int OpenLockFile(const QString &name, int flags)
 {
     const QString path = MutexLockPath(name);
     if (path.isEmpty())
         return -1;
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
-int FlockRetrying(int fd, int operation)
+// The whole lock file, as a lock request of the given type.
+struct flock WholeFile(short type)
 {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET; // start 0, length 0: the whole file; l_pid stays 0 for OFD locks
+    return lock;
+}
+
+enum class TLockResult { Taken, HeldByOther, Failed };
+
+// Places a lock on the open file description; waits for it only when asked.
+TLockResult Lock(int fd, short type, bool wait)
+{
+    struct flock lock = WholeFile(type);
     int rc;
     do
-        rc = ::flock(fd, operation);
+        rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
     while (rc != 0 && errno == EINTR);
-    return rc;
+    if (rc == 0)
+        return TLockResult::Taken;
+    return errno == EAGAIN || errno == EACCES ? TLockResult::HeldByOther : TLockResult::Failed;
+}
+
+// True when a descriptor other than fd's own holds a lock on the file.
+bool HeldElsewhere(int fd)
+{
+    struct flock lock = WholeFile(F_WRLCK); // an exclusive lock conflicts with any other
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 } // namespace
@@ -69,37 +90,45 @@ TMutexHandle::~TMutexHandle()
 
 bool MutexExists(const QString &name)
 {
-    const int fd = OpenLockFile(name);
+    const int fd = OpenLockFile(name, O_RDONLY); // no file: no mutex, and none is made
     if (fd < 0)
         return false;
-    const bool free = FlockRetrying(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool exists = HeldElsewhere(fd);
     ::close(fd);
-    return !free;
+    return exists;
 }
 
 std::unique_ptr<TMutexHandle> OpenNamedMutex(const QString &name)
 {
-    const int fd = OpenLockFile(name);
+    const int fd = OpenLockFile(name, O_RDWR);
     if (fd < 0)
         return nullptr;
-    if (FlockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
-        ::close(fd); // nobody holds it: there is no such mutex
-        return nullptr;
-    }
-    if (FlockRetrying(fd, LOCK_SH) != 0) {
+    // A shared lock joins the holders; it is kept only when another holder is
+    // still there once it is taken, so a mutex that went away is not revived.
+    if (!HeldElsewhere(fd) || Lock(fd, F_RDLCK, true /*wait*/) != TLockResult::Taken || !HeldElsewhere(fd)) {
         ::close(fd);
         return nullptr;
     }
     return std::unique_ptr<TMutexHandle>(new TMutexHandle(fd));
 }
 
-std::unique_ptr<TMutexHandle> CreateNamedMutex(const QString &name)
+std::unique_ptr<TMutexHandle> CreateNamedMutex(const QString &name, bool *alreadyExists)
 {
-    const int fd = OpenLockFile(name);
+    if (alreadyExists)
+        *alreadyExists = false;
+    const int fd = OpenLockFile(name, O_RDWR | O_CREAT);
     if (fd < 0)
         return nullptr;
-    // A probe holds its exclusive lock only for an instant, so this wait is short.
-    if (FlockRetrying(fd, LOCK_SH) != 0) {
+    // The exclusive lock is granted to exactly one of any number of simultaneous
+    // callers, and only when no handle exists; it is then turned into a shared one
+    // in place, so no other caller can come between.
+    const TLockResult exclusive = Lock(fd, F_WRLCK, false /*no wait*/);
+    if (alreadyExists)
+        *alreadyExists = exclusive == TLockResult::HeldByOther;
+    // Another caller holds an exclusive lock only for the instant of its own
+    // creation, so waiting for the shared lock is short.
+    if (exclusive == TLockResult::Failed
+        || Lock(fd, F_RDLCK, exclusive == TLockResult::HeldByOther /*wait*/) != TLockResult::Taken) {
         ::close(fd);
         return nullptr;
     }

@@ -93,6 +93,18 @@ bool SafeCopyFile(const QString &source, const QString &target, bool overwrite) 
     }
 }
 
+void OverwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes)
+{
+    QFile file(path);
+    // Not WriteOnly, which truncates; ExistingOnly: a missing file is an error, never a new one.
+    if (SafeWriteFaults().FailOverwrite || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw EVelmoError(WriteErrorMessage(path));
+    if (pos < 0 || file.size() - pos < bytes.size())
+        return;
+    if (!file.seek(pos) || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        throw EVelmoError(WriteErrorMessage(path));
+}
+
 QByteArray ReadWholeFile(const QString &path, qint64 maxSize)
 {
     QFile file(path);

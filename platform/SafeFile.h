@@ -17,12 +17,20 @@ bool TrySafeReplaceFile(const QString &path, QByteArrayView data) noexcept;
 // is left alone and the copy fails. Gives whether the copy was made.
 bool SafeCopyFile(const QString &source, const QString &target, bool overwrite) noexcept;
 
+// Writes bytes over the same range of an existing file, in place: its size, its
+// other bytes, its owner and its permissions stay. For a change too small to be
+// worth a replacement (one byte of a header). A file too short to hold the range
+// is left as it is. Throws EVelmoError when the file cannot be opened for writing
+// (read-only, another account's) or the write fails.
+void OverwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes);
+
 // Reads a whole file; throws EVelmoError when it cannot be opened or read.
 // A file larger than maxSize is refused as damaged before anything is allocated.
 QByteArray ReadWholeFile(const QString &path, qint64 maxSize = qint64(1) << 30);
 
-// Test seam: makes the next replacements fail at a chosen step. Writes are made
-// in chunks of SafeWriteChunk bytes and counted from 1 within each replacement.
+// Test seam: makes the next replacements (and overwrites) fail at a chosen step.
+// Writes are made in chunks of SafeWriteChunk bytes and counted from 1 within each
+// replacement.
 inline constexpr qsizetype SafeWriteChunk = 64 * 1024;
 struct TSafeWriteFaults
 {
@@ -31,5 +39,7 @@ struct TSafeWriteFaults
     bool FailRename = false;
     // Called before each write with its number; lets a test stop the process mid-save.
     void (*BeforeWrite)(int writeNumber) = nullptr;
+    // OverwriteFileBytes is refused as for a file that cannot be written.
+    bool FailOverwrite = false;
 };
 TSafeWriteFaults &SafeWriteFaults();

@@ -181,13 +181,15 @@ void TMainForm::SetTimerIntervals(int AnimMs, int ClockMs)
 
 void TMainForm::FormCreate()
 {
-    FMutex = OpenNamedMutex(PupilMutexName);
-    if (FMutex) {
+    // One step decides whether another copy runs: of two copies started at the
+    // same instant, exactly one goes on.
+    bool anotherRuns = false;
+    FMutex = CreateNamedMutex(PupilMutexName, &anotherRuns);
+    if (anotherRuns) {
         ShowWarning(QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен."));
         FTerminated = true;
         return;
     }
-    FMutex = CreateNamedMutex(PupilMutexName);
     if (MutexExists(EditorMutexName)) {
         ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
                                    "необходимо закрыть прежде чем запустить программу \"Вельмо\"."));

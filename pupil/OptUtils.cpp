@@ -71,7 +71,10 @@ bool OptionsFromBytes(QByteArrayView Bytes, TOptRec &Opt)
     if (Bytes.size() < OptRecSize)
         return false;
     // Values are taken as they stand: the file has no version or checksum to judge them by.
-    Opt.QCount = quint8(Bytes[QCountOffset]);
+    // Only a count no task can have is replaced: a task of no questions (or of 200) cannot
+    // be played or counted. The file keeps its byte until the record is saved.
+    const quint8 count = quint8(Bytes[QCountOffset]);
+    Opt.QCount = count >= 1 && count <= MaxQCount ? count : DefaultQCount;
     Opt.HideAnswers = quint8(Bytes[HideAnswersOffset]);
     Opt.RepeatWrong = quint8(Bytes[RepeatWrongOffset]);
     for (int k = 0; k < AskedCount; ++k) {

@@ -8,7 +8,7 @@
 // The pupil program's settings and its memory of recently asked questions,
 // kept in one fixed 163-byte little-endian record, "VlmOpt.dat":
 //
-//   offset 0   QCount        questions per task
+//   offset 0   QCount        questions per task, 1 to 10 (any other byte reads as 3)
 //   offset 1   HideAnswers   0 or 1 (any other byte is taken as it stands)
 //   offset 2   RepeatWrong   0 or 1
 //   offset 3   Asked[20]     (ListIndex, QuestionIndex) as two signed 32-bit
@@ -20,6 +20,7 @@ inline constexpr int OptRecSize = 3 + AskedCount * AskedEntrySize; // 163
 inline constexpr char OptFileName[] = "VlmOpt.dat";
 
 inline constexpr quint8 DefaultQCount = 3;
+inline constexpr quint8 MaxQCount = 10;
 inline constexpr quint8 FreeByte = 255;
 
 struct TAskedQuestion

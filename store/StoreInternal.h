@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <algorithm>
+#include <limits>
 
 namespace store {
 
@@ -70,6 +72,13 @@ inline QString RegistryFileOf(const QString &folder)
 // The lines of a registry file's bytes: split at LF, one CR before it dropped;
 // a last line without line end counts when it is not empty.
 QList<QByteArray> RegistryLines(const QByteArray &bytes);
+
+// The editor reads a list whole, up to this size; offsets in a list file are
+// 32-bit besides. A list that could not be read back is never written.
+inline constexpr qint64 MaxListFileSize = std::min<qint64>(qint64(1) << 30, std::numeric_limits<qint32>::max());
+
+// Marks a list file's bytes in memory as UpgradeFile marks the file on disk.
+void UpgradeListImage(QByteArray &Image);
 
 // Registry files are small; a bigger one is refused before it is read.
 inline constexpr qint64 MaxRegistryFileSize = qint64(16) << 20;

@@ -33,10 +33,13 @@ int TVQLst::Count() const
 
 TVQuery *TVQLst::Items(int Index) const
 {
+    // Both can only come from a fault of the program, yet they may reach the
+    // last-resort error box, so they are worded for the user.
     if (!FList)
-        throw EListError(QStringLiteral("ListIndexError"));
+        throw EListError(QStringLiteral("Нет вопроса с номером %1: список вопросов пуст.").arg(Index));
     if (Index < 0 || Index >= FList->size())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+        throw EListError(
+            QStringLiteral("Нет вопроса с номером %1: вопросов в списке %2.").arg(Index).arg(FList->size()));
     return FList->at(Index);
 }
 

@@ -34,8 +34,8 @@ private:
     TVQLst *const FOwner;
 };
 
-// Raised by TVQLst for a bad index: "ListIndexError" on an empty list, the list
-// index error otherwise.
+// Raised by TVQLst for a bad index, on an empty list or outside 0 .. Count - 1;
+// the message is Russian, as every message that can reach a user.
 class EListError : public EVelmoError
 {
 public:

@@ -95,6 +95,22 @@ void LoadQuestionsFrom(const QString &Path, TVQLst &QLst);
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo);
 void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos);
 
+// Everything wrong with a list file that any reader of the store would meet: a
+// foreign or newer header, a description or index cut short, lengths over the
+// limits, every question or picture outside the file or undecodable, index
+// entries that share records. Each problem is a Russian message naming the file.
+struct TListFileCheck
+{
+    QStringList Problems;         // the first problems, as many as asked for
+    qsizetype ProblemCount = 0;   // all problems found
+    bool Sound() const { return ProblemCount == 0; }
+};
+
+// Checks a file, reading it once; keeps the texts of the first MaxKept problems.
+TListFileCheck CheckListFile(const QString &Path, int MaxKept);
+// The same for the bytes of a file already read; Path names the file in the messages.
+TListFileCheck CheckListImage(const QString &Path, const QByteArray &Image, int MaxKept);
+
 void SplitAnswers(const QString &S, TStrLst &Answers);
 void JoinAnswers(const TStrLst &Answers, QString &S);
 

@@ -17,7 +17,6 @@
 #include "store/StoreInternal.h"
 #include "store/VEdUtils.h"
 #include <QFile>
-#include <limits>
 
 using namespace store;
 
@@ -151,14 +150,31 @@ private:
     qint64 FSize = 0;
 };
 
+// The bytes of the text, the answers and the flag of the record that entry h points at.
+qint64 RecordHeadLength(const THdr &h)
+{
+    return qint64(std::max(h.TextLen, 0)) + std::max(h.AwrLen, 0) + 1;
+}
+
+// True when the text, the answers and the flag of the record lie inside the file.
+bool RecordInBounds(const TListSource &source, const THdr &h)
+{
+    return h.Offset >= EmptyListFileSize && h.TextLen >= 0 && h.AwrLen >= 0
+        && source.Contains(h.Offset, RecordHeadLength(h));
+}
+
+QString RecordOutOfBoundsDetail(int n)
+{
+    return QStringLiteral("вопрос %1 выходит за пределы файла").arg(n + 1);
+}
+
 // Reads the record of question n (counted from 0) that entry h points at.
 TRecord ReadRecord(TListSource &source, const THdr &h, int n)
 {
     const QString &path = source.Path();
+    if (!RecordInBounds(source, h))
+        ThrowDamaged(path, RecordOutOfBoundsDetail(n));
     const qint64 textAndAnswers = qint64(h.TextLen) + h.AwrLen;
-    if (h.Offset < EmptyListFileSize || h.TextLen < 0 || h.AwrLen < 0
-        || !source.Contains(h.Offset, textAndAnswers + 1))
-        ThrowDamaged(path, QStringLiteral("вопрос %1 выходит за пределы файла").arg(n + 1));
 
     // Text, answers and flag, and with them the picture's file header when there is one.
     const qint64 picturePos = h.Offset + textAndAnswers + 1;
@@ -205,6 +221,114 @@ void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *Pict
         *PictureInfo = record.PictureInfo;
 }
 
+// Records lie side by side in the file, so together they fit into it. Index
+// entries that share one record would make a list in memory many times the file,
+// and a check of it read the same bytes over and over; both stop at the first
+// claim that does not fit.
+class TRecordSpace
+{
+public:
+    explicit TRecordSpace(const TListSource &source) : FLeft(source.Size() - EmptyListFileSize) {}
+
+    // Takes bytes of the space; false once the records claimed exceed the file.
+    bool Claim(qint64 bytes)
+    {
+        FLeft -= std::max<qint64>(bytes, 0);
+        return FLeft >= 0;
+    }
+
+    static QString OverflowDetail() { return QStringLiteral("записи вопросов не помещаются в файл"); }
+
+private:
+    qint64 FLeft;
+};
+
+QString CutIndexDetail()
+{
+    return QStringLiteral("оглавление обрывается посреди записи");
+}
+
+// The first problems of a file and how many there are in all.
+class TProblemList
+{
+public:
+    explicit TProblemList(int maxKept) : FMaxKept(std::max(maxKept, 0)) {}
+
+    // Counts a problem; its text is made only when it is kept, since a damaged
+    // index can hold hundreds of thousands of them.
+    template <typename TMakeText>
+    void Add(TMakeText makeText)
+    {
+        if (FCheck.Problems.size() < FMaxKept)
+            FCheck.Problems.append(makeText());
+        ++FCheck.ProblemCount;
+    }
+
+    const TListFileCheck &Result() const { return FCheck; }
+
+private:
+    qsizetype FMaxKept;
+    TListFileCheck FCheck;
+};
+
+// The format and version warnings of CheckFileFormat for a file's header; empty
+// for a list file of a supported version.
+QString HeaderProblem(const QString &path, QByteArrayView header)
+{
+    if (header.first(SignedPartSize) != FileHeader().first(SignedPartSize))
+        return FormatWarning(path);
+    if (quint8(header.at(VersionOffset)) > CurrentFileVersion)
+        return VersionWarning(path);
+    return QString();
+}
+
+// Every problem after the header: the description, the index, each question with
+// its picture, and the room the records take. Damage that leaves nothing further
+// to read ends the check by throwing.
+void CheckListBody(TListSource &source, TProblemList &problems)
+{
+    const QString &path = source.Path();
+    if (!source.Contains(ListInfoOffset, ListInfoSize))
+        ThrowDamaged(path, QStringLiteral("файл короче описания списка"));
+    const auto damaged = [&path](const QString &detail) {
+        return [&path, detail] { return DamagedFileMessage(path, detail); };
+    };
+    constexpr int commentLengthOffset = ListInfoOffset + 1 + MaxListNameLength;
+    if (quint8(source.Read(ListInfoOffset, 1).at(0)) > MaxListNameLength)
+        problems.Add(damaged(QStringLiteral("длина имени списка больше %1").arg(MaxListNameLength)));
+    if (quint8(source.Read(commentLengthOffset, 1).at(0)) > MaxListCommentLength)
+        problems.Add(damaged(QStringLiteral("длина комментария больше %1").arg(MaxListCommentLength)));
+
+    const qint64 indexPos = source.IndexPosition();
+    if ((source.Size() - indexPos) % IndexEntrySize != 0)
+        problems.Add(damaged(CutIndexDetail()));
+    const int count = int((source.Size() - indexPos) / IndexEntrySize);
+    TRecordSpace space(source);
+    // Each question on its own, so that one bad record does not hide the next.
+    for (int n = 0; n < count; ++n) {
+        const THdr h = source.Entry(indexPos + qint64(n) * IndexEntrySize, n);
+        if (!RecordInBounds(source, h)) {
+            problems.Add([&] { return DamagedFileMessage(path, RecordOutOfBoundsDetail(n)); });
+            continue;
+        }
+        try {
+            // Claimed before the record is decoded, so that entries sharing one record
+            // cannot make the check decode it over and over.
+            bool fits = space.Claim(RecordHeadLength(h));
+            if (fits) {
+                const TRecord record = ReadRecord(source, h, n);
+                fits = space.Claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
+            }
+            if (!fits) {
+                problems.Add(damaged(TRecordSpace::OverflowDetail()));
+                return;
+            }
+        } catch (const EVelmoError &e) {
+            problems.Add([&e] { return e.Message(); });
+        }
+    }
+}
+
 // The record of a question as the list file stores it; the caller places it and
 // notes the lengths in the question's index entry.
 QByteArray BuildRecord(const TVQuery &Query, qint32 &TextLen, qint32 &AwrLen)
@@ -231,10 +355,6 @@ void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen
     AppendLE32(image, quint32(textLen));
     AppendLE32(image, quint32(awrLen));
 }
-
-// The editor reads a list whole, up to this size; offsets in a list file are
-// 32-bit besides. A list that could not be read back is never written.
-constexpr qint64 MaxListFileSize = std::min<qint64>(qint64(1) << 30, std::numeric_limits<qint32>::max());
 
 void CheckWritableSize(const QString &path, qint64 size)
 {
@@ -298,32 +418,17 @@ QByteArray ReadFileHeader(const QString &Path)
 
 bool CheckFileFormat(const QString &Path)
 {
-    const QByteArray header = ReadFileHeader(Path);
-    if (header.first(SignedPartSize) != FileHeader().first(SignedPartSize)) {
-        ShowWarning(FormatWarning(Path));
-        return false;
-    }
-    if (quint8(header.at(VersionOffset)) > CurrentFileVersion) {
-        ShowWarning(VersionWarning(Path));
-        return false;
-    }
-    return true;
+    const QString problem = HeaderProblem(Path, ReadFileHeader(Path));
+    if (!problem.isEmpty())
+        ShowWarning(problem);
+    return problem.isEmpty();
 }
 
 void WriteFileVersion(const QString &Path)
 {
-    // One byte changes in place; a list file is never rewritten for it.
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadWrite))
-        throw EVelmoError(WriteErrorMessage(Path));
-    if (file.size() < FileHeaderSize)
-        return;
-    QByteArray header = file.read(FileHeaderSize);
-    if (header.size() != FileHeaderSize)
-        throw EVelmoError(ReadErrorMessage(Path));
-    header[VersionOffset] = char(CurrentFileVersion);
-    if (!file.seek(0) || file.write(header) != FileHeaderSize || !file.flush())
-        throw EVelmoError(WriteErrorMessage(Path));
+    // One byte changes in place; a list file is never rewritten for it, and a
+    // file too short for a header has none to mark.
+    OverwriteFileBytes(Path, VersionOffset, QByteArray(1, char(CurrentFileVersion)));
 }
 
 void UpgradeFile(const QString &Path)
@@ -331,6 +436,12 @@ void UpgradeFile(const QString &Path)
     const int version = quint8(ReadFileHeader(Path).at(VersionOffset));
     if (version < CurrentFileVersion && version == UpgradableVersion)
         WriteFileVersion(Path);
+}
+
+void store::UpgradeListImage(QByteArray &Image)
+{
+    if (Image.size() >= FileHeaderSize && quint8(Image.at(VersionOffset)) == UpgradableVersion)
+        Image[VersionOffset] = char(CurrentFileVersion);
 }
 
 void ReadListInfo(const QString &Path, TListInfo &Info)
@@ -368,24 +479,20 @@ void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *Pictu
     TListSource source(Path, ReadWholeFile(Path, MaxListFileSize));
     const qint64 indexPos = source.IndexPosition();
     if ((source.Size() - indexPos) % IndexEntrySize != 0)
-        ThrowDamaged(Path, QStringLiteral("оглавление обрывается посреди записи"));
+        ThrowDamaged(Path, CutIndexDetail());
     const int count = int((source.Size() - indexPos) / IndexEntrySize);
     QList<THdr> entries;
     entries.reserve(count);
     for (int n = 0; n < count; ++n)
         entries.append(source.Entry(indexPos + qint64(n) * IndexEntrySize, n));
-    // Records lie side by side in the file, so together they fit into it. Entries
-    // that share one record would make the list in memory many times the file.
-    const qint64 recordSpace = source.Size() - EmptyListFileSize;
-    qint64 recordBytes = 0;
+    TRecordSpace space(source);
     const auto claim = [&](qint64 bytes) {
-        recordBytes += std::max<qint64>(bytes, 0);
-        if (recordBytes > recordSpace)
-            ThrowDamaged(Path, QStringLiteral("записи вопросов не помещаются в файл"));
+        if (!space.Claim(bytes))
+            ThrowDamaged(Path, TRecordSpace::OverflowDetail());
     };
     // The questions read before a failure stay in the list.
     for (int n = 0; n < count; ++n) {
-        claim(qint64(std::max(entries.at(n).TextLen, 0)) + std::max(entries.at(n).AwrLen, 0) + 1);
+        claim(RecordHeadLength(entries.at(n)));
         TRecord record = ReadRecord(source, entries.at(n), n);
         claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
         auto *query = new TVQuery(&QLst);
@@ -449,7 +556,7 @@ void AddQuestion(int Index, TVQuery &Query)
         indexPos = source.IndexPosition();
         // A new entry after a broken index would be misread; such a file is left alone.
         if ((source.Size() - indexPos) % IndexEntrySize != 0)
-            ThrowDamaged(path, QStringLiteral("оглавление обрывается посреди записи"));
+            ThrowDamaged(path, CutIndexDetail());
     }
     const QByteArray oldIndex = image.sliced(indexPos);
     image.truncate(indexPos);
@@ -462,6 +569,41 @@ void AddQuestion(int Index, TVQuery &Query)
     CheckWritableSize(path, image.size());
     WriteLE32(image, IndexPosOffset, quint32(newIndexPos));
     SafeReplaceFile(path, image);
+}
+
+// ---------------------------------------------------------------------------
+// Checking a whole file
+
+TListFileCheck CheckListImage(const QString &Path, const QByteArray &Image, int MaxKept)
+{
+    TProblemList problems(MaxKept);
+    const QByteArray header = Image.size() < FileHeaderSize ? QByteArray(FileHeaderSize, '\0')
+                                                            : Image.first(FileHeaderSize);
+    const QString headerProblem = HeaderProblem(Path, header);
+    if (!headerProblem.isEmpty()) {
+        problems.Add([&] { return headerProblem; }); // nothing after a foreign or newer header means anything
+        return problems.Result();
+    }
+    try {
+        TListSource source(Path, Image);
+        CheckListBody(source, problems);
+    } catch (const EVelmoError &e) {
+        problems.Add([&e] { return e.Message(); });
+    }
+    return problems.Result();
+}
+
+TListFileCheck CheckListFile(const QString &Path, int MaxKept)
+{
+    QByteArray image;
+    try {
+        image = ReadWholeFile(Path, MaxListFileSize);
+    } catch (const EVelmoError &e) {
+        TProblemList problems(MaxKept);
+        problems.Add([&e] { return e.Message(); });
+        return problems.Result();
+    }
+    return CheckListImage(Path, image, MaxKept);
 }
 
 // ---------------------------------------------------------------------------

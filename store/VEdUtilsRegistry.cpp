@@ -103,6 +103,29 @@ int QuestionCountOrZero(const QString &path)
     }
 }
 
+// Registers one list file found by the scan. Each file succeeds or fails on its
+// own: a file that cannot be read is left out with a warning, and the other lists
+// are registered all the same.
+void ScanListFile(const QString &path)
+{
+    if (!CheckFileFormatOrWarn(path))
+        return;
+    // The description is read first, so a damaged file is not marked upgraded.
+    TListInfo info;
+    if (!ReadListInfoOrWarn(path, info))
+        return;
+    try {
+        UpgradeFile(path);
+    } catch (const EVelmoError &) {
+        // A list that cannot be written (copied from read-only media, another
+        // account's) keeps its old version mark; the layout is the same, so it
+        // is offered as it stands when it still reads.
+        if (!CheckFileFormatOrWarn(path) || !ReadListInfoOrWarn(path, info))
+            return;
+    }
+    AddFileInfo(path, info);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -173,14 +196,8 @@ void ScanDataFolder()
         if (ExtractFileExt(name) != QLatin1String(ListFileExt) || !IsRegistrableName(name))
             continue;
         const QString path = DataFolder + name;
-        if (IsFileListed(path) || !CheckFileFormatOrWarn(path))
-            continue;
-        // The description is read first, so a damaged file is not marked upgraded.
-        TListInfo info;
-        if (!ReadListInfoOrWarn(path, info))
-            continue;
-        UpgradeFile(path);
-        AddFileInfo(path, info);
+        if (!IsFileListed(path))
+            ScanListFile(path);
     }
 }
 
@@ -290,22 +307,21 @@ bool ImportList(const QString &Path)
         ShowWarning(InDataFolderWarning(ImportFromDataFolder));
         return false;
     }
-    if (!CheckFileFormat(Path))
+    // The file is read once and checked whole before anything is copied: a damaged
+    // list is refused with the problem in the chosen file, and what is checked is
+    // what is copied.
+    QByteArray image = ReadWholeFile(Path, MaxListFileSize);
+    const TListFileCheck check = CheckListImage(Path, image, 1);
+    if (!check.Sound()) {
+        ShowWarning(check.Problems.first());
         return false;
-    // A file without a whole description is refused before anything is copied.
-    TListInfo info;
-    ReadListInfo(Path, info);
-    const QString target = NumberedListPath(GetFreeFileNumber());
-    if (!SafeCopyFile(Path, target, false /*never overwrite*/))
-        return false;
-    try {
-        UpgradeFile(target);
-        ReadListInfo(target, info);
-    } catch (const EVelmoError &) {
-        QFile::remove(target);
-        throw;
     }
-    AddFileInfo(target, info);
+    UpgradeListImage(image);
+    const QString target = NumberedListPath(GetFreeFileNumber());
+    // Never over an existing file; a failed copy leaves nothing behind and says nothing.
+    if (QFileInfo::exists(target) || !TrySafeReplaceFile(target, image))
+        return false;
+    AddFileInfo(target, ListInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize)));
     SaveFileList();
     return true;
 }

@@ -22,9 +22,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QtEndian>
 #include <functional>
 #include <memory>
 
@@ -633,20 +635,26 @@ void TestEdtMForm::damagedListFile()
 void TestEdtMForm::import_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("cutBytes"); // cut off the end of the received file
+    QTest::addColumn<QStringList>("messages"); // "~" stands for the received file, "@" for its index position
     QTest::addColumn<bool>("imported");
     const QString failed = QStringLiteral("Не удалось импортировать файл.");
-    QTest::addRow("list file") << "Передан.vqe" << QStringList{} << true;
-    QTest::addRow("capital extension") << "ПЕРЕДАН.VQE" << QStringList{} << true;
+    QTest::addRow("list file") << "Передан.vqe" << 0 << QStringList{} << true;
+    QTest::addRow("capital extension") << "ПЕРЕДАН.VQE" << 0 << QStringList{} << true;
     QTest::addRow("wrong extension")
-        << "Передан.txt" << QStringList{QStringLiteral("Выбранный файл имеет неправильное расширение."), failed}
+        << "Передан.txt" << 0 << QStringList{QStringLiteral("Выбранный файл имеет неправильное расширение."), failed}
         << false;
-    QTest::addRow("cancelled") << "" << QStringList{} << false;
+    QTest::addRow("cancelled") << "" << 0 << QStringList{} << false;
+    // A half-received list is refused whole, naming the file the author chose.
+    QTest::addRow("list cut short")
+        << "Передан.vqe" << 30
+        << QStringList{QStringLiteral("Файл ~ повреждён: неверное положение оглавления (@)."), failed} << false;
 }
 
 void TestEdtMForm::import()
 {
     QFETCH(QString, name);
+    QFETCH(int, cutBytes);
     QFETCH(QStringList, messages);
     QFETCH(bool, imported);
     AddList(QStringLiteral("Свой"), 1);
@@ -654,14 +662,21 @@ void TestEdtMForm::import()
     const QString outside = FDir->filePath(QStringLiteral("outside"));
     QDir().mkpath(outside);
     const QString received = outside + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("x.vqe") : name);
-    QVERIFY(QFile::copy(FileList[1].FileName, received));
+    const QByteArray whole = Bytes(FileList[1].FileName);
+    WriteFile(received, whole.chopped(cutBytes));
     QFile::remove(FileList[1].FileName);
     const auto form = Open();
     QCOMPARE(form->CBTKind->count(), 1);
+    const QStringList dataFolderBefore = QDir(DataFolder).entryList(QDir::Files);
     FChosenFile = name.isEmpty() ? QString() : received;
     QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    const qint32 indexPos = qFromLittleEndian<qint32>(whole.constData() + IndexPosOffset);
+    messages.replaceInStrings(QStringLiteral("~"), QDir::toNativeSeparators(received))
+        .replaceInStrings(QStringLiteral("@"), QString::number(indexPos));
     QCOMPARE(FMessages->Texts(), messages);
     QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
+    if (!imported) // nothing copied, nothing registered
+        QCOMPARE(QDir(DataFolder).entryList(QDir::Files), dataFolderBefore);
     if (imported) {
         QCOMPARE(form->CBTKind->currentIndex(), 1);
         QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Чужой"));
@@ -722,6 +737,14 @@ void TestEdtMForm::noDataFolder()
 {
     const auto form = Open();
     DataFolder.clear();
+    // Without a data folder a path would be relative to the current folder: an
+    // empty one of the test's own shows that nothing lands there, wherever the
+    // test is run from.
+    const QString currentFolder = FDir->filePath(QStringLiteral("current"));
+    QVERIFY(QDir().mkpath(currentFolder));
+    const QString oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(currentFolder));
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(oldCurrent); });
     FChosenFile = FDir->filePath(QStringLiteral("any.vqe"));
     QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
     QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
@@ -730,7 +753,7 @@ void TestEdtMForm::noDataFolder()
              (QStringList{QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя."),
                           QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
     QCOMPARE(form->CBTKind->count(), 0);
-    QVERIFY(QDir::current().entryList({QStringLiteral("*.vqe")}).isEmpty());
+    QCOMPARE(QDir(currentFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestEdtMForm::previewAnswerOrder()

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 class TestPlatform : public QObject
 {
@@ -30,11 +32,19 @@ private Q_SLOTS:
     void safeReplaceFaults_data();
     void safeReplaceFaults();
     void readWholeFileRefusesHuge();
+    void overwriteInPlace_data();
+    void overwriteInPlace();
     void messagesAreRecorded();
     void mutexProbeLeavesNothing();
     void mutexAcrossProcesses();
+    void mutexStartsAtOnceRunOnce();
+    void mutexProbesAtOnce_data();
+    void mutexProbesAtOnce();
 
 private:
+    // Starts mutex_holder processes, lets them all go at the same instant, and
+    // returns once each has said something.
+    static void StartTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments);
     static QStringList FilesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 };
 
@@ -257,6 +267,43 @@ void TestPlatform::readWholeFileRefusesHuge()
     QCOMPARE(ReadWholeFile(dir.filePath(QStringLiteral("copy"))).size(), 100);
 }
 
+void TestPlatform::overwriteInPlace_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file
+    QTest::addColumn<bool>("refused");      // through the fault seam
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("threw");
+    QTest::addRow("one byte inside") << QByteArray("abcdef") << false << QByteArray("abcXef") << false;
+    QTest::addRow("file too short: left alone") << QByteArray("ab") << false << QByteArray("ab") << false;
+    QTest::addRow("missing file: not created") << QByteArray() << false << QByteArray() << true;
+    QTest::addRow("refused: left alone") << QByteArray("abcdef") << true << QByteArray("abcdef") << true;
+}
+
+void TestPlatform::overwriteInPlace()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, refused);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, threw);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("0.vqe"));
+    if (!before.isEmpty())
+        SafeReplaceFile(path, before);
+    SafeWriteFaults().FailOverwrite = refused;
+    bool thrown = false;
+    try {
+        OverwriteFileBytes(path, 3, "X");
+    } catch (const EVelmoError &e) {
+        thrown = true;
+        QCOMPARE(e.Message(), WriteErrorMessage(path));
+    }
+    SafeWriteFaults() = {};
+    QCOMPARE(thrown, threw);
+    QCOMPARE(QFile::exists(path), !before.isEmpty());
+    if (!before.isEmpty())
+        QCOMPARE(ReadWholeFile(path), after);
+}
+
 void TestPlatform::messagesAreRecorded()
 {
     TMessageRecorder recorder;
@@ -303,6 +350,91 @@ void TestPlatform::mutexAcrossProcesses()
     QVERIFY(MutexExists(name)); // probing twice changes nothing
     child.kill();               // SIGKILL: no clean-up code runs in the child
     QVERIFY(child.waitForFinished(10000));
+    QVERIFY(!MutexExists(name));
+}
+
+void TestPlatform::StartTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments)
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    for (const QStringList &args : arguments) {
+        processes.push_back(std::make_unique<QProcess>());
+        QStringList withGo = args;
+        withGo.insert(args.size() - 1, go); // before the mutex name
+        processes.back()->start(QStringLiteral(MUTEX_HOLDER), withGo);
+    }
+    for (auto &p : processes) {
+        QVERIFY(p->waitForStarted());
+        QVERIFY(p->waitForReadyRead(10000));
+        QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+    }
+    QFile goFile(go);
+    QVERIFY(goFile.open(QIODevice::WriteOnly)); // every process spins until it sees this file
+    goFile.close();
+    // The processes have seen the file once they answer; the folder may then go.
+    for (auto &p : processes)
+        QVERIFY(p->waitForReadyRead(60000));
+}
+
+void TestPlatform::mutexStartsAtOnceRunOnce()
+{
+    // Two copies of a program started at the same instant: exactly one runs, every time.
+    const QString name = QStringLiteral("Velmo by Lorvat Software Development");
+    constexpr int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> copies;
+        StartTogether(copies, {{"--start", name}, {"--start", name}});
+        if (QTest::currentTestFailed())
+            return;
+        QStringList said;
+        for (auto &p : copies)
+            said.append(QString::fromLatin1(p->readLine().trimmed()));
+        said.sort();
+        QCOMPARE(said, (QStringList{"first", "second"}));
+        for (auto &p : copies) {
+            p->kill();
+            QVERIFY(p->waitForFinished(10000));
+        }
+        QVERIFY(!MutexExists(name));
+    }
+}
+
+void TestPlatform::mutexProbesAtOnce_data()
+{
+    // Each process runs its loop at the same instant as the others and says how many
+    // of its probes (or starts) found the mutex; -1 where any count is right.
+    QTest::addColumn<bool>("programRuns");
+    QTest::addColumn<QList<QStringList>>("loops");
+    QTest::addColumn<QList<int>>("found");
+    const QStringList probes{"--probe", "20000"};
+    const QStringList restarts{"--restart", "5000"};
+    QTest::addRow("two probes, no program") << false << QList<QStringList>{probes, probes} << QList<int>{0, 0};
+    QTest::addRow("a probe beside starts") << false << QList<QStringList>{probes, restarts} << QList<int>{-1, 0};
+    QTest::addRow("two probes, the program runs")
+        << true << QList<QStringList>{probes, probes} << QList<int>{20000, 20000};
+}
+
+void TestPlatform::mutexProbesAtOnce()
+{
+    QFETCH(bool, programRuns);
+    QFETCH(QList<QStringList>, loops);
+    QFETCH(QList<int>, found);
+    const QString name = QStringLiteral("Velmo QEditor by Lorvat Software Development");
+    std::unique_ptr<TMutexHandle> program = programRuns ? CreateNamedMutex(name) : nullptr;
+    for (QStringList &args : loops)
+        args.append(name);
+    std::vector<std::unique_ptr<QProcess>> processes;
+    StartTogether(processes, loops);
+    if (QTest::currentTestFailed())
+        return;
+    for (int i = 0; i < int(processes.size()); ++i) {
+        QVERIFY(processes[i]->waitForFinished(60000));
+        QCOMPARE(processes[i]->exitCode(), 0);
+        const int count = processes[i]->readAllStandardOutput().trimmed().toInt();
+        if (found[i] >= 0)
+            QCOMPARE(count, found[i]);
+    }
+    program.reset();
     QVERIFY(!MutexExists(name));
 }
 

@@ -86,6 +86,12 @@ private Q_SLOTS:
 
         QTest::addRow("exact record") << PatternBytes(5) << quint8(5) << PatternBytes(5);
         QTest::addRow("count 4 not offered by the dialog") << PatternBytes(4) << quint8(4) << PatternBytes(4);
+        QTest::addRow("count 1, the least") << PatternBytes(1) << quint8(1) << PatternBytes(1);
+        QTest::addRow("count 10, the most") << PatternBytes(10) << quint8(10) << PatternBytes(10);
+        // A count no task can have reads as the default; the file stays as it is until saved.
+        QTest::addRow("count 0: default") << PatternBytes(0) << quint8(3) << PatternBytes(0);
+        QTest::addRow("count 11: default") << PatternBytes(11) << quint8(3) << PatternBytes(11);
+        QTest::addRow("count 255: default") << PatternBytes(255) << quint8(3) << PatternBytes(255);
         QTest::addRow("162 bytes: defaults, rewritten") << PatternBytes(5).left(162) << quint8(3) << DefaultBytes();
         QTest::addRow("empty file: defaults") << QByteArray() << quint8(3) << DefaultBytes();
         const QByteArray longer = PatternBytes(8) + QByteArray(37, 'x');

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void addQuestionAppendsInPlace();
     void damagedFiles_data();
     void damagedFiles();
+    void checkCountsEveryProblem_data();
+    void checkCountsEveryProblem();
     void failedWritesKeepTheOldFile_data();
     void failedWritesKeepTheOldFile();
 
@@ -518,7 +520,61 @@ void TestListFile::damagedFiles()
     TVQuery add;
     if (countFails)
         QVERIFY(failsNamingFile([&] { AddQuestion(0, add); }));
+
+    // The whole-file check finds every one of these, naming the file, without a box.
+    const TListFileCheck check = CheckListFile(path, 20);
+    QVERIFY(!check.Sound());
+    QCOMPARE(check.ProblemCount, check.Problems.size());
+    for (const QString &problem : check.Problems)
+        QVERIFY2(problem.contains(path), qPrintable(problem));
+    QCOMPARE(FMessages->Texts(), QStringList());
     QCOMPARE(B::ReadFile(path), file); // no read changes a file
+}
+
+void TestListFile::checkCountsEveryProblem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("maxKept");
+    QTest::addColumn<qsizetype>("problems");
+    QTest::addColumn<QString>("first"); // a part of the first problem's text
+    const QByteArray good = ThreeQuestions();
+    // Zeroed index entries point into the header: one problem each.
+    auto zeroed = [&](int entries) { return good + QByteArray(entries * 12, '\0'); };
+    QTest::addRow("sound list") << good << 20 << qsizetype(0) << QString();
+    QTest::addRow("sound empty list") << B().Build() << 20 << qsizetype(0) << QString();
+    QTest::addRow("foreign file") << QByteArray("nothing") << 20 << qsizetype(1) << "имеет неправильный формат";
+    QTest::addRow("newer version") << B().Version(3).Build() << 20 << qsizetype(1) << "не поддерживается";
+    QTest::addRow("one zeroed entry") << zeroed(1) << 20 << qsizetype(1) << "вопрос 4 выходит за пределы файла";
+    QTest::addRow("20 zeroed entries, 20 kept") << zeroed(20) << 20 << qsizetype(20) << "вопрос 4 выходит";
+    QTest::addRow("21 zeroed entries, 20 kept") << zeroed(21) << 20 << qsizetype(21) << "вопрос 4 выходит";
+    QTest::addRow("2.4 MB zeroed index, 20 kept") << zeroed(200000) << 20 << qsizetype(200000) << "вопрос 4 выходит";
+    QTest::addRow("21 zeroed entries, 1 kept") << zeroed(21) << 1 << qsizetype(21) << "вопрос 4 выходит";
+    QTest::addRow("nothing kept") << zeroed(2) << 0 << qsizetype(2) << QString();
+    QByteArray shared = good;
+    for (int i = 0; i < 1000; ++i)
+        shared.append(good.mid(B::EntryPos(good, 1), 12)); // a thousand entries share the pictured record
+    QTest::addRow("entries sharing a record") << shared << 20 << qsizetype(1) << "не помещаются в файл";
+}
+
+void TestListFile::checkCountsEveryProblem()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, maxKept);
+    QFETCH(qsizetype, problems);
+    QFETCH(QString, first);
+    const QString path = Write(file);
+    const TListFileCheck check = CheckListFile(path, maxKept);
+    QCOMPARE(check.ProblemCount, problems);
+    QCOMPARE(check.Sound(), problems == 0);
+    QCOMPARE(check.Problems.size(), std::min<qsizetype>(problems, maxKept));
+    if (!first.isEmpty())
+        QVERIFY2(check.Problems.first().contains(first) && check.Problems.first().contains(path),
+                 qPrintable(check.Problems.first()));
+    // The bytes already read give the same answer.
+    const TListFileCheck inMemory = CheckListImage(path, file, maxKept);
+    QCOMPARE(inMemory.Problems, check.Problems);
+    QCOMPARE(inMemory.ProblemCount, check.ProblemCount);
+    QCOMPARE(FMessages->Texts(), QStringList());
 }
 
 void TestListFile::failedWritesKeepTheOldFile_data()

@@ -1,6 +1,7 @@
 // Questions and their owning list.
 #include "store/VClasses.h"
 #include <QTest>
+#include <functional>
 
 class TestRecords : public QObject
 {
@@ -31,12 +32,7 @@ void TestRecords::emptyListRefusesItems()
     TVQLst list;
     QCOMPARE(list.Count(), 0);
     QVERIFY(!list.HasList());
-    try {
-        list.Items(0);
-        QFAIL("no error");
-    } catch (const EListError &e) {
-        QCOMPARE(e.Message(), QStringLiteral("ListIndexError"));
-    }
+    QVERIFY_THROWS_EXCEPTION(EListError, list.Items(0));
     QVERIFY_THROWS_EXCEPTION(EListError, list.Delete(0));
     list.Clear();
     QCOMPARE(list.Count(), 0);
@@ -44,20 +40,33 @@ void TestRecords::emptyListRefusesItems()
 
 void TestRecords::indexOutOfBounds_data()
 {
+    QTest::addColumn<int>("count");
     QTest::addColumn<int>("index");
-    QTest::addRow("negative") << -1;
-    QTest::addRow("count") << 2;
+    QTest::addColumn<QString>("message"); // Russian: it may reach the last-resort error box
+    QTest::addRow("empty list") << 0 << 0 << QStringLiteral("Нет вопроса с номером 0: список вопросов пуст.");
+    QTest::addRow("negative") << 2 << -1 << QStringLiteral("Нет вопроса с номером -1: вопросов в списке 2.");
+    QTest::addRow("count") << 2 << 2 << QStringLiteral("Нет вопроса с номером 2: вопросов в списке 2.");
 }
 
 void TestRecords::indexOutOfBounds()
 {
+    QFETCH(int, count);
     QFETCH(int, index);
+    QFETCH(QString, message);
     TVQLst list;
-    new TVQuery(&list);
-    new TVQuery(&list);
-    QVERIFY_THROWS_EXCEPTION(EListError, list.Items(index));
-    QVERIFY_THROWS_EXCEPTION(EListError, list.Delete(index));
-    QCOMPARE(list.Count(), 2);
+    for (int i = 0; i < count; ++i)
+        new TVQuery(&list);
+    const auto messageOf = [](const std::function<void()> &fetch) {
+        try {
+            fetch();
+        } catch (const EListError &e) {
+            return e.Message();
+        }
+        return QStringLiteral("no error");
+    };
+    QCOMPARE(messageOf([&] { list.Items(index); }), message);
+    QCOMPARE(messageOf([&] { list.Delete(index); }), message);
+    QCOMPARE(list.Count(), count);
 }
 
 void TestRecords::ownedQuestionsJoinAndLeave()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QTest>
 
 using B = TListFileBuilder;
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void rescanKeepsOrderAndAppends();
     void invalidListWarnedPerRefresh();
     void damagedListDoesNotStopRefresh();
+    void unwritableOldListIsOffered_data();
+    void unwritableOldListIsOffered();
     void scanSkipsWhatIsNoFile_data();
     void scanSkipsWhatIsNoFile();
     void capitalsAreNotScannedButImported();
@@ -317,6 +320,41 @@ void TestRegistry::damagedListDoesNotStopRefresh()
     QCOMPARE(B::ReadFile(cut), good.left(100));
 }
 
+void TestRegistry::unwritableOldListIsOffered_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addRow("write refused through the fault seam") << "seam";
+    QTest::addRow("read-only file") << "chmod";
+}
+
+void TestRegistry::unwritableOldListIsOffered()
+{
+    // A version-1 list that cannot be marked upgraded (copied from read-only media,
+    // another account's) is offered as it stands, and so is every other list.
+    QFETCH(QString, how);
+    if (how == "chmod" && ::geteuid() == 0)
+        QSKIP("the superuser writes read-only files; the fault seam row covers this case");
+    Put("a.vqe", List("A"));
+    const QByteArray old = List("Old", 2, 1 /*version*/);
+    const QString oldPath = Put("old.vqe", old);
+    Put("c.vqe", List("C"));
+    if (how == "seam")
+        SafeWriteFaults().FailOverwrite = true;
+    else
+        QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    RefreshFileList(true);
+    SafeWriteFaults() = {};
+    QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList expected = ListingOrder(DataFolder, {"a.vqe", "old.vqe", "c.vqe"});
+    QCOMPARE(Registered(), expected);
+    QCOMPARE(RegistryBytes(), Lines(expected));
+    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(B::ReadFile(oldPath), old); // still version 1, byte for byte
+    QStringList names;
+    GetListNames(names);
+    QVERIFY(names.contains("Old"));
+}
+
 void TestRegistry::scanSkipsWhatIsNoFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -490,6 +528,14 @@ void TestRegistry::importRefusals_data()
     QTest::addRow("link to the data folder") << "~/link/0.vqe" << inFolder;
     QTest::addRow("link to a list of the data folder") << "~/linked.vqe" << inFolder;
     QTest::addRow("foreign file") << "~/foreign.vqe" << "Файл ~/foreign.vqe имеет неправильный формат \r\nи не является файлом редактора.";
+    // A damaged list is refused whole, naming the chosen file (the damaged files of DamagedLists).
+    QTest::addRow("cut inside its questions")
+        << "~/cut.vqe" << QStringLiteral("Файл ~/cut.vqe повреждён: неверное положение оглавления (%1).")
+                              .arg(B::IndexPos(List("Cut", 40)));
+    QTest::addRow("index cut short") << "~/cutindex.vqe" << "Файл ~/cutindex.vqe повреждён: оглавление обрывается посреди записи.";
+    QTest::addRow("zeroed index") << "~/zeroed.vqe" << "Файл ~/zeroed.vqe повреждён: вопрос 2 выходит за пределы файла.";
+    QTest::addRow("name longer than 50") << "~/long.vqe" << "Файл ~/long.vqe повреждён: длина имени списка больше 50.";
+    QTest::addRow("shorter than its description") << "~/short.vqe" << "Файл ~/short.vqe повреждён: файл короче описания списка.";
 }
 
 void TestRegistry::importRefusals()
@@ -502,6 +548,13 @@ void TestRegistry::importRefusals()
     QFile::link(DataFolder, outside + "/link");
     QFile::link(DataFolder + "0.vqe", outside + "/linked.vqe");
     Outside("foreign.vqe", Foreign());
+    Outside("cut.vqe", List("Cut", 40).left(500)); // the index lies past the cut
+    Outside("cutindex.vqe", List("Cut", 2).chopped(4));
+    Outside("zeroed.vqe", List("Zeroed", 1) + QByteArray(12 * 1000, '\0'));
+    QByteArray longName = List("Long");
+    longName[24] = char(60);
+    Outside("long.vqe", longName);
+    Outside("short.vqe", List("Short").left(300));
     QDir().mkpath(outside + "/dir.vqe");
     Outside("dir.vqe/list", List("L"));
     path.replace('@', DataFolder).replace('~', outside);

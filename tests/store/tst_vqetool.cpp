@@ -66,6 +66,8 @@ private Q_SLOTS:
     void checkReportsEveryProblem();
     void checkRefusesWhatTheEditorRefuses();
     void usage_data();
+    void checkLimitsItsReport_data();
+    void checkLimitsItsReport();
     void usage();
 
 private:
@@ -207,6 +209,33 @@ void TestVqetool::usage_data()
     QTest::addRow("render without a question") << QStringList{"render", "a.vqe"} << 2 << "vqetool render: нужны файл списка, номер вопроса и имя PNG-файла";
     QTest::addRow("render with a bad number") << QStringList{"render", "a.vqe", "x", "o.png"} << 2
                                               << "vqetool render: номер вопроса";
+}
+
+void TestVqetool::checkLimitsItsReport_data()
+{
+    QTest::addColumn<int>("zeroedEntries"); // each points into the header: one problem apiece
+    QTest::addColumn<QString>("lastLine");  // "" when every problem has a line of its own
+    QTest::addRow("20 problems, all shown") << 20 << "";
+    QTest::addRow("21 problems") << 21 << "И ещё 1 ошибка в файле ~.";
+    QTest::addRow("23 problems") << 23 << "И ещё 3 ошибки в файле ~.";
+    QTest::addRow("31 problems") << 31 << "И ещё 11 ошибок в файле ~.";
+    QTest::addRow("2.4 MB zeroed index") << 200000 << "И ещё 199980 ошибок в файле ~.";
+}
+
+void TestVqetool::checkLimitsItsReport()
+{
+    QFETCH(int, zeroedEntries);
+    QFETCH(QString, lastLine);
+    const QString path = Write("zeroed.vqe", GoodList() + QByteArray(zeroedEntries * 12, '\0'));
+    const TRun run = Vqetool({"check", path, Write("good.vqe", GoodList())});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QByteArray());
+    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), lastLine.isEmpty() ? 20 : 21);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(lines[i], QStringLiteral("Файл %1 повреждён: вопрос %2 выходит за пределы файла.").arg(path).arg(i + 3));
+    if (!lastLine.isEmpty())
+        QCOMPARE(lines.last(), lastLine.replace('~', path));
 }
 
 void TestVqetool::usage()

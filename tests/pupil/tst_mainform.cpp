@@ -1,6 +1,7 @@
 // The main window of the pupil program driven as a pupil drives it: start-up,
 // tasks won and lost by mouse, the feedback, cancel, the repeat rule, the memory
-// of asked questions, the counter and clock, keys, the settings dialog, refusals.
+// of asked questions, the counter and clock, keys, the menu buttons' enabled and
+// disabled looks, the settings dialog, refusals.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
@@ -19,6 +20,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <deque>
 
 using namespace fixture;
@@ -707,6 +709,61 @@ private Q_SLOTS:
         QVERIFY(!Form->FPlaying);
         QTest::keyClick(Form.get(), Qt::Key_F2);
         QVERIFY(Form->FPlaying);
+    }
+
+    // ---------------------------------------------------------------- menu strip
+
+    // A disabled menu button draws its caption greyed, as the style draws any disabled
+    // button, and shows no hint; an enabled one keeps its colour and its hint.
+    void menuButtonStates_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<bool>("inTask");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("Настройки during a task") << QList<int>{3} << true << "SBtnOpt" << false;
+        QTest::addRow("Новое задание with no list") << QList<int>{} << false << "SBtnNewGame" << false;
+        QTest::addRow("Настройки with no task") << QList<int>{3} << false << "SBtnOpt" << true;
+        QTest::addRow("Новое задание with a list") << QList<int>{3} << false << "SBtnNewGame" << true;
+        QTest::addRow("Отмена задания during a task") << QList<int>{3} << true << "SBtnNewGame" << true;
+    }
+    void menuButtonStates()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(bool, inTask);
+        QFETCH(QString, button);
+        QFETCH(bool, enabled);
+        Open(sizes);
+        if (inTask)
+            NewGame();
+        auto *control = Form->findChild<QToolButton *>(button);
+        QVERIFY(control);
+        QCOMPARE(control->isEnabled(), enabled);
+
+        const QColor captionColor = button == "SBtnOpt" ? QColor(0, 128, 0) : QColor(0, 0, 255);
+        const QColor greyed = control->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        const QImage image = control->grab().toImage();
+        int captionPixels = 0, greyPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                captionPixels += image.pixelColor(x, y) == captionColor;
+                greyPixels += image.pixelColor(x, y) == greyed;
+            }
+        if (enabled) {
+            QVERIFY(captionPixels > 0);
+        } else {
+            QCOMPARE(captionPixels, 0);
+            QVERIFY(greyPixels > 0);
+        }
+
+        QTRY_VERIFY(!QToolTip::isVisible()); // a hint of an earlier row fades out first
+        const QPoint centre = control->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+        QApplication::sendEvent(control, &help);
+        QCOMPARE(QToolTip::isVisible(), enabled);
+        if (enabled)
+            QCOMPARE(QToolTip::text(), control->toolTip());
+        QToolTip::hideText();
     }
 
     // ---------------------------------------------------------------- settings dialog

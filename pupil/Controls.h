@@ -1,0 +1,19 @@
+#pragma once
+#include <QToolButton>
+
+// Controls of the pupil program's windows that draw and behave as their Windows
+// counterparts do where Qt's own differ.
+
+// A flat speed button of the menu strip. Its caption has a colour of its own only
+// while it is enabled; disabled, it is greyed as the style greys any disabled button,
+// and it shows no hint.
+class TSpeedButton : public QToolButton
+{
+public:
+    explicit TSpeedButton(QWidget *Parent);
+
+    void SetCaptionColor(const QColor &Color);
+
+protected:
+    bool event(QEvent *Event) override;
+};

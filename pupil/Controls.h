@@ -1,6 +1,8 @@
 #pragma once
 #include <QToolButton>
 
+class QComboBox;
+
 // Controls of the pupil program's windows that draw and behave as their Windows
 // counterparts do where Qt's own differ.
 
@@ -17,3 +19,7 @@ public:
 protected:
     bool event(QEvent *Event) override;
 };
+
+// Makes a drop-down list open as a plain white list (the box's own Base colour) whose
+// items are ItemHeight pixels high; 0 gives items as high as a line of the box's font.
+void SetListPopup(QComboBox *Box, int ItemHeight = 0);

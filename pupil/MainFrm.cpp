@@ -30,6 +30,7 @@ const QColor BlueText(0, 0, 255);
 const QColor GreenText(0, 128, 0);
 constexpr int MenuButtonPixels = 15;
 constexpr int FormPixels = 13;
+constexpr int ListItemHeight = 16; // items of the open list selector
 
 const QString NewGameCaption = QStringLiteral("Новое задание");
 const QString NewGameHint = QStringLiteral("Новое задание (F2)");
@@ -132,6 +133,7 @@ void TMainForm::CreateControls()
 
     CBKind = MakeControl<QComboBox>(PnlMenu, "CBKind", QRect(310, 8, 329, 24));
     SetBoxColor(CBKind, Qt::white);
+    SetListPopup(CBKind, ListItemHeight);
 
     PnlGTime = MakeStatusPanel(PnlMenu, "PnlGTime", QRect(644, 6, 68, 28));
     PnlGTime->setText(ClockZero);

@@ -1,4 +1,5 @@
 #include "pupil/OptFrm.h"
+#include "pupil/Controls.h"
 #include "pupil/FormUtils.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@ TOptForm::TOptForm(QWidget *AOwner)
     CBQCount->setFont(PixelFont(QStringLiteral("Verdana"), 13));
     CBQCount->addItems(QCountItems);
     SetBoxColor(CBQCount, Qt::white);
+    SetListPopup(CBQCount); // items as high as a line of its font
 
     GBHideAw = MakeControl<QGroupBox>(this, "GBHideAw", QRect(8, 96, 353, 57));
     ChBHideAw = MakeControl<QCheckBox>(GBHideAw, "ChBHideAw", QRect(16, 24, 241, 17));

@@ -1,7 +1,7 @@
 // The main window of the pupil program driven as a pupil drives it: start-up,
 // tasks won and lost by mouse, the feedback, cancel, the repeat rule, the memory
 // of asked questions, the counter and clock, keys, the menu buttons' enabled and
-// disabled looks, the settings dialog, refusals.
+// disabled looks, the open drop-down lists, the settings dialog, refusals.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
@@ -9,6 +9,7 @@
 #include "pupil/OptFrm.h"
 #include "pupil/OptUtils.h"
 #include "pupil/PlayArea.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -764,6 +765,39 @@ private Q_SLOTS:
         if (enabled)
             QCOMPARE(QToolTip::text(), control->toolTip());
         QToolTip::hideText();
+    }
+
+    // The drop-down lists open as plain white lists: the list selector's items are 16
+    // pixels high, the question count's as high as a line of its font.
+    void openListLooks_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addRow("list selector") << "CBKind";
+        QTest::addRow("question count") << "CBQCount";
+    }
+    void openListLooks()
+    {
+        QFETCH(QString, box);
+        Open({3, 2, 4});
+        TOptForm options(Form.get());
+        QComboBox *list = Form->CBKind;
+        int itemHeight = 16;
+        if (box == "CBQCount") {
+            list = options.CBQCount;
+            itemHeight = list->fontMetrics().height();
+            options.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&options));
+        }
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(view->visualRect(list->model()->index(row, 0)).height(), itemHeight);
+        // Beside the text of the last item, which is not the selected one.
+        const QRect last = view->visualRect(list->model()->index(list->count() - 1, 0));
+        const QPoint blank = view->viewport()->mapTo(view->window(), QPoint(last.right() - 4, last.center().y()));
+        QCOMPARE(view->window()->grab().toImage().pixelColor(blank), QColor(Qt::white));
+        list->hidePopup();
     }
 
     // ---------------------------------------------------------------- settings dialog

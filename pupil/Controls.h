@@ -1,4 +1,5 @@
 #pragma once
+#include <QGroupBox>
 #include <QToolButton>
 
 class QComboBox;
@@ -18,6 +19,25 @@ public:
 
 protected:
     bool event(QEvent *Event) override;
+};
+
+// A group box drawn as Windows draws one: an etched frame whose top line runs through
+// the middle of the caption, which stands 8 pixels in and interrupts the line. The line
+// lies half a text height down even without a caption, so that boxes with and without
+// one line up.
+class TGroupBox : public QGroupBox
+{
+public:
+    explicit TGroupBox(QWidget *Parent);
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+
+private:
+    // The frame's rectangle in the box's own coordinates.
+    QRect FrameRect() const;
+    // Where the caption is drawn, in the box's own coordinates; empty without a caption.
+    QRect CaptionRect() const;
 };
 
 // Makes a drop-down list open as a plain white list (the box's own Base colour) whose

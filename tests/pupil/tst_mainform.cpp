@@ -1,7 +1,8 @@
 // The main window of the pupil program driven as a pupil drives it: start-up,
 // tasks won and lost by mouse, the feedback, cancel, the repeat rule, the memory
 // of asked questions, the counter and clock, keys, the menu buttons' enabled and
-// disabled looks, the open drop-down lists, the settings dialog, refusals.
+// disabled looks, the open drop-down lists, the settings dialog and its group boxes,
+// refusals.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -870,6 +872,52 @@ private Q_SLOTS:
             QCOMPARE(quint8(bytes[2]), quint8(1));
             QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
         }
+    }
+
+    // The group boxes stand at their places, and each frame's top line runs through the
+    // middle of the caption's text (half a text height down, with or without a caption),
+    // the caption interrupting it.
+    void settingsGroupBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QRect>("place");
+        QTest::addRow("count, with caption") << "GBQCount" << QRect(8, 16, 353, 65);
+        QTest::addRow("hidden answers") << "GBHideAw" << QRect(8, 96, 353, 57);
+        QTest::addRow("repeat") << "GBWrQRpt" << QRect(8, 160, 353, 57);
+    }
+    void settingsGroupBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QRect, place);
+        TOptForm options(nullptr);
+        auto *group = options.findChild<QGroupBox *>(box);
+        QVERIFY(group);
+        QCOMPARE(group->geometry(), place);
+        const QImage image = options.grab().toImage();
+        const QRgb line = group->palette().color(QPalette::Mid).rgb();
+        const int textHeight = group->fontMetrics().height();
+        // The left side of the frame, followed up to its corner.
+        int top = place.bottom() - 4;
+        while (top > 0 && image.pixel(place.left(), top - 1) == line)
+            --top;
+        QCOMPARE(top, place.top() + textHeight / 2 - 1);
+        QCOMPARE(image.pixel(place.left() + 4, top), line); // the top line starts there
+        QCOMPARE(image.pixel(place.right() - 4, top), line);
+        if (group->title().isEmpty())
+            return;
+        // The caption's text lies across the line, and no line shows through it.
+        const int captionLeft = place.left() + 8;
+        const int captionRight = captionLeft + group->fontMetrics().horizontalAdvance(group->title());
+        int above = 0, below = 0, lineInCaption = 0;
+        for (int x = captionLeft; x < captionRight; ++x) {
+            lineInCaption += image.pixel(x, top) == line;
+            for (int y = place.top(); y < place.top() + textHeight; ++y) {
+                if (qGray(image.pixel(x, y)) < 100)
+                    (y < top ? above : below) += 1;
+            }
+        }
+        QCOMPARE(lineInCaption, 0);
+        QVERIFY(above > 0 && below > 0);
     }
 
     // No caption is clipped: each control's text, in the longest form it takes, fits its control.

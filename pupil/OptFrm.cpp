@@ -20,6 +20,7 @@ TOptForm::TOptForm(QWidget *AOwner)
     setObjectName(QStringLiteral("OptForm"));
     setWindowTitle(QStringLiteral("Настройки"));
     setFixedSize(ClientSize);
+    CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 

@@ -2,10 +2,11 @@
 // tasks won and lost by mouse, the feedback, cancel, the repeat rule, the memory
 // of asked questions, the counter and clock, keys, the menu buttons' enabled and
 // disabled looks, the open drop-down lists, the settings dialog and its group boxes,
-// refusals.
+// where the settings, help and about windows open, refusals.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
+#include "pupil/FormUtils.h"
 #include "pupil/HelpFrm.h"
 #include "pupil/OptFrm.h"
 #include "pupil/OptUtils.h"
@@ -800,6 +801,86 @@ private Q_SLOTS:
         const QPoint blank = view->viewport()->mapTo(view->window(), QPoint(last.right() - 4, last.center().y()));
         QCOMPARE(view->window()->grab().toImage().pixelColor(blank), QColor(Qt::white));
         list->hidePopup();
+    }
+
+    // ---------------------------------------------------------------- secondary windows' place
+
+    // Where a window goes to stand centred on its owner, framed as the owner is: a frame of
+    // 1-pixel borders and a 21-pixel title bar, as a window manager draws it, or none.
+    void centredWindowPos_data()
+    {
+        QTest::addColumn<QRect>("ownerClient");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("expected");
+        const QMargins wm(1, 21, 1, 1);
+        const QRect desk(0, 0, 1280, 1024);
+        const QRect owner(251, 247, 778, 531);
+        QTest::addRow("settings, no frame") << owner << QMargins() << QSize(369, 280) << desk << QPoint(455, 372);
+        QTest::addRow("settings, title bar") << owner << wm << QSize(369, 280) << desk << QPoint(454, 351);
+        QTest::addRow("help, taller than the owner") << owner << wm << QSize(737, 535) << desk << QPoint(270, 224);
+        QTest::addRow("no screen limit") << owner << wm << QSize(369, 280) << QRect() << QPoint(454, 351);
+        QTest::addRow("owner past the right and bottom edges")
+            << QRect(1001, 901, 778, 531) << wm << QSize(369, 280) << desk << QPoint(909, 722);
+        QTest::addRow("owner past the left and top edges")
+            << QRect(-599, -499, 778, 531) << wm << QSize(369, 280) << desk << QPoint(0, 0);
+        QTest::addRow("larger than the screen: title bar on screen")
+            << QRect(1, 21, 778, 531) << wm << QSize(737, 535) << QRect(0, 0, 640, 480) << QPoint(0, 0);
+    }
+    void centredWindowPos()
+    {
+        QFETCH(QRect, ownerClient);
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, size);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        const QRect ownerFrame = ownerClient.marginsAdded(frame);
+        const QPoint pos = CentredWindowPos(ownerFrame, ownerClient, size, screen);
+        QCOMPARE(pos, expected);
+        if (screen.isEmpty() || screen.contains(ownerFrame)) {
+            // The window's client area, below its own frame, is centred on the owner's.
+            const QRect client(pos + QPoint(frame.left(), frame.top()), size);
+            QVERIFY2(qAbs(client.center().x() - ownerClient.center().x()) <= 1
+                         && qAbs(client.center().y() - ownerClient.center().y()) <= 1,
+                     qPrintable(QStringLiteral("client centre %1,%2")
+                                    .arg(client.center().x())
+                                    .arg(client.center().y())));
+        }
+    }
+
+    // The settings, help and about windows open centred on the main window, placed by the
+    // program itself: Qt's own placement guesses the height of the title bar, and under a
+    // window manager whose frame it cannot measure it puts them 20 pixels too high. (The
+    // offscreen platform reports its frames, so there the guess happens to be right.)
+    void secondaryWindowsOpenCentred_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("window");
+        QTest::addRow("settings") << int(Qt::Key_F3) << "OptForm";
+        QTest::addRow("help") << int(Qt::Key_F1) << "HelpForm";
+        QTest::addRow("about") << int(Qt::Key_F12) << "AboutForm";
+    }
+    void secondaryWindowsOpenCentred()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, window);
+        Open({3});
+        Form->move(Form->pos() - QPoint(7, 20)); // off the screen's centre, but still on the screen
+        QString seen;
+        QRect shown;
+        bool placedByProgram = false;
+        OnNextModal(&seen, [&](QDialog *Dialog) {
+            shown = Dialog->frameGeometry();
+            placedByProgram = Dialog->testAttribute(Qt::WA_Moved);
+            Dialog->reject();
+        });
+        QTest::keyClick(Form->CBKind, Qt::Key(key));
+        QCOMPARE(seen, window);
+        QVERIFY(placedByProgram);
+        const QPoint offset = shown.center() - Form->frameGeometry().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("%1 px right, %2 px down of the centre").arg(offset.x()).arg(offset.y())));
     }
 
     // ---------------------------------------------------------------- settings dialog

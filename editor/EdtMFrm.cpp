@@ -97,6 +97,7 @@ void TEdtMForm::CreateControls()
     listPalette.setColor(QPalette::Base, Qt::white);
     listPalette.setColor(QPalette::Text, Qt::black);
     CBTKind->setPalette(listPalette);
+    SetListPopup(CBTKind);
     BBtnNewKind = MakeIconButton(GBKind, "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
     BBtnImport = MakeIconButton(GBKind, "BBtnImport", 381, QStringLiteral("Импорт"));
     BBtnExport = MakeIconButton(GBKind, "BBtnExport", 413, QStringLiteral("Экспорт"));

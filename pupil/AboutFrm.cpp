@@ -31,6 +31,7 @@ TAboutForm::TAboutForm(QWidget *AOwner)
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(ClientSize);
+    CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Arial"), 12));
 

@@ -61,6 +61,7 @@ THelpForm::THelpForm(QWidget *AOwner)
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Справка"));
     setFixedSize(ClientSize);
+    CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "pupil/AboutFrm.h"
+#include "pupil/Controls.h"
 #include "pupil/FormUtils.h"
 #include "pupil/HelpFrm.h"
 #include "pupil/OptFrm.h"
@@ -28,6 +29,7 @@ const QColor BlueText(0, 0, 255);
 const QColor GreenText(0, 128, 0);
 constexpr int MenuButtonPixels = 15;
 constexpr int FormPixels = 13;
+constexpr int ListItemHeight = 16; // items of the open list selector
 
 const QString NewGameCaption = QStringLiteral("Новое задание");
 const QString NewGameHint = QStringLiteral("Новое задание (F2)");
@@ -37,13 +39,21 @@ const QString ClockZero = QStringLiteral("0:00:00");
 // each, so that the panel's inside starts two pixels in.
 constexpr int BevelledPanelFrame = QFrame::Box | QFrame::Raised;
 
-QToolButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
+TSpeedButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
 {
-    QToolButton *button = MakeControl<QToolButton>(Parent, Name, Geometry);
-    button->setAutoRaise(true); // flat
-    button->setCursor(Qt::PointingHandCursor);
+    TSpeedButton *button = MakeControl<TSpeedButton>(Parent, Name, Geometry);
     button->setToolTip(Hint);
-    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// A speed button with a caption in the menu strip's font and the given colour.
+TSpeedButton *MakeCaptionButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint,
+                                const QString &Caption, const QColor &Color)
+{
+    TSpeedButton *button = MakeSpeedButton(Parent, Name, Geometry, Hint);
+    button->setText(Caption);
+    button->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
+    button->SetCaptionColor(Color);
     return button;
 }
 
@@ -101,22 +111,18 @@ void TMainForm::CreateControls()
     ImgMenu->setScaledContents(true);
     ImgMenu->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
 
-    SBtnNewGame = MakeSpeedButton(PnlMenu, "SBtnNewGame", QRect(8, 6, 129, 28), NewGameHint);
-    SBtnNewGame->setText(NewGameCaption);
-    SBtnNewGame->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    SetTextColor(SBtnNewGame, QPalette::ButtonText, BlueText);
+    SBtnNewGame = MakeCaptionButton(PnlMenu, "SBtnNewGame", QRect(8, 6, 129, 28), NewGameHint, NewGameCaption, BlueText);
     connect(SBtnNewGame, &QToolButton::clicked, this, &TMainForm::SBtnNewGameClick);
 
-    SBtnOpt = MakeSpeedButton(PnlMenu, "SBtnOpt", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"));
-    SBtnOpt->setText(QStringLiteral("Настройки"));
-    SBtnOpt->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    SetTextColor(SBtnOpt, QPalette::ButtonText, GreenText);
+    SBtnOpt = MakeCaptionButton(PnlMenu, "SBtnOpt", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
+                                QStringLiteral("Настройки"), GreenText);
     connect(SBtnOpt, &QToolButton::clicked, this, &TMainForm::SBtnOptClick);
 
     PnlStat = MakeStatusPanel(PnlMenu, "PnlStat", QRect(238, 6, 68, 28));
 
     CBKind = MakeControl<QComboBox>(PnlMenu, "CBKind", QRect(310, 8, 329, 24));
     SetBoxColor(CBKind, Qt::white);
+    SetListPopup(CBKind, ListItemHeight);
 
     PnlGTime = MakeStatusPanel(PnlMenu, "PnlGTime", QRect(644, 6, 68, 28));
     PnlGTime->setText(ClockZero);

@@ -1,4 +1,5 @@
 #include "pupil/OptFrm.h"
+#include "pupil/Controls.h"
 #include "pupil/FormUtils.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,21 +20,23 @@ TOptForm::TOptForm(QWidget *AOwner)
     setObjectName(QStringLiteral("OptForm"));
     setWindowTitle(QStringLiteral("Настройки"));
     setFixedSize(ClientSize);
+    CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 
-    GBQCount = MakeControl<QGroupBox>(this, "GBQCount", QRect(8, 16, 353, 65));
+    GBQCount = MakeControl<TGroupBox>(this, "GBQCount", QRect(8, 16, 353, 65));
     GBQCount->setTitle(QStringLiteral("Кол-во вопросов в задании"));
     CBQCount = MakeControl<QComboBox>(GBQCount, "CBQCount", QRect(16, 24, 321, 24));
     CBQCount->setFont(PixelFont(QStringLiteral("Verdana"), 13));
     CBQCount->addItems(QCountItems);
     SetBoxColor(CBQCount, Qt::white);
+    SetListPopup(CBQCount); // items as high as a line of its font
 
-    GBHideAw = MakeControl<QGroupBox>(this, "GBHideAw", QRect(8, 96, 353, 57));
+    GBHideAw = MakeControl<TGroupBox>(this, "GBHideAw", QRect(8, 96, 353, 57));
     ChBHideAw = MakeControl<QCheckBox>(GBHideAw, "ChBHideAw", QRect(16, 24, 241, 17));
     ChBHideAw->setText(QStringLiteral("Скрывать варианты ответов"));
 
-    GBWrQRpt = MakeControl<QGroupBox>(this, "GBWrQRpt", QRect(8, 160, 353, 57));
+    GBWrQRpt = MakeControl<TGroupBox>(this, "GBWrQRpt", QRect(8, 160, 353, 57));
     ChBWrQRpt = MakeControl<QCheckBox>(GBWrQRpt, "ChBWrQRpt", QRect(16, 24, 329, 17));
     ChBWrQRpt->setText(QStringLiteral("Повторить вопрос в случае неправильного ответа"));
 

@@ -14,6 +14,7 @@
 #include "store/BmpImage.h"
 #include "store/VEdUtils.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void startRefused_data();
     void startRefused();
     void captionsShowWhole();
+    void openListIsWhite();
     void walkingAndSelecting();
     void createList();
     void createListCancelled();
@@ -277,6 +279,25 @@ void TestEdtMForm::captionsShowWhole()
     QVERIFY(!form->BBtnNewKind->icon().isNull());
     const QStringList clipped = ClippedCaptions(form.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+}
+
+// The open list selector is a plain white list with items as high as a line of its font.
+void TestEdtMForm::openListIsWhite()
+{
+    AddList(QStringLiteral("Сложение"), 1);
+    AddList(QStringLiteral("Вычитание"), 1);
+    const auto form = Open();
+    QComboBox *list = form->CBTKind;
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(view->visualRect(list->model()->index(row, 0)).height(), list->fontMetrics().height());
+    // Beside the text of the second item, which is not the selected one.
+    const QRect second = view->visualRect(list->model()->index(1, 0));
+    const QPoint blank = view->viewport()->mapTo(view->window(), QPoint(second.right() - 4, second.center().y()));
+    QCOMPARE(view->window()->grab().toImage().pixelColor(blank), QColor(Qt::white));
+    list->hidePopup();
 }
 
 void TestEdtMForm::walkingAndSelecting()

@@ -1,17 +1,22 @@
 // The main window of the pupil program driven as a pupil drives it: start-up,
 // tasks won and lost by mouse, the feedback, cancel, the repeat rule, the memory
-// of asked questions, the counter and clock, keys, the settings dialog, refusals.
+// of asked questions, the counter and clock, keys, the menu buttons' enabled and
+// disabled looks, the open drop-down lists, the settings dialog and its group boxes,
+// where the settings, help and about windows open, refusals.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
+#include "pupil/FormUtils.h"
 #include "pupil/HelpFrm.h"
 #include "pupil/OptFrm.h"
 #include "pupil/OptUtils.h"
 #include "pupil/PlayArea.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <deque>
 
 using namespace fixture;
@@ -674,6 +680,174 @@ private Q_SLOTS:
         QVERIFY(Form->Task().Playing());
     }
 
+    // ---------------------------------------------------------------- menu strip
+
+    // A disabled menu button draws its caption greyed, as the style draws any disabled
+    // button, and shows no hint; an enabled one keeps its colour and its hint.
+    void menuButtonStates_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<bool>("inTask");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("Настройки during a task") << QList<int>{3} << true << "SBtnOpt" << false;
+        QTest::addRow("Новое задание with no list") << QList<int>{} << false << "SBtnNewGame" << false;
+        QTest::addRow("Настройки with no task") << QList<int>{3} << false << "SBtnOpt" << true;
+        QTest::addRow("Новое задание with a list") << QList<int>{3} << false << "SBtnNewGame" << true;
+        QTest::addRow("Отмена задания during a task") << QList<int>{3} << true << "SBtnNewGame" << true;
+    }
+    void menuButtonStates()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(bool, inTask);
+        QFETCH(QString, button);
+        QFETCH(bool, enabled);
+        Open(sizes);
+        if (inTask)
+            NewGame();
+        auto *control = Form->findChild<QToolButton *>(button);
+        QVERIFY(control);
+        QCOMPARE(control->isEnabled(), enabled);
+
+        const QColor captionColor = button == "SBtnOpt" ? QColor(0, 128, 0) : QColor(0, 0, 255);
+        const QColor greyed = control->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        const QImage image = control->grab().toImage();
+        int captionPixels = 0, greyPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                captionPixels += image.pixelColor(x, y) == captionColor;
+                greyPixels += image.pixelColor(x, y) == greyed;
+            }
+        if (enabled) {
+            QVERIFY(captionPixels > 0);
+        } else {
+            QCOMPARE(captionPixels, 0);
+            QVERIFY(greyPixels > 0);
+        }
+
+        QTRY_VERIFY(!QToolTip::isVisible()); // a hint of an earlier row fades out first
+        const QPoint centre = control->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+        QApplication::sendEvent(control, &help);
+        QCOMPARE(QToolTip::isVisible(), enabled);
+        if (enabled)
+            QCOMPARE(QToolTip::text(), control->toolTip());
+        QToolTip::hideText();
+    }
+
+    // The drop-down lists open as plain white lists: the list selector's items are 16
+    // pixels high, the question count's as high as a line of its font.
+    void openListLooks_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addRow("list selector") << "CBKind";
+        QTest::addRow("question count") << "CBQCount";
+    }
+    void openListLooks()
+    {
+        QFETCH(QString, box);
+        Open({3, 2, 4});
+        TOptForm options(Form.get());
+        QComboBox *list = Form->CBKind;
+        int itemHeight = 16;
+        if (box == "CBQCount") {
+            list = options.CBQCount;
+            itemHeight = list->fontMetrics().height();
+            options.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&options));
+        }
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(view->visualRect(list->model()->index(row, 0)).height(), itemHeight);
+        // Beside the text of the last item, which is not the selected one.
+        const QRect last = view->visualRect(list->model()->index(list->count() - 1, 0));
+        const QPoint blank = view->viewport()->mapTo(view->window(), QPoint(last.right() - 4, last.center().y()));
+        QCOMPARE(view->window()->grab().toImage().pixelColor(blank), QColor(Qt::white));
+        list->hidePopup();
+    }
+
+    // ---------------------------------------------------------------- secondary windows' place
+
+    // Where a window goes to stand centred on its owner, framed as the owner is: a frame of
+    // 1-pixel borders and a 21-pixel title bar, as a window manager draws it, or none.
+    void centredWindowPos_data()
+    {
+        QTest::addColumn<QRect>("ownerClient");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("expected");
+        const QMargins wm(1, 21, 1, 1);
+        const QRect desk(0, 0, 1280, 1024);
+        const QRect owner(251, 247, 778, 531);
+        QTest::addRow("settings, no frame") << owner << QMargins() << QSize(369, 280) << desk << QPoint(455, 372);
+        QTest::addRow("settings, title bar") << owner << wm << QSize(369, 280) << desk << QPoint(454, 351);
+        QTest::addRow("help, taller than the owner") << owner << wm << QSize(737, 535) << desk << QPoint(270, 224);
+        QTest::addRow("no screen limit") << owner << wm << QSize(369, 280) << QRect() << QPoint(454, 351);
+        QTest::addRow("owner past the right and bottom edges")
+            << QRect(1001, 901, 778, 531) << wm << QSize(369, 280) << desk << QPoint(909, 722);
+        QTest::addRow("owner past the left and top edges")
+            << QRect(-599, -499, 778, 531) << wm << QSize(369, 280) << desk << QPoint(0, 0);
+        QTest::addRow("larger than the screen: title bar on screen")
+            << QRect(1, 21, 778, 531) << wm << QSize(737, 535) << QRect(0, 0, 640, 480) << QPoint(0, 0);
+    }
+    void centredWindowPos()
+    {
+        QFETCH(QRect, ownerClient);
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, size);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        const QRect ownerFrame = ownerClient.marginsAdded(frame);
+        const QPoint pos = CentredWindowPos(ownerFrame, ownerClient, size, screen);
+        QCOMPARE(pos, expected);
+        if (screen.isEmpty() || screen.contains(ownerFrame)) {
+            // The window's client area, below its own frame, is centred on the owner's.
+            const QRect client(pos + QPoint(frame.left(), frame.top()), size);
+            QVERIFY2(qAbs(client.center().x() - ownerClient.center().x()) <= 1
+                         && qAbs(client.center().y() - ownerClient.center().y()) <= 1,
+                     qPrintable(QStringLiteral("client centre %1,%2")
+                                    .arg(client.center().x())
+                                    .arg(client.center().y())));
+        }
+    }
+
+    // The settings, help and about windows open centred on the main window, placed by the
+    // program itself: Qt's own placement guesses the height of the title bar, and under a
+    // window manager whose frame it cannot measure it puts them 20 pixels too high. (The
+    // offscreen platform reports its frames, so there the guess happens to be right.)
+    void secondaryWindowsOpenCentred_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("window");
+        QTest::addRow("settings") << int(Qt::Key_F3) << "OptForm";
+        QTest::addRow("help") << int(Qt::Key_F1) << "HelpForm";
+        QTest::addRow("about") << int(Qt::Key_F12) << "AboutForm";
+    }
+    void secondaryWindowsOpenCentred()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, window);
+        Open({3});
+        Form->move(Form->pos() - QPoint(7, 20)); // off the screen's centre, but still on the screen
+        QString seen;
+        QRect shown;
+        bool placedByProgram = false;
+        OnNextModal(&seen, [&](QDialog *Dialog) {
+            shown = Dialog->frameGeometry();
+            placedByProgram = Dialog->testAttribute(Qt::WA_Moved);
+            Dialog->reject();
+        });
+        QTest::keyClick(Form->CBKind, Qt::Key(key));
+        QCOMPARE(seen, window);
+        QVERIFY(placedByProgram);
+        const QPoint offset = shown.center() - Form->frameGeometry().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("%1 px right, %2 px down of the centre").arg(offset.x()).arg(offset.y())));
+    }
+
     // ---------------------------------------------------------------- settings dialog
 
     void settingsDialog_data()
@@ -744,6 +918,52 @@ private Q_SLOTS:
             QCOMPARE(quint8(bytes[2]), quint8(1));
             QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
         }
+    }
+
+    // The group boxes stand at their places, and each frame's top line runs through the
+    // middle of the caption's text (half a text height down, with or without a caption),
+    // the caption interrupting it.
+    void settingsGroupBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QRect>("place");
+        QTest::addRow("count, with caption") << "GBQCount" << QRect(8, 16, 353, 65);
+        QTest::addRow("hidden answers") << "GBHideAw" << QRect(8, 96, 353, 57);
+        QTest::addRow("repeat") << "GBWrQRpt" << QRect(8, 160, 353, 57);
+    }
+    void settingsGroupBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QRect, place);
+        TOptForm options(nullptr);
+        auto *group = options.findChild<QGroupBox *>(box);
+        QVERIFY(group);
+        QCOMPARE(group->geometry(), place);
+        const QImage image = options.grab().toImage();
+        const QRgb line = group->palette().color(QPalette::Mid).rgb();
+        const int textHeight = group->fontMetrics().height();
+        // The left side of the frame, followed up to its corner.
+        int top = place.bottom() - 4;
+        while (top > 0 && image.pixel(place.left(), top - 1) == line)
+            --top;
+        QCOMPARE(top, place.top() + textHeight / 2 - 1);
+        QCOMPARE(image.pixel(place.left() + 4, top), line); // the top line starts there
+        QCOMPARE(image.pixel(place.right() - 4, top), line);
+        if (group->title().isEmpty())
+            return;
+        // The caption's text lies across the line, and no line shows through it.
+        const int captionLeft = place.left() + 8;
+        const int captionRight = captionLeft + group->fontMetrics().horizontalAdvance(group->title());
+        int above = 0, below = 0, lineInCaption = 0;
+        for (int x = captionLeft; x < captionRight; ++x) {
+            lineInCaption += image.pixel(x, top) == line;
+            for (int y = place.top(); y < place.top() + textHeight; ++y) {
+                if (qGray(image.pixel(x, y)) < 100)
+                    (y < top ? above : below) += 1;
+            }
+        }
+        QCOMPARE(lineInCaption, 0);
+        QVERIFY(above > 0 && below > 0);
     }
 
     // No caption is clipped: each control's text, in the longest form it takes, fits its control.

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextStream>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,47 @@ void CheckColours(Checker &c) {
   c.Expect(Load("SBtnHelp", ".png").hasAlphaChannel(), "glyphs carry alpha");
 }
 
+// Mean brightness over squares of the picture, from a summed-area table.
+class BoxMeans {
+ public:
+  explicit BoxMeans(const QImage &image) : w_(image.width()), h_(image.height()), sums_((w_ + 1) * (h_ + 1), 0.0) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x)
+        sums_[Index(x + 1, y + 1)] = qGray(image.pixel(x, y)) + sums_[Index(x, y + 1)] + sums_[Index(x + 1, y)] -
+                                     sums_[Index(x, y)];
+  }
+  // Mean of the square of side 2 * radius + 1 around (x, y), cut at the picture's edges.
+  double Around(int x, int y, int radius) const {
+    const int left = std::max(x - radius, 0), top = std::max(y - radius, 0);
+    const int right = std::min(x + radius + 1, w_), bottom = std::min(y + radius + 1, h_);
+    const double sum = sums_[Index(right, bottom)] - sums_[Index(left, bottom)] - sums_[Index(right, top)] +
+                       sums_[Index(left, top)];
+    return sum / ((right - left) * (bottom - top));
+  }
+
+ private:
+  int Index(int x, int y) const { return y * (w_ + 1) + x; }
+  int w_, h_;
+  std::vector<double> sums_;
+};
+
+// The board stands behind every question, so old chalk on it must never be readable: a
+// sign or a digit needs strokes that stand out sharply from the slate around them. Smoothed
+// over 3x3 pixels (the grain), no point of the board may lie more than a few grey levels
+// above its 15x15 surroundings; erased writing blurred into smudges stays well below.
+void CheckBoardHasNoReadableChalk(Checker &c) {
+  const QImage desk = Load("Desk", ".bmp");
+  const BoxMeans means(desk);
+  constexpr double MaxRise = 10.0;
+  constexpr int Margin = 14;  // the frame and its shade, and the reach of the wider square
+  double rise = 0.0;
+  for (int y = Margin; y < desk.height() - Margin; ++y)
+    for (int x = Margin; x < desk.width() - Margin; ++x)
+      rise = std::max(rise, means.Around(x, y, 1) - means.Around(x, y, 7));
+  c.Expect(rise <= MaxRise,
+           QString("Desk has no sharp chalk marks (a point rises %1 grey levels above its surroundings)").arg(rise));
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -80,6 +123,7 @@ int main(int argc, char *argv[]) {
   }
   CheckKeyed(c);
   CheckColours(c);
+  CheckBoardHasNoReadableChalk(c);
   QTextStream(stdout) << c.passed << " passed, " << c.failed << " failed\n";
   return c.failed == 0 ? 0 : 1;
 }

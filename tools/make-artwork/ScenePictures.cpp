@@ -1,6 +1,5 @@
 #include "ScenePictures.h"
 
-#include "Lettering.h"
 #include "PaintKit.h"
 
 #include <QLinearGradient>
@@ -9,6 +8,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Art {
 
@@ -86,7 +86,7 @@ int BevelDelta(int depth, int width) {
   return 6 - depth * 2;
 }
 
-// Traces of earlier lessons: wide soft eraser sweeps and the ghosts of wiped-out words,
+// Traces of earlier lessons (eraser sweeps here, smeared writing and loose chalk below),
 // faint enough that the question's chalk letters stay clear on top of them.
 QImage EraserSweeps() {
   QImage layer = TransparentImage(DeskWidth, DeskHeight);
@@ -108,43 +108,105 @@ QImage EraserSweeps() {
   return Blurred(layer, 6);
 }
 
-QImage GhostWords() {
-  struct Ghost {
-    const char *text;
-    QPointF at;
-    double angle;
-  };
-  const Ghost ghosts[] = {{"Мама мыла раму", {40, 170}, -2.0},
-                          {"2 + 3 = 5", {330, 250}, 1.5},
-                          {"Классная работа", {90, 300}, -1.0},
-                          {"7 · 8 = 56", {380, 130}, 2.0}};
-  QImage layer = TransparentImage(DeskWidth, DeskHeight);
-  QPainter p(&layer);
-  p.setRenderHint(QPainter::Antialiasing);
-  QFont font = ScriptFont();
-  constexpr int GhostSize = 36;
-  font.setPixelSize(GhostSize);
-  p.setFont(font);
-  p.setPen(QColor(255, 255, 255, 38));
-  for (const Ghost &g : ghosts) {
-    p.save();
-    p.translate(g.at);
-    p.rotate(g.angle);
-    p.drawText(QPointF(0, 0), QString::fromUtf8(g.text));
-    p.restore();
+// Where a line of writing was rubbed out: a band of chalk that the eraser smeared along
+// the line. The board stands behind every question, so a band never comes from a font and
+// never keeps a shape that could be read: it is a scribble of irregular waves, broken up
+// where the eraser pressed hardest and blurred until only the smear is left.
+struct GhostLine {
+  QPointF at;     // left end of the line
+  double length;  // along the line
+  double angle;   // degrees
+  std::uint32_t seed;
+};
+
+QPainterPath Scribble(const GhostLine &line) {
+  QPainterPath path;
+  double phase = 0.0;
+  constexpr double Step = 0.5;
+  for (double s = 0.0; s <= line.length; s += Step) {
+    // Neither the wave length nor the height repeats, so no run of waves looks like letters.
+    const double waveLength = 7.0 + 8.0 * FractalNoise(s / 23.0, 0.5, 2, line.seed);
+    const double height = 2.0 + 7.0 * FractalNoise(s / 17.0, 1.5, 2, line.seed + 1);
+    const double drift = 6.0 * (FractalNoise(s / 41.0, 2.5, 2, line.seed + 2) - 0.5);
+    phase += 2.0 * std::numbers::pi * Step / waveLength;
+    const QPointF point(s, drift + height * std::sin(phase));
+    if (s == 0.0)
+      path.moveTo(point);
+    else
+      path.lineTo(point);
   }
-  p.end();
-  // The eraser took most of each word away: keep the chalk only where the noise is high.
+  return path;
+}
+
+QImage GhostLines() {
+  const GhostLine lines[] = {{{40, 162}, 230, -2.0, 601},
+                             {{330, 244}, 140, 1.5, 613},
+                             {{90, 292}, 240, -1.0, 627},
+                             {{380, 122}, 150, 2.0, 641},
+                             {{470, 372}, 190, -1.5, 653}};
+  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  {
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const GhostLine &line : lines) {
+      p.save();
+      p.translate(line.at);
+      p.rotate(line.angle);
+      p.drawPath(Scribble(line));
+      p.restore();
+    }
+  }
+  // The eraser took most of the chalk away: keep it only where the noise is high.
   for (int y = 0; y < DeskHeight; ++y) {
     for (int x = 0; x < DeskWidth; ++x) {
       const QRgb c = layer.pixel(x, y);
       if (qAlpha(c) == 0) continue;
-      const double keep = SmoothStep(0.4, 0.7, FractalNoise(x / 16.0, y / 7.0, 3, 509));
+      const double keep = SmoothStep(0.35, 0.7, FractalNoise(x / 16.0, y / 7.0, 3, 509));
       layer.setPixel(x, y, qRgba(static_cast<int>(qRed(c) * keep), static_cast<int>(qGreen(c) * keep),
                                  static_cast<int>(qBlue(c) * keep), static_cast<int>(qAlpha(c) * keep)));
     }
   }
-  return Blurred(layer, 1, 1);
+  return Blurred(layer, 3);
+}
+
+// Loose chalk: long shallow strokes where something was underlined or crossed out, and
+// rubbed smudges where a finger wiped a word. Each is far longer or softer than a sign.
+QImage ChalkSmudges() {
+  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  QPainter p(&layer);
+  p.setRenderHint(QPainter::Antialiasing);
+  constexpr int StrokeCount = 4;
+  for (int i = 0; i < StrokeCount; ++i) {
+    const double x = 60 + HashUnit(i, 1, 701) * 560;
+    const double y = 60 + HashUnit(i, 2, 701) * 360;
+    const double length = 110 + HashUnit(i, 3, 701) * 120;
+    const double bow = 10 + HashUnit(i, 4, 701) * 16;
+    QPainterPath stroke;
+    stroke.moveTo(x, y);
+    stroke.quadTo(x + length / 2, y - bow, x + length, y + HashUnit(i, 5, 701) * 24 - 12);
+    p.setPen(QPen(QColor(255, 255, 255, 26), 3.0 + HashUnit(i, 6, 701) * 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(stroke);
+  }
+  constexpr int SmudgeCount = 6;
+  for (int i = 0; i < SmudgeCount; ++i) {
+    const QPointF centre(50 + HashUnit(i, 1, 733) * 660, 40 + HashUnit(i, 2, 733) * 400);
+    const double width = 40 + HashUnit(i, 3, 733) * 50;
+    const double height = 10 + HashUnit(i, 4, 733) * 12;
+    p.save();
+    p.translate(centre);
+    p.rotate(HashUnit(i, 5, 733) * 30 - 15);
+    p.scale(1.0, height / width);
+    QRadialGradient smudge(QPointF(0, 0), width / 2);
+    smudge.setColorAt(0.0, QColor(255, 255, 255, 30));
+    smudge.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(smudge);
+    p.drawEllipse(QPointF(0, 0), width / 2, width / 2);
+    p.restore();
+  }
+  p.end();
+  return Blurred(layer, 2);
 }
 
 // Pixels of a glyph drawn with alpha, blended over a board-like colour onto the key.
@@ -185,7 +247,8 @@ QImage Desk() {
     QPainter p(&traced);
     p.setClipRect(QRect(FrameNear, FrameNear, DeskWidth - FrameNear - FrameFar, DeskHeight - FrameNear - FrameFar));
     p.drawImage(0, 0, EraserSweeps());
-    p.drawImage(0, 0, GhostWords());
+    p.drawImage(0, 0, GhostLines());
+    p.drawImage(0, 0, ChalkSmudges());
   }
   return ToRgb888(traced);
 }

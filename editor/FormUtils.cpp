@@ -2,12 +2,9 @@
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTextBlock>
 
 namespace {
@@ -62,21 +59,6 @@ qsizetype StoredLength(const QString &text)
     return text.size() + text.count(QLatin1Char('\n'));
 }
 
-// Items of a fixed height, drawn as plain list items rather than as menu entries.
-class TListItemDelegate : public QStyledItemDelegate
-{
-public:
-    TListItemDelegate(int itemHeight, QObject *parent) : QStyledItemDelegate(parent), FItemHeight(itemHeight) {}
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), FItemHeight};
-    }
-
-private:
-    int FItemHeight;
-};
-
 } // namespace
 
 
@@ -86,17 +68,6 @@ void SetBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-void SetListPopup(QComboBox *box)
-{
-    box->setItemDelegate(new TListItemDelegate(box->fontMetrics().height(), box));
-    QAbstractItemView *view = box->view();
-    QPalette palette = view->palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
-        palette.setColor(role, box->palette().color(QPalette::Base));
-    palette.setColor(QPalette::Text, box->palette().color(QPalette::Text));
-    view->setPalette(palette);
 }
 
 QString InvalidCharsMessage()

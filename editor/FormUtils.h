@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include "ui/Fonts.h"
+#include "ui/ListPopup.h"
 
-class QComboBox;
 class QLineEdit;
 
 // Small pieces shared by the editor's windows.
@@ -25,9 +25,6 @@ T *Place(T *control, const char *name, int left, int top, int width, int height)
 // A background colour for a panel-like widget.
 void SetBackground(QWidget *widget, const QColor &colour);
 
-// Makes a drop-down list open as a plain list in the box's own colours, with items as
-// high as a line of its font; the style would draw the open list as a grey menu.
-void SetListPopup(QComboBox *box);
 
 // The message shown when a character cannot be stored in a list file.
 QString InvalidCharsMessage();

@@ -1,29 +1,12 @@
 #include "pupil/Controls.h"
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QStyle>
 
 namespace {
 
 constexpr int CaptionIndent = 8;
 constexpr int CaptionGap = 2;
-
-// Items of a fixed height, drawn as plain list items rather than as menu entries.
-class TListItemDelegate : public QStyledItemDelegate
-{
-public:
-    TListItemDelegate(int ItemHeight, QObject *Parent) : QStyledItemDelegate(Parent), FItemHeight(ItemHeight) {}
-
-    QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(Option, Index).width(), FItemHeight};
-    }
-
-private:
-    int FItemHeight;
-};
 
 } // namespace
 
@@ -87,18 +70,4 @@ void TGroupBox::paintEvent(QPaintEvent *)
     painter.fillRect(caption.adjusted(-CaptionGap, 0, CaptionGap, 0), palette().window());
     style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(),
                           isEnabled(), title(), QPalette::WindowText);
-}
-
-void SetListPopup(QComboBox *Box, int ItemHeight)
-{
-    if (ItemHeight <= 0)
-        ItemHeight = Box->fontMetrics().height();
-    Box->setItemDelegate(new TListItemDelegate(ItemHeight, Box));
-    // The style would give the open list the grey of a menu; it takes the box's colours.
-    QAbstractItemView *view = Box->view();
-    QPalette palette = view->palette();
-    for (const QPalette::ColorRole Role : {QPalette::Base, QPalette::Window})
-        palette.setColor(Role, Box->palette().color(QPalette::Base));
-    palette.setColor(QPalette::Text, Box->palette().color(QPalette::Text));
-    view->setPalette(palette);
 }

@@ -1,8 +1,7 @@
 #pragma once
 #include <QGroupBox>
 #include <QToolButton>
-
-class QComboBox;
+#include "ui/ListPopup.h"
 
 // Controls of the pupil program's windows that draw and behave as their Windows
 // counterparts do where Qt's own differ.
@@ -39,7 +38,3 @@ private:
     // Where the caption is drawn, in the box's own coordinates; empty without a caption.
     QRect CaptionRect() const;
 };
-
-// Makes a drop-down list open as a plain white list (the box's own Base colour) whose
-// items are ItemHeight pixels high; 0 gives items as high as a line of the box's font.
-void SetListPopup(QComboBox *Box, int ItemHeight = 0);

@@ -1,0 +1,7 @@
+#pragma once
+
+class QComboBox;
+
+// Makes a drop-down list open as a plain white list (the box's own Base colour) whose
+// items are ItemHeight pixels high; 0 gives items as high as a line of the box's font.
+void SetListPopup(QComboBox *Box, int ItemHeight = 0);

@@ -8,10 +8,10 @@
 #include "editor/HelpFrm.h"
 #include "platform/Messages.h"
 #include "store/VEdUtils.h"
+#include "ui/GroupBox.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,7 +90,8 @@ TEdtMForm::~TEdtMForm()
 
 void TEdtMForm::CreateControls()
 {
-    GBKind = Place(new QGroupBox(QStringLiteral("Список вопросов"), this), "GBKind", 8, 16, 511, 57);
+    GBKind = Place(new TGroupBox(this), "GBKind", 8, 16, 511, 57);
+    GBKind->setTitle(QStringLiteral("Список вопросов"));
     CBTKind = Place(new QComboBox(GBKind), "CBTKind", 8, 20, 332, 23);
     CBTKind->setFont(PixelFont(QStringLiteral("Arial"), ListFontPixels));
     QPalette listPalette = CBTKind->palette();

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
+#include "ui/GroupBox.h"
 #include "ui/Pictures.h"
 
 #include <QFileInfo>
@@ -39,7 +40,9 @@ const QStringList PictureExtensions = {QStringLiteral(".dib"), QStringLiteral(".
 QGroupBox *MakeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
                      int height)
 {
-    return Place(new QGroupBox(title, parent), name, left, top, width, height);
+    auto *group = new TGroupBox(parent);
+    group->setTitle(title);
+    return Place(group, name, left, top, width, height);
 }
 
 QFrame *MakeLoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height)

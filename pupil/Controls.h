@@ -1,6 +1,6 @@
 #pragma once
-#include <QGroupBox>
 #include <QToolButton>
+#include "ui/GroupBox.h"
 #include "ui/ListPopup.h"
 
 // Controls of the pupil program's windows that draw and behave as their Windows
@@ -18,23 +18,4 @@ public:
 
 protected:
     bool event(QEvent *Event) override;
-};
-
-// A group box drawn as Windows draws one: an etched frame whose top line runs through
-// the middle of the caption, which stands 8 pixels in and interrupts the line. The line
-// lies half a text height down even without a caption, so that boxes with and without
-// one line up.
-class TGroupBox : public QGroupBox
-{
-public:
-    explicit TGroupBox(QWidget *Parent);
-
-protected:
-    void paintEvent(QPaintEvent *Event) override;
-
-private:
-    // The frame's rectangle in the box's own coordinates.
-    QRect FrameRect() const;
-    // Where the caption is drawn, in the box's own coordinates; empty without a caption.
-    QRect CaptionRect() const;
 };

@@ -73,18 +73,19 @@ TStoredTexts StoredTexts(QByteArrayView record, const TRecordPlace &at)
     return texts;
 }
 
-// The record of question n for the new file, from the old file at place; at gets
-// the lengths of the record written, copied says whether it is the old record.
-QByteArray CopiedRecord(TListSource &old, const TRecordPlace &place, int n, TRecordPlace &at, bool &copied)
+// Puts into record the record of question n for the new file, from the old file
+// at place; at gets the lengths of the record written, copied says whether it is
+// the old record. record's memory serves from record to record.
+void CopyRecord(TListSource &old, const TRecordPlace &place, int n, QByteArray &record, TRecordPlace &at, bool &copied)
 {
     if (!old.Contains(place.Offset, place.Length) || place.Length <= qint64(place.TextLen) + place.AwrLen)
         ThrowDamaged(old.Path(), RecordOutOfBoundsDetail(n));
-    QByteArray record = old.Read(place.Offset, place.Length);
+    old.ReadInto(place.Offset, place.Length, record);
     copied = InWrittenForm(record, place);
     if (copied) {
         at.TextLen = place.TextLen;
         at.AwrLen = place.AwrLen;
-        return record;
+        return;
     }
     TRecord decoded = ReadRecord(old, {qint32(place.Offset), place.TextLen, place.AwrLen}, n);
     TVQuery query;
@@ -92,13 +93,16 @@ QByteArray CopiedRecord(TListSource &old, const TRecordPlace &place, int n, TRec
     query.DefPicture = decoded.DefPicture;
     query.Picture = std::move(decoded.Picture);
     query.Answers = std::move(decoded.Answers);
-    return BuildRecord(query, at.TextLen, at.AwrLen);
+    record = BuildRecord(query, at.TextLen, at.AwrLen);
 }
 
 void CopyRange(TListSource &old, TSafeFileWriter &out, qint64 from, qint64 to)
 {
-    for (qint64 pos = from; pos < to; pos += CopyChunk)
-        out.Write(old.Read(pos, std::min(CopyChunk, to - pos)));
+    QByteArray chunk;
+    for (qint64 pos = from; pos < to; pos += CopyChunk) {
+        old.ReadInto(pos, std::min(CopyChunk, to - pos), chunk);
+        out.Write(chunk);
+    }
 }
 
 QByteArray LE32(qint64 value)
@@ -119,16 +123,16 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
     places.reserve(Questions.size());
     QHash<int, TStoredTexts> changedTexts; // of records not copied as they were
     QByteArray index;
+    QByteArray record;
     for (int n = 0; n < Questions.size(); ++n) {
         const TListQuestion &q = Questions.at(n);
         TRecordPlace place;
         place.Offset = out.Pos();
-        QByteArray record;
         bool copied = false;
         if (q.Place) {
             if (!old)
                 old.emplace(Path);
-            record = CopiedRecord(*old, *q.Place, n, place, copied);
+            CopyRecord(*old, *q.Place, n, record, place, copied);
         } else {
             record = RecordOf(q, place);
         }

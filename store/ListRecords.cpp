@@ -6,16 +6,21 @@ namespace store {
 namespace {
 
 // The headers of the BMP image at [pos, pos + length), checked; its pixel rows
-// are not read. The caller has checked the range.
-TBmpInfo ReadPictureHeaders(TListSource &source, qint64 pos, qint64 length)
+// are not read. have holds the image's first bytes as far as they were read
+// already. The caller has checked the range.
+TBmpInfo ReadPictureHeaders(TListSource &source, qint64 pos, qint64 length, QByteArrayView have)
 {
     constexpr qint64 pixelOffsetField = 10;
     constexpr qint64 fieldsUpToHeaderSize = BmpFileHeaderSize + 4;
-    const qint64 fixedPart = std::min(length, fieldsUpToHeaderSize);
-    const QByteArray fixed = source.Read(pos, fixedPart);
-    qint64 headLength = fixedPart;
-    if (fixedPart == fieldsUpToHeaderSize)
-        headLength = std::clamp<qint64>(ReadLE32(fixed, pixelOffsetField), fixedPart, length);
+    have = have.first(std::min<qint64>(have.size(), length));
+    const QByteArray fixed = have.size() >= fieldsUpToHeaderSize ? QByteArray()
+                                                                 : source.Read(pos, std::min(length, fieldsUpToHeaderSize));
+    const QByteArrayView start = fixed.isNull() ? have : QByteArrayView(fixed);
+    qint64 headLength = start.size();
+    if (start.size() >= fieldsUpToHeaderSize)
+        headLength = std::clamp<qint64>(ReadLE32(start, pixelOffsetField), fieldsUpToHeaderSize, length);
+    if (headLength <= have.size())
+        return ReadBmpHeaders(have.first(headLength), length);
     return ReadBmpHeaders(source.Read(pos, headLength), length);
 }
 
@@ -49,9 +54,12 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
         ThrowDamaged(path, RecordOutOfBoundsDetail(n));
     const qint64 textAndAnswers = qint64(h.TextLen) + h.AwrLen;
 
-    // Text, answers and flag, and with them the picture's file header when there is one.
+    // Text, answers and flag, and with them the picture's file header when there is
+    // one; its info header too when only the headers are wanted, so one read does.
     const qint64 picturePos = h.Offset + textAndAnswers + 1;
-    const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(BmpFileHeaderSize, source.Size() - picturePos);
+    const qint64 pictureHead =
+        picture == TPictureRead::Whole ? BmpFileHeaderSize : BmpFileHeaderSize + BmpInfoHeaderSize;
+    const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(pictureHead, source.Size() - picturePos);
     const QByteArray head = source.Read(h.Offset, headLength);
 
     TRecord record;
@@ -72,7 +80,8 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
         if (picture == TPictureRead::Whole)
             record.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
         else
-            record.PictureInfo = ReadPictureHeaders(source, picturePos, imageLength);
+            record.PictureInfo =
+                ReadPictureHeaders(source, picturePos, imageLength, QByteArrayView(head).sliced(textAndAnswers + 1));
     } catch (const EVelmoError &e) {
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
     }

@@ -67,17 +67,30 @@ public:
         Q_ASSERT(Contains(pos, length));
         if (FInMemory)
             return QByteArray::fromRawData(FImage.constData() + pos, qsizetype(length));
-        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+        QByteArray bytes;
+        ReadInto(pos, length, bytes);
+        return bytes;
+    }
+
+    // The same into buffer, whose memory serves read after read: a copy of many
+    // records touches no new memory for each.
+    void ReadInto(qint64 pos, qint64 length, QByteArray &buffer)
+    {
+        Q_ASSERT(Contains(pos, length));
+        if (FInMemory) {
+            buffer = Read(pos, length);
+            return;
+        }
+        buffer.resize(qsizetype(length));
         if (!FFile.seek(pos))
             throw EVelmoError(ReadErrorMessage(FPath));
         qint64 got = 0;
         while (got < length) {
-            const qint64 n = FFile.read(bytes.data() + got, length - got);
+            const qint64 n = FFile.read(buffer.data() + got, length - got);
             if (n <= 0)
                 throw EVelmoError(ReadErrorMessage(FPath));
             got += n;
         }
-        return bytes;
     }
 
     // The BMP image at [pos, pos + length), decoded; the caller has checked the range.

@@ -190,7 +190,7 @@ void TEdtMForm::FormCreate()
         FStartRefused = true;
         return;
     }
-    FQuestions = std::make_unique<TVQLst>();
+    FQuestions = std::make_unique<TEditedList>();
     try {
         RefreshFileList(false);
     } catch (const EVelmoError &error) {
@@ -245,11 +245,16 @@ void TEdtMForm::CBTKindChange()
 void TEdtMForm::LoadSelectedList()
 {
     try {
-        LoadQuestions(CBTKind->currentIndex(), *FQuestions);
+        FQuestions->Open(SelectedList().FileName);
     } catch (const EVelmoError &error) {
         FQuestions->Clear();
         ShowWarning(error.Message());
     }
+}
+
+const TEdtFileInfo &TEdtMForm::SelectedList() const
+{
+    return FileList.at(CBTKind->currentIndex());
 }
 
 void TEdtMForm::ShowCurrentQuestion()
@@ -264,7 +269,7 @@ void TEdtMForm::ShowCurrentQuestion()
     BBtnPrev->setEnabled(FCurIndex > 0);
     BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
     if (current)
-        MemoTsk->setPlainText(FQuestions->Items(FCurIndex)->Text);
+        MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);
 }
 
 void TEdtMForm::BBtnPrevClick()

@@ -1,7 +1,7 @@
 #pragma once
+#include "editor/EditedList.h"
 #include "editor/Modal.h"
 #include "platform/NamedMutex.h"
-#include "store/VClasses.h"
 #include <QWidget>
 #include <memory>
 
@@ -57,7 +57,7 @@ public:
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
 
-    std::unique_ptr<TVQLst> FQuestions;
+    std::unique_ptr<TEditedList> FQuestions;
     int FCurIndex = -1;
     std::unique_ptr<TMutexHandle> FMutex;
 
@@ -93,6 +93,11 @@ private:
     // Loads the selected list; a list file that cannot be read is reported and
     // leaves the list empty.
     void LoadSelectedList();
+    // The path and the description of the selected list.
+    const TEdtFileInfo &SelectedList() const;
+    // Fills Q with the current question, its picture read from the list file;
+    // false, after telling why, when the picture cannot be read.
+    bool ReadCurrentQuestion(TVQuery &Q);
     // After a failed rewrite: reports it and loads the list again from its file, so
     // the window shows only what is stored (or, when the file cannot be read either,
     // what it showed).

@@ -24,46 +24,56 @@ void TEdtMForm::BBtnEdtClick()
     EditQuestion(FCurIndex);
 }
 
+bool TEdtMForm::ReadCurrentQuestion(TVQuery &Q)
+{
+    try {
+        FQuestions->ReadQuestion(FCurIndex, Q);
+        return true;
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+        return false;
+    }
+}
+
 void TEdtMForm::EditQuestion(int Index)
 {
+    TVQuery Q;
+    if (Index >= 0 && !ReadCurrentQuestion(Q))
+        return;
     TQEdtForm form(this);
     if (Index < 0) {
         form.SetDefaultPicture();
     } else {
-        const TVQuery *Q = FQuestions->Items(FCurIndex);
-        form.EdtQText->setText(Q->Text);
-        form.FDefPicture = Q->DefPicture;
-        if (Q->DefPicture) {
+        form.EdtQText->setText(Q.Text);
+        form.FDefPicture = Q.DefPicture;
+        if (Q.DefPicture) {
             form.SetDefaultPicture();
         } else {
-            form.FPicture = Q->Picture;
+            form.FPicture = Q.Picture;
             form.BtnDfBmp->setEnabled(true);
             form.DrawPictureThumb();
         }
         // A question without answers comes only from a foreign file: an empty correct answer.
-        form.EdtAwr->setText(Q->Answers.value(0));
-        form.SetWrongAnswers(Q->Answers);
+        form.EdtAwr->setText(Q.Answers.value(0));
+        form.SetWrongAnswers(Q.Answers);
     }
     if (ExecModal(form) != QDialog::Accepted)
         return;
 
-    const int list = CBTKind->currentIndex();
+    TVQuery Edited;
+    form.MakeQuestion(Edited);
     if (Index < 0) {
-        auto *Q = new TVQuery(FQuestions.get());
-        form.MakeQuestion(*Q);
         // A question whose append failed stays in the open list, current, so the
         // author's text is not lost; the file keeps what it held.
-        FCurIndex = FQuestions->Count() - 1;
         try {
-            AddQuestion(list, *Q);
+            FQuestions->Add(Edited);
         } catch (const EVelmoError &error) {
             ShowWarning(error.Message());
         }
+        FCurIndex = FQuestions->Count() - 1;
     } else {
-        // Back to the standard picture: the old picture stays, neither drawn nor stored.
-        form.MakeQuestion(*FQuestions->Items(FCurIndex));
         try {
-            SaveQuestions(list, *FQuestions);
+            FQuestions->Change(FCurIndex, Edited, SelectedList().Info);
         } catch (const EVelmoError &error) {
             StoreFailed(error);
         }
@@ -73,9 +83,8 @@ void TEdtMForm::EditQuestion(int Index)
 
 void TEdtMForm::BBtnDelClick()
 {
-    FQuestions->Delete(FCurIndex);
     try {
-        SaveQuestions(CBTKind->currentIndex(), *FQuestions);
+        FQuestions->Delete(FCurIndex, SelectedList().Info);
     } catch (const EVelmoError &error) {
         StoreFailed(error);
     }
@@ -92,8 +101,8 @@ void TEdtMForm::StoreFailed(const EVelmoError &error)
     // The file's failure was just told: a reload that fails too keeps the list in
     // memory and tells nothing more.
     try {
-        auto stored = std::make_unique<TVQLst>();
-        LoadQuestions(CBTKind->currentIndex(), *stored);
+        auto stored = std::make_unique<TEditedList>();
+        stored->Open(SelectedList().FileName);
         FQuestions = std::move(stored);
     } catch (const EVelmoError &) {
     }
@@ -102,12 +111,14 @@ void TEdtMForm::StoreFailed(const EVelmoError &error)
 
 void TEdtMForm::BBtnShPrevClick()
 {
+    TVQuery Q;
+    if (!ReadCurrentQuestion(Q))
+        return;
     TPrevForm form(this);
     {
-        const TVQuery *Q = FQuestions->Items(FCurIndex);
         QPainter canvas(&form.ImgMain->Picture);
-        DrawScene(canvas, *Q);
-        DrawAnswers(canvas, *Q, Q->Answers, NoAnswer);
+        DrawScene(canvas, Q);
+        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     }
     ExecModal(form);
 }

@@ -34,41 +34,101 @@ TSafeWriteFaults &SafeWriteFaults()
     return faults;
 }
 
-void SafeReplaceFile(const QString &path, QByteArrayView data)
+TSafeFileWriter::TSafeFileWriter(const QString &path) : FPath(path), FFile(std::make_unique<QSaveFile>(path))
+{
+    // Never fall back to writing the target in place: that is what loses files.
+    FFile->setDirectWriteFallback(false);
+    if (!FFile->open(QIODevice::WriteOnly))
+        throw EVelmoError(WriteErrorMessage(path));
+    FPending.reserve(SafeWriteChunk);
+}
+
+// Without Commit the temporary file is discarded with the QSaveFile.
+TSafeFileWriter::~TSafeFileWriter() = default;
+
+void TSafeFileWriter::Fail()
+{
+    FFile->cancelWriting();
+    throw EVelmoError(WriteErrorMessage(FPath));
+}
+
+void TSafeFileWriter::WriteOut(QByteArrayView chunk)
 {
     const TSafeWriteFaults &faults = SafeWriteFaults();
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: that is what loses files.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EVelmoError(WriteErrorMessage(path));
+    ++FWriteNumber;
+    if (faults.BeforeWrite)
+        faults.BeforeWrite(FWriteNumber);
+    const qint64 written = faults.FailWrite == FWriteNumber ? -1 : FFile->write(chunk.data(), chunk.size());
+    if (written != chunk.size())
+        Fail();
+}
 
-    int writeNumber = 0;
-    for (qsizetype pos = 0; pos < data.size(); pos += SafeWriteChunk) {
-        ++writeNumber;
-        if (faults.BeforeWrite)
-            faults.BeforeWrite(writeNumber);
-        const QByteArrayView chunk = data.sliced(pos, std::min(SafeWriteChunk, data.size() - pos));
-        const qint64 written = faults.FailWrite == writeNumber ? -1 : file.write(chunk.data(), chunk.size());
-        if (written != chunk.size()) {
-            file.cancelWriting();
-            throw EVelmoError(WriteErrorMessage(path));
-        }
+void TSafeFileWriter::Write(QByteArrayView data)
+{
+    FPos += data.size();
+    // Whole chunks go out straight from data; only a chunk's first part waits in FPending.
+    if (!FPending.isEmpty()) {
+        const qsizetype take = std::min(SafeWriteChunk - FPending.size(), data.size());
+        FPending.append(data.first(take));
+        data = data.sliced(take);
+        if (FPending.size() < SafeWriteChunk)
+            return;
+        WriteOut(FPending);
+        FPending.clear();
+    }
+    while (data.size() >= SafeWriteChunk) {
+        WriteOut(data.first(SafeWriteChunk));
+        data = data.sliced(SafeWriteChunk);
+    }
+    FPending.append(data);
+}
+
+void TSafeFileWriter::Overwrite(qint64 pos, QByteArrayView data)
+{
+    Q_ASSERT(pos >= 0 && pos + data.size() <= FPos);
+    const qint64 pendingStart = FPos - FPending.size();
+    if (pos >= pendingStart) {
+        FPending.replace(qsizetype(pos - pendingStart), data.size(), data.toByteArray());
+        return;
+    }
+    // The bytes are out already: the last chunk follows them, then they are written again.
+    if (!FPending.isEmpty()) {
+        WriteOut(FPending);
+        FPending.clear();
+    }
+    if (!FFile->seek(pos))
+        Fail();
+    WriteOut(data);
+    if (!FFile->seek(FPos))
+        Fail();
+}
+
+void TSafeFileWriter::Commit()
+{
+    const TSafeWriteFaults &faults = SafeWriteFaults();
+    if (!FPending.isEmpty()) {
+        WriteOut(FPending);
+        FPending.clear();
     }
     // commit() can report success for a file cut short by a full disk, so the
     // buffered bytes are pushed out and checked first.
-    if (faults.FailFlush || !file.flush()) {
-        file.cancelWriting();
-        throw EVelmoError(WriteErrorMessage(path));
-    }
+    if (faults.FailFlush || !FFile->flush())
+        Fail();
     if (faults.FailRename) {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        throw EVelmoError(WriteErrorMessage(path));
+        FFile->cancelWriting();
+        FFile->commit(); // discards the temporary file
+        throw EVelmoError(WriteErrorMessage(FPath));
     }
-    if (!file.commit())
-        throw EVelmoError(WriteErrorMessage(path));
-    SyncFolderOf(path);
+    if (!FFile->commit())
+        throw EVelmoError(WriteErrorMessage(FPath));
+    SyncFolderOf(FPath);
+}
+
+void SafeReplaceFile(const QString &path, QByteArrayView data)
+{
+    TSafeFileWriter file(path);
+    file.Write(data);
+    file.Commit();
 }
 
 bool TrySafeReplaceFile(const QString &path, QByteArrayView data) noexcept

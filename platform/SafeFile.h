@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
+
+class QSaveFile;
 
 // Replaces a whole file so that a reader sees either the old content or the new,
 // never a mixture: the data goes to a temporary file in the same folder, every
@@ -9,6 +12,37 @@
 // over the target, and the folder is synced. On failure the old file is left
 // whole, the temporary file is removed, and EVelmoError is thrown.
 void SafeReplaceFile(const QString &path, QByteArrayView data);
+
+// The same for data written piece by piece, never whole in memory: each chunk of
+// SafeWriteChunk bytes goes out as SafeReplaceFile writes it, numbered the same for
+// the test seam. Nothing replaces the file before Commit; a writer given up (a
+// failure, or destroyed before Commit) leaves the old file whole and removes its
+// temporary file. Every failure throws EVelmoError naming the file.
+class TSafeFileWriter
+{
+public:
+    explicit TSafeFileWriter(const QString &path);
+    ~TSafeFileWriter();
+    TSafeFileWriter(const TSafeFileWriter &) = delete;
+    TSafeFileWriter &operator=(const TSafeFileWriter &) = delete;
+
+    void Write(QByteArrayView data);
+    // The bytes written so far: the position of the next byte.
+    qint64 Pos() const { return FPos; }
+    // Writes over bytes already written, at pos: a field known only at the end.
+    void Overwrite(qint64 pos, QByteArrayView data);
+    void Commit();
+
+private:
+    void WriteOut(QByteArrayView chunk);
+    [[noreturn]] void Fail();
+
+    QString FPath;
+    std::unique_ptr<QSaveFile> FFile;
+    QByteArray FPending; // the bytes of the next chunk, fewer than SafeWriteChunk
+    qint64 FPos = 0;
+    int FWriteNumber = 0;
+};
 
 // The same, reporting failure as false instead of throwing.
 bool TrySafeReplaceFile(const QString &path, QByteArrayView data) noexcept;

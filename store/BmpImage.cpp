@@ -475,6 +475,11 @@ qint64 PackedPixelOffset(QByteArrayView dib)
 
 } // namespace
 
+TBmpInfo ReadBmpHeaders(QByteArrayView head, qint64 available)
+{
+    return ReadLayout(head, available).Info;
+}
+
 TBmpInfo ReadBmpInfo(QByteArrayView data)
 {
     return ReadLayout(data, data.size()).Info;
@@ -636,27 +641,29 @@ QImage DecodeBmpFile(QByteArrayView file, TBmpInfo *info)
     return DecodeBmp(whole, info);
 }
 
-QByteArray EncodeBmp(const QImage &picture)
-{
-    if (picture.isNull())
-        Bad(QStringLiteral("пустой рисунок"));
-    const bool wide = picture.depth() == 32;
-    const QImage img = picture.convertToFormat(wide ? QImage::Format_RGB32 : QImage::Format_RGB888);
-    const int bits = wide ? 32 : 24;
-    const qint64 stride = (qint64(img.width()) * bits + 31) / 32 * 4;
-    const qint64 pixelBytes = stride * img.height();
-    const qint64 offset = BmpFileHeaderSize + BmpInfoHeaderSize;
+namespace {
 
+constexpr qint64 EncodedPixelOffset = BmpFileHeaderSize + BmpInfoHeaderSize;
+
+qint64 EncodedStride(int width, int bits)
+{
+    return (qint64(width) * bits + 31) / 32 * 4;
+}
+
+// The headers EncodeBmp writes: uncompressed bottom-up rows right after them.
+QByteArray EncodedHeaders(int width, int height, int bits)
+{
+    const qint64 pixelBytes = EncodedStride(width, bits) * height;
     QByteArray bmp;
-    bmp.reserve(offset + pixelBytes);
+    bmp.reserve(EncodedPixelOffset + pixelBytes);
     bmp.append("BM", 2);
-    AppendLE32(bmp, quint32(offset + pixelBytes));
+    AppendLE32(bmp, quint32(EncodedPixelOffset + pixelBytes));
     AppendLE32(bmp, 0); // reserved
-    AppendLE32(bmp, quint32(offset));
+    AppendLE32(bmp, quint32(EncodedPixelOffset));
     AppendLE32(bmp, BmpInfoHeaderSize);
-    AppendLE32(bmp, quint32(img.width()));
-    AppendLE32(bmp, quint32(img.height())); // positive: bottom-up rows
-    AppendLE16(bmp, 1);                     // planes
+    AppendLE32(bmp, quint32(width));
+    AppendLE32(bmp, quint32(height)); // positive: bottom-up rows
+    AppendLE16(bmp, 1);               // planes
     AppendLE16(bmp, quint16(bits));
     AppendLE32(bmp, BI_RGB);
     AppendLE32(bmp, quint32(pixelBytes));
@@ -664,9 +671,23 @@ QByteArray EncodeBmp(const QImage &picture)
     AppendLE32(bmp, 0); // and vertical
     AppendLE32(bmp, 0); // colours used
     AppendLE32(bmp, 0); // colours important
+    return bmp;
+}
 
+} // namespace
+
+QByteArray EncodeBmp(const QImage &picture)
+{
+    if (picture.isNull())
+        Bad(QStringLiteral("пустой рисунок"));
+    const bool wide = picture.depth() == 32;
+    const QImage img = picture.convertToFormat(wide ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    const int bits = wide ? 32 : 24;
+    const qint64 stride = EncodedStride(img.width(), bits);
+
+    QByteArray bmp = EncodedHeaders(img.width(), img.height(), bits);
     const qsizetype rowsStart = bmp.size();
-    bmp.resize(rowsStart + pixelBytes, '\0');
+    bmp.resize(rowsStart + stride * img.height(), '\0');
     for (int y = 0; y < img.height(); ++y) {
         const uchar *s = img.constScanLine(img.height() - 1 - y);
         auto *d = reinterpret_cast<uchar *>(bmp.data()) + rowsStart + y * stride;
@@ -676,4 +697,33 @@ QByteArray EncodeBmp(const QImage &picture)
             DecodeRow24(img.width(), s, d); // the same byte swap, RGB to BGR
     }
     return bmp;
+}
+
+bool IsEncodedBmp(QByteArrayView data)
+{
+    if (data.size() < EncodedPixelOffset)
+        return false;
+    const qint32 width = ReadSLE32(data, BmpFileHeaderSize + 4);
+    const qint32 height = ReadSLE32(data, BmpFileHeaderSize + 8);
+    const int bits = ReadLE16(data, BmpFileHeaderSize + 14);
+    if (width <= 0 || height <= 0 || width > BmpMaxSide || height > BmpMaxSide || (bits != 24 && bits != 32))
+        return false;
+    const qint64 stride = EncodedStride(width, bits);
+    if (data.size() != EncodedPixelOffset + stride * height
+        || data.first(EncodedPixelOffset) != EncodedHeaders(width, height, bits))
+        return false;
+    const auto *rows = reinterpret_cast<const uchar *>(data.data()) + EncodedPixelOffset;
+    for (qint32 y = 0; y < height; ++y) {
+        const uchar *row = rows + y * stride;
+        if (bits == 24) {
+            for (qint64 i = qint64(width) * 3; i < stride; ++i)
+                if (row[i] != 0)
+                    return false;
+        } else {
+            for (qint32 x = 0; x < width; ++x)
+                if (row[4 * x + 3] != 0xFF)
+                    return false;
+        }
+    }
+    return true;
 }

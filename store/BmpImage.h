@@ -32,6 +32,11 @@ struct TBmpInfo
 // Reads and checks the headers of the BMP image at the start of data.
 TBmpInfo ReadBmpInfo(QByteArrayView data);
 
+// Reads and checks the headers of a BMP image of at most available bytes, of which
+// head holds the first ones, at least up to the pixel rows (the size of the pixel
+// offset field at offset 10, when that is within the image).
+TBmpInfo ReadBmpHeaders(QByteArrayView head, qint64 available);
+
 // Decodes the BMP image at the start of data: Format_RGB888 for 1 to 24 bits,
 // Format_RGB32 for 32 bits. info, when given, receives the headers.
 QImage DecodeBmp(QByteArrayView data, TBmpInfo *info = nullptr);
@@ -49,3 +54,8 @@ QImage DecodeBmpFile(QByteArrayView file, TBmpInfo *info = nullptr);
 // A complete BMP file image of picture: uncompressed bottom-up rows, 32 bits for a
 // picture of a 32-bit format, 24 bits otherwise; the size field gives its length.
 QByteArray EncodeBmp(const QImage &picture);
+
+// True when data is exactly a BMP image as EncodeBmp writes it, so that decoding
+// and encoding it again gives the same bytes: its own headers, 24 or 32 bits, zero
+// row padding, every fourth byte of 32-bit rows 255.
+bool IsEncodedBmp(QByteArrayView data);

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
+#include "store/ListRecords.h"
 #include "store/StoreInternal.h"
 #include "store/VEdUtils.h"
 #include <QFile>
@@ -26,27 +27,7 @@ const QByteArray Signature = QByteArrayLiteral("Lorvat Velmo Edit File");
 constexpr int SignedPartSize = 23; // the length byte and the 22 signature characters
 constexpr int VersionOffset = 23;
 constexpr int UpgradableVersion = 1;
-constexpr char OwnPictureFlag = 0;
-constexpr char StandardPictureFlag = 1;
 const QChar AnswerSeparator = QLatin1Char('|');
-
-// One index entry (THdr).
-struct THdr
-{
-    qint32 Offset = 0;
-    qint32 TextLen = 0;
-    qint32 AwrLen = 0;
-};
-
-// What one record holds, parsed completely before anything is handed out.
-struct TRecord
-{
-    QString Text;
-    TStrLst Answers;
-    bool DefPicture = true;
-    QImage Picture;
-    TBmpInfo PictureInfo;
-};
 
 QString FormatWarning(const QString &path)
 {
@@ -58,149 +39,6 @@ QString VersionWarning(const QString &path)
 {
     return QStringLiteral("Формат файла ") + path + QStringLiteral(" не поддерживается.") + QStringLiteral("\r\n")
         + QStringLiteral("Необходимо обновить программу.");
-}
-
-[[noreturn]] void ThrowDamaged(const QString &path, const QString &detail)
-{
-    throw EVelmoError(DamagedFileMessage(path, detail));
-}
-
-// The bytes of a list file, read on demand with every range checked: from the
-// open file (one question) or from a whole image in memory (all questions).
-class TListSource
-{
-public:
-    // Reads the file from disk range by range.
-    explicit TListSource(const QString &path) : FPath(path), FFile(path)
-    {
-        // Unbuffered: each read asks for exactly its own bytes.
-        if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw EVelmoError(ReadErrorMessage(path));
-        FSize = FFile.size();
-    }
-
-    // Works on a whole image of the file.
-    TListSource(const QString &path, QByteArray image) : FPath(path), FImage(std::move(image)), FInMemory(true)
-    {
-        FSize = FImage.size();
-    }
-
-    const QString &Path() const { return FPath; }
-    qint64 Size() const { return FSize; }
-
-    bool Contains(qint64 pos, qint64 length) const
-    {
-        return pos >= 0 && length >= 0 && pos <= FSize && length <= FSize - pos;
-    }
-
-    // The bytes at [pos, pos + length); the caller has checked the range with Contains.
-    QByteArray Read(qint64 pos, qint64 length)
-    {
-        Q_ASSERT(Contains(pos, length));
-        if (FInMemory)
-            return QByteArray::fromRawData(FImage.constData() + pos, qsizetype(length));
-        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-        if (!FFile.seek(pos))
-            throw EVelmoError(ReadErrorMessage(FPath));
-        qint64 got = 0;
-        while (got < length) {
-            const qint64 n = FFile.read(bytes.data() + got, length - got);
-            if (n <= 0)
-                throw EVelmoError(ReadErrorMessage(FPath));
-            got += n;
-        }
-        return bytes;
-    }
-
-    // The BMP image at [pos, pos + length), decoded; the caller has checked the range.
-    QImage ReadPicture(qint64 pos, qint64 length, TBmpInfo *info)
-    {
-        Q_ASSERT(Contains(pos, length));
-        if (FInMemory)
-            return DecodeBmp(QByteArrayView(FImage.constData() + pos, qsizetype(length)), info);
-        if (!FFile.seek(pos))
-            throw EVelmoError(ReadErrorMessage(FPath));
-        return ReadBmp(FFile, length, info);
-    }
-
-    // The index position P, checked: the index starts after the fixed part and inside the file.
-    qint64 IndexPosition()
-    {
-        if (FSize < EmptyListFileSize)
-            ThrowDamaged(FPath, QStringLiteral("файл короче заголовка списка"));
-        const qint32 pos = ReadSLE32(Read(IndexPosOffset, sizeof(qint32)), 0);
-        if (pos < EmptyListFileSize || pos > FSize)
-            ThrowDamaged(FPath, QStringLiteral("неверное положение оглавления (%1)").arg(pos));
-        return pos;
-    }
-
-    THdr Entry(qint64 pos, int n)
-    {
-        if (!Contains(pos, IndexEntrySize))
-            ThrowDamaged(FPath, QStringLiteral("оглавление обрывается на вопросе %1").arg(n + 1));
-        const QByteArray bytes = Read(pos, IndexEntrySize);
-        return {ReadSLE32(bytes, 0), ReadSLE32(bytes, 4), ReadSLE32(bytes, 8)};
-    }
-
-private:
-    QString FPath;
-    QFile FFile;
-    QByteArray FImage;
-    bool FInMemory = false;
-    qint64 FSize = 0;
-};
-
-// The bytes of the text, the answers and the flag of the record that entry h points at.
-qint64 RecordHeadLength(const THdr &h)
-{
-    return qint64(std::max(h.TextLen, 0)) + std::max(h.AwrLen, 0) + 1;
-}
-
-// True when the text, the answers and the flag of the record lie inside the file.
-bool RecordInBounds(const TListSource &source, const THdr &h)
-{
-    return h.Offset >= EmptyListFileSize && h.TextLen >= 0 && h.AwrLen >= 0
-        && source.Contains(h.Offset, RecordHeadLength(h));
-}
-
-QString RecordOutOfBoundsDetail(int n)
-{
-    return QStringLiteral("вопрос %1 выходит за пределы файла").arg(n + 1);
-}
-
-// Reads the record of question n (counted from 0) that entry h points at.
-TRecord ReadRecord(TListSource &source, const THdr &h, int n)
-{
-    const QString &path = source.Path();
-    if (!RecordInBounds(source, h))
-        ThrowDamaged(path, RecordOutOfBoundsDetail(n));
-    const qint64 textAndAnswers = qint64(h.TextLen) + h.AwrLen;
-
-    // Text, answers and flag, and with them the picture's file header when there is one.
-    const qint64 picturePos = h.Offset + textAndAnswers + 1;
-    const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(BmpFileHeaderSize, source.Size() - picturePos);
-    const QByteArray head = source.Read(h.Offset, headLength);
-
-    TRecord record;
-    record.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
-    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Answers);
-    record.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
-    if (record.DefPicture)
-        return record;
-
-    // The picture's length is written only in its own header.
-    constexpr qint64 sizeFieldOffset = 2;
-    if (!source.Contains(picturePos, BmpFileHeaderSize))
-        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
-    const qint64 imageLength = ReadLE32(head, textAndAnswers + 1 + sizeFieldOffset);
-    if (!source.Contains(picturePos, imageLength))
-        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
-    try {
-        record.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
-    } catch (const EVelmoError &e) {
-        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
-    }
-    return record;
 }
 
 void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo)
@@ -219,33 +57,6 @@ void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *Pict
     Query.Answers = std::move(record.Answers);
     if (PictureInfo)
         *PictureInfo = record.PictureInfo;
-}
-
-// Records lie side by side in the file, so together they fit into it. Index
-// entries that share one record would make a list in memory many times the file,
-// and a check of it read the same bytes over and over; both stop at the first
-// claim that does not fit.
-class TRecordSpace
-{
-public:
-    explicit TRecordSpace(const TListSource &source) : FLeft(source.Size() - EmptyListFileSize) {}
-
-    // Takes bytes of the space; false once the records claimed exceed the file.
-    bool Claim(qint64 bytes)
-    {
-        FLeft -= std::max<qint64>(bytes, 0);
-        return FLeft >= 0;
-    }
-
-    static QString OverflowDetail() { return QStringLiteral("записи вопросов не помещаются в файл"); }
-
-private:
-    qint64 FLeft;
-};
-
-QString CutIndexDetail()
-{
-    return QStringLiteral("оглавление обрывается посреди записи");
 }
 
 // The first problems of a file and how many there are in all.
@@ -327,39 +138,6 @@ void CheckListBody(TListSource &source, TProblemList &problems)
             problems.Add([&e] { return e.Message(); });
         }
     }
-}
-
-// The record of a question as the list file stores it; the caller places it and
-// notes the lengths in the question's index entry.
-QByteArray BuildRecord(const TVQuery &Query, qint32 &TextLen, qint32 &AwrLen)
-{
-    const QByteArray text = EncodeCp1251(Query.Text);
-    QString joined;
-    JoinAnswers(Query.Answers, joined);
-    const QByteArray answers = EncodeCp1251(joined);
-    // A question marked as having its own picture but holding none is stored
-    // with the standard picture, so that the file stays readable.
-    const bool ownPicture = !Query.DefPicture && !Query.Picture.isNull();
-    QByteArray record = text + answers;
-    record.append(ownPicture ? OwnPictureFlag : StandardPictureFlag);
-    if (ownPicture)
-        record.append(EncodeBmp(Query.Picture));
-    TextLen = qint32(text.size());
-    AwrLen = qint32(answers.size());
-    return record;
-}
-
-void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen)
-{
-    AppendLE32(image, quint32(offset));
-    AppendLE32(image, quint32(textLen));
-    AppendLE32(image, quint32(awrLen));
-}
-
-void CheckWritableSize(const QString &path, qint64 size)
-{
-    if (size > MaxListFileSize)
-        throw EVelmoError(WriteErrorMessage(path));
 }
 
 } // namespace

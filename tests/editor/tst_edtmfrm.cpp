@@ -191,7 +191,7 @@ void TestEdtMForm::CheckCounters(TEdtMForm &form, int count, int current)
     QCOMPARE(form.BBtnDel->isEnabled(), current >= 0);
     QCOMPARE(form.BBtnPrev->isEnabled(), current > 0);
     QCOMPARE(form.BBtnNext->isEnabled(), current < count - 1);
-    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current)->Text : QString());
+    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current).Text : QString());
 }
 
 void TestEdtMForm::startWithEmptyRegistry()
@@ -521,7 +521,7 @@ void TestEdtMForm::backToStandardPicture()
     TVQuery stored;
     ReadQuestionFrom(FileList[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
-    QVERIFY(form->FQuestions->Items(0)->DefPicture);
+    QVERIFY(form->FQuestions->Items(0).DefPicture);
 }
 
 void TestEdtMForm::cancelStoresNothing()
@@ -540,8 +540,8 @@ void TestEdtMForm::cancelStoresNothing()
     QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
     QCOMPARE(Bytes(FileList[0].FileName), before);
-    QCOMPARE(form->FQuestions->Items(0)->Text, TextOf(1));
-    QCOMPARE(form->FQuestions->Items(0)->Answers, AnswersOf(1));
+    QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
+    QCOMPARE(form->FQuestions->Items(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
 }
 
@@ -629,8 +629,8 @@ void TestEdtMForm::storeFailures()
     QCOMPARE(QFile::exists(path), !fileRemoved);
     QCOMPARE(Bytes(path), before);
     CheckCounters(*form, count, count - 1);
-    QCOMPARE(form->FQuestions->Items(count - 1)->Text, currentText);
-    QCOMPARE(form->FQuestions->Items(count - 1)->Answers, currentAnswers);
+    QCOMPARE(form->FQuestions->Items(count - 1).Text, currentText);
+    QCOMPARE(form->FQuestions->Items(count - 1).Answers, currentAnswers);
 }
 
 void TestEdtMForm::damagedListFile()

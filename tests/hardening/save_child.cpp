@@ -2,9 +2,13 @@
 //   save_child FOLDER MODE STOP
 // FOLDER holds the list 0.vqe; MODE "save" rewrites it as the next generation
 // of the large list (SaveQuestions), "add" appends one pictured question
-// (AddQuestion). With STOP > 0 the child prints "stopped STOP" before its write
-// number STOP and waits there to be killed; it prints "done" after the save.
+// (AddQuestion); the editor's streaming saves: "change" changes the middle
+// question, "delete" deletes the first one (StreamSaveQuestions), "append" appends
+// one pictured question (StreamAddQuestion). With STOP > 0 the child prints
+// "stopped STOP" before its write number STOP and waits there to be killed; it
+// prints "done WRITES" after the save, WRITES the number of writes it made.
 #include "HardeningLists.h"
+#include "store/ListFileStream.h"
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
@@ -12,9 +16,11 @@
 
 namespace {
 int StopAt = 0;
+int Writes = 0;
 
 void StopBeforeWrite(int writeNumber)
 {
+    Writes = writeNumber;
     if (writeNumber != StopAt)
         return;
     std::printf("stopped %d\n", writeNumber);
@@ -28,7 +34,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: save_child FOLDER save|add STOP\n");
+        std::fprintf(stderr, "usage: save_child FOLDER save|add|change|delete|append STOP\n");
         return 2;
     }
     DataFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
@@ -39,18 +45,35 @@ int main(int argc, char **argv)
     ReadListInfo(path, info);
     AddFileInfo(path, info);
     SafeWriteFaults().BeforeWrite = StopBeforeWrite;
-    if (mode == "save") {
-        TVQLst list;
-        hardening::FillList(list, hardening::LargeListQuestions, 2, hardening::LargeListPicture);
-        SaveQuestions(0, list);
-    } else {
-        TVQuery query;
+    const auto pictured = [](auto &query) {
         query.Text = QStringLiteral("Добавленный вопрос");
         query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
         query.DefPicture = false;
         query.Picture = hardening::NumberedPicture(1, 3, hardening::LargeListPicture);
+    };
+    if (mode == "save") {
+        TVQLst list;
+        hardening::FillList(list, hardening::LargeListQuestions, 2, hardening::LargeListPicture);
+        SaveQuestions(0, list);
+    } else if (mode == "add") {
+        TVQuery query;
+        pictured(query);
         AddQuestion(0, query);
+    } else if (mode == "append") {
+        TListQuestion query;
+        pictured(query);
+        StreamAddQuestion(path, query);
+    } else {
+        QList<TListQuestion> questions = ReadListQuestions(path);
+        if (mode == "delete") {
+            questions.removeFirst();
+        } else {
+            TListQuestion &middle = questions[questions.size() / 2];
+            pictured(middle);
+            middle.Place.reset();
+        }
+        StreamSaveQuestions(path, info, questions);
     }
-    std::printf("done\n");
+    std::printf("done %d\n", Writes);
     return 0;
 }

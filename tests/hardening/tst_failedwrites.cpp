@@ -4,6 +4,7 @@
 // failure is reported as the caller expects (EVelmoError naming the file, or the
 // warning box of the registry and the settings), and no temporary file is left.
 #include "HardeningLists.h"
+#include "store/ListFileStream.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include <QTemporaryDir>
@@ -85,6 +86,33 @@ TSave SaveOf(const QString &name)
                     query.DefPicture = false;
                     query.Picture = NumberedPicture(7, 3, QSize(300, 200));
                     AddQuestion(0, query);
+                },
+                ListFile, listFails};
+    // The editor's streaming saves: a question changed, one deleted, one appended.
+    if (name == QLatin1String("StreamSaveQuestions, change") || name == QLatin1String("StreamSaveQuestions, delete"))
+        return {MakeList,
+                [name] {
+                    QList<TListQuestion> questions = ReadListQuestions(ListFile());
+                    if (name.endsWith(QLatin1String("delete"))) {
+                        questions.removeAt(questions.size() / 2);
+                    } else {
+                        TListQuestion &changed = questions.first();
+                        changed.Text = QStringLiteral("Изменённый вопрос");
+                        changed.Picture = NumberedPicture(3, 5, QSize(300, 200));
+                        changed.Place.reset();
+                    }
+                    StreamSaveQuestions(ListFile(), FileList.at(0).Info, questions);
+                },
+                ListFile, listFails};
+    if (name == QLatin1String("StreamAddQuestion"))
+        return {MakeList,
+                [] {
+                    TListQuestion query;
+                    query.Text = QStringLiteral("Новый вопрос");
+                    query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
+                    query.DefPicture = false;
+                    query.Picture = NumberedPicture(7, 3, QSize(300, 200));
+                    StreamAddQuestion(ListFile(), query);
                 },
                 ListFile, listFails};
     // The new list file is written first, then the registry that names it; the
@@ -232,7 +260,8 @@ void TestFailedWrites::FailAt(const TSave &save, const TFaultPlan &plan)
 void TestFailedWrites::everyStepFails_data()
 {
     QTest::addColumn<QString>("save");
-    for (const char *name : {"SaveQuestions", "AddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
+    for (const char *name : {"SaveQuestions", "AddQuestion", "StreamSaveQuestions, change", "StreamSaveQuestions, delete",
+                             "StreamAddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
         QTest::newRow(name) << QString::fromLatin1(name);
 #ifdef VELMO_HAS_SETTINGS
     QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
@@ -246,7 +275,7 @@ void TestFailedWrites::everyStepFails()
     const QList<int> writes = WritesPerReplacement(s);
     QCOMPARE(writes.size() + (save == QLatin1String("CreateFileList") ? 1 : 0), s.Outcomes().size());
     // The lists are big enough for several writes each.
-    if (save == QLatin1String("SaveQuestions") || save == QLatin1String("AddQuestion"))
+    if (save.contains(QLatin1String("Question")))
         QVERIFY2(writes.first() >= 3, qPrintable(QString::number(writes.first())));
 
     int injected = 0;

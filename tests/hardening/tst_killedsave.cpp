@@ -1,5 +1,6 @@
 // Interrupted saves: a child process saving a large list (500 pictured
-// questions, some 30 writes) is killed with SIGKILL before chosen writes and
+// questions, some 30 writes; rewritten whole, appended to, or changed by the
+// editor's streaming saves) is killed with SIGKILL before chosen writes and
 // after random delays. Afterwards the list file is byte for byte the old or the
 // new list, never anything else, both programs' readers read it whole, and what
 // the killed save left behind is never taken for a list.
@@ -18,6 +19,14 @@ namespace {
 
 const QString ChildProgram = QStringLiteral(SAVE_CHILD);
 const QString ListName = QStringLiteral("0.vqe");
+
+// The saves of the child: the whole rewrite and the append of the store, and the
+// editor's streaming change, delete and append.
+QStringList Modes()
+{
+    return {QStringLiteral("save"), QStringLiteral("add"), QStringLiteral("change"), QStringLiteral("delete"),
+            QStringLiteral("append")};
+}
 
 // Where the child is killed: before its write number Stop, or after DelayMs.
 struct TKillPoint
@@ -60,18 +69,21 @@ void TestKilledSave::initTestCase()
     FOld = ReadAll(DataFolder + ListName);
     FileList.clear();
 
-    // What each save writes when it is left alone, and how long it takes.
-    for (const QString &mode : {QStringLiteral("save"), QStringLiteral("add")}) {
+    // What each save writes when it is left alone, in how many writes, and how long it takes.
+    for (const QString &mode : Modes()) {
         const QString folder = FDir.path() + QStringLiteral("/clean-") + mode;
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(FDir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(RunChild(folder, mode, {}), QByteArray("done\n"));
+        const QByteArray said = RunChild(folder, mode, {});
+        QVERIFY2(said.startsWith("done ") && said.endsWith('\n'), said.constData());
         FSaveMs = std::max(FSaveMs, int(clock.elapsed()));
         FNew[mode] = ReadAll(folder + QLatin1Char('/') + ListName);
         QVERIFY(FNew[mode] != FOld);
-        FWrites[mode] = int((FNew[mode].size() + SafeWriteChunk - 1) / SafeWriteChunk);
+        FWrites[mode] = said.mid(5).trimmed().toInt();
+        // At least one write per chunk of the new file.
+        QVERIFY(FWrites[mode] >= (FNew[mode].size() + SafeWriteChunk - 1) / SafeWriteChunk);
         QVERIFY2(FWrites[mode] >= 10, qPrintable(QString::number(FWrites[mode])));
     }
 }
@@ -132,7 +144,7 @@ void TestKilledSave::killedSaveLosesNothing_data()
     QTest::addColumn<int>("stop");
     QTest::addColumn<int>("delayMs");
     // Before the first, the second, a middle and the last write of each save.
-    for (const QString &mode : {QStringLiteral("save"), QStringLiteral("add")}) {
+    for (const QString &mode : Modes()) {
         const int writes = FWrites.value(mode);
         for (int stop : {1, 2, writes / 2, writes})
             QTest::addRow("%s, before write %d of %d", qPrintable(mode), stop, writes) << mode << stop << -1;
@@ -140,7 +152,7 @@ void TestKilledSave::killedSaveLosesNothing_data()
     // At random moments of a save, the whole save included.
     QRandomGenerator random(QRandomGenerator::global()->generate());
     constexpr int RandomKills = 4;
-    for (const QString &mode : {QStringLiteral("save"), QStringLiteral("add")})
+    for (const QString &mode : Modes())
         for (int i = 1; i <= RandomKills; ++i) {
             const int delay = int(random.bounded(FSaveMs + 1));
             QTest::addRow("%s, random kill %d after %d ms", qPrintable(mode), i, delay) << mode << 0 << delay;
@@ -169,8 +181,10 @@ void TestKilledSave::killedSaveLosesNothing()
     if (stop > 0)
         QVERIFY(isOld);
     qInfo("the file holds the %s list", isOld ? "old" : "new");
-    const int added = mode == QLatin1String("add") ? 1 : 0;
-    CheckReadable(folder, isOld ? LargeListQuestions : LargeListQuestions + added);
+    const int gained = mode == QLatin1String("add") || mode == QLatin1String("append") ? 1
+        : mode == QLatin1String("delete")                                        ? -1
+                                                                                 : 0;
+    CheckReadable(folder, isOld ? LargeListQuestions : LargeListQuestions + gained);
 }
 
 QTEST_MAIN(TestKilledSave)

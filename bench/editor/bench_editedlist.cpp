@@ -1,0 +1,209 @@
+// The editor on a big list: 500 questions, each with its own 480x300 picture (a
+// file of 216 MB). Each step runs in a fresh process on a fresh copy of the list,
+// so its time is the step's own and its peak memory (VmHWM) is the whole process's:
+//   open        the list opened and its first question read, as the window shows it
+//   open_whole  the list read whole, as the editor read it before
+//   change      one question's text changed and stored (open not timed)
+//   delete      one question deleted and stored (open not timed)
+//   add         one pictured question added and stored (open not timed)
+//   copy        a plain copy of the file, the baseline; copy_synced also syncs it
+// Each on the big list and on the biggest shipped list. Goals: opening the big
+// list within 2x of opening a shipped list; every step's peak under 80 MB; a
+// change or delete within 3x of copying the file.
+#include "editor/EditedList.h"
+#include "platform/Folders.h"
+#include "store/VEdUtils.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int BigListSize = 500;
+const QSize BigPicture(480, 300);
+constexpr qint64 CopyChunk = qint64(1) << 20;
+constexpr double KiloBytesPerMegaByte = 1024;
+
+QImage Picture(int seed)
+{
+    QImage img(BigPicture, QImage::Format_RGB888);
+    for (int y = 0; y < img.height(); ++y) {
+        uchar *row = img.scanLine(y);
+        for (int x = 0; x < img.width() * 3; ++x)
+            row[x] = uchar(x * 7 + y * 13 + seed);
+    }
+    return img;
+}
+
+void MakeQuestion(TVQuery &Q, int n)
+{
+    Q.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+    Q.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
+    Q.DefPicture = false;
+    Q.Picture = Picture(n);
+}
+
+void MakeBigList(const QString &path)
+{
+    QFile(path).open(QIODevice::WriteOnly);
+    FileList = {{path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()}}};
+    TVQLst list;
+    for (int n = 0; n < BigListSize; ++n)
+        MakeQuestion(*new TVQuery(&list), n);
+    SaveQuestions(0, list);
+    FileList.clear();
+}
+
+QString BiggestShippedList()
+{
+    const QFileInfoList lists =
+        QDir(GetSeedFolder()).entryInfoList({QStringLiteral("*.vqe")}, QDir::Files, QDir::Size);
+    return lists.isEmpty() ? QString() : lists.first().filePath();
+}
+
+long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+bool PlainCopy(const QString &from, const QString &to, bool sync)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), CopyChunk);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(chunk.constData(), n) != n)
+            return false;
+    }
+    return out.flush() && (!sync || ::fsync(out.handle()) == 0);
+}
+
+// The child: one step on the list at path; prints its seconds and the process's peak.
+int RunStep(const QString &step, const QString &path)
+{
+    const TListInfo info{QStringLiteral("Список"), QString()};
+    TEditedList list;
+    const bool opened = step != QLatin1String("open") && step != QLatin1String("open_whole")
+        && !step.startsWith(QLatin1String("copy"));
+    if (opened)
+        list.Open(path);
+    const int middle = list.Count() / 2;
+    QElapsedTimer clock;
+    clock.start();
+    if (step == QLatin1String("open")) {
+        list.Open(path);
+        TVQuery first;
+        list.ReadQuestion(0, first);
+    } else if (step == QLatin1String("open_whole")) {
+        TVQLst whole;
+        LoadQuestionsFrom(path, whole);
+    } else if (step == QLatin1String("change")) {
+        TVQuery Q;
+        list.ReadQuestion(middle, Q);
+        Q.Text = QStringLiteral("Изменённый вопрос");
+        list.Change(middle, Q, info);
+    } else if (step == QLatin1String("delete")) {
+        list.Delete(middle, info);
+    } else if (step == QLatin1String("add")) {
+        TVQuery Q;
+        MakeQuestion(Q, BigListSize);
+        list.Add(Q);
+    } else if (step.startsWith(QLatin1String("copy"))) {
+        if (!PlainCopy(path, path + QStringLiteral(".copy"), step == QLatin1String("copy_synced")))
+            return 1;
+    } else {
+        return 2;
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    std::printf("%.6f %ld\n", seconds, PeakKb());
+    return 0;
+}
+
+QString &Program()
+{
+    static QString program;
+    return program;
+}
+
+void BM_Step(benchmark::State &State, const QString &step, const QString &list)
+{
+    if (list.isEmpty()) {
+        State.SkipWithError("no list");
+        return;
+    }
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("list.vqe"));
+    long peakKb = 0;
+    for (auto _ : State) {
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral(".copy"));
+        if (!QFile::copy(list, copy)) {
+            State.SkipWithError("the list could not be copied");
+            return;
+        }
+        QProcess child;
+        child.start(Program(), {QStringLiteral("--step"), step, copy});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            State.SkipWithError("the step failed");
+            return;
+        }
+        const QList<QByteArray> said = child.readAllStandardOutput().trimmed().split(' ');
+        State.SetIterationTime(said.value(0).toDouble());
+        peakKb = std::max(peakKb, said.value(1).toLong());
+    }
+    State.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // By hand: "--make-list PATH" writes the big list, "--step STEP PATH" runs one step on it.
+    if (argc == 4 && QByteArray(argv[1]) == "--step")
+        return RunStep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && QByteArray(argv[1]) == "--make-list") {
+        MakeBigList(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    QGuiApplication app(argc, argv);
+    Program() = QCoreApplication::applicationFilePath();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QTemporaryDir folder;
+    const QString big = folder.filePath(QStringLiteral("big.vqe"));
+    MakeBigList(big);
+    const QString shipped = BiggestShippedList();
+    for (const char *step : {"open", "open_whole", "change", "delete", "add", "copy", "copy_synced"})
+        for (const auto &[name, list] : {std::pair{"big", big}, std::pair{"shipped", shipped}})
+            benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(QLatin1String(step), QLatin1String(name))
+                                             .toUtf8()
+                                             .constData(),
+                                         BM_Step, QString::fromLatin1(step), list)
+                ->UseManualTime()
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

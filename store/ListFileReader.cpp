@@ -1,0 +1,50 @@
+#include "store/ListFileReader.h"
+#include "store/ListRecords.h"
+
+using namespace store;
+
+QList<TListQuestion> ReadListQuestions(const QString &Path)
+{
+    TListSource source(Path);
+    const qint64 indexPos = source.IndexPosition();
+    const qint64 indexLength = source.Size() - indexPos;
+    if (indexLength % IndexEntrySize != 0)
+        ThrowDamaged(Path, CutIndexDetail());
+    const int count = int(indexLength / IndexEntrySize);
+    const QByteArray index = source.Read(indexPos, indexLength);
+    TRecordSpace space(source);
+    const auto claim = [&](qint64 bytes) {
+        if (!space.Claim(bytes))
+            ThrowDamaged(Path, TRecordSpace::OverflowDetail());
+    };
+    QList<TListQuestion> questions;
+    questions.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const qsizetype at = qsizetype(n) * IndexEntrySize;
+        const THdr h{ReadSLE32(index, at), ReadSLE32(index, at + 4), ReadSLE32(index, at + 8)};
+        claim(RecordHeadLength(h));
+        TRecord record = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
+        const qint64 pictureLength = record.DefPicture ? 0 : record.PictureInfo.ImageLength;
+        claim(pictureLength);
+        TListQuestion &q = questions.emplace_back();
+        q.Text = std::move(record.Text);
+        q.Answers = std::move(record.Answers);
+        q.DefPicture = record.DefPicture;
+        q.Place = TRecordPlace{h.Offset, RecordHeadLength(h) + pictureLength, h.TextLen, h.AwrLen};
+    }
+    return questions;
+}
+
+void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query)
+{
+    QImage picture = Q.Picture;
+    if (!Q.DefPicture && Q.Place) {
+        TListSource source(Path);
+        picture = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N).Picture;
+    }
+    Query.Text = Q.Text;
+    Query.DefPicture = Q.DefPicture;
+    if (!Q.DefPicture)
+        Query.Picture = std::move(picture);
+    Query.Answers = Q.Answers;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A list file read as the editor shows it: the index and every question's text,
+// answers and picture flag at once, a question's picture only when it is shown.
+#include "store/VClasses.h"
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Where a question's record lies in its list file.
+struct TRecordPlace
+{
+    qint64 Offset = 0;
+    qint64 Length = 0; // text, answers, flag and picture
+    qint32 TextLen = 0;
+    qint32 AwrLen = 0;
+};
+
+// A question of a list open for editing. Its picture (when DefPicture is false)
+// is in Picture for a question added or changed since the file was last written,
+// and in the file at Place otherwise. Place is set exactly while the file's
+// record holds this question as it is.
+struct TListQuestion
+{
+    QString Text;
+    TStrLst Answers;
+    bool DefPicture = true;
+    QImage Picture;
+    std::optional<TRecordPlace> Place;
+};
+
+// Reads the index of the list file at Path and each record's text, answers and
+// flag; of a picture only its headers, checked. Fails with EVelmoError naming the
+// file as LoadQuestionsFrom does for a damaged index, record or picture header.
+QList<TListQuestion> ReadListQuestions(const QString &Path);
+
+// Fills Query with Q, whose number in its list is N (counted from 0), reading
+// its picture from the list file at Path when it lies there. Fails with
+// EVelmoError naming the file when the picture cannot be read or decoded, and
+// leaves Query as it was.
+void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query);

@@ -1,0 +1,20 @@
+#pragma once
+// Saving a list open for editing without holding it whole: the records still in
+// the old file are copied from it, the others written from memory, into the safe
+// replacement of the file. Memory stays bounded by the largest record.
+#include "store/ListFileReader.h"
+#include "store/VEdUtils.h"
+
+// Writes the list file at Path as SaveQuestions writes it for Questions and Info,
+// byte for byte: the current header, Info, the records and the index. A question
+// with a Place has its record copied from the old file (re-encoded, as a whole
+// rewrite would, when the old record is not in the form the programs write). On
+// success every question is what the new file holds (Place its record there, the
+// texts as a reader gets them back) and no picture is held in memory any more; on
+// failure the old file and Questions stay as they were.
+void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TListQuestion> &Questions);
+
+// Appends Q to the list file at Path as AddQuestion does, byte for byte, copying
+// the old file in chunks. On success Q is what the file holds, as after
+// StreamSaveQuestions.
+void StreamAddQuestion(const QString &Path, TListQuestion &Q);

@@ -1,0 +1,255 @@
+// The list open in the editor: opened without its pictures, a picture read when
+// its question is shown, and every change stored by streaming into exactly the
+// bytes that a whole rewrite of the list writes.
+#include "editor/EditedList.h"
+#include "platform/SafeFile.h"
+#include "store/BmpImage.h"
+#include "store/VEdUtils.h"
+#include "tests/store/BmpBuilder.h"
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const TListInfo Info{QStringLiteral("Список"), QStringLiteral("для проверки")};
+
+QImage Filled(QSize size, QImage::Format format, int seed)
+{
+    QImage picture(size, format);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + seed) & 0xFF, (y * 5 + seed) & 0xFF, (x ^ y) & 0xFF));
+    return picture;
+}
+
+// A list as the programs write it: questions with the standard picture or with
+// pictures of the sizes and formats the editor stores (rows with and without padding, 24 and 32 bits).
+QByteArray WrittenList(const QString &folder, bool pictures)
+{
+    const QString path = folder + QStringLiteral("/written.vqe");
+    TListFileBuilder::WriteFile(path, TListFileBuilder().Build());
+    FileList = {{path, Info}};
+    TVQLst list;
+    const QList<QImage> shapes = {Filled({480, 300}, QImage::Format_RGB888, 1), Filled({33, 21}, QImage::Format_RGB888, 2),
+                                  Filled({40, 30}, QImage::Format_RGB32, 3)};
+    for (int n = 0; n < 5; ++n) {
+        auto *q = new TVQuery(&list);
+        q->Text = QStringLiteral("Вопрос %1?").arg(n + 1);
+        q->Answers = {QStringLiteral("да %1").arg(n), QStringLiteral("нет"), QString(), QStringLiteral("может быть")};
+        q->DefPicture = !pictures || n == 3;
+        if (!q->DefPicture)
+            q->Picture = shapes.at(n % shapes.size());
+    }
+    SaveQuestions(0, list);
+    FileList.clear();
+    return TListFileBuilder::ReadFile(path);
+}
+
+// A list another writer made, in forms the programs do not write: an old version,
+// a text byte without a character, answers ending in "|", a picture flag of 2, and
+// pictures of 8 bits, of 24 bits with other headers, and of 32 bits without alpha.
+QByteArray ForeignList()
+{
+    const QImage picture = Filled({7, 5}, QImage::Format_RGB32, 4);
+    QList<QRgb> palette;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!palette.contains(picture.pixel(x, y)))
+                palette << picture.pixel(x, y);
+    QByteArray file = TListFileBuilder()
+                          .Version(1)
+                          .Question("\x98 2+2?", "4|5|", TBmpBuilder(picture).Bits(8).Palette(palette).Build())
+                          .Question("3+3?", "6|7")
+                          .Question("4+4?", "8|9", TBmpBuilder(picture).Bits(24).Build())
+                          .Question("5+5?", "10|11", TBmpBuilder(picture).Bits(32).Build())
+                          .Question("6+6?", "12|13")
+                          .Build();
+    file[TListFileBuilder::RecordPos(file, 4) + 4 + 5] = 2; // the flag of the last question
+    return file;
+}
+
+// One step of editing, done both ways.
+struct TStep
+{
+    enum TKind { Change, Delete, Add } Kind = Change;
+    int N = 0;
+};
+
+void ChangeQuestion(TVQuery &Q, int step)
+{
+    Q.Text = QStringLiteral("Изменённый вопрос %1").arg(step);
+    Q.Answers = {QStringLiteral("новый ответ"), QStringLiteral("другой")};
+}
+
+void NewQuestion(TVQuery &Q, int step)
+{
+    ChangeQuestion(Q, step);
+    Q.DefPicture = step % 2 == 0;
+    if (!Q.DefPicture)
+        Q.Picture = Filled({61, 47}, QImage::Format_RGB888, step);
+}
+
+// The whole rewrite of today: the list read whole, changed and written again.
+void WholeRewrite(const TStep &step, int number)
+{
+    TVQLst list;
+    LoadQuestions(0, list);
+    if (step.Kind == TStep::Add) {
+        TVQuery Q;
+        NewQuestion(Q, number);
+        AddQuestion(0, Q);
+        return;
+    }
+    if (step.Kind == TStep::Delete)
+        list.Delete(step.N);
+    else
+        ChangeQuestion(*list.Items(step.N), number);
+    SaveQuestions(0, list);
+}
+
+void Streamed(TEditedList &list, const TStep &step, int number)
+{
+    TVQuery Q;
+    if (step.Kind == TStep::Add) {
+        NewQuestion(Q, number);
+        list.Add(Q);
+    } else if (step.Kind == TStep::Delete) {
+        list.Delete(step.N, Info);
+    } else {
+        list.ReadQuestion(step.N, Q); // as the question dialog is filled
+        ChangeQuestion(Q, number);
+        list.Change(step.N, Q, Info);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TStep)
+
+class TestEditedList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void sameBytesAsWholeRewrite_data();
+    void sameBytesAsWholeRewrite();
+    void openReadsNoPicture();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestEditedList::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+}
+
+void TestEditedList::cleanup()
+{
+    FileList.clear();
+    FDir.reset();
+}
+
+void TestEditedList::sameBytesAsWholeRewrite_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<TStep>>("steps");
+    QTemporaryDir dir;
+    const QList<std::pair<const char *, QByteArray>> files = {{"standard pictures", WrittenList(dir.path(), false)},
+                                                              {"own pictures", WrittenList(dir.path(), true)},
+                                                              {"foreign forms", ForeignList()}};
+    const QList<std::pair<const char *, QList<TStep>>> edits = {
+        {"change first", {{TStep::Change, 0}}},
+        {"change middle", {{TStep::Change, 2}}},
+        {"change last", {{TStep::Change, 4}}},
+        {"delete first", {{TStep::Delete, 0}}},
+        {"delete middle", {{TStep::Delete, 2}}},
+        {"delete last", {{TStep::Delete, 4}}},
+        {"add", {{TStep::Add, 0}}},
+        // Each step works on what the one before stored.
+        {"add, change it, delete first, add, change last",
+         {{TStep::Add, 0}, {TStep::Change, 5}, {TStep::Delete, 0}, {TStep::Add, 0}, {TStep::Change, 5}}},
+        {"delete every question", {{TStep::Delete, 4}, {TStep::Delete, 0}, {TStep::Delete, 1}, {TStep::Delete, 0},
+                                   {TStep::Delete, 0}}},
+    };
+    for (const auto &[fileName, file] : files)
+        for (const auto &[editName, steps] : edits)
+            QTest::addRow("%s, %s", fileName, editName) << file << steps;
+}
+
+void TestEditedList::sameBytesAsWholeRewrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<TStep>, steps);
+    const QString whole = FDir->filePath(QStringLiteral("whole.vqe"));
+    const QString streamed = FDir->filePath(QStringLiteral("streamed.vqe"));
+    TListFileBuilder::WriteFile(whole, file);
+    TListFileBuilder::WriteFile(streamed, file);
+    FileList = {{whole, Info}};
+    TEditedList list;
+    list.Open(streamed);
+    for (int i = 0; i < steps.size(); ++i) {
+        WholeRewrite(steps.at(i), i);
+        Streamed(list, steps.at(i), i);
+        const QByteArray expected = TListFileBuilder::ReadFile(whole);
+        QVERIFY2(TListFileBuilder::ReadFile(streamed) == expected, qPrintable(QStringLiteral("step %1").arg(i + 1)));
+    }
+    // What the list holds is what the file holds.
+    TEditedList again;
+    again.Open(streamed);
+    QCOMPARE(again.Count(), list.Count());
+    for (int n = 0; n < list.Count(); ++n) {
+        TVQuery fromFile;
+        TVQuery held;
+        again.ReadQuestion(n, fromFile);
+        list.ReadQuestion(n, held);
+        QCOMPARE(held.Text, fromFile.Text);
+        QCOMPARE(held.Answers, fromFile.Answers);
+        QCOMPARE(held.DefPicture, fromFile.DefPicture);
+        if (!held.DefPicture)
+            QCOMPARE(held.Picture, fromFile.Picture);
+    }
+}
+
+// The picture is taken from the file when the question is shown, not when the
+// list is opened; a picture that can no longer be read is told then, naming the file.
+void TestEditedList::openReadsNoPicture()
+{
+    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    QImage picture(20, 10, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    const QByteArray red = EncodeBmp(picture);
+    QByteArray file = TListFileBuilder().Question("Colour?", "red|blue", red).Question("Next?", "yes|no").Build();
+    TListFileBuilder::WriteFile(path, file);
+    TEditedList list;
+    list.Open(path);
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.Items(0).Text, QStringLiteral("Colour?"));
+    QVERIFY(!list.Items(0).DefPicture);
+    QVERIFY(list.Items(0).Picture.isNull());
+
+    const qsizetype picturePos = file.indexOf(red);
+    picture.fill(Qt::blue);
+    file.replace(picturePos, red.size(), EncodeBmp(picture));
+    TListFileBuilder::WriteFile(path, file);
+    TVQuery Q;
+    list.ReadQuestion(0, Q);
+    QCOMPARE(Q.Picture.pixel(5, 5), QColor(Qt::blue).rgb());
+
+    file[picturePos] = 'X'; // no longer a BMP image
+    TListFileBuilder::WriteFile(path, file);
+    TVQuery damaged;
+    try {
+        list.ReadQuestion(0, damaged);
+        QFAIL("a damaged picture was read");
+    } catch (const EVelmoError &e) {
+        QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+    }
+    QVERIFY(damaged.Text.isEmpty());
+}
+
+QTEST_MAIN(TestEditedList)
+#include "tst_editedlist.moc"

@@ -188,7 +188,6 @@ void TEdtMForm::FormCreate()
         FStartRefused = true;
         return;
     }
-    FQuestions = std::make_unique<TVQLst>();
     try {
         RefreshFileList(false);
     } catch (const EVelmoError &error) {
@@ -202,7 +201,7 @@ void TEdtMForm::FormCreate()
 
 void TEdtMForm::FormDestroy()
 {
-    FQuestions.reset();
+    FQuestions.clear();
     FMutex.reset();
 }
 
@@ -232,20 +231,20 @@ void TEdtMForm::UpdateListButtons()
 
 void TEdtMForm::CBTKindChange()
 {
-    if (!FQuestions)
+    if (FStartRefused)
         return;
     if (CBTKind->currentIndex() >= 0)
         LoadSelectedList();
-    FCurIndex = FQuestions->Count() > 0 ? 0 : -1;
+    FCurIndex = FQuestions.isEmpty() ? -1 : 0;
     ShowCurrentQuestion();
 }
 
 void TEdtMForm::LoadSelectedList()
 {
     try {
-        LoadQuestions(CBTKind->currentIndex(), *FQuestions);
+        LoadQuestions(CBTKind->currentIndex(), FQuestions);
     } catch (const EVelmoError &error) {
-        FQuestions->Clear();
+        FQuestions.clear();
         ShowWarning(error.Message());
     }
 }
@@ -253,16 +252,16 @@ void TEdtMForm::LoadSelectedList()
 void TEdtMForm::ShowCurrentQuestion()
 {
     MemoTsk->clear();
-    LblCount->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions->Count()));
+    LblCount->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions.size()));
     LblCurT->setText(FCurIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(FCurIndex + 1) : QString());
     const bool current = FCurIndex >= 0;
     BBtnShPrev->setEnabled(current);
     BBtnEdt->setEnabled(current);
     BBtnDel->setEnabled(current);
     BBtnPrev->setEnabled(FCurIndex > 0);
-    BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
+    BBtnNext->setEnabled(FCurIndex < FQuestions.size() - 1);
     if (current)
-        MemoTsk->setPlainText(FQuestions->Items(FCurIndex)->Text);
+        MemoTsk->setPlainText(QueryAt(FQuestions, FCurIndex).Text);
 }
 
 void TEdtMForm::BBtnPrevClick()

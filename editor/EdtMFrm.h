@@ -57,7 +57,7 @@ public:
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
 
-    std::unique_ptr<TVQLst> FQuestions;
+    QList<TVQuery> FQuestions;
     int FCurIndex = -1;
     std::unique_ptr<TMutexHandle> FMutex;
 

@@ -59,7 +59,7 @@ void TEdtMForm::BBtnNewKindClick()
     TNKindForm form(this);
     if (ExecModal(form) != QDialog::Accepted)
         return;
-    FQuestions->Clear();
+    FQuestions.clear();
     TListInfo Info;
     Info.Name = form.EdtKind->text().left(MaxListNameLength);
     Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
@@ -79,7 +79,7 @@ void TEdtMForm::BBtnDelKindClick()
                                     "Вы действительно хотите удалить этот список вопросов?"),
                      TMsgButtons::YesNo))
         return;
-    FQuestions->Clear();
+    FQuestions.clear();
     try {
         DeleteList(CBTKind->currentIndex());
     } catch (const EVelmoError &error) {

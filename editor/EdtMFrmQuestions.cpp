@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
-#include <memory>
 
 void TEdtMForm::BBtnAddClick()
 {
@@ -30,40 +29,40 @@ void TEdtMForm::EditQuestion(int Index)
     if (Index < 0) {
         form.SetDefaultPicture();
     } else {
-        const TVQuery *Q = FQuestions->Items(FCurIndex);
-        form.EdtQText->setText(Q->Text);
-        form.FDefPicture = Q->DefPicture;
-        if (Q->DefPicture) {
+        const TVQuery &Q = QueryAt(FQuestions, FCurIndex);
+        form.EdtQText->setText(Q.Text);
+        form.FDefPicture = Q.DefPicture;
+        if (Q.DefPicture) {
             form.SetDefaultPicture();
         } else {
-            form.FPicture = Q->Picture;
+            form.FPicture = Q.Picture;
             form.BtnDfBmp->setEnabled(true);
             form.DrawPictureThumb();
         }
         // A question without answers comes only from a foreign file: an empty correct answer.
-        form.EdtAwr->setText(Q->Answers.value(0));
-        form.SetWrongAnswers(Q->Answers);
+        form.EdtAwr->setText(Q.Answers.value(0));
+        form.SetWrongAnswers(Q.Answers);
     }
     if (ExecModal(form) != QDialog::Accepted)
         return;
 
     const int list = CBTKind->currentIndex();
     if (Index < 0) {
-        auto *Q = new TVQuery(FQuestions.get());
-        form.MakeQuestion(*Q);
+        TVQuery &Q = FQuestions.emplace_back();
+        form.MakeQuestion(Q);
         // A question whose append failed stays in the open list, current, so the
         // author's text is not lost; the file keeps what it held.
-        FCurIndex = FQuestions->Count() - 1;
+        FCurIndex = int(FQuestions.size()) - 1;
         try {
-            AddQuestion(list, *Q);
+            AddQuestion(list, Q);
         } catch (const EVelmoError &error) {
             ShowWarning(error.Message());
         }
     } else {
         // Back to the standard picture: the old picture stays, neither drawn nor stored.
-        form.MakeQuestion(*FQuestions->Items(FCurIndex));
+        form.MakeQuestion(QueryAt(FQuestions, FCurIndex));
         try {
-            SaveQuestions(list, *FQuestions);
+            SaveQuestions(list, FQuestions);
         } catch (const EVelmoError &error) {
             StoreFailed(error);
         }
@@ -73,16 +72,17 @@ void TEdtMForm::EditQuestion(int Index)
 
 void TEdtMForm::BBtnDelClick()
 {
-    FQuestions->Delete(FCurIndex);
+    QueryAt(FQuestions, FCurIndex); // a bad index is a fault of the program: reported, nothing removed
+    FQuestions.removeAt(FCurIndex);
     try {
-        SaveQuestions(CBTKind->currentIndex(), *FQuestions);
+        SaveQuestions(CBTKind->currentIndex(), FQuestions);
     } catch (const EVelmoError &error) {
         StoreFailed(error);
     }
-    if (FQuestions->Count() == 0)
+    if (FQuestions.isEmpty())
         FCurIndex = -1;
-    else if (FCurIndex > FQuestions->Count() - 1)
-        FCurIndex = FQuestions->Count() - 1;
+    else if (FCurIndex > FQuestions.size() - 1)
+        FCurIndex = int(FQuestions.size()) - 1;
     ShowCurrentQuestion();
 }
 
@@ -92,22 +92,22 @@ void TEdtMForm::StoreFailed(const EVelmoError &error)
     // The file's failure was just told: a reload that fails too keeps the list in
     // memory and tells nothing more.
     try {
-        auto stored = std::make_unique<TVQLst>();
-        LoadQuestions(CBTKind->currentIndex(), *stored);
+        QList<TVQuery> stored;
+        LoadQuestions(CBTKind->currentIndex(), stored);
         FQuestions = std::move(stored);
     } catch (const EVelmoError &) {
     }
-    FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, FQuestions->Count() - 1);
+    FCurIndex = FQuestions.isEmpty() ? -1 : std::clamp(FCurIndex, 0, int(FQuestions.size()) - 1);
 }
 
 void TEdtMForm::BBtnShPrevClick()
 {
     TPrevForm form(this);
     {
-        const TVQuery *Q = FQuestions->Items(FCurIndex);
+        const TVQuery &Q = QueryAt(FQuestions, FCurIndex);
         QPainter canvas(&form.ImgMain->Picture);
-        DrawScene(canvas, *Q);
-        DrawAnswers(canvas, *Q, Q->Answers, NoAnswer);
+        DrawScene(canvas, Q);
+        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     }
     ExecModal(form);
 }

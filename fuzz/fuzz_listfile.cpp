@@ -19,11 +19,10 @@ struct TQuestionImage
     bool operator==(const TQuestionImage &) const = default;
 };
 
-QList<TQuestionImage> ImageOf(const TVQLst &list)
+QList<TQuestionImage> ImageOf(const QList<TVQuery> &list)
 {
     QList<TQuestionImage> result;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVQuery &q = *list.Items(i);
+    for (const TVQuery &q : list) {
         TQuestionImage image{EncodeCp1251(q.Text), {}, q.DefPicture || q.Picture.isNull(), {}};
         // The answer format drops an empty last answer ("x||" reads as x and an
         // empty one, which save as "x|", which reads as x alone): compare answers
@@ -49,15 +48,15 @@ void UseAsOnlyList(const QString &path)
     AddFileInfo(path, info);
 }
 
-void CheckRoundTrip(const TVQLst &loaded)
+void CheckRoundTrip(const QList<TVQuery> &loaded)
 {
     // Saving is a rewrite of the registered file from memory.
     const QString copy = fuzz::ScratchFolder() + QStringLiteral("copy.vqe");
     FileList[0].FileName = copy;
-    SaveQuestions(0, const_cast<TVQLst &>(loaded));
+    SaveQuestions(0, loaded);
     FUZZ_CHECK(CheckFileFormat(copy));
-    FUZZ_CHECK(GetQuestionCount(0) == loaded.Count());
-    TVQLst again;
+    FUZZ_CHECK(GetQuestionCount(0) == loaded.size());
+    QList<TVQuery> again;
     LoadQuestions(0, again);
     FUZZ_CHECK(ImageOf(again) == ImageOf(loaded));
 }
@@ -96,10 +95,10 @@ void CheckWholeFile(const QString &path)
     FUZZ_CHECK(check.Problems.size() <= maxKept && check.Problems.size() <= check.ProblemCount);
     if (!check.Sound())
         return;
-    TVQLst questions;
+    QList<TVQuery> questions;
     try {
         LoadQuestionsFrom(path, questions);
-        FUZZ_CHECK(questions.Count() == GetQuestionCountOf(path));
+        FUZZ_CHECK(questions.size() == GetQuestionCountOf(path));
     } catch (const EVelmoError &) {
         FUZZ_CHECK(false);
     }
@@ -133,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (const EVelmoError &) {
         }
     }
-    TVQLst questions;
+    QList<TVQuery> questions;
     bool loaded = false;
     try {
         LoadQuestions(0, questions);
@@ -141,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const EVelmoError &) {
     }
     if (loaded) {
-        FUZZ_CHECK(questions.Count() == std::max(count, 0));
+        FUZZ_CHECK(questions.size() == std::max(count, 0));
         CheckRoundTrip(questions);
     }
     FileList[0].FileName = path;

@@ -24,11 +24,10 @@ void MakeFolder()
     FileList.clear();
     CreateList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
     CreateList({QStringLiteral("Второй"), QString()});
-    TVQLst questions;
-    auto *q = new TVQuery(&questions);
-    q->Text = QStringLiteral("2+2?");
-    q->Answers = {QStringLiteral("4"), QStringLiteral("5")};
-    SaveQuestions(0, questions);
+    TVQuery q;
+    q.Text = QStringLiteral("2+2?");
+    q.Answers = {QStringLiteral("4"), QStringLiteral("5")};
+    SaveQuestions(0, {q});
     fuzz::WriteFile(Folder() + QStringLiteral("7.vqe"), "not a list");
 }
 

@@ -74,11 +74,10 @@ void ListFiles()
     Put(QStringLiteral("fuzz_listfile"), QStringLiteral("empty-v2"), ReadAll(FileList[0].FileName));
 
     CreateList({QStringLiteral("Сложение"), QStringLiteral("строка 1\r\nстрока 2")});
-    TVQLst questions;
-    auto *plain = new TVQuery(&questions);
-    plain->Text = QStringLiteral("Сколько будет 2+2?");
-    plain->Answers = {QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("22")};
-    SaveQuestions(1, questions);
+    TVQuery plain;
+    plain.Text = QStringLiteral("Сколько будет 2+2?");
+    plain.Answers = {QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("22")};
+    SaveQuestions(1, {plain});
     const QByteArray plainList = ReadAll(FileList[1].FileName);
     Put(QStringLiteral("fuzz_listfile"), QStringLiteral("plain-v2"), plainList);
 

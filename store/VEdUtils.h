@@ -82,18 +82,18 @@ void ReadListInfo(const QString &Path, TListInfo &Info);
 // Operations on the list at a list index of FileList.
 int GetQuestionCount(int Index);
 void ReadQuestion(int Index, int N, TVQuery &Query);
-void LoadQuestions(int Index, TVQLst &QLst);
-void SaveQuestions(int Index, TVQLst &QLst);
-void AddQuestion(int Index, TVQuery &Query);
+void LoadQuestions(int Index, QList<TVQuery> &Queries);
+void SaveQuestions(int Index, const QList<TVQuery> &Queries);
+void AddQuestion(int Index, const TVQuery &Query);
 
 // The same reads on a file given by its path (the tools use these).
 int GetQuestionCountOf(const QString &Path);
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query);
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst);
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries);
 // The same, also giving the headers of each picture (BitCount 0 for a question
 // without its own picture), as the tools report them.
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo);
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos);
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries, QList<TBmpInfo> *PictureInfos);
 
 // Everything wrong with a list file that any reader of the store would meet: a
 // foreign or newer header, a description or index cut short, lengths over the

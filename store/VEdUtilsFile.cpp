@@ -41,10 +41,7 @@ struct THdr
 // What one record holds, parsed completely before anything is handed out.
 struct TRecord
 {
-    QString Text;
-    TStrLst Answers;
-    bool DefPicture = true;
-    QImage Picture;
+    TVQuery Query;
     TBmpInfo PictureInfo;
 };
 
@@ -182,10 +179,10 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n)
     const QByteArray head = source.Read(h.Offset, headLength);
 
     TRecord record;
-    record.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
-    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Answers);
-    record.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
-    if (record.DefPicture)
+    record.Query.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
+    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Query.Answers);
+    record.Query.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
+    if (record.Query.DefPicture)
         return record;
 
     // The picture's length is written only in its own header.
@@ -196,7 +193,7 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n)
     if (!source.Contains(picturePos, imageLength))
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
     try {
-        record.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
+        record.Query.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
     } catch (const EVelmoError &e) {
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
     }
@@ -211,12 +208,11 @@ void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *Pict
     if (N < 0 || entryPos >= source.Size())
         return;
     TRecord record = ReadRecord(source, source.Entry(entryPos, N), N);
-    // Assigned only now, so a failed read leaves the question as it was.
-    Query.Text = std::move(record.Text);
-    Query.DefPicture = record.DefPicture;
-    if (!record.DefPicture)
-        Query.Picture = std::move(record.Picture);
-    Query.Answers = std::move(record.Answers);
+    // Assigned only now, so a failed read leaves the question as it was. A question
+    // without a picture of its own leaves the one the target holds.
+    if (record.Query.DefPicture)
+        record.Query.Picture = std::move(Query.Picture);
+    Query = std::move(record.Query);
     if (PictureInfo)
         *PictureInfo = record.PictureInfo;
 }
@@ -317,7 +313,7 @@ void CheckListBody(TListSource &source, TProblemList &problems)
             bool fits = space.Claim(RecordHeadLength(h));
             if (fits) {
                 const TRecord record = ReadRecord(source, h, n);
-                fits = space.Claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
+                fits = space.Claim(record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength);
             }
             if (!fits) {
                 problems.Add(damaged(TRecordSpace::OverflowDetail()));
@@ -471,9 +467,9 @@ void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *Pict
     ReadQuestionInto(Path, N, Query, PictureInfo);
 }
 
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos)
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries, QList<TBmpInfo> *PictureInfos)
 {
-    QLst.Clear();
+    Queries.clear();
     if (PictureInfos)
         PictureInfos->clear();
     TListSource source(Path, ReadWholeFile(Path, MaxListFileSize));
@@ -494,21 +490,16 @@ void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *Pictu
     for (int n = 0; n < count; ++n) {
         claim(RecordHeadLength(entries.at(n)));
         TRecord record = ReadRecord(source, entries.at(n), n);
-        claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
-        auto *query = new TVQuery(&QLst);
-        query->Text = std::move(record.Text);
-        query->DefPicture = record.DefPicture;
-        if (!record.DefPicture)
-            query->Picture = std::move(record.Picture);
-        query->Answers = std::move(record.Answers);
+        claim(record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength);
+        Queries.append(std::move(record.Query));
         if (PictureInfos)
             PictureInfos->append(record.PictureInfo);
     }
 }
 
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst)
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries)
 {
-    LoadQuestionsFrom(Path, QLst, nullptr);
+    LoadQuestionsFrom(Path, Queries, nullptr);
 }
 
 int GetQuestionCount(int Index)
@@ -521,22 +512,22 @@ void ReadQuestion(int Index, int N, TVQuery &Query)
     ReadQuestionFrom(ListEntry(Index).FileName, N, Query);
 }
 
-void LoadQuestions(int Index, TVQLst &QLst)
+void LoadQuestions(int Index, QList<TVQuery> &Queries)
 {
-    LoadQuestionsFrom(ListEntry(Index).FileName, QLst);
+    LoadQuestionsFrom(ListEntry(Index).FileName, Queries);
 }
 
-void SaveQuestions(int Index, TVQLst &QLst)
+void SaveQuestions(int Index, const QList<TVQuery> &Queries)
 {
     const TEdtFileInfo &entry = ListEntry(Index);
     QByteArray image = FileHeader() + ListInfoToBytes(entry.Info);
     AppendLE32(image, 0); // the index position, known at the end
     QByteArray index;
-    for (int i = 0; i < QLst.Count(); ++i) {
+    for (const TVQuery &query : Queries) {
         qint32 textLen = 0;
         qint32 awrLen = 0;
         const qint64 offset = image.size();
-        image.append(BuildRecord(*QLst.Items(i), textLen, awrLen));
+        image.append(BuildRecord(query, textLen, awrLen));
         CheckWritableSize(entry.FileName, image.size());
         AppendEntry(index, offset, textLen, awrLen);
     }
@@ -546,7 +537,7 @@ void SaveQuestions(int Index, TVQLst &QLst)
     SafeReplaceFile(entry.FileName, image);
 }
 
-void AddQuestion(int Index, TVQuery &Query)
+void AddQuestion(int Index, const TVQuery &Query)
 {
     const QString path = ListEntry(Index).FileName;
     QByteArray image = ReadWholeFile(path, MaxListFileSize);

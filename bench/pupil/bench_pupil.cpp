@@ -142,13 +142,13 @@ void SeedPicturedList()
     QDir().mkpath(DataFolder);
     FileList.clear();
     CreateList(TListInfo{QStringLiteral("Пятьсот вопросов с картинками"), QString()});
-    TVQLst questions;
+    QList<TVQuery> questions;
     for (int n = 0; n < ListSize; ++n) {
-        auto *query = new TVQuery(&questions);
-        query->Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
-        query->DefPicture = false;
-        query->Picture = MakePicture(n);
-        query->Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
+        TVQuery &query = questions.emplace_back();
+        query.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+        query.DefPicture = false;
+        query.Picture = MakePicture(n);
+        query.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
                           QStringLiteral("Звезда %1").arg(n)};
     }
     SaveQuestions(0, questions);

@@ -36,13 +36,13 @@ public:
         empty.open(QIODevice::WriteOnly);
         empty.close();
         FileList = {{Path, {QStringLiteral("Большой список"), QString()}}};
-        TVQLst list;
+        QList<TVQuery> list;
         for (int i = 0; i < QuestionCount; ++i) {
-            auto *q = new TVQuery(&list);
-            q->Text = QStringLiteral("Вопрос номер %1: сколько будет %1 + %1?").arg(i);
-            q->Answers = {QString::number(2 * i), QString::number(2 * i + 1), QString::number(i)};
-            q->DefPicture = false;
-            q->Picture = Picture(i);
+            TVQuery &q = list.emplace_back();
+            q.Text = QStringLiteral("Вопрос номер %1: сколько будет %1 + %1?").arg(i);
+            q.Answers = {QString::number(2 * i), QString::number(2 * i + 1), QString::number(i)};
+            q.DefPicture = false;
+            q.Picture = Picture(i);
         }
         SaveQuestions(0, list);
         // Where the last record lies, for the baseline that reads just its bytes.

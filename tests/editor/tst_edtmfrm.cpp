@@ -189,7 +189,7 @@ void TestEdtMForm::CheckCounters(TEdtMForm &form, int count, int current)
     QCOMPARE(form.BBtnDel->isEnabled(), current >= 0);
     QCOMPARE(form.BBtnPrev->isEnabled(), current > 0);
     QCOMPARE(form.BBtnNext->isEnabled(), current < count - 1);
-    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current)->Text : QString());
+    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions.at(current).Text : QString());
 }
 
 void TestEdtMForm::startWithEmptyRegistry()
@@ -443,13 +443,13 @@ void TestEdtMForm::changeQuestion()
     AddList(QStringLiteral("Список"), 3);
     {
         // The second question carries its own picture and three wrong answers.
-        TVQLst questions;
+        QList<TVQuery> questions;
         LoadQuestions(0, questions);
-        TVQuery *Q = questions.Items(1);
-        Q->DefPicture = false;
-        Q->Picture = QImage(120, 80, QImage::Format_RGB888);
-        Q->Picture.fill(qRgb(200, 10, 10));
-        Q->Answers = {"a", "b", "c", "d"};
+        TVQuery &Q = questions[1];
+        Q.DefPicture = false;
+        Q.Picture = QImage(120, 80, QImage::Format_RGB888);
+        Q.Picture.fill(qRgb(200, 10, 10));
+        Q.Answers = {"a", "b", "c", "d"};
         SaveQuestions(0, questions);
     }
     const auto form = Open();
@@ -483,11 +483,11 @@ void TestEdtMForm::backToStandardPicture()
 {
     AddList(QStringLiteral("Список"), 1);
     {
-        TVQLst questions;
+        QList<TVQuery> questions;
         LoadQuestions(0, questions);
-        questions.Items(0)->DefPicture = false;
-        questions.Items(0)->Picture = QImage(50, 50, QImage::Format_RGB888);
-        questions.Items(0)->Picture.fill(Qt::red);
+        questions[0].DefPicture = false;
+        questions[0].Picture = QImage(50, 50, QImage::Format_RGB888);
+        questions[0].Picture.fill(Qt::red);
         SaveQuestions(0, questions);
     }
     const auto form = Open();
@@ -500,7 +500,7 @@ void TestEdtMForm::backToStandardPicture()
     TVQuery stored;
     ReadQuestionFrom(FileList[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
-    QVERIFY(form->FQuestions->Items(0)->DefPicture);
+    QVERIFY(form->FQuestions.at(0).DefPicture);
 }
 
 void TestEdtMForm::cancelStoresNothing()
@@ -519,8 +519,8 @@ void TestEdtMForm::cancelStoresNothing()
     QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
     QCOMPARE(Bytes(FileList[0].FileName), before);
-    QCOMPARE(form->FQuestions->Items(0)->Text, TextOf(1));
-    QCOMPARE(form->FQuestions->Items(0)->Answers, AnswersOf(1));
+    QCOMPARE(form->FQuestions.at(0).Text, TextOf(1));
+    QCOMPARE(form->FQuestions.at(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
 }
 
@@ -608,8 +608,8 @@ void TestEdtMForm::storeFailures()
     QCOMPARE(QFile::exists(path), !fileRemoved);
     QCOMPARE(Bytes(path), before);
     CheckCounters(*form, count, count - 1);
-    QCOMPARE(form->FQuestions->Items(count - 1)->Text, currentText);
-    QCOMPARE(form->FQuestions->Items(count - 1)->Answers, currentAnswers);
+    QCOMPARE(form->FQuestions.at(count - 1).Text, currentText);
+    QCOMPARE(form->FQuestions.at(count - 1).Answers, currentAnswers);
 }
 
 void TestEdtMForm::damagedListFile()

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     AddFileInfo(path, info);
     SafeWriteFaults().BeforeWrite = StopBeforeWrite;
     if (mode == "save") {
-        TVQLst list;
+        QList<TVQuery> list;
         hardening::FillList(list, hardening::LargeListQuestions, 2, hardening::LargeListPicture);
         SaveQuestions(0, list);
     } else {

@@ -59,7 +59,7 @@ QString RegistryFile()
 void MakeList()
 {
     CreateList({QStringLiteral("Старый список"), QStringLiteral("комментарий")});
-    TVQLst list;
+    QList<TVQuery> list;
     FillList(list, ListQuestions, 1, PictureSize);
     SaveQuestions(0, list);
 }
@@ -71,7 +71,7 @@ TSave SaveOf(const QString &name)
     if (name == QLatin1String("SaveQuestions"))
         return {MakeList,
                 [] {
-                    TVQLst list;
+                    QList<TVQuery> list;
                     FillList(list, ListQuestions + 1, 2, PictureSize);
                     SaveQuestions(0, list);
                 },

@@ -54,7 +54,7 @@ void TestKilledSave::initTestCase()
     DataFolder = FDir.path() + QStringLiteral("/old/");
     QVERIFY(QDir().mkpath(DataFolder));
     CreateList({QStringLiteral("Большой список"), QString()});
-    TVQLst list;
+    QList<TVQuery> list;
     FillList(list, LargeListQuestions, 1, LargeListPicture);
     SaveQuestions(0, list);
     FOld = ReadAll(DataFolder + ListName);
@@ -120,9 +120,9 @@ void TestKilledSave::CheckReadable(const QString &folder, int questions)
         ReadQuestion(0, n, query);
         QVERIFY(!query.DefPicture && query.Picture.size() == LargeListPicture && query.Answers.size() >= 2);
     }
-    TVQLst all;
+    QList<TVQuery> all;
     LoadQuestions(0, all);
-    QCOMPARE(all.Count(), questions);
+    QCOMPARE(all.size(), questions);
     FileList.clear();
 }
 

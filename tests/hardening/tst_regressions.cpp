@@ -109,7 +109,7 @@ bool TestRegressions::ReadList(const QString &path)
         TVQuery query;
         Survives([&] { ReadQuestion(0, n, query); });
     }
-    TVQLst questions;
+    QList<TVQuery> questions;
     const bool refused = Survives([&] { LoadQuestions(0, questions); });
     TVQuery added;
     added.Text = QStringLiteral("?");

@@ -815,9 +815,9 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize + 10));
         } else if (damage == "shorten") { // question 1 is no longer in the file
-            TVQLst questions;
-            (new TVQuery(&questions))->Answers = QStringList{QStringLiteral("Один")};
-            SaveQuestions(0, questions);
+            TVQuery only;
+            only.Answers = QStringList{QStringLiteral("Один")};
+            SaveQuestions(0, {only});
         } else if (damage == "empty") {
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize)); // header, description, index position 330

@@ -243,10 +243,9 @@ void TestListFile::emptyList()
     const QString path = Write(B().Build());
     QCOMPARE(QFileInfo(path).size(), 330);
     QCOMPARE(GetQuestionCountOf(path), 0);
-    TVQLst list;
-    new TVQuery(&list);
+    QList<TVQuery> list(1);
     LoadQuestionsFrom(path, list);
-    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.size(), 0);
     TVQuery q;
     Mark(q);
     ReadQuestionFrom(path, 0, q);
@@ -262,27 +261,24 @@ void TestListFile::readsWhatWasBuilt()
     QCOMPARE(FileList[0].Info.Comment, QStringLiteral("Комментарий\r\n2"));
     QCOMPARE(GetQuestionCount(0), 3);
 
-    TVQLst list;
+    QList<TVQuery> list;
     QList<TBmpInfo> infos;
     LoadQuestionsFrom(path, list, &infos);
-    QCOMPARE(list.Count(), 3);
-    QCOMPARE(list.Items(1)->Text, QStringLiteral("Что это?"));
-    QCOMPARE(list.Items(1)->Answers, (QStringList{"кот", "пёс"}));
-    QVERIFY(!list.Items(1)->DefPicture);
-    QCOMPARE(list.Items(1)->Picture.convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list[1].Text, QStringLiteral("Что это?"));
+    QCOMPARE(list[1].Answers, (QStringList{"кот", "пёс"}));
+    QVERIFY(!list[1].DefPicture);
+    QCOMPARE(list[1].Picture.convertToFormat(QImage::Format_RGB32),
              SmallPicture(qRgb(200, 10, 10)).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(infos[1].BitCount, 24);
     QCOMPARE(infos[0].BitCount, 0);
-    QCOMPARE(list.Items(2)->Answers, (QStringList{"6", "", "7"}));
+    QCOMPARE(list[2].Answers, (QStringList{"6", "", "7"}));
 
     // One question at a time reads the same.
     for (int n = 0; n < 3; ++n) {
         TVQuery q;
         ReadQuestion(0, n, q);
-        QCOMPARE(q.Text, list.Items(n)->Text);
-        QCOMPARE(q.Answers, list.Items(n)->Answers);
-        QCOMPARE(q.DefPicture, list.Items(n)->DefPicture);
-        QCOMPARE(q.Picture, list.Items(n)->Picture);
+        QVERIFY(q == list[n]);
     }
 }
 
@@ -324,9 +320,9 @@ void TestListFile::countIgnoresTrailingRemainder()
     TVQuery q;
     ReadQuestionFrom(path, 2, q);
     QCOMPARE(q.Text, QStringLiteral("3+3?"));
-    TVQLst list;
+    QList<TVQuery> list;
     QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadQuestionsFrom(path, list));
-    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.size(), 0);
 }
 
 void TestListFile::saveLoadRoundTrip()
@@ -334,46 +330,44 @@ void TestListFile::saveLoadRoundTrip()
     const QString path = Write(B().Build());
     Register(path);
     FileList[0].Info = {QStringLiteral("Новое имя"), QStringLiteral("и комментарий")};
-    TVQLst list;
-    auto *plain = new TVQuery(&list);
-    plain->Text = QStringLiteral("Сколько будет 2+2?");
-    plain->Answers = {"4", "5", "", "22"};
-    auto *wide = new TVQuery(&list);
-    wide->Text = QStringLiteral("Цвет?");
-    wide->Answers = {"красный"};
-    wide->DefPicture = false;
+    TVQuery plain;
+    plain.Text = QStringLiteral("Сколько будет 2+2?");
+    plain.Answers = {"4", "5", "", "22"};
+    TVQuery wide;
+    wide.Text = QStringLiteral("Цвет?");
+    wide.Answers = {"красный"};
+    wide.DefPicture = false;
     QImage rgb32(9, 4, QImage::Format_RGB32);
     rgb32.fill(qRgb(10, 20, 30));
-    wide->Picture = rgb32;
-    auto *narrow = new TVQuery(&list);
-    narrow->Text = QString();
-    narrow->Answers = {};
-    narrow->DefPicture = false;
-    narrow->Picture = SmallPicture(qRgb(9, 99, 199));
+    wide.Picture = rgb32;
+    TVQuery narrow;
+    narrow.DefPicture = false;
+    narrow.Picture = SmallPicture(qRgb(9, 99, 199));
+    const QList<TVQuery> list{plain, wide, narrow};
     SaveQuestions(0, list);
 
     const QByteArray file = B::ReadFile(path);
     QCOMPARE(file.mid(24, 302), ListInfoToBytes(FileList[0].Info));
     QCOMPARE(qsizetype(B::IndexPos(file)) + 36, file.size());
     QCOMPARE(B::RecordPos(file, 0), 330);
-    QCOMPARE(file.mid(330, 18), EncodeCp1251(plain->Text));
+    QCOMPARE(file.mid(330, 18), EncodeCp1251(plain.Text));
 
-    TVQLst back;
+    QList<TVQuery> back;
     QList<TBmpInfo> infos;
     LoadQuestionsFrom(path, back, &infos);
-    QCOMPARE(back.Count(), 3);
+    QCOMPARE(back.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(back.Items(i)->Text, list.Items(i)->Text);
-        QCOMPARE(back.Items(i)->Answers, list.Items(i)->Answers);
-        QCOMPARE(back.Items(i)->DefPicture, list.Items(i)->DefPicture);
+        QCOMPARE(back[i].Text, list[i].Text);
+        QCOMPARE(back[i].Answers, list[i].Answers);
+        QCOMPARE(back[i].DefPicture, list[i].DefPicture);
     }
-    QCOMPARE(back.Items(1)->Picture, rgb32);
+    QCOMPARE(back[1].Picture, rgb32);
     QCOMPARE(infos[1].BitCount, 32);
-    QCOMPARE(back.Items(2)->Picture, SmallPicture(qRgb(9, 99, 199)));
+    QCOMPARE(back[2].Picture, SmallPicture(qRgb(9, 99, 199)));
     QCOMPARE(infos[2].BitCount, 24);
 
     // An empty list gives the 330-byte file of a list without questions.
-    TVQLst none;
+    QList<TVQuery> none;
     SaveQuestions(0, none);
     QCOMPARE(B::ReadFile(path), FileHeader() + ListInfoToBytes(FileList[0].Info) + QByteArray("\x4A\x01\x00\x00", 4));
 }
@@ -382,7 +376,7 @@ void TestListFile::saveWritesCurrentVersion()
 {
     const QString path = Write(ThreeQuestions(1));
     Register(path);
-    TVQLst list;
+    QList<TVQuery> list;
     LoadQuestions(0, list);
     SaveQuestions(0, list);
     const QByteArray after = B::ReadFile(path);
@@ -394,11 +388,10 @@ void TestListFile::saveStoresMissingPictureAsStandard()
 {
     const QString path = Write(B().Build());
     Register(path);
-    TVQLst list;
-    auto *q = new TVQuery(&list);
-    q->Text = QStringLiteral("x");
-    q->DefPicture = false; // but no picture
-    SaveQuestions(0, list);
+    TVQuery q;
+    q.Text = QStringLiteral("x");
+    q.DefPicture = false; // but no picture
+    SaveQuestions(0, {q});
     TVQuery back;
     ReadQuestion(0, 0, back);
     QVERIFY(back.DefPicture);
@@ -513,9 +506,9 @@ void TestListFile::damagedFiles()
     QVERIFY(!q.DefPicture);
     QCOMPARE(q.Picture, before);
 
-    TVQLst list;
+    QList<TVQuery> list;
     QVERIFY(failsNamingFile([&] { LoadQuestions(0, list); }));
-    QVERIFY(list.Count() <= question); // what was read before the failure stays
+    QVERIFY(list.size() <= question); // what was read before the failure stays
 
     TVQuery add;
     if (countFails)
@@ -601,19 +594,19 @@ void TestListFile::failedWritesKeepTheOldFile()
     const QByteArray before = ThreeQuestions();
     const QString path = Write(before);
     Register(path);
-    TVQLst list;
+    QList<TVQuery> list;
     LoadQuestions(0, list);
     // A picture big enough for several writes.
-    auto *big = new TVQuery(&list);
-    big->DefPicture = false;
-    big->Picture = QImage(480, 300, QImage::Format_RGB888);
-    big->Picture.fill(Qt::gray);
+    TVQuery &big = list.emplace_back();
+    big.DefPicture = false;
+    big.Picture = QImage(480, 300, QImage::Format_RGB888);
+    big.Picture.fill(Qt::gray);
 
     SafeWriteFaults().FailWrite = failWrite;
     SafeWriteFaults().FailFlush = failFlush;
     SafeWriteFaults().FailRename = failRename;
     if (append)
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, AddQuestion(0, *big));
+        QVERIFY_THROWS_EXCEPTION(EVelmoError, AddQuestion(0, big));
     else
         QVERIFY_THROWS_EXCEPTION(EVelmoError, SaveQuestions(0, list));
     QCOMPARE(B::ReadFile(path), before);

@@ -348,9 +348,9 @@ void WriteLists(const QList<TSourceList> &lists, const QString &folder)
     FileList.clear();
     for (const TSourceList &list : lists) {
         CreateList(list.Info);
-        TVQLst questions;
+        QList<TVQuery> questions;
         for (const TSourceQuestion &q : list.Questions)
-            FillQuery(q, *new TVQuery(&questions));
+            FillQuery(q, questions.emplace_back());
         SaveQuestions(int(FileList.size()) - 1, questions);
         TEdtFileInfo &entry = FileList.last();
         const QString named = DataFolder + list.FileName;

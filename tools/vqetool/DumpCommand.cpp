@@ -42,11 +42,11 @@ QByteArray QuestionJson(const TVQuery &q, const TBmpInfo &picture)
         + ", " + JsonField("picture", PictureJson(q, picture)) + "}";
 }
 
-QByteArray DumpJson(int version, const TListInfo &info, const TVQLst &questions, const QList<TBmpInfo> &pictures)
+QByteArray DumpJson(int version, const TListInfo &info, const QList<TVQuery> &questions, const QList<TBmpInfo> &pictures)
 {
     QByteArrayList list;
-    for (int i = 0; i < questions.Count(); ++i)
-        list.append("    " + QuestionJson(*questions.Items(i), pictures.at(i)));
+    for (qsizetype i = 0; i < questions.size(); ++i)
+        list.append("    " + QuestionJson(questions.at(i), pictures.at(i)));
     const QByteArray questionsJson = list.isEmpty() ? QByteArrayLiteral("[]") : "[\n" + list.join(",\n") + "\n  ]";
     return "{\n  " + JsonField("version", QByteArray::number(version)) + ",\n  " + JsonField("name", JsonString(info.Name))
         + ",\n  " + JsonField("comment", JsonString(info.Comment)) + ",\n  " + JsonField("questions", questionsJson)
@@ -71,7 +71,7 @@ int RunDump(const QStringList &args)
         const int version = quint8(ReadFileHeader(path).at(VersionOffset));
         TListInfo info;
         ReadListInfo(path, info);
-        TVQLst questions;
+        QList<TVQuery> questions;
         QList<TBmpInfo> pictures;
         LoadQuestionsFrom(path, questions, &pictures);
 

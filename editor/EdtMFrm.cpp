@@ -71,7 +71,7 @@ void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-TEdtMForm::TEdtMForm(QWidget *parent) : QWidget(parent)
+TEdtMForm::TEdtMForm(TListStore &Store, QWidget *parent) : QWidget(parent), FStore(Store)
 {
     setObjectName(QStringLiteral("EdtMForm"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -188,11 +188,14 @@ void TEdtMForm::FormCreate()
         FStartRefused = true;
         return;
     }
+    QStringList warnings;
     try {
-        RefreshFileList(false);
+        FStore.RefreshFileList(false, warnings);
     } catch (const EVelmoError &error) {
-        ShowWarning(error.Message()); // the lists read so far are offered
+        warnings.append(error.Message()); // the lists read so far are offered
     }
+    for (const QString &warning : std::as_const(warnings))
+        ShowWarning(warning);
     FillListNames();
     if (CBTKind->count() > 0)
         SelectList(0);
@@ -242,7 +245,7 @@ void TEdtMForm::CBTKindChange()
 void TEdtMForm::LoadSelectedList()
 {
     try {
-        LoadQuestions(CBTKind->currentIndex(), FQuestions);
+        FStore.LoadQuestions(CBTKind->currentIndex(), FQuestions);
     } catch (const EVelmoError &error) {
         FQuestions.clear();
         ShowWarning(error.Message());

@@ -54,7 +54,7 @@ void TEdtMForm::EditQuestion(int Index)
         // author's text is not lost; the file keeps what it held.
         FCurIndex = int(FQuestions.size()) - 1;
         try {
-            AddQuestion(list, Q);
+            FStore.AddQuestion(list, Q);
         } catch (const EVelmoError &error) {
             ShowWarning(error.Message());
         }
@@ -62,7 +62,7 @@ void TEdtMForm::EditQuestion(int Index)
         // Back to the standard picture: the old picture stays, neither drawn nor stored.
         form.MakeQuestion(QueryAt(FQuestions, FCurIndex));
         try {
-            SaveQuestions(list, FQuestions);
+            FStore.SaveQuestions(list, FQuestions);
         } catch (const EVelmoError &error) {
             StoreFailed(error);
         }
@@ -75,7 +75,7 @@ void TEdtMForm::BBtnDelClick()
     QueryAt(FQuestions, FCurIndex); // a bad index is a fault of the program: reported, nothing removed
     FQuestions.removeAt(FCurIndex);
     try {
-        SaveQuestions(CBTKind->currentIndex(), FQuestions);
+        FStore.SaveQuestions(CBTKind->currentIndex(), FQuestions);
     } catch (const EVelmoError &error) {
         StoreFailed(error);
     }
@@ -93,7 +93,7 @@ void TEdtMForm::StoreFailed(const EVelmoError &error)
     // memory and tells nothing more.
     try {
         QList<TVQuery> stored;
-        LoadQuestions(CBTKind->currentIndex(), stored);
+        FStore.LoadQuestions(CBTKind->currentIndex(), stored);
         FQuestions = std::move(stored);
     } catch (const EVelmoError &) {
     }

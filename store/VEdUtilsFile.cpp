@@ -11,7 +11,6 @@
 // a file is checked against the file's size before it is used, so a damaged
 // file fails with EVelmoError and is never read outside its bounds.
 #include "platform/Cp1251.h"
-#include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/StoreInternal.h"
@@ -412,12 +411,11 @@ QByteArray ReadFileHeader(const QString &Path)
     return header;
 }
 
-bool CheckFileFormat(const QString &Path)
+void CheckFileFormat(const QString &Path)
 {
     const QString problem = HeaderProblem(Path, ReadFileHeader(Path));
     if (!problem.isEmpty())
-        ShowWarning(problem);
-    return problem.isEmpty();
+        throw EVelmoError(problem);
 }
 
 void WriteFileVersion(const QString &Path)
@@ -502,22 +500,22 @@ void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries)
     LoadQuestionsFrom(Path, Queries, nullptr);
 }
 
-int GetQuestionCount(int Index)
+int TListStore::GetQuestionCount(int Index) const
 {
     return GetQuestionCountOf(ListEntry(Index).FileName);
 }
 
-void ReadQuestion(int Index, int N, TVQuery &Query)
+void TListStore::ReadQuestion(int Index, int N, TVQuery &Query) const
 {
     ReadQuestionFrom(ListEntry(Index).FileName, N, Query);
 }
 
-void LoadQuestions(int Index, QList<TVQuery> &Queries)
+void TListStore::LoadQuestions(int Index, QList<TVQuery> &Queries) const
 {
     LoadQuestionsFrom(ListEntry(Index).FileName, Queries);
 }
 
-void SaveQuestions(int Index, const QList<TVQuery> &Queries)
+void TListStore::SaveQuestions(int Index, const QList<TVQuery> &Queries) const
 {
     const TEdtFileInfo &entry = ListEntry(Index);
     QByteArray image = FileHeader() + ListInfoToBytes(entry.Info);
@@ -537,7 +535,7 @@ void SaveQuestions(int Index, const QList<TVQuery> &Queries)
     SafeReplaceFile(entry.FileName, image);
 }
 
-void AddQuestion(int Index, const TVQuery &Query)
+void TListStore::AddQuestion(int Index, const TVQuery &Query) const
 {
     const QString path = ListEntry(Index).FileName;
     QByteArray image = ReadWholeFile(path, MaxListFileSize);

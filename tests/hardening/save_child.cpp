@@ -31,25 +31,25 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: save_child FOLDER save|add STOP\n");
         return 2;
     }
-    DataFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    TListStore store(QString::fromLocal8Bit(argv[1]));
     const QByteArray mode = argv[2];
     StopAt = std::atoi(argv[3]);
-    const QString path = DataFolder + QStringLiteral("0.vqe");
+    const QString path = store.DataFolder() + QStringLiteral("0.vqe");
     TListInfo info;
     ReadListInfo(path, info);
-    AddFileInfo(path, info);
+    store.AddFileInfo(path, info);
     SafeWriteFaults().BeforeWrite = StopBeforeWrite;
     if (mode == "save") {
         QList<TVQuery> list;
         hardening::FillList(list, hardening::LargeListQuestions, 2, hardening::LargeListPicture);
-        SaveQuestions(0, list);
+        store.SaveQuestions(0, list);
     } else {
         TVQuery query;
         query.Text = QStringLiteral("Добавленный вопрос");
         query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
         query.DefPicture = false;
         query.Picture = hardening::NumberedPicture(1, 3, hardening::LargeListPicture);
-        AddQuestion(0, query);
+        store.AddQuestion(0, query);
     }
     std::printf("done\n");
     return 0;

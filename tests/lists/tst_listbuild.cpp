@@ -142,7 +142,7 @@ void TestListBuild::shippedListsBuild()
     for (int i = 0; i < registry.size(); ++i) {
         QCOMPARE(registry[i], QFileInfo(sources[i]).completeBaseName() + QStringLiteral(".vqe"));
         const QString path = QDir(out.path()).filePath(registry[i]);
-        QVERIFY(CheckFileFormat(path));
+        QVERIFY_THROWS_NO_EXCEPTION(CheckFileFormat(path));
         TListInfo info;
         ReadListInfo(path, info);
         QVERIFY2(!info.Name.isEmpty() && !info.Comment.isEmpty(), qPrintable(sources[i]));

@@ -60,7 +60,6 @@ void TestRender::initTestCase()
     QVERIFY(Dir.isValid());
     LoadSceneBitmaps();
     ListPath = Dir.filePath(QStringLiteral("render.vqe"));
-    FileList.append(TEdtFileInfo{ListPath, TListInfo{QStringLiteral("Проба"), QString()}});
 
     TVQuery &Standard = Questions.emplace_back();
     Standard.Text = QStringLiteral("Какое животное говорит «мяу»?");
@@ -72,12 +71,13 @@ void TestRender::initTestCase()
     Large.Picture.fill(QColor(90, 160, 220));
     Large.Answers = {QStringLiteral("Небо"), QStringLiteral("Море"), QStringLiteral("Река"), QStringLiteral("Озеро"),
                      QStringLiteral("Пруд")};
-    SaveQuestions(0, Questions);
+    TListStore Store(Dir.path());
+    Store.AddFileInfo(ListPath, TListInfo{QStringLiteral("Проба"), QString()});
+    Store.SaveQuestions(0, Questions);
 }
 
 void TestRender::cleanupTestCase()
 {
-    FileList.clear();
     FreeSceneBitmaps();
 }
 

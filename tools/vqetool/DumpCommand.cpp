@@ -1,6 +1,5 @@
 // vqetool dump FILE: the list as the editor reads it, as JSON.
 #include "Commands.h"
-#include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 #include "store/VEdUtils.h"
@@ -61,13 +60,8 @@ int RunDump(const QStringList &args)
         return UsageExitStatus;
     }
     const QString path = args.first();
-    // The format warnings become the one error line instead of being printed as they come.
-    TMessageRecorder warnings;
     try {
-        if (!CheckFileFormat(path)) {
-            WriteErrorLine(warnings.Texts().join(QLatin1Char(' ')));
-            return FailureExitStatus;
-        }
+        CheckFileFormat(path);
         const int version = quint8(ReadFileHeader(path).at(VersionOffset));
         TListInfo info;
         ReadListInfo(path, info);

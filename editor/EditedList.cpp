@@ -3,14 +3,12 @@
 
 namespace {
 
+// A question held with its picture, which it drops when it has the standard one.
 TListQuestion InMemory(const TVQuery &Query)
 {
-    TListQuestion q;
-    q.Text = Query.Text;
-    q.Answers = Query.Answers;
-    q.DefPicture = Query.DefPicture;
-    if (!Query.DefPicture)
-        q.Picture = Query.Picture;
+    TListQuestion q{Query, std::nullopt};
+    if (q.Query.DefPicture)
+        q.Query.Picture = QImage();
     return q;
 }
 

@@ -18,8 +18,8 @@ public:
     void Clear();
 
     int Count() const { return int(FQuestions.size()); }
-    // Question N without its picture; N must be in 0 .. Count - 1.
-    const TListQuestion &Items(int N) const { return FQuestions.at(N); }
+    // Question N, without its picture when that lies in the file; N must be in 0 .. Count - 1.
+    const TVQuery &Items(int N) const { return FQuestions.at(N).Query; }
     // Question N whole, its picture read from the file when it lies there.
     void ReadQuestion(int N, TVQuery &Query) const;
 

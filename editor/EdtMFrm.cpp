@@ -71,7 +71,7 @@ void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-TEdtMForm::TEdtMForm(QWidget *parent) : QWidget(parent)
+TEdtMForm::TEdtMForm(TListStore &Store, QWidget *parent) : QWidget(parent), FStore(Store)
 {
     setObjectName(QStringLiteral("EdtMForm"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -191,11 +191,14 @@ void TEdtMForm::FormCreate()
         return;
     }
     FQuestions = std::make_unique<TEditedList>();
+    QStringList warnings;
     try {
-        RefreshFileList(false);
+        FStore.RefreshFileList(false, warnings);
     } catch (const EVelmoError &error) {
-        ShowWarning(error.Message()); // the lists read so far are offered
+        warnings.append(error.Message()); // the lists read so far are offered
     }
+    for (const QString &warning : std::as_const(warnings))
+        ShowWarning(warning);
     FillListNames();
     if (CBTKind->count() > 0)
         SelectList(0);
@@ -204,7 +207,7 @@ void TEdtMForm::FormCreate()
 
 void TEdtMForm::FormDestroy()
 {
-    FQuestions.reset();
+    FQuestions->Clear();
     FMutex.reset();
 }
 
@@ -234,11 +237,11 @@ void TEdtMForm::UpdateListButtons()
 
 void TEdtMForm::CBTKindChange()
 {
-    if (!FQuestions)
+    if (FStartRefused)
         return;
     if (CBTKind->currentIndex() >= 0)
         LoadSelectedList();
-    FCurIndex = FQuestions->Count() > 0 ? 0 : -1;
+    FCurIndex = (FQuestions->Count() == 0) ? -1 : 0;
     ShowCurrentQuestion();
 }
 
@@ -254,7 +257,7 @@ void TEdtMForm::LoadSelectedList()
 
 const TEdtFileInfo &TEdtMForm::SelectedList() const
 {
-    return FileList.at(CBTKind->currentIndex());
+    return FStore.FileList().at(CBTKind->currentIndex());
 }
 
 void TEdtMForm::ShowCurrentQuestion()

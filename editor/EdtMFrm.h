@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TLinkLabel;
+class TListStore;
 
 // The mutex the editor holds for its whole run, and the pupil program's.
 inline constexpr char EditorMutexName[] = "Velmo QEditor by Lorvat Software Development";
@@ -25,7 +26,8 @@ class TEdtMForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TEdtMForm(QWidget *parent = nullptr);
+    // The window works on Store, the program's one list store.
+    explicit TEdtMForm(TListStore &Store, QWidget *parent = nullptr);
     ~TEdtMForm() override;
 
     // True when the start was refused (another editor or the pupil program runs):
@@ -105,5 +107,6 @@ private:
     // False, after showing refusal, while there is no data folder.
     bool DataFolderUsable(const QString &refusal);
 
+    TListStore &FStore;
     bool FStartRefused = false;
 };

@@ -32,7 +32,7 @@ QString WithListExtension(const QString &path)
 void TEdtMForm::FillListNames()
 {
     QStringList names;
-    GetListNames(names);
+    FStore.GetListNames(names);
     CBTKind->clear();
     CBTKind->addItems(names);
 }
@@ -44,7 +44,7 @@ void TEdtMForm::SelectList(int Index)
 
 bool TEdtMForm::DataFolderUsable(const QString &refusal)
 {
-    if (!DataFolder.isEmpty())
+    if (!FStore.DataFolder().isEmpty())
         return true;
     // Without a data folder a new file would land in the current directory; the
     // author is told before choosing anything.
@@ -64,7 +64,7 @@ void TEdtMForm::BBtnNewKindClick()
     Info.Name = form.EdtKind->text().left(MaxListNameLength);
     Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
     try {
-        CreateList(Info);
+        FStore.CreateList(Info);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -81,7 +81,7 @@ void TEdtMForm::BBtnDelKindClick()
         return;
     FQuestions->Clear();
     try {
-        DeleteList(CBTKind->currentIndex());
+        FStore.DeleteList(CBTKind->currentIndex());
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -94,7 +94,7 @@ void TEdtMForm::BBtnDelKindClick()
 void TEdtMForm::BBtnCmtClick()
 {
     TKndCmForm form(this);
-    form.MemoCmt->SetText(GetListComment(CBTKind->currentIndex()));
+    form.MemoCmt->SetText(FStore.GetListComment(CBTKind->currentIndex()));
     ExecModal(form);
 }
 
@@ -107,7 +107,10 @@ void TEdtMForm::BBtnImportClick()
         return;
     bool imported = false;
     try {
-        imported = ImportList(FileName);
+        imported = FStore.ImportList(FileName);
+    } catch (const ERegistryNotSaved &error) {
+        ShowWarning(error.Message());
+        imported = true; // registered all the same
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -133,7 +136,7 @@ void TEdtMForm::BBtnExportClick()
         return;
     bool exported = false;
     try {
-        exported = ExportList(CBTKind->currentIndex(), FileName);
+        exported = FStore.ExportList(CBTKind->currentIndex(), FileName);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }

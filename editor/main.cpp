@@ -12,8 +12,9 @@
 int main(int argc, char *argv[])
 {
     TVelmoApplication app(argc, argv);
+    TListStore store;
     try {
-        StartStore();
+        store.StartStore();
         LoadSceneBitmaps();
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppEditor")))));
     } catch (const EVelmoError &error) {
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Редактор вопросов"));
     int result = 0;
     {
-        TEdtMForm form;
+        TEdtMForm form(store);
         if (!form.StartRefused()) {
             if (const QScreen *screen = QGuiApplication::primaryScreen())
                 form.move(screen->availableGeometry().center() - form.rect().center());
@@ -32,6 +33,5 @@ int main(int argc, char *argv[])
         }
     }
     FreeSceneBitmaps();
-    FinishStore();
     return result;
 }

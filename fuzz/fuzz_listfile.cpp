@@ -19,11 +19,10 @@ struct TQuestionImage
     bool operator==(const TQuestionImage &) const = default;
 };
 
-QList<TQuestionImage> ImageOf(const TVQLst &list)
+QList<TQuestionImage> ImageOf(const QList<TVQuery> &list)
 {
     QList<TQuestionImage> result;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVQuery &q = *list.Items(i);
+    for (const TVQuery &q : list) {
         TQuestionImage image{EncodeCp1251(q.Text), {}, q.DefPicture || q.Picture.isNull(), {}};
         // The answer format drops an empty last answer ("x||" reads as x and an
         // empty one, which save as "x|", which reads as x alone): compare answers
@@ -41,34 +40,43 @@ QList<TQuestionImage> ImageOf(const TVQLst &list)
     return result;
 }
 
-void UseAsOnlyList(const QString &path)
+// A store whose only list is the file at path, described by info.
+TListStore StoreOf(const QString &path, const TListInfo &info)
 {
-    FileList.clear();
-    TListInfo info;
-    ReadListInfo(path, info);
-    AddFileInfo(path, info);
+    TListStore store(fuzz::ScratchFolder());
+    store.AddFileInfo(path, info);
+    return store;
 }
 
-void CheckRoundTrip(const TVQLst &loaded)
+bool FormatPasses(const QString &path)
+{
+    try {
+        CheckFileFormat(path);
+        return true;
+    } catch (const EVelmoError &) {
+        return false;
+    }
+}
+
+void CheckRoundTrip(const TListInfo &info, const QList<TVQuery> &loaded)
 {
     // Saving is a rewrite of the registered file from memory.
-    const QString copy = fuzz::ScratchFolder() + QStringLiteral("copy.vqe");
-    FileList[0].FileName = copy;
-    SaveQuestions(0, const_cast<TVQLst &>(loaded));
-    FUZZ_CHECK(CheckFileFormat(copy));
-    FUZZ_CHECK(GetQuestionCount(0) == loaded.Count());
-    TVQLst again;
-    LoadQuestions(0, again);
+    const TListStore store = StoreOf(fuzz::ScratchFolder() + QStringLiteral("copy.vqe"), info);
+    store.SaveQuestions(0, loaded);
+    FUZZ_CHECK(FormatPasses(store.ListEntry(0).FileName));
+    FUZZ_CHECK(store.GetQuestionCount(0) == loaded.size());
+    QList<TVQuery> again;
+    store.LoadQuestions(0, again);
     FUZZ_CHECK(ImageOf(again) == ImageOf(loaded));
 }
 
-void CheckAppend(const QString &path, int count)
+void CheckAppend(const QString &path, const TListInfo &info, int count)
 {
     const QString copy = fuzz::ScratchFolder() + QStringLiteral("add.vqe");
     QFile::remove(copy);
     if (!QFile::copy(path, copy))
         return;
-    FileList[0].FileName = copy;
+    const TListStore store = StoreOf(copy, info);
     TVQuery added;
     added.Text = QStringLiteral("2+2?");
     added.Answers = {QStringLiteral("4"), QStringLiteral("5")};
@@ -76,13 +84,13 @@ void CheckAppend(const QString &path, int count)
     added.Picture = QImage(3, 2, QImage::Format_RGB888);
     added.Picture.fill(Qt::red);
     try {
-        AddQuestion(0, added);
+        store.AddQuestion(0, added);
     } catch (const EVelmoError &) {
         return; // a damaged file is left alone
     }
-    FUZZ_CHECK(GetQuestionCount(0) == count + 1);
+    FUZZ_CHECK(store.GetQuestionCount(0) == count + 1);
     TVQuery last;
-    ReadQuestion(0, count, last);
+    store.ReadQuestion(0, count, last);
     FUZZ_CHECK(last.Text == added.Text && last.Answers == added.Answers && !last.DefPicture);
     FUZZ_CHECK(last.Picture.convertToFormat(QImage::Format_RGB888) == added.Picture);
 }
@@ -96,10 +104,10 @@ void CheckWholeFile(const QString &path)
     FUZZ_CHECK(check.Problems.size() <= maxKept && check.Problems.size() <= check.ProblemCount);
     if (!check.Sound())
         return;
-    TVQLst questions;
+    QList<TVQuery> questions;
     try {
         LoadQuestionsFrom(path, questions);
-        FUZZ_CHECK(questions.Count() == GetQuestionCountOf(path));
+        FUZZ_CHECK(questions.size() == GetQuestionCountOf(path));
     } catch (const EVelmoError &) {
         FUZZ_CHECK(false);
     }
@@ -112,39 +120,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::Init();
     const QString path = fuzz::WriteInput(QStringLiteral("list.vqe"), data, size);
     CheckWholeFile(path);
+    TListInfo info;
     try {
         FUZZ_CHECK(ReadFileHeader(path).size() == FileHeaderSize);
-        if (!CheckFileFormat(path))
-            return 0;
-        UseAsOnlyList(path);
+        CheckFileFormat(path);
+        ReadListInfo(path, info);
     } catch (const EVelmoError &) {
         return 0;
     }
+    const TListStore store = StoreOf(path, info);
     int count = 0;
     try {
-        count = GetQuestionCount(0);
+        count = store.GetQuestionCount(0);
     } catch (const EVelmoError &) {
     }
     // Every question the count promises, and one on each side of the range.
     for (int n = -1; n <= std::max(count, 0); ++n) {
         TVQuery query;
         try {
-            ReadQuestion(0, n, query);
+            store.ReadQuestion(0, n, query);
         } catch (const EVelmoError &) {
         }
     }
-    TVQLst questions;
+    QList<TVQuery> questions;
     bool loaded = false;
     try {
-        LoadQuestions(0, questions);
+        store.LoadQuestions(0, questions);
         loaded = true;
     } catch (const EVelmoError &) {
     }
     if (loaded) {
-        FUZZ_CHECK(questions.Count() == std::max(count, 0));
-        CheckRoundTrip(questions);
+        FUZZ_CHECK(questions.size() == std::max(count, 0));
+        CheckRoundTrip(info, questions);
     }
-    FileList[0].FileName = path;
-    CheckAppend(path, std::max(count, 0));
+    CheckAppend(path, info, std::max(count, 0));
     return 0;
 }

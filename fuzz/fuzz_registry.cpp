@@ -20,22 +20,20 @@ void MakeFolder()
         return;
     made = true;
     QDir().mkpath(Folder());
-    DataFolder = Folder();
-    FileList.clear();
-    CreateList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
-    CreateList({QStringLiteral("Второй"), QString()});
-    TVQLst questions;
-    auto *q = new TVQuery(&questions);
-    q->Text = QStringLiteral("2+2?");
-    q->Answers = {QStringLiteral("4"), QStringLiteral("5")};
-    SaveQuestions(0, questions);
+    TListStore store(Folder());
+    store.CreateList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
+    store.CreateList({QStringLiteral("Второй"), QString()});
+    TVQuery q;
+    q.Text = QStringLiteral("2+2?");
+    q.Answers = {QStringLiteral("4"), QStringLiteral("5")};
+    store.SaveQuestions(0, {q});
     fuzz::WriteFile(Folder() + QStringLiteral("7.vqe"), "not a list");
 }
 
-QStringList Names()
+QStringList Names(const TListStore &store)
 {
     QStringList names;
-    for (const TEdtFileInfo &entry : std::as_const(FileList))
+    for (const TEdtFileInfo &entry : store.FileList())
         names.append(entry.FileName);
     return names;
 }
@@ -48,20 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MakeFolder();
     fuzz::WriteInput(QStringLiteral("data/VEdtFLst.vdt"), data, size);
     const bool prune = size % 2 == 0;
+    QStringList warnings;
+    TListStore store(Folder());
     try {
-        FileList.clear();
-        RefreshFileList(prune);
+        store.RefreshFileList(prune, warnings);
     } catch (const EVelmoError &) {
         return 0;
     }
-    for (const TEdtFileInfo &entry : std::as_const(FileList))
+    for (const TEdtFileInfo &entry : store.FileList())
         FUZZ_CHECK(entry.FileName.startsWith(Folder()) && QFileInfo(entry.FileName).isFile());
-    const QStringList refreshed = Names();
-    FileList.clear();
-    RefreshFileList(prune);
-    FUZZ_CHECK(Names() == refreshed);
+    const QStringList refreshed = Names(store);
+    TListStore again(Folder());
+    again.RefreshFileList(prune, warnings);
+    FUZZ_CHECK(Names(again) == refreshed);
     QStringList names;
-    GetListNames(names);
+    again.GetListNames(names);
     FUZZ_CHECK(names.size() == refreshed.size());
     return 0;
 }

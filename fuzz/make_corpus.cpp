@@ -68,18 +68,16 @@ void ListFiles()
 {
     const QString folder = fuzz::ScratchFolder() + QStringLiteral("lists/");
     QDir().mkpath(folder);
-    DataFolder = folder;
-    FileList.clear();
-    CreateList({QStringLiteral("Пустой"), QStringLiteral("без вопросов")});
-    Put(QStringLiteral("fuzz_listfile"), QStringLiteral("empty-v2"), ReadAll(FileList[0].FileName));
+    TListStore store(folder);
+    store.CreateList({QStringLiteral("Пустой"), QStringLiteral("без вопросов")});
+    Put(QStringLiteral("fuzz_listfile"), QStringLiteral("empty-v2"), ReadAll(store.ListEntry(0).FileName));
 
-    CreateList({QStringLiteral("Сложение"), QStringLiteral("строка 1\r\nстрока 2")});
-    TVQLst questions;
-    auto *plain = new TVQuery(&questions);
-    plain->Text = QStringLiteral("Сколько будет 2+2?");
-    plain->Answers = {QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("22")};
-    SaveQuestions(1, questions);
-    const QByteArray plainList = ReadAll(FileList[1].FileName);
+    store.CreateList({QStringLiteral("Сложение"), QStringLiteral("строка 1\r\nстрока 2")});
+    TVQuery plain;
+    plain.Text = QStringLiteral("Сколько будет 2+2?");
+    plain.Answers = {QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("22")};
+    store.SaveQuestions(1, {plain});
+    const QByteArray plainList = ReadAll(store.ListEntry(1).FileName);
     Put(QStringLiteral("fuzz_listfile"), QStringLiteral("plain-v2"), plainList);
 
     TVQuery pictured;
@@ -87,8 +85,8 @@ void ListFiles()
     pictured.Answers = {QStringLiteral("квадраты")};
     pictured.DefPicture = false;
     pictured.Picture = Picture(6, 4).convertToFormat(QImage::Format_RGB888);
-    AddQuestion(1, pictured);
-    const QByteArray picturedList = ReadAll(FileList[1].FileName);
+    store.AddQuestion(1, pictured);
+    const QByteArray picturedList = ReadAll(store.ListEntry(1).FileName);
     Put(QStringLiteral("fuzz_listfile"), QStringLiteral("pictured-v2"), picturedList);
     for (int version : {0, 1}) {
         QByteArray old = picturedList;

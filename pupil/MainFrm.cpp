@@ -83,9 +83,10 @@ QIcon GlyphIcon(const QString &Name)
 
 } // namespace
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(TListStore &Store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      FStore(Store)
 {
     CreateControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
@@ -210,13 +211,16 @@ void TMainForm::FormCreate()
     FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
 
     QStringList names;
+    QStringList warnings;
     try {
-        RefreshFileList(true);
-        GetListNames(names);
+        FStore.RefreshFileList(true, warnings);
+        FStore.GetListNames(names);
     } catch (const EVelmoError &Error) {
-        ShowWarning(Error.Message());
+        warnings.append(Error.Message());
         names.clear();
     }
+    for (const QString &warning : std::as_const(warnings))
+        ShowWarning(warning);
     CBKind->addItems(names);
     if (CBKind->count() > 0)
         CBKind->setCurrentIndex(0);

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class QToolButton;
+class TListStore;
 class TPlayArea;
 
 // The single-instance mutexes of the two programs.
@@ -30,8 +31,9 @@ class TMainForm : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate; check Terminated() before showing it.
-    TMainForm();
+    // Builds the window on the program's list store and runs FormCreate; check
+    // Terminated() before showing it.
+    explicit TMainForm(TListStore &Store);
     ~TMainForm() override;
 
     // True when the start was refused (another copy or the editor runs).
@@ -103,6 +105,7 @@ private:
     quint8 TargetAt(int X, int Y);
     QString ListPath() const; // the file of the list selected in CBKind
 
+    TListStore &FStore;
     std::unique_ptr<TMutexHandle> FMutex;
     bool FTerminated = false;
     TOptRec FOptions;

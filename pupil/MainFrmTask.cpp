@@ -65,8 +65,8 @@ void TMainForm::StartTask()
     CBKind->setEnabled(false);
 
     const int listIndex = CBKind->currentIndex();
-    FTask.Start(listIndex, ListPath(), GetQuestionCount(listIndex),
-                [listIndex](int Question, TVQuery &Query) { ReadQuestion(listIndex, Question, Query); });
+    FTask.Start(listIndex, ListPath(), FStore.GetQuestionCount(listIndex),
+                [this, listIndex](int Question, TVQuery &Query) { FStore.ReadQuestion(listIndex, Question, Query); });
     ShowQuestion();
 
     ShowCounter();
@@ -78,7 +78,8 @@ void TMainForm::StartTask()
 QString TMainForm::ListPath() const
 {
     const int index = CBKind->currentIndex();
-    return index >= 0 && index < FileList.size() ? FileList[index].FileName : QString();
+    const TFileList &lists = FStore.FileList();
+    return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
 }
 
 void TMainForm::StopTask(int Kind)

@@ -10,14 +10,15 @@
 int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnShown)
 {
     int result = 0;
+    TListStore Store;
     try {
-        StartStore();
+        Store.StartStore();
         LoadSceneBitmaps();
         InitOptFolder();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
-        TMainForm MainForm;
+        TMainForm MainForm(Store);
         if (!MainForm.Terminated()) {
             MainForm.show();
             if (OnShown)
@@ -30,7 +31,6 @@ int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnS
         result = 1;
     }
     FreeSceneBitmaps();
-    FinishStore();
     OptFolder.clear();
     return result;
 }

@@ -24,12 +24,10 @@ QList<TListQuestion> ReadListQuestions(const QString &Path)
         const THdr h{ReadSLE32(index, at), ReadSLE32(index, at + 4), ReadSLE32(index, at + 8)};
         claim(RecordHeadLength(h));
         TRecord record = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
-        const qint64 pictureLength = record.DefPicture ? 0 : record.PictureInfo.ImageLength;
+        const qint64 pictureLength = record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength;
         claim(pictureLength);
         TListQuestion &q = questions.emplace_back();
-        q.Text = std::move(record.Text);
-        q.Answers = std::move(record.Answers);
-        q.DefPicture = record.DefPicture;
+        q.Query = std::move(record.Query);
         q.Place = TRecordPlace{h.Offset, RecordHeadLength(h) + pictureLength, h.TextLen, h.AwrLen};
     }
     return questions;
@@ -37,14 +35,13 @@ QList<TListQuestion> ReadListQuestions(const QString &Path)
 
 void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query)
 {
-    QImage picture = Q.Picture;
-    if (!Q.DefPicture && Q.Place) {
+    TVQuery whole = Q.Query;
+    if (!whole.DefPicture && Q.Place) {
         TListSource source(Path);
-        picture = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N).Picture;
+        whole.Picture = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N).Query.Picture;
     }
-    Query.Text = Q.Text;
-    Query.DefPicture = Q.DefPicture;
-    if (!Q.DefPicture)
-        Query.Picture = std::move(picture);
-    Query.Answers = Q.Answers;
+    // A question without a picture of its own leaves the one the target holds.
+    if (whole.DefPicture)
+        whole.Picture = std::move(Query.Picture);
+    Query = std::move(whole);
 }

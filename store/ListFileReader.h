@@ -17,15 +17,12 @@ struct TRecordPlace
 };
 
 // A question of a list open for editing. Its picture (when DefPicture is false)
-// is in Picture for a question added or changed since the file was last written,
-// and in the file at Place otherwise. Place is set exactly while the file's
-// record holds this question as it is.
+// is in Query.Picture for a question added or changed since the file was last
+// written, and in the file at Place otherwise (Query.Picture is then null). Place
+// is set exactly while the file's record holds this question as it is.
 struct TListQuestion
 {
-    QString Text;
-    TStrLst Answers;
-    bool DefPicture = true;
-    QImage Picture;
+    TVQuery Query;
     std::optional<TRecordPlace> Place;
 };
 

@@ -50,12 +50,7 @@ bool InWrittenForm(QByteArrayView record, const TRecordPlace &place)
 
 QByteArray RecordOf(const TListQuestion &Q, TRecordPlace &at)
 {
-    TVQuery query;
-    query.Text = Q.Text;
-    query.DefPicture = Q.DefPicture;
-    query.Picture = Q.Picture;
-    query.Answers = Q.Answers;
-    return BuildRecord(query, at.TextLen, at.AwrLen);
+    return BuildRecord(Q.Query, at.TextLen, at.AwrLen);
 }
 
 // The text and answers a record holds, as a reader of the file gets them.
@@ -87,13 +82,8 @@ void CopyRecord(TListSource &old, const TRecordPlace &place, int n, QByteArray &
         at.AwrLen = place.AwrLen;
         return;
     }
-    TRecord decoded = ReadRecord(old, {qint32(place.Offset), place.TextLen, place.AwrLen}, n);
-    TVQuery query;
-    query.Text = std::move(decoded.Text);
-    query.DefPicture = decoded.DefPicture;
-    query.Picture = std::move(decoded.Picture);
-    query.Answers = std::move(decoded.Answers);
-    record = BuildRecord(query, at.TextLen, at.AwrLen);
+    const TRecord decoded = ReadRecord(old, {qint32(place.Offset), place.TextLen, place.AwrLen}, n);
+    record = BuildRecord(decoded.Query, at.TextLen, at.AwrLen);
 }
 
 void CopyRange(TListSource &old, TSafeFileWriter &out, qint64 from, qint64 to)
@@ -154,10 +144,10 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
     for (int n = 0; n < Questions.size(); ++n) {
         TListQuestion &q = Questions[n];
         q.Place = places.at(n);
-        q.Picture = QImage();
+        q.Query.Picture = QImage();
         if (changedTexts.contains(n)) {
-            q.Text = changedTexts.value(n).Text;
-            q.Answers = changedTexts.value(n).Answers;
+            q.Query.Text = changedTexts.value(n).Text;
+            q.Query.Answers = changedTexts.value(n).Answers;
         }
     }
 }
@@ -186,8 +176,8 @@ void StreamAddQuestion(const QString &Path, TListQuestion &Q)
     out.Overwrite(IndexPosOffset, LE32(indexPos + record.size()));
     out.Commit();
     const TStoredTexts stored = StoredTexts(record, place);
-    Q.Text = stored.Text;
-    Q.Answers = stored.Answers;
+    Q.Query.Text = stored.Text;
+    Q.Query.Answers = stored.Answers;
     Q.Place = place;
-    Q.Picture = QImage();
+    Q.Query.Picture = QImage();
 }

@@ -63,10 +63,10 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
     const QByteArray head = source.Read(h.Offset, headLength);
 
     TRecord record;
-    record.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
-    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Answers);
-    record.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
-    if (record.DefPicture)
+    record.Query.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
+    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Query.Answers);
+    record.Query.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
+    if (record.Query.DefPicture)
         return record;
 
     // The picture's length is written only in its own header.
@@ -78,7 +78,7 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
     try {
         if (picture == TPictureRead::Whole)
-            record.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
+            record.Query.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
         else
             record.PictureInfo =
                 ReadPictureHeaders(source, picturePos, imageLength, QByteArrayView(head).sliced(textAndAnswers + 1));

@@ -24,10 +24,7 @@ struct THdr
 // What one record holds, parsed completely before anything is handed out.
 struct TRecord
 {
-    QString Text;
-    TStrLst Answers;
-    bool DefPicture = true;
-    QImage Picture;
+    TVQuery Query;
     TBmpInfo PictureInfo;
 };
 

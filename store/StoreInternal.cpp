@@ -5,13 +5,6 @@
 
 namespace store {
 
-const TEdtFileInfo &ListEntry(int Index)
-{
-    if (Index < 0 || Index >= FileList.size())
-        throw EVelmoError(QStringLiteral("Нет списка вопросов с номером %1.").arg(Index));
-    return FileList.at(Index);
-}
-
 QString ExtractFileName(const QString &path)
 {
     return path.mid(path.lastIndexOf(PathDelim) + 1);

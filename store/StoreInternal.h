@@ -46,9 +46,6 @@ inline void WriteLE32(QByteArray &bytes, qsizetype pos, quint32 value)
         bytes[pos + i] = char(value >> (8 * i));
 }
 
-// The registry entry at a list index; a bad index is an error of the caller.
-const TEdtFileInfo &ListEntry(int Index);
-
 // The bare file name of a path: everything after the last separator.
 QString ExtractFileName(const QString &path);
 

@@ -34,12 +34,6 @@ struct TEdtFileInfo
 
 using TFileList = QList<TEdtFileInfo>;
 
-// The registry in memory; a position in it is a list index.
-extern TFileList FileList;
-
-// The data folder with a trailing separator, or empty when there is none.
-extern QString DataFolder;
-
 // ---------------------------------------------------------------------------
 // Data folder and first-run seeding
 
@@ -50,15 +44,6 @@ inline constexpr char ListFileExt[] = ".vqe";
 // set otherwise; tests seed from a folder of their own. Empty restores the default.
 QString SeedFolder();
 void SetSeedFolder(const QString &Folder);
-
-void InitDataFolder();
-void CheckDataFolder();
-void CopyDefaultData();
-
-// The store's start-up, the first thing both programs do: InitDataFolder, CheckDataFolder.
-void StartStore();
-// The store's end: releases FileList and DataFolder.
-void FinishStore();
 
 // ---------------------------------------------------------------------------
 // The list file (".vqe")
@@ -74,26 +59,19 @@ inline constexpr int IndexEntrySize = 12;
 QByteArray FileHeader();
 
 QByteArray ReadFileHeader(const QString &Path);          // 24 bytes, zeros for a short file
-bool CheckFileFormat(const QString &Path);              // warns and gives false for a foreign or newer file
+void CheckFileFormat(const QString &Path);              // throws the warning for a foreign or newer file
 void WriteFileVersion(const QString &Path);
 void UpgradeFile(const QString &Path);
 void ReadListInfo(const QString &Path, TListInfo &Info);
 
-// Operations on the list at a list index of FileList.
-int GetQuestionCount(int Index);
-void ReadQuestion(int Index, int N, TVQuery &Query);
-void LoadQuestions(int Index, TVQLst &QLst);
-void SaveQuestions(int Index, TVQLst &QLst);
-void AddQuestion(int Index, TVQuery &Query);
-
-// The same reads on a file given by its path (the tools use these).
+// The reads of a list file given by its path (the store and the tools use these).
 int GetQuestionCountOf(const QString &Path);
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query);
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst);
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries);
 // The same, also giving the headers of each picture (BitCount 0 for a question
 // without its own picture), as the tools report them.
 void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo);
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos);
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries, QList<TBmpInfo> *PictureInfos);
 
 // Everything wrong with a list file that any reader of the store would meet: a
 // foreign or newer header, a description or index cut short, lengths over the
@@ -115,23 +93,82 @@ void SplitAnswers(const QString &S, TStrLst &Answers);
 void JoinAnswers(const TStrLst &Answers, QString &S);
 
 // ---------------------------------------------------------------------------
-// The list registry and the operations on whole lists
+// The list store: a data folder, its registry and the operations on its lists
 
-void RefreshFileList(bool PruneEmpty);
-void GetListNames(QStringList &Strings);
-QString GetListComment(int Index);
-void CreateList(const TListInfo &Info);
-void DeleteList(int Index);
-bool ImportList(const QString &Path);
-bool ExportList(int Index, const QString &Path);
+// Raised when the registry file cannot be written. The operation that saved it
+// has taken place (a list created, deleted or imported is so in memory); only
+// the registry file does not tell it yet.
+class ERegistryNotSaved : public EVelmoError
+{
+public:
+    ERegistryNotSaved();
+};
 
-void OpenFileList();
-void LoadFileList();
-void CreateFileList();
-void SaveFileList();
-void ScanDataFolder();
-void RemoveEmptyLists();
-bool IsFileListed(const QString &Path);
-void AddFileInfo(const QString &Path, const TListInfo &Info);
-void DeleteFileInfo(int Index);
-int GetFreeFileNumber();
+// One data folder and its registry. Every failure is an EVelmoError with a
+// Russian message, for the program to show; the store itself shows nothing.
+// A position in FileList is the list index that the list operations take.
+class TListStore
+{
+public:
+    // A store on Folder (a separator is added when missing); without a folder,
+    // none until InitDataFolder finds the user's.
+    explicit TListStore(const QString &Folder = QString());
+
+    // The data folder with a trailing separator, or empty when there is none.
+    const QString &DataFolder() const { return FDataFolder; }
+    // The registry in memory, in registry order.
+    const TFileList &FileList() const { return FFileList; }
+    // The registry entry at a list index; a bad index is an error of the caller.
+    const TEdtFileInfo &ListEntry(int Index) const;
+
+    // Data folder and first-run seeding. StartStore, the first thing both
+    // programs do, is InitDataFolder and CheckDataFolder.
+    void InitDataFolder();
+    void CheckDataFolder();
+    void CopyDefaultData();
+    void StartStore();
+
+    // Brings the registry up to date with the folder. Warnings that leave a list
+    // out, or the registry file unsaved, are appended to Warnings in the order
+    // they arise; the refresh goes on after each. An unreadable registry file throws.
+    void RefreshFileList(bool PruneEmpty, QStringList &Warnings);
+    void GetListNames(QStringList &Strings) const;
+    QString GetListComment(int Index) const;
+    void CreateList(const TListInfo &Info);
+    void DeleteList(int Index);
+    // True when the file was copied in and registered; false when the copy failed,
+    // which has no message of its own. A refused file throws its warning.
+    bool ImportList(const QString &Path);
+    // True when the list was copied to Path; a refused target throws its warning.
+    bool ExportList(int Index, const QString &Path) const;
+
+    // The questions of the list at a list index.
+    int GetQuestionCount(int Index) const;
+    void ReadQuestion(int Index, int N, TVQuery &Query) const;
+    void LoadQuestions(int Index, QList<TVQuery> &Queries) const;
+    void SaveQuestions(int Index, const QList<TVQuery> &Queries) const;
+    void AddQuestion(int Index, const TVQuery &Query) const;
+
+    // The steps of a refresh and of the list operations.
+    void OpenFileList(QStringList &Warnings);
+    void LoadFileList(QStringList &Warnings);
+    void CreateFileList();
+    void SaveFileList() const;
+    void ScanDataFolder(QStringList &Warnings);
+    void RemoveEmptyLists();
+    bool IsFileListed(const QString &Path) const;
+    void AddFileInfo(const QString &Path, const TListInfo &Info);
+    void DeleteFileInfo(int Index);
+    int GetFreeFileNumber() const;
+
+private:
+    QString RegistryFile() const;
+    QString NumberedListPath(int n) const;
+    bool LiesInDataFolder(const QString &Path) const;
+    QString InDataFolderWarning(const QString &Lead) const;
+    bool RegistryHolds(const QByteArray &Bytes) const;
+    void ScanListFile(const QString &Path, QStringList &Warnings);
+
+    QString FDataFolder;
+    TFileList FFileList;
+};

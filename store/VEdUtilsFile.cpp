@@ -11,7 +11,6 @@
 // a file is checked against the file's size before it is used, so a damaged
 // file fails with EVelmoError and is never read outside its bounds.
 #include "platform/Cp1251.h"
-#include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/ListRecords.h"
@@ -49,12 +48,11 @@ void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *Pict
     if (N < 0 || entryPos >= source.Size())
         return;
     TRecord record = ReadRecord(source, source.Entry(entryPos, N), N);
-    // Assigned only now, so a failed read leaves the question as it was.
-    Query.Text = std::move(record.Text);
-    Query.DefPicture = record.DefPicture;
-    if (!record.DefPicture)
-        Query.Picture = std::move(record.Picture);
-    Query.Answers = std::move(record.Answers);
+    // Assigned only now, so a failed read leaves the question as it was. A question
+    // without a picture of its own leaves the one the target holds.
+    if (record.Query.DefPicture)
+        record.Query.Picture = std::move(Query.Picture);
+    Query = std::move(record.Query);
     if (PictureInfo)
         *PictureInfo = record.PictureInfo;
 }
@@ -128,7 +126,7 @@ void CheckListBody(TListSource &source, TProblemList &problems)
             bool fits = space.Claim(RecordHeadLength(h));
             if (fits) {
                 const TRecord record = ReadRecord(source, h, n);
-                fits = space.Claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
+                fits = space.Claim(record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength);
             }
             if (!fits) {
                 problems.Add(damaged(TRecordSpace::OverflowDetail()));
@@ -194,12 +192,11 @@ QByteArray ReadFileHeader(const QString &Path)
     return header;
 }
 
-bool CheckFileFormat(const QString &Path)
+void CheckFileFormat(const QString &Path)
 {
     const QString problem = HeaderProblem(Path, ReadFileHeader(Path));
     if (!problem.isEmpty())
-        ShowWarning(problem);
-    return problem.isEmpty();
+        throw EVelmoError(problem);
 }
 
 void WriteFileVersion(const QString &Path)
@@ -249,9 +246,9 @@ void ReadQuestionFrom(const QString &Path, int N, TVQuery &Query, TBmpInfo *Pict
     ReadQuestionInto(Path, N, Query, PictureInfo);
 }
 
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *PictureInfos)
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries, QList<TBmpInfo> *PictureInfos)
 {
-    QLst.Clear();
+    Queries.clear();
     if (PictureInfos)
         PictureInfos->clear();
     TListSource source(Path, ReadWholeFile(Path, MaxListFileSize));
@@ -272,49 +269,44 @@ void LoadQuestionsFrom(const QString &Path, TVQLst &QLst, QList<TBmpInfo> *Pictu
     for (int n = 0; n < count; ++n) {
         claim(RecordHeadLength(entries.at(n)));
         TRecord record = ReadRecord(source, entries.at(n), n);
-        claim(record.DefPicture ? 0 : record.PictureInfo.ImageLength);
-        auto *query = new TVQuery(&QLst);
-        query->Text = std::move(record.Text);
-        query->DefPicture = record.DefPicture;
-        if (!record.DefPicture)
-            query->Picture = std::move(record.Picture);
-        query->Answers = std::move(record.Answers);
+        claim(record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength);
+        Queries.append(std::move(record.Query));
         if (PictureInfos)
             PictureInfos->append(record.PictureInfo);
     }
 }
 
-void LoadQuestionsFrom(const QString &Path, TVQLst &QLst)
+void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries)
 {
-    LoadQuestionsFrom(Path, QLst, nullptr);
+    LoadQuestionsFrom(Path, Queries, nullptr);
 }
 
-int GetQuestionCount(int Index)
+int TListStore::GetQuestionCount(int Index) const
 {
     return GetQuestionCountOf(ListEntry(Index).FileName);
 }
 
-void ReadQuestion(int Index, int N, TVQuery &Query)
+void TListStore::ReadQuestion(int Index, int N, TVQuery &Query) const
 {
     ReadQuestionFrom(ListEntry(Index).FileName, N, Query);
 }
 
-void LoadQuestions(int Index, TVQLst &QLst)
+void TListStore::LoadQuestions(int Index, QList<TVQuery> &Queries) const
 {
-    LoadQuestionsFrom(ListEntry(Index).FileName, QLst);
+    LoadQuestionsFrom(ListEntry(Index).FileName, Queries);
 }
 
-void SaveQuestions(int Index, TVQLst &QLst)
+void TListStore::SaveQuestions(int Index, const QList<TVQuery> &Queries) const
 {
     const TEdtFileInfo &entry = ListEntry(Index);
     QByteArray image = FileHeader() + ListInfoToBytes(entry.Info);
     AppendLE32(image, 0); // the index position, known at the end
     QByteArray index;
-    for (int i = 0; i < QLst.Count(); ++i) {
+    for (const TVQuery &query : Queries) {
         qint32 textLen = 0;
         qint32 awrLen = 0;
         const qint64 offset = image.size();
-        image.append(BuildRecord(*QLst.Items(i), textLen, awrLen));
+        image.append(BuildRecord(query, textLen, awrLen));
         CheckWritableSize(entry.FileName, image.size());
         AppendEntry(index, offset, textLen, awrLen);
     }
@@ -324,7 +316,7 @@ void SaveQuestions(int Index, TVQLst &QLst)
     SafeReplaceFile(entry.FileName, image);
 }
 
-void AddQuestion(int Index, TVQuery &Query)
+void TListStore::AddQuestion(int Index, const TVQuery &Query) const
 {
     const QString path = ListEntry(Index).FileName;
     QByteArray image = ReadWholeFile(path, MaxListFileSize);

@@ -9,9 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-TFileList FileList;
-QString DataFolder;
-
 namespace {
 const QString DataFolderName = QStringLiteral("VEditor Data");
 
@@ -32,25 +29,27 @@ void SetSeedFolder(const QString &Folder)
     SeedFolderSetting() = Folder.isEmpty() ? QString() : AddBackslash(Folder);
 }
 
-void InitDataFolder()
+TListStore::TListStore(const QString &Folder) : FDataFolder(Folder.isEmpty() ? QString() : AddBackslash(Folder)) {}
+
+void TListStore::InitDataFolder()
 {
-    DataFolder = GetAppDataDir();
-    if (!DataFolder.isEmpty())
-        DataFolder = DataFolder + DataFolderName + PathDelim;
+    FDataFolder = GetAppDataDir();
+    if (!FDataFolder.isEmpty())
+        FDataFolder = FDataFolder + DataFolderName + PathDelim;
 }
 
-void CheckDataFolder()
+void TListStore::CheckDataFolder()
 {
-    if (DataFolder.isEmpty() || QFileInfo(DataFolder).isDir())
+    if (FDataFolder.isEmpty() || QFileInfo(FDataFolder).isDir())
         return;
-    if (!QDir().mkpath(DataFolder)) {
-        DataFolder.clear();
+    if (!QDir().mkpath(FDataFolder)) {
+        FDataFolder.clear();
         return;
     }
     CopyDefaultData();
 }
 
-void CopyDefaultData()
+void TListStore::CopyDefaultData()
 {
     // Each copy goes through a safe replace, so a seeded file is whole or absent.
     // A seed folder that cannot be read leaves the data folder as it is: the
@@ -66,19 +65,13 @@ void CopyDefaultData()
     for (const QByteArray &line : store::RegistryLines(registry)) {
         const QString name = DecodeCp1251(line);
         if (store::IsRegistrableName(name))
-            SafeCopyFile(seedFolder + name, DataFolder + name, true /*overwrite*/);
+            SafeCopyFile(seedFolder + name, FDataFolder + name, true /*overwrite*/);
     }
-    SafeCopyFile(seedRegistry, store::RegistryFileOf(DataFolder), true /*overwrite*/);
+    SafeCopyFile(seedRegistry, store::RegistryFileOf(FDataFolder), true /*overwrite*/);
 }
 
-void StartStore()
+void TListStore::StartStore()
 {
     InitDataFolder();
     CheckDataFolder();
-}
-
-void FinishStore()
-{
-    FileList.clear();
-    DataFolder.clear();
 }

@@ -1,7 +1,6 @@
-// The list registry ("VEdtFLst.vdt" and FileList) and the operations on whole lists.
+// The list registry ("VEdtFLst.vdt" and the store's FileList) and the operations on whole lists.
 #include "platform/Cp1251.h"
 #include "platform/Folders.h"
-#include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/StoreInternal.h"
@@ -23,72 +22,27 @@ const QString NoDataFolderCreate = QStringLiteral("Папка данных пр�
 const QString NoDataFolderImport =
     QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.");
 
-QString RegistryFile()
-{
-    return RegistryFileOf(DataFolder);
-}
-
-QString NumberedListPath(int n)
-{
-    return DataFolder + QString::number(n) + QLatin1String(ListFileExt);
-}
-
-QString CanonicalDataFolder()
-{
-    return QFileInfo(DataFolder).canonicalFilePath();
-}
-
-// True when Path names a file directly in the data folder: spelled with the
-// data folder's own path, or reaching it through links, ".", ".." or doubled
-// separators. A copy to or from such a path could copy a list onto itself.
-bool LiesInDataFolder(const QString &Path)
-{
-    if (ExtractFilePath(Path) == DataFolder)
-        return true;
-    const QString dataFolder = CanonicalDataFolder();
-    if (dataFolder.isEmpty())
-        return false;
-    const QFileInfo file(Path);
-    if (QFileInfo(file.absolutePath()).canonicalFilePath() == dataFolder)
-        return true;
-    // An existing file may itself be a link into the data folder.
-    const QString target = file.canonicalFilePath();
-    return !target.isEmpty() && QFileInfo(target).absolutePath() == dataFolder;
-}
-
-QString InDataFolderWarning(const QString &lead)
-{
-    return lead + QStringLiteral("\r\n") + DataFolder + QLatin1Char('.');
-}
-
-bool RegistryHolds(const QByteArray &bytes)
-{
-    QFile file(RegistryFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
-        return false;
-    return file.readAll() == bytes;
-}
-
 // A list file that cannot even be opened is left out like a foreign one.
-bool CheckFileFormatOrWarn(const QString &path)
+bool CheckFileFormatOrWarn(const QString &path, QStringList &warnings)
 {
     try {
-        return CheckFileFormat(path);
+        CheckFileFormat(path);
+        return true;
     } catch (const EVelmoError &e) {
-        ShowWarning(e.Message());
+        warnings.append(e.Message());
         return false;
     }
 }
 
 // One damaged file must not stop the refresh for every other list: it is left
 // out of the registry with a warning, as a file of a foreign format is.
-bool ReadListInfoOrWarn(const QString &path, TListInfo &info)
+bool ReadListInfoOrWarn(const QString &path, TListInfo &info, QStringList &warnings)
 {
     try {
         ReadListInfo(path, info);
         return true;
     } catch (const EVelmoError &e) {
-        ShowWarning(e.Message());
+        warnings.append(e.Message());
         return false;
     }
 }
@@ -103,133 +57,186 @@ int QuestionCountOrZero(const QString &path)
     }
 }
 
+} // namespace
+
+ERegistryNotSaved::ERegistryNotSaved() : EVelmoError(SaveRegistryWarning) {}
+
+const TEdtFileInfo &TListStore::ListEntry(int Index) const
+{
+    if (Index < 0 || Index >= FFileList.size())
+        throw EVelmoError(QStringLiteral("Нет списка вопросов с номером %1.").arg(Index));
+    return FFileList.at(Index);
+}
+
+QString TListStore::RegistryFile() const
+{
+    return RegistryFileOf(FDataFolder);
+}
+
+QString TListStore::NumberedListPath(int n) const
+{
+    return FDataFolder + QString::number(n) + QLatin1String(ListFileExt);
+}
+
+// True when Path names a file directly in the data folder: spelled with the
+// data folder's own path, or reaching it through links, ".", ".." or doubled
+// separators. A copy to or from such a path could copy a list onto itself.
+bool TListStore::LiesInDataFolder(const QString &Path) const
+{
+    if (ExtractFilePath(Path) == FDataFolder)
+        return true;
+    const QString dataFolder = QFileInfo(FDataFolder).canonicalFilePath();
+    if (dataFolder.isEmpty())
+        return false;
+    const QFileInfo file(Path);
+    if (QFileInfo(file.absolutePath()).canonicalFilePath() == dataFolder)
+        return true;
+    // An existing file may itself be a link into the data folder.
+    const QString target = file.canonicalFilePath();
+    return !target.isEmpty() && QFileInfo(target).absolutePath() == dataFolder;
+}
+
+QString TListStore::InDataFolderWarning(const QString &Lead) const
+{
+    return Lead + QStringLiteral("\r\n") + FDataFolder + QLatin1Char('.');
+}
+
+bool TListStore::RegistryHolds(const QByteArray &Bytes) const
+{
+    QFile file(RegistryFile());
+    if (!file.open(QIODevice::ReadOnly) || file.size() != Bytes.size())
+        return false;
+    return file.readAll() == Bytes;
+}
+
 // Registers one list file found by the scan. Each file succeeds or fails on its
 // own: a file that cannot be read is left out with a warning, and the other lists
 // are registered all the same.
-void ScanListFile(const QString &path)
+void TListStore::ScanListFile(const QString &Path, QStringList &Warnings)
 {
-    if (!CheckFileFormatOrWarn(path))
+    if (!CheckFileFormatOrWarn(Path, Warnings))
         return;
     // The description is read first, so a damaged file is not marked upgraded.
     TListInfo info;
-    if (!ReadListInfoOrWarn(path, info))
+    if (!ReadListInfoOrWarn(Path, info, Warnings))
         return;
     try {
-        UpgradeFile(path);
+        UpgradeFile(Path);
     } catch (const EVelmoError &) {
         // A list that cannot be written (copied from read-only media, another
         // account's) keeps its old version mark; the layout is the same, so it
         // is offered as it stands when it still reads.
-        if (!CheckFileFormatOrWarn(path) || !ReadListInfoOrWarn(path, info))
+        if (!CheckFileFormatOrWarn(Path, Warnings) || !ReadListInfoOrWarn(Path, info, Warnings))
             return;
     }
-    AddFileInfo(path, info);
+    AddFileInfo(Path, info);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The registry file and FileList
 
-void OpenFileList()
+void TListStore::OpenFileList(QStringList &Warnings)
 {
     // Only a file is a registry: a folder of that name cannot be read, and the
     // lists found by the scan must still be offered.
-    if (QFileInfo(RegistryFile()).isFile())
-        LoadFileList();
-    else
+    if (QFileInfo(RegistryFile()).isFile()) {
+        LoadFileList(Warnings);
+        return;
+    }
+    try {
         CreateFileList();
+    } catch (const ERegistryNotSaved &e) {
+        Warnings.append(e.Message());
+    }
 }
 
-void LoadFileList()
+void TListStore::LoadFileList(QStringList &Warnings)
 {
-    FileList.clear();
+    FFileList.clear();
     const QByteArray bytes = ReadWholeFile(RegistryFile(), MaxRegistryFileSize);
     for (const QByteArray &line : RegistryLines(bytes)) {
         // A line that is not a bare file name would point outside the data folder.
         const QString name = DecodeCp1251(line);
         if (!IsRegistrableName(name))
             continue;
-        const QString path = DataFolder + name;
-        if (!QFileInfo(path).isFile() || !CheckFileFormatOrWarn(path))
+        const QString path = FDataFolder + name;
+        if (!QFileInfo(path).isFile() || !CheckFileFormatOrWarn(path, Warnings))
             continue;
         TListInfo info;
-        if (ReadListInfoOrWarn(path, info))
+        if (ReadListInfoOrWarn(path, info, Warnings))
             AddFileInfo(path, info);
     }
 }
 
-void CreateFileList()
+void TListStore::CreateFileList()
 {
-    if (DataFolder.isEmpty() || !TrySafeReplaceFile(RegistryFile(), QByteArrayView()))
-        ShowWarning(SaveRegistryWarning);
+    if (FDataFolder.isEmpty() || !TrySafeReplaceFile(RegistryFile(), QByteArrayView()))
+        throw ERegistryNotSaved();
 }
 
-void SaveFileList()
+void TListStore::SaveFileList() const
 {
     QByteArray bytes;
-    for (const TEdtFileInfo &entry : std::as_const(FileList)) {
+    for (const TEdtFileInfo &entry : FFileList) {
         bytes.append(EncodeCp1251(ExtractFileName(entry.FileName)));
         bytes.append("\r\n");
     }
-    if (DataFolder.isEmpty()) {
-        ShowWarning(SaveRegistryWarning);
-        return;
-    }
+    if (FDataFolder.isEmpty())
+        throw ERegistryNotSaved();
     // Every start of either program saves the registry; an unchanged one is not
     // rewritten, which spares two syncs of the disk at start-up.
     if (RegistryHolds(bytes))
         return;
     if (!TrySafeReplaceFile(RegistryFile(), bytes))
-        ShowWarning(SaveRegistryWarning);
+        throw ERegistryNotSaved();
 }
 
-void ScanDataFolder()
+void TListStore::ScanDataFolder(QStringList &Warnings)
 {
     // Hidden files count; pipes, sockets, devices and dangling links are no lists
     // (opening a pipe would wait for a writer for ever).
-    const QStringList names = QDir(DataFolder).entryList(
+    const QStringList names = QDir(FDataFolder).entryList(
         {QStringLiteral("*") + QLatin1String(ListFileExt)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
         QDir::Unsorted);
     for (const QString &name : names) {
         // A file whose name has no Windows-1251 form could not stand in the registry file.
         if (ExtractFileExt(name) != QLatin1String(ListFileExt) || !IsRegistrableName(name))
             continue;
-        const QString path = DataFolder + name;
+        const QString path = FDataFolder + name;
         if (!IsFileListed(path))
-            ScanListFile(path);
+            ScanListFile(path, Warnings);
     }
 }
 
-void RemoveEmptyLists()
+void TListStore::RemoveEmptyLists()
 {
     TFileList kept;
-    for (const TEdtFileInfo &entry : std::as_const(FileList))
+    for (const TEdtFileInfo &entry : std::as_const(FFileList))
         if (QuestionCountOrZero(entry.FileName) > 0)
             kept.append(entry);
-    FileList = kept;
+    FFileList = kept;
 }
 
-bool IsFileListed(const QString &Path)
+bool TListStore::IsFileListed(const QString &Path) const
 {
-    for (const TEdtFileInfo &entry : std::as_const(FileList))
+    for (const TEdtFileInfo &entry : FFileList)
         if (entry.FileName == Path)
             return true;
     return false;
 }
 
-void AddFileInfo(const QString &Path, const TListInfo &Info)
+void TListStore::AddFileInfo(const QString &Path, const TListInfo &Info)
 {
-    FileList.append({Path, Info});
+    FFileList.append({Path, Info});
 }
 
-void DeleteFileInfo(int Index)
+void TListStore::DeleteFileInfo(int Index)
 {
     ListEntry(Index);
-    FileList.removeAt(Index);
+    FFileList.removeAt(Index);
 }
 
-int GetFreeFileNumber()
+int TListStore::GetFreeFileNumber() const
 {
     // Any existing entry takes the name, a folder or a link as much as a file.
     int n = 0;
@@ -241,25 +248,29 @@ int GetFreeFileNumber()
 // ---------------------------------------------------------------------------
 // Operations of both programs
 
-void RefreshFileList(bool PruneEmpty)
+void TListStore::RefreshFileList(bool PruneEmpty, QStringList &Warnings)
 {
-    if (DataFolder.isEmpty() || !QFileInfo(DataFolder).isDir())
+    if (FDataFolder.isEmpty() || !QFileInfo(FDataFolder).isDir())
         return;
-    OpenFileList();
-    ScanDataFolder();
+    OpenFileList(Warnings);
+    ScanDataFolder(Warnings);
     if (PruneEmpty)
         RemoveEmptyLists();
-    SaveFileList();
+    try {
+        SaveFileList();
+    } catch (const ERegistryNotSaved &e) {
+        Warnings.append(e.Message());
+    }
 }
 
-void GetListNames(QStringList &Strings)
+void TListStore::GetListNames(QStringList &Strings) const
 {
     Strings.clear();
-    for (const TEdtFileInfo &entry : std::as_const(FileList))
+    for (const TEdtFileInfo &entry : FFileList)
         Strings.append(entry.Info.Name);
 }
 
-QString GetListComment(int Index)
+QString TListStore::GetListComment(int Index) const
 {
     return ListEntry(Index).Info.Comment;
 }
@@ -267,12 +278,10 @@ QString GetListComment(int Index)
 // ---------------------------------------------------------------------------
 // Operations on whole lists (editor)
 
-void CreateList(const TListInfo &Info)
+void TListStore::CreateList(const TListInfo &Info)
 {
-    if (DataFolder.isEmpty()) {
-        ShowWarning(NoDataFolderCreate);
-        return;
-    }
+    if (FDataFolder.isEmpty())
+        throw EVelmoError(NoDataFolderCreate);
     const QString path = NumberedListPath(GetFreeFileNumber());
     const QByteArray info = ListInfoToBytes(Info);
     QByteArray image = FileHeader() + info;
@@ -283,39 +292,29 @@ void CreateList(const TListInfo &Info)
     SaveFileList();
 }
 
-void DeleteList(int Index)
+void TListStore::DeleteList(int Index)
 {
-    if (!QFile::remove(ListEntry(Index).FileName)) {
-        ShowWarning(DeleteListWarning);
-        return;
-    }
+    if (!QFile::remove(ListEntry(Index).FileName))
+        throw EVelmoError(DeleteListWarning);
     DeleteFileInfo(Index);
     SaveFileList();
 }
 
-bool ImportList(const QString &Path)
+bool TListStore::ImportList(const QString &Path)
 {
-    if (DataFolder.isEmpty()) {
-        ShowWarning(NoDataFolderImport);
-        return false;
-    }
-    if (ExtractFileExt(Path).toLower() != QLatin1String(ListFileExt)) {
-        ShowWarning(WrongExtensionWarning);
-        return false;
-    }
-    if (LiesInDataFolder(Path)) {
-        ShowWarning(InDataFolderWarning(ImportFromDataFolder));
-        return false;
-    }
+    if (FDataFolder.isEmpty())
+        throw EVelmoError(NoDataFolderImport);
+    if (ExtractFileExt(Path).toLower() != QLatin1String(ListFileExt))
+        throw EVelmoError(WrongExtensionWarning);
+    if (LiesInDataFolder(Path))
+        throw EVelmoError(InDataFolderWarning(ImportFromDataFolder));
     // The file is read once and checked whole before anything is copied: a damaged
     // list is refused with the problem in the chosen file, and what is checked is
     // what is copied.
     QByteArray image = ReadWholeFile(Path, MaxListFileSize);
     const TListFileCheck check = CheckListImage(Path, image, 1);
-    if (!check.Sound()) {
-        ShowWarning(check.Problems.first());
-        return false;
-    }
+    if (!check.Sound())
+        throw EVelmoError(check.Problems.first());
     UpgradeListImage(image);
     const QString target = NumberedListPath(GetFreeFileNumber());
     // Never over an existing file; a failed copy leaves nothing behind and says nothing.
@@ -326,12 +325,10 @@ bool ImportList(const QString &Path)
     return true;
 }
 
-bool ExportList(int Index, const QString &Path)
+bool TListStore::ExportList(int Index, const QString &Path) const
 {
     const QString source = ListEntry(Index).FileName;
-    if (LiesInDataFolder(Path)) {
-        ShowWarning(InDataFolderWarning(ExportToDataFolder));
-        return false;
-    }
+    if (LiesInDataFolder(Path))
+        throw EVelmoError(InDataFolderWarning(ExportToDataFolder));
     return SafeCopyFile(source, Path, true /*overwrite*/);
 }

@@ -136,30 +136,37 @@ QImage MakePicture(int N)
     return picture;
 }
 
+// The benchmark's store, on the user's data folder of the sandbox, as the program has it.
+TListStore &Store()
+{
+    static TListStore store;
+    return store;
+}
+
 void SeedPicturedList()
 {
-    QDir(DataFolder).removeRecursively();
-    QDir().mkpath(DataFolder);
-    FileList.clear();
-    CreateList(TListInfo{QStringLiteral("Пятьсот вопросов с картинками"), QString()});
-    TVQLst questions;
+    const QString folder = Store().DataFolder();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    TListStore store(folder);
+    store.CreateList(TListInfo{QStringLiteral("Пятьсот вопросов с картинками"), QString()});
+    QList<TVQuery> questions;
     for (int n = 0; n < ListSize; ++n) {
-        auto *query = new TVQuery(&questions);
-        query->Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
-        query->DefPicture = false;
-        query->Picture = MakePicture(n);
-        query->Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
+        TVQuery &query = questions.emplace_back();
+        query.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+        query.DefPicture = false;
+        query.Picture = MakePicture(n);
+        query.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
                           QStringLiteral("Звезда %1").arg(n)};
     }
-    SaveQuestions(0, questions);
-    FileList.clear();
+    store.SaveQuestions(0, questions);
 }
 
 // A task started and cancelled: the list counted, a question chosen, read and drawn.
 void BM_StartTask(benchmark::State &State)
 {
     SeedPicturedList();
-    TMainForm form;
+    TMainForm form(Store());
     form.show();
     for (auto _ : State) {
         form.SBtnNewGameClick(); // starts a task on the list
@@ -192,12 +199,11 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     // The in-process benchmark needs the units started, as the program has them.
-    StartStore();
+    Store().StartStore();
     LoadSceneBitmaps();
     InitOptFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FreeSceneBitmaps();
-    FinishStore();
     return 0;
 }

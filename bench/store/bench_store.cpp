@@ -29,22 +29,22 @@ QImage Picture(int seed)
 class TBigList
 {
 public:
-    TBigList()
+    TBigList() : Store(FDir.path())
     {
         Path = FDir.path() + QStringLiteral("/big.vqe");
         QFile empty(Path);
         empty.open(QIODevice::WriteOnly);
         empty.close();
-        FileList = {{Path, {QStringLiteral("Большой список"), QString()}}};
-        TVQLst list;
+        Store.AddFileInfo(Path, {QStringLiteral("Большой список"), QString()});
+        QList<TVQuery> list;
         for (int i = 0; i < QuestionCount; ++i) {
-            auto *q = new TVQuery(&list);
-            q->Text = QStringLiteral("Вопрос номер %1: сколько будет %1 + %1?").arg(i);
-            q->Answers = {QString::number(2 * i), QString::number(2 * i + 1), QString::number(i)};
-            q->DefPicture = false;
-            q->Picture = Picture(i);
+            TVQuery &q = list.emplace_back();
+            q.Text = QStringLiteral("Вопрос номер %1: сколько будет %1 + %1?").arg(i);
+            q.Answers = {QString::number(2 * i), QString::number(2 * i + 1), QString::number(i)};
+            q.DefPicture = false;
+            q.Picture = Picture(i);
         }
-        SaveQuestions(0, list);
+        Store.SaveQuestions(0, list);
         // Where the last record lies, for the baseline that reads just its bytes.
         const QByteArray file = ReadWholeFile(Path);
         const auto le32 = [&](qsizetype pos) {
@@ -57,13 +57,15 @@ public:
         FileSize = file.size();
     }
 
+private:
+    QTemporaryDir FDir; // made before the store on it
+
+public:
+    TListStore Store;
     QString Path;
     qint64 LastRecordOffset = 0;
     qint64 LastRecordLength = 0;
     qint64 FileSize = 0;
-
-private:
-    QTemporaryDir FDir;
 };
 
 TBigList &BigList()
@@ -77,7 +79,7 @@ void BM_ReadQuestionLast(benchmark::State &state)
     TBigList &list = BigList();
     TVQuery q;
     for (auto _ : state) {
-        ReadQuestion(0, QuestionCount - 1, q);
+        list.Store.ReadQuestion(0, QuestionCount - 1, q);
         benchmark::DoNotOptimize(q.Picture.constBits());
     }
     state.SetBytesProcessed(state.iterations() * list.LastRecordLength);
@@ -85,9 +87,9 @@ void BM_ReadQuestionLast(benchmark::State &state)
 
 void BM_GetQuestionCount(benchmark::State &state)
 {
-    BigList();
+    const TListStore &store = BigList().Store;
     for (auto _ : state)
-        benchmark::DoNotOptimize(GetQuestionCount(0));
+        benchmark::DoNotOptimize(store.GetQuestionCount(0));
 }
 
 // The baseline: open the file, seek to the last record and read its bytes.

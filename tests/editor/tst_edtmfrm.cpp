@@ -67,6 +67,9 @@ private Q_SLOTS:
     void exportList_data();
     void exportList();
     void noDataFolder();
+    void registryNotSaved_data();
+    void registryNotSaved();
+    void startWarnsOfBadLists();
     void previewAnswerOrder();
     void keys_data();
     void keys();
@@ -75,6 +78,7 @@ private:
     using TAction = std::function<void(QDialog &)>;
 
     std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TListStore> FStore; // the program's store, which the windows get
     std::unique_ptr<TMessageRecorder> FMessages;
     QList<TAction> FActions;     // what to do in the next modal dialogs, in order
     QStringList FDialogsShown;   // class names of the modal dialogs run
@@ -135,9 +139,8 @@ void TestEdtMForm::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    DataFolder = FDir->filePath(QStringLiteral("data")) + QLatin1Char('/');
-    QVERIFY(QDir().mkpath(DataFolder));
-    FileList.clear();
+    FStore = std::make_unique<TListStore>(FDir->filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(FStore->DataFolder()));
     FMessages = std::make_unique<TMessageRecorder>();
     FActions.clear();
     FDialogsShown.clear();
@@ -156,27 +159,27 @@ void TestEdtMForm::cleanup()
     SetFileDialogHandler(FOldFile);
     SafeWriteFaults() = TSafeWriteFaults();
     FMessages.reset();
-    FileList.clear();
+    FStore.reset();
     FDir.reset();
 }
 
 int TestEdtMForm::AddList(const QString &name, int questions, const QString &comment)
 {
-    CreateList({name, comment});
-    const int index = int(FileList.size()) - 1;
+    FStore->CreateList({name, comment});
+    const int index = int(FStore->FileList().size()) - 1;
     for (int n = 1; n <= questions; ++n) {
         TVQuery Q;
         Q.Text = TextOf(n);
         Q.Answers = AnswersOf(n);
-        AddQuestion(index, Q);
+        FStore->AddQuestion(index, Q);
     }
     return index;
 }
 
 std::unique_ptr<TEdtMForm> TestEdtMForm::Open()
 {
-    FileList.clear(); // the window reads the registry itself
-    auto form = std::make_unique<TEdtMForm>();
+    *FStore = TListStore(FStore->DataFolder()); // as at a start: the window reads the registry itself
+    auto form = std::make_unique<TEdtMForm>(*FStore);
     form->show();
     return form;
 }
@@ -205,7 +208,7 @@ void TestEdtMForm::startWithEmptyRegistry()
     QVERIFY(form->LblHelp->isEnabled() && form->LblAbout->isEnabled());
     QVERIFY(!form->BBtnExport->isEnabled() && !form->BBtnDelKind->isEnabled());
     QVERIFY(!form->BBtnCmt->isEnabled() && !form->BBtnAdd->isEnabled());
-    QVERIFY(QFile::exists(DataFolder + QLatin1String(FileListName)));
+    QVERIFY(QFile::exists(FStore->DataFolder() + QLatin1String(FileListName)));
     QVERIFY(FMessages->Texts().isEmpty());
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
     SaveScreenshot(form.get(), QStringLiteral("EdtMForm-empty"));
@@ -247,7 +250,7 @@ void TestEdtMForm::startRefused()
     auto held = CreateNamedMutex(heldMutex);
     QVERIFY(held);
     {
-        TEdtMForm form;
+        TEdtMForm form(*FStore);
         QVERIFY(form.StartRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(form.CBTKind->count(), 0);
@@ -261,7 +264,7 @@ void TestEdtMForm::startRefused()
     const auto first = Open();
     QVERIFY(!first->StartRefused());
     {
-        TEdtMForm second;
+        TEdtMForm second(*FStore);
         QVERIFY(second.StartRefused());
     }
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
@@ -341,12 +344,12 @@ void TestEdtMForm::createList()
     QCOMPARE(form->CBTKind->currentIndex(), 1);
     CheckCounters(*form, 0, -1);
     QVERIFY(form->BBtnAdd->isEnabled() && form->BBtnDelKind->isEnabled());
-    const TListInfo stored = FileList.last().Info;
+    const TListInfo stored = FStore->FileList().last().Info;
     QCOMPARE(stored.Name, name.left(50));
     QCOMPARE(stored.Comment, comment.left(250));
     QCOMPARE(form->CBTKind->itemText(1), name.left(50));
     TListInfo inFile;
-    ReadListInfo(FileList.last().FileName, inFile);
+    ReadListInfo(FStore->FileList().last().FileName, inFile);
     QCOMPARE(inFile.Comment, comment.left(250));
     QVERIFY(FMessages->Texts().isEmpty());
 }
@@ -355,14 +358,14 @@ void TestEdtMForm::createListCancelled()
 {
     AddList(QStringLiteral("Старый"), 2);
     const auto form = Open();
-    const QByteArray registry = Bytes(DataFolder + QLatin1String(FileListName));
+    const QByteArray registry = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
     FActions << [](QDialog &dialog) {
         TypeText(static_cast<TNKindForm &>(dialog).EdtKind, QStringLiteral("Новый"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
     QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
     QCOMPARE(form->CBTKind->count(), 1);
-    QCOMPARE(Bytes(DataFolder + QLatin1String(FileListName)), registry);
+    QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registry);
     CheckCounters(*form, 2, 0);
 }
 
@@ -373,7 +376,7 @@ void TestEdtMForm::deleteList()
     const auto form = Open();
     form->CBTKind->setCurrentIndex(1);
     Q_EMIT form->CBTKind->activated(1);
-    const QString second = FileList[1].FileName;
+    const QString second = FStore->FileList()[1].FileName;
     const QString question = QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                             "Вы действительно хотите удалить этот список вопросов?");
 
@@ -429,11 +432,11 @@ void TestEdtMForm::addQuestion()
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
     CheckCounters(*form, 3, 2);
     TVQuery stored;
-    ReadQuestionFrom(FileList[0].FileName, 2, stored);
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 2, stored);
     QCOMPARE(stored.Text, QStringLiteral("Новый | вопрос"));
     QCOMPARE(stored.Answers, (QStringList{"да", "нет", "может быть"}));
     QVERIFY(stored.DefPicture);
-    QCOMPARE(GetQuestionCount(0), 3);
+    QCOMPARE(FStore->GetQuestionCount(0), 3);
 }
 
 void TestEdtMForm::addQuestionWithPicture()
@@ -452,7 +455,7 @@ void TestEdtMForm::addQuestionWithPicture()
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
     CheckCounters(*form, 1, 0);
     TVQuery stored;
-    ReadQuestionFrom(FileList[0].FileName, 0, stored);
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QVERIFY(!stored.DefPicture);
     QCOMPARE(stored.Picture.size(), QSize(480, 299));
     const QColor centre = stored.Picture.pixelColor(240, 150);
@@ -464,14 +467,14 @@ void TestEdtMForm::changeQuestion()
     AddList(QStringLiteral("Список"), 3);
     {
         // The second question carries its own picture and three wrong answers.
-        TVQLst questions;
-        LoadQuestions(0, questions);
-        TVQuery *Q = questions.Items(1);
-        Q->DefPicture = false;
-        Q->Picture = QImage(120, 80, QImage::Format_RGB888);
-        Q->Picture.fill(qRgb(200, 10, 10));
-        Q->Answers = {"a", "b", "c", "d"};
-        SaveQuestions(0, questions);
+        QList<TVQuery> questions;
+        FStore->LoadQuestions(0, questions);
+        TVQuery &Q = questions[1];
+        Q.DefPicture = false;
+        Q.Picture = QImage(120, 80, QImage::Format_RGB888);
+        Q.Picture.fill(qRgb(200, 10, 10));
+        Q.Answers = {"a", "b", "c", "d"};
+        FStore->SaveQuestions(0, questions);
     }
     const auto form = Open();
     QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
@@ -491,12 +494,12 @@ void TestEdtMForm::changeQuestion()
     CheckCounters(*form, 3, 1);
     QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Изменённый вопрос"));
     TVQuery stored;
-    ReadQuestionFrom(FileList[0].FileName, 1, stored);
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 1, stored);
     QCOMPARE(stored.Text, QStringLiteral("Изменённый вопрос"));
     QCOMPARE(stored.Answers, (QStringList{"a", "b", "c"}));
     QVERIFY(!stored.DefPicture);
     QCOMPARE(stored.Picture.size(), QSize(120, 80));
-    ReadQuestionFrom(FileList[0].FileName, 2, stored);
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 2, stored);
     QCOMPARE(stored.Text, TextOf(3));
 }
 
@@ -504,12 +507,12 @@ void TestEdtMForm::backToStandardPicture()
 {
     AddList(QStringLiteral("Список"), 1);
     {
-        TVQLst questions;
-        LoadQuestions(0, questions);
-        questions.Items(0)->DefPicture = false;
-        questions.Items(0)->Picture = QImage(50, 50, QImage::Format_RGB888);
-        questions.Items(0)->Picture.fill(Qt::red);
-        SaveQuestions(0, questions);
+        QList<TVQuery> questions;
+        FStore->LoadQuestions(0, questions);
+        questions[0].DefPicture = false;
+        questions[0].Picture = QImage(50, 50, QImage::Format_RGB888);
+        questions[0].Picture.fill(Qt::red);
+        FStore->SaveQuestions(0, questions);
     }
     const auto form = Open();
     FActions << [](QDialog &dialog) {
@@ -519,7 +522,7 @@ void TestEdtMForm::backToStandardPicture()
     };
     QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
     TVQuery stored;
-    ReadQuestionFrom(FileList[0].FileName, 0, stored);
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
     QVERIFY(form->FQuestions->Items(0).DefPicture);
 }
@@ -528,7 +531,7 @@ void TestEdtMForm::cancelStoresNothing()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    const QByteArray before = Bytes(FileList[0].FileName);
+    const QByteArray before = Bytes(FStore->FileList()[0].FileName);
     const TAction changeAndCancel = [](QDialog &dialog) {
         auto &dlg = static_cast<TQEdtForm &>(dialog);
         dlg.EdtQText->setText(QStringLiteral("Другой текст"));
@@ -539,7 +542,7 @@ void TestEdtMForm::cancelStoresNothing()
     FActions << changeAndCancel << changeAndCancel;
     QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
-    QCOMPARE(Bytes(FileList[0].FileName), before);
+    QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
     QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
     QCOMPARE(form->FQuestions->Items(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
@@ -571,7 +574,7 @@ void TestEdtMForm::deleteQuestion()
     QVERIFY(FMessages->Texts().isEmpty()); // no question asked
     CheckCounters(*form, count - 1, after);
     QCOMPARE(form->MemoTsk->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
-    QCOMPARE(GetQuestionCount(0), count - 1);
+    QCOMPARE(FStore->GetQuestionCount(0), count - 1);
 }
 
 void TestEdtMForm::storeFailures_data()
@@ -607,7 +610,7 @@ void TestEdtMForm::storeFailures()
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     form->BBtnNextClick();
-    const QString path = FileList[0].FileName;
+    const QString path = FStore->FileList()[0].FileName;
     if (fileRemoved)
         QVERIFY(QFile::remove(path));
     if (writeFails)
@@ -639,7 +642,7 @@ void TestEdtMForm::damagedListFile()
     AddList(QStringLiteral("Повреждённый"), 2);
     const auto form = Open();
     // Cut the second list inside its questions, after the window read the registry.
-    const QString path = FileList[1].FileName;
+    const QString path = FStore->FileList()[1].FileName;
     const QByteArray whole = Bytes(path);
     WriteFile(path, whole.left(whole.size() - 30));
     form->CBTKind->setCurrentIndex(1);
@@ -683,12 +686,12 @@ void TestEdtMForm::import()
     const QString outside = FDir->filePath(QStringLiteral("outside"));
     QDir().mkpath(outside);
     const QString received = outside + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("x.vqe") : name);
-    const QByteArray whole = Bytes(FileList[1].FileName);
+    const QByteArray whole = Bytes(FStore->FileList()[1].FileName);
     WriteFile(received, whole.chopped(cutBytes));
-    QFile::remove(FileList[1].FileName);
+    QFile::remove(FStore->FileList()[1].FileName);
     const auto form = Open();
     QCOMPARE(form->CBTKind->count(), 1);
-    const QStringList dataFolderBefore = QDir(DataFolder).entryList(QDir::Files);
+    const QStringList dataFolderBefore = QDir(FStore->DataFolder()).entryList(QDir::Files);
     FChosenFile = name.isEmpty() ? QString() : received;
     QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
     const qint32 indexPos = qFromLittleEndian<qint32>(whole.constData() + IndexPosOffset);
@@ -697,7 +700,7 @@ void TestEdtMForm::import()
     QCOMPARE(FMessages->Texts(), messages);
     QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
     if (!imported) // nothing copied, nothing registered
-        QCOMPARE(QDir(DataFolder).entryList(QDir::Files), dataFolderBefore);
+        QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), dataFolderBefore);
     if (imported) {
         QCOMPARE(form->CBTKind->currentIndex(), 1);
         QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Чужой"));
@@ -735,7 +738,7 @@ void TestEdtMForm::exportList()
     QDir().mkpath(outside);
     if (existsBefore)
         WriteFile(outside + QStringLiteral("Мой.vqe"), "old");
-    FChosenFile = chosen == QLatin1String("*") ? DataFolder + QStringLiteral("copy.vqe")
+    FChosenFile = chosen == QLatin1String("*") ? FStore->DataFolder() + QStringLiteral("copy.vqe")
                   : chosen.isEmpty()           ? QString()
                                                : outside + chosen;
     FMessages->Answers << replace;
@@ -747,17 +750,17 @@ void TestEdtMForm::exportList()
     if (chosen == QLatin1String("*"))
         QCOMPARE(FMessages->Texts().last(), QStringLiteral("Не удалось экспортировать файл."));
     if (!written.isEmpty())
-        QCOMPARE(Bytes(outside + written), Bytes(FileList[0].FileName));
+        QCOMPARE(Bytes(outside + written), Bytes(FStore->FileList()[0].FileName));
     else if (existsBefore)
         QCOMPARE(Bytes(outside + QStringLiteral("Мой.vqe")), QByteArray("old"));
     QVERIFY(!QFile::exists(outside + QStringLiteral("Мой.txt")));
-    QVERIFY(!QFile::exists(DataFolder + QStringLiteral("copy.vqe")));
+    QVERIFY(!QFile::exists(FStore->DataFolder() + QStringLiteral("copy.vqe")));
 }
 
 void TestEdtMForm::noDataFolder()
 {
     const auto form = Open();
-    DataFolder.clear();
+    *FStore = TListStore(); // no data folder
     // Without a data folder a path would be relative to the current folder: an
     // empty one of the test's own shows that nothing lands there, wherever the
     // test is run from.
@@ -775,6 +778,68 @@ void TestEdtMForm::noDataFolder()
                           QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
     QCOMPARE(form->CBTKind->count(), 0);
     QCOMPARE(QDir(currentFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestEdtMForm::registryNotSaved_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("lists"); // in the combo box afterwards
+    QTest::addRow("create") << "create" << 3;
+    QTest::addRow("import") << "import" << 3;
+    QTest::addRow("delete") << "delete" << 1;
+}
+
+// The operation takes place and the registry file alone is not written: the
+// author is told that, and nothing more, and the window shows the lists as they are.
+void TestEdtMForm::registryNotSaved()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, lists);
+    AddList(QStringLiteral("Первый"), 1);
+    AddList(QStringLiteral("Второй"), 2);
+    const QString received = FDir->filePath(QStringLiteral("Передан.vqe"));
+    WriteFile(received, Bytes(FStore->FileList()[1].FileName));
+    const auto form = Open();
+    // A folder where the registry file stood cannot be replaced by a file.
+    const QString registry = FStore->DataFolder() + QLatin1String(FileListName);
+    QVERIFY(QFile::remove(registry));
+    QVERIFY(QDir().mkpath(registry));
+    QStringList expected;
+    if (operation == "create") {
+        FActions << [](QDialog &dialog) {
+            auto &dlg = static_cast<TNKindForm &>(dialog);
+            TypeText(dlg.EdtKind, QStringLiteral("Новый"));
+            QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        };
+        QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    } else if (operation == "import") {
+        FChosenFile = received;
+        QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    } else {
+        FMessages->Answers << true;
+        expected << QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+                                   "Вы действительно хотите удалить этот список вопросов?");
+        QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    }
+    expected << QStringLiteral("Невозможно сохранить список файлов редактора.");
+    QCOMPARE(FMessages->Texts(), expected);
+    QCOMPARE(form->CBTKind->count(), lists);
+    QCOMPARE(form->CBTKind->currentIndex(), operation == "delete" ? 0 : lists - 1);
+}
+
+// Lists that the start leaves out are told of in the order the refresh meets them.
+void TestEdtMForm::startWarnsOfBadLists()
+{
+    AddList(QStringLiteral("Хороший"), 1);
+    const QString bad = FStore->DataFolder() + QStringLiteral("bad.vqe");
+    WriteFile(bad, QByteArray(400, 'z'));
+    WriteFile(FStore->DataFolder() + QLatin1String(FileListName), "bad.vqe\r\n0.vqe\r\n");
+    const auto form = Open();
+    const QString warning = QStringLiteral("Файл ") + bad
+        + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
+    QCOMPARE(FMessages->Texts(), (QStringList{warning, warning})); // loading and scanning
+    QCOMPARE(form->CBTKind->count(), 1);
+    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Хороший"));
 }
 
 void TestEdtMForm::previewAnswerOrder()

@@ -26,15 +26,15 @@ inline QImage NumberedPicture(int n, int generation, QSize size)
 
 // Fills list with count questions, each with its own picture; the generation
 // changes texts and pictures, so two generations give two different files.
-inline void FillList(TVQLst &list, int count, int generation, QSize pictureSize)
+inline void FillList(QList<TVQuery> &list, int count, int generation, QSize pictureSize)
 {
-    list.Clear();
+    list.clear();
     for (int n = 0; n < count; ++n) {
-        auto *q = new TVQuery(&list);
-        q->Text = QStringLiteral("Вопрос %1, выпуск %2").arg(n + 1).arg(generation);
-        q->Answers = {QString::number(n), QString::number(n + generation), QStringLiteral("нет")};
-        q->DefPicture = false;
-        q->Picture = NumberedPicture(n, generation, pictureSize);
+        TVQuery &q = list.emplace_back();
+        q.Text = QStringLiteral("Вопрос %1, выпуск %2").arg(n + 1).arg(generation);
+        q.Answers = {QString::number(n), QString::number(n + generation), QStringLiteral("нет")};
+        q.DefPicture = false;
+        q.Picture = NumberedPicture(n, generation, pictureSize);
     }
 }
 

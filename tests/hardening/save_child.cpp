@@ -37,31 +37,31 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: save_child FOLDER save|add|change|delete|append STOP\n");
         return 2;
     }
-    DataFolder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    TListStore store(QString::fromLocal8Bit(argv[1]));
     const QByteArray mode = argv[2];
     StopAt = std::atoi(argv[3]);
-    const QString path = DataFolder + QStringLiteral("0.vqe");
+    const QString path = store.DataFolder() + QStringLiteral("0.vqe");
     TListInfo info;
     ReadListInfo(path, info);
-    AddFileInfo(path, info);
+    store.AddFileInfo(path, info);
     SafeWriteFaults().BeforeWrite = StopBeforeWrite;
-    const auto pictured = [](auto &query) {
+    const auto pictured = [](TVQuery &query) {
         query.Text = QStringLiteral("Добавленный вопрос");
         query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
         query.DefPicture = false;
         query.Picture = hardening::NumberedPicture(1, 3, hardening::LargeListPicture);
     };
     if (mode == "save") {
-        TVQLst list;
+        QList<TVQuery> list;
         hardening::FillList(list, hardening::LargeListQuestions, 2, hardening::LargeListPicture);
-        SaveQuestions(0, list);
+        store.SaveQuestions(0, list);
     } else if (mode == "add") {
         TVQuery query;
         pictured(query);
-        AddQuestion(0, query);
+        store.AddQuestion(0, query);
     } else if (mode == "append") {
         TListQuestion query;
-        pictured(query);
+        pictured(query.Query);
         StreamAddQuestion(path, query);
     } else {
         QList<TListQuestion> questions = ReadListQuestions(path);
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
             questions.removeFirst();
         } else {
             TListQuestion &middle = questions[questions.size() / 2];
-            pictured(middle);
+            pictured(middle.Query);
             middle.Place.reset();
         }
         StreamSaveQuestions(path, info, questions);

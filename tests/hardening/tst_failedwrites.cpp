@@ -1,8 +1,9 @@
 // Failed writes: every save of the store and of the settings is failed at each
 // of its steps in turn (every write, the flush, the rename) through the
 // safe-replace seam. After each failure the old file is byte-identical, the
-// failure is reported as the caller expects (EVelmoError naming the file, or the
-// warning box of the registry and the settings), and no temporary file is left.
+// failure is reported as the caller expects (EVelmoError naming the file, the
+// store's error for its registry, or the warning box of the settings), and no
+// temporary file is left.
 #include "HardeningLists.h"
 #include "store/ListFileStream.h"
 #include "platform/Messages.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #ifdef VELMO_HAS_SETTINGS
@@ -32,10 +34,24 @@ const QSize PictureSize(64, 48);
 // How the failure of one file of a save shows.
 struct TOutcome
 {
-    QString ThrownFor;   // the file named by the EVelmoError thrown; empty: nothing thrown
-    QString Warning;     // the warning shown; empty: none
-    QStringList NewFiles; // files the save may leave behind despite the failure
+    QString ThrownFor;             // the list file named by the EVelmoError thrown; empty: none
+    bool RegistryNotSaved = false; // ERegistryNotSaved thrown: the change stands in memory only
+    QString Warning;               // the warning shown; empty: none
+    QStringList NewFiles;          // files the save may leave behind despite the failure
+
+    QString Thrown() const
+    {
+        return RegistryNotSaved ? RegistryWarning : ThrownFor.isEmpty() ? QString() : WriteErrorMessage(ThrownFor);
+    }
 };
+
+// The store of the folder under test.
+std::optional<TListStore> TheStore;
+
+TListStore &Store()
+{
+    return *TheStore;
+}
 
 // One save under test: how to make its old state, how to run it, which file must
 // keep its old bytes, and how a failure of each file it replaces shows.
@@ -49,32 +65,32 @@ struct TSave
 
 QString ListFile()
 {
-    return FileList.at(0).FileName;
+    return Store().ListEntry(0).FileName;
 }
 
 QString RegistryFile()
 {
-    return DataFolder + QLatin1String(FileListName);
+    return Store().DataFolder() + QLatin1String(FileListName);
 }
 
 void MakeList()
 {
-    CreateList({QStringLiteral("Старый список"), QStringLiteral("комментарий")});
-    TVQLst list;
+    Store().CreateList({QStringLiteral("Старый список"), QStringLiteral("комментарий")});
+    QList<TVQuery> list;
     FillList(list, ListQuestions, 1, PictureSize);
-    SaveQuestions(0, list);
+    Store().SaveQuestions(0, list);
 }
 
 TSave SaveOf(const QString &name)
 {
-    const auto listFails = [] { return QList<TOutcome>{{ListFile(), {}, {}}}; };
-    const auto registryWarns = [] { return QList<TOutcome>{{{}, RegistryWarning, {}}}; };
+    const auto listFails = [] { return QList<TOutcome>{{ListFile(), false, {}, {}}}; };
+    const auto registryUnsaved = [] { return QList<TOutcome>{{{}, true, {}, {}}}; };
     if (name == QLatin1String("SaveQuestions"))
         return {MakeList,
                 [] {
-                    TVQLst list;
+                    QList<TVQuery> list;
                     FillList(list, ListQuestions + 1, 2, PictureSize);
-                    SaveQuestions(0, list);
+                    Store().SaveQuestions(0, list);
                 },
                 ListFile, listFails};
     if (name == QLatin1String("AddQuestion"))
@@ -85,7 +101,7 @@ TSave SaveOf(const QString &name)
                     query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
                     query.DefPicture = false;
                     query.Picture = NumberedPicture(7, 3, QSize(300, 200));
-                    AddQuestion(0, query);
+                    Store().AddQuestion(0, query);
                 },
                 ListFile, listFails};
     // The editor's streaming saves: a question changed, one deleted, one appended.
@@ -118,26 +134,26 @@ TSave SaveOf(const QString &name)
     // The new list file is written first, then the registry that names it; the
     // new list stays when only the registry fails, and the next refresh finds it.
     if (name == QLatin1String("CreateList"))
-        return {MakeList, [] { CreateList({QStringLiteral("Новый"), QString()}); }, RegistryFile, [] {
-                    const QString created = DataFolder + QStringLiteral("1.vqe");
-                    return QList<TOutcome>{{created, {}, {}}, {{}, RegistryWarning, {QStringLiteral("1.vqe")}}};
+        return {MakeList, [] { Store().CreateList({QStringLiteral("Новый"), QString()}); }, RegistryFile, [] {
+                    const QString created = Store().DataFolder() + QStringLiteral("1.vqe");
+                    return QList<TOutcome>{{created, false, {}, {}}, {{}, true, {}, {QStringLiteral("1.vqe")}}};
                 }};
     if (name == QLatin1String("SaveFileList"))
         return {[] {
                     MakeList();
-                    CreateList({QStringLiteral("Второй"), QString()});
+                    Store().CreateList({QStringLiteral("Второй"), QString()});
                 },
                 [] {
-                    DeleteFileInfo(0);
-                    SaveFileList();
+                    Store().DeleteFileInfo(0);
+                    Store().SaveFileList();
                 },
-                RegistryFile, registryWarns};
+                RegistryFile, registryUnsaved};
     if (name == QLatin1String("CreateFileList"))
-        return {MakeList, CreateFileList, RegistryFile, registryWarns};
+        return {MakeList, [] { Store().CreateFileList(); }, RegistryFile, registryUnsaved};
 #ifdef VELMO_HAS_SETTINGS
     if (name == QLatin1String("SaveOptions"))
         return {[] {
-                    OptFolder = DataFolder;
+                    OptFolder = Store().DataFolder();
                     TOptRec old;
                     old.QCount = 5;
                     AddAsked(1, 2, old.Asked);
@@ -149,7 +165,7 @@ TSave SaveOf(const QString &name)
                     changed.HideAnswers = 0;
                     SaveOptions(changed);
                 },
-                OptFilePath, [] { return QList<TOutcome>{{{}, SettingsWarning, {}}}; }};
+                OptFilePath, [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
 #endif
     return {};
 }
@@ -186,18 +202,16 @@ private:
 void TestFailedWrites::cleanup()
 {
     DisarmFaults();
-    FileList.clear();
-    DataFolder.clear();
+    TheStore.reset();
     FDir.reset();
 }
 
 void TestFailedWrites::FreshFolder()
 {
     DisarmFaults();
-    FileList.clear();
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    DataFolder = FDir->path() + QLatin1Char('/');
+    TheStore.emplace(FDir->path());
 }
 
 // Runs the save once without faults, counting the writes of each file it replaces.
@@ -207,7 +221,7 @@ QList<int> TestFailedWrites::WritesPerReplacement(const TSave &save)
     counts.clear();
     FreshFolder();
     save.Prepare();
-    const QStringList before = FolderEntries(DataFolder);
+    const QStringList before = FolderEntries(Store().DataFolder());
     const QByteArray oldBytes = ReadAll(save.Guarded());
     SafeWriteFaults().BeforeWrite = [](int writeNumber) {
         if (writeNumber == 1)
@@ -231,8 +245,8 @@ void TestFailedWrites::FailAt(const TSave &save, const TFaultPlan &plan)
     save.Prepare();
     const QString guarded = save.Guarded();
     const QByteArray oldBytes = ReadAll(guarded);
-    const qsizetype oldListCount = FileList.size();
-    QStringList expectedEntries = FolderEntries(DataFolder);
+    const qsizetype oldListCount = Store().FileList().size();
+    QStringList expectedEntries = FolderEntries(Store().DataFolder());
     const TOutcome outcome = save.Outcomes().at(plan.Replacement - 1);
     expectedEntries += outcome.NewFiles;
     expectedEntries.sort();
@@ -249,12 +263,12 @@ void TestFailedWrites::FailAt(const TSave &save, const TFaultPlan &plan)
 
     const QByteArray where = StepName(plan).toUtf8();
     QVERIFY2(!oldBytes.isEmpty() && ReadAll(guarded) == oldBytes, where);
-    QCOMPARE(thrown, outcome.ThrownFor.isEmpty() ? QString() : WriteErrorMessage(outcome.ThrownFor));
+    QCOMPARE(thrown, outcome.Thrown());
     QCOMPARE(messages.Texts(), outcome.Warning.isEmpty() ? QStringList() : QStringList{outcome.Warning});
     // A list that could not be written is not registered.
     if (!outcome.ThrownFor.isEmpty())
-        QCOMPARE(FileList.size(), oldListCount);
-    QCOMPARE(FolderEntries(DataFolder), expectedEntries);
+        QCOMPARE(Store().FileList().size(), oldListCount);
+    QCOMPARE(FolderEntries(Store().DataFolder()), expectedEntries);
 }
 
 void TestFailedWrites::everyStepFails_data()
@@ -311,7 +325,7 @@ void TestFailedWrites::fullFolder()
         QSKIP("an empty registry file takes no space, so a full folder does not stop it");
     const TSave s = SaveOf(save);
     FreshFolder();
-    const QString mountPoint = DataFolder + QStringLiteral("full");
+    const QString mountPoint = Store().DataFolder() + QStringLiteral("full");
     QVERIFY(QDir().mkpath(mountPoint));
     constexpr char Options[] = "size=1m,mode=0700";
     if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, Options) != 0)
@@ -319,15 +333,15 @@ void TestFailedWrites::fullFolder()
                                         "machine that allows mounting to test a full folder")
                              .arg(QString::fromLocal8Bit(std::strerror(errno)))));
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
-    DataFolder = mountPoint + QLatin1Char('/');
+    TheStore.emplace(mountPoint);
     s.Prepare();
     const QString guarded = s.Guarded();
     const QByteArray oldBytes = ReadAll(guarded);
-    QStringList expectedEntries = FolderEntries(DataFolder);
+    QStringList expectedEntries = FolderEntries(Store().DataFolder());
 
     // Take every free byte.
     const QString fillerName = QStringLiteral("filler");
-    QFile filler(DataFolder + fillerName);
+    QFile filler(Store().DataFolder() + fillerName);
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size()) {
@@ -349,9 +363,9 @@ void TestFailedWrites::fullFolder()
     }
     const TOutcome outcome = s.Outcomes().first();
     QVERIFY(!oldBytes.isEmpty() && ReadAll(guarded) == oldBytes);
-    QCOMPARE(thrown, outcome.ThrownFor.isEmpty() ? QString() : WriteErrorMessage(outcome.ThrownFor));
+    QCOMPARE(thrown, outcome.Thrown());
     QCOMPARE(messages.Texts(), outcome.Warning.isEmpty() ? QStringList() : QStringList{outcome.Warning});
-    QCOMPARE(FolderEntries(DataFolder), expectedEntries);
+    QCOMPARE(FolderEntries(Store().DataFolder()), expectedEntries);
 }
 
 QTEST_MAIN(TestFailedWrites)

@@ -60,14 +60,13 @@ private:
 void TestKilledSave::initTestCase()
 {
     QVERIFY(FDir.isValid());
-    DataFolder = FDir.path() + QStringLiteral("/old/");
-    QVERIFY(QDir().mkpath(DataFolder));
-    CreateList({QStringLiteral("Большой список"), QString()});
-    TVQLst list;
+    TListStore old(FDir.path() + QStringLiteral("/old/"));
+    QVERIFY(QDir().mkpath(old.DataFolder()));
+    old.CreateList({QStringLiteral("Большой список"), QString()});
+    QList<TVQuery> list;
     FillList(list, LargeListQuestions, 1, LargeListPicture);
-    SaveQuestions(0, list);
-    FOld = ReadAll(DataFolder + ListName);
-    FileList.clear();
+    old.SaveQuestions(0, list);
+    FOld = ReadAll(old.DataFolder() + ListName);
 
     // What each save writes when it is left alone, in how many writes, and how long it takes.
     for (const QString &mode : Modes()) {
@@ -118,24 +117,22 @@ QByteArray TestKilledSave::RunChild(const QString &folder, const QString &mode, 
 // The pupil program counts and reads one question at a time; the editor loads them all.
 void TestKilledSave::CheckReadable(const QString &folder, int questions)
 {
-    DataFolder = folder + QLatin1Char('/');
-    FileList.clear();
-    TMessageRecorder messages;
-    RefreshFileList(false);
-    QCOMPARE(messages.Texts(), QStringList());
+    TListStore store(folder);
+    QStringList warnings;
+    store.RefreshFileList(false, warnings);
+    QCOMPARE(warnings, QStringList());
     // Only the list itself is registered: a temporary file of the killed save is not.
-    QCOMPARE(FileList.size(), 1);
-    QCOMPARE(FileList.at(0).FileName, DataFolder + ListName);
-    QCOMPARE(GetQuestionCount(0), questions);
+    QCOMPARE(store.FileList().size(), 1);
+    QCOMPARE(store.FileList().at(0).FileName, store.DataFolder() + ListName);
+    QCOMPARE(store.GetQuestionCount(0), questions);
     for (int n = 0; n < questions; ++n) {
         TVQuery query;
-        ReadQuestion(0, n, query);
+        store.ReadQuestion(0, n, query);
         QVERIFY(!query.DefPicture && query.Picture.size() == LargeListPicture && query.Answers.size() >= 2);
     }
-    TVQLst all;
-    LoadQuestions(0, all);
-    QCOMPARE(all.Count(), questions);
-    FileList.clear();
+    QList<TVQuery> all;
+    store.LoadQuestions(0, all);
+    QCOMPARE(all.size(), questions);
 }
 
 void TestKilledSave::killedSaveLosesNothing_data()

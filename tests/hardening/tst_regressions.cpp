@@ -93,28 +93,27 @@ void TestRegressions::readersSurvive_data()
 // Gives whether the editor's reader, which loads all questions, refused the file.
 bool TestRegressions::ReadList(const QString &path)
 {
-    FileList.clear();
+    TListStore store(FDir.path());
     Survives([&] {
-        if (!CheckFileFormat(path))
-            return;
+        CheckFileFormat(path);
         TListInfo info;
         ReadListInfo(path, info);
-        AddFileInfo(path, info);
+        store.AddFileInfo(path, info);
     });
-    if (FileList.isEmpty())
+    if (store.FileList().isEmpty())
         return true;
     int count = 0;
-    Survives([&] { count = GetQuestionCount(0); });
+    Survives([&] { count = store.GetQuestionCount(0); });
     for (int n = -1; n <= std::max(count, 0); ++n) {
         TVQuery query;
-        Survives([&] { ReadQuestion(0, n, query); });
+        Survives([&] { store.ReadQuestion(0, n, query); });
     }
-    TVQLst questions;
-    const bool refused = Survives([&] { LoadQuestions(0, questions); });
+    QList<TVQuery> questions;
+    const bool refused = Survives([&] { store.LoadQuestions(0, questions); });
     TVQuery added;
     added.Text = QStringLiteral("?");
     added.Answers = {QStringLiteral("a")};
-    Survives([&] { AddQuestion(0, added); });
+    Survives([&] { store.AddQuestion(0, added); });
     return refused;
 }
 
@@ -123,14 +122,14 @@ void TestRegressions::ReadRegistry(const QByteArray &bytes)
     const QString folder = FDir.path() + QStringLiteral("/data/");
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    DataFolder = folder;
-    FileList.clear();
-    CreateList({QStringLiteral("one"), QString()});
-    CreateList({QStringLiteral("two"), QString()});
+    TListStore lists(folder);
+    lists.CreateList({QStringLiteral("one"), QString()});
+    lists.CreateList({QStringLiteral("two"), QString()});
     WriteAll(folder + QLatin1String(FileListName), bytes);
-    FileList.clear();
-    Survives([] { RefreshFileList(true); });
-    for (const TEdtFileInfo &entry : std::as_const(FileList))
+    TListStore store(folder);
+    QStringList warnings;
+    Survives([&] { store.RefreshFileList(true, warnings); });
+    for (const TEdtFileInfo &entry : store.FileList())
         QVERIFY2(entry.FileName.startsWith(folder), qPrintable(entry.FileName));
 }
 

@@ -142,16 +142,16 @@ void TestListBuild::shippedListsBuild()
     for (int i = 0; i < registry.size(); ++i) {
         QCOMPARE(registry[i], QFileInfo(sources[i]).completeBaseName() + QStringLiteral(".vqe"));
         const QString path = QDir(out.path()).filePath(registry[i]);
-        QVERIFY(CheckFileFormat(path));
+        QVERIFY_THROWS_NO_EXCEPTION(CheckFileFormat(path));
         TListInfo info;
         ReadListInfo(path, info);
         QVERIFY2(!info.Name.isEmpty() && !info.Comment.isEmpty(), qPrintable(sources[i]));
-        TVQLst list;
+        QList<TVQuery> list;
         LoadQuestionsFrom(path, list);
-        QVERIFY2(list.Count() >= MinQuestionsPerList && list.Count() <= MaxQuestionsPerList, qPrintable(sources[i]));
+        QVERIFY2(list.size() >= MinQuestionsPerList && list.size() <= MaxQuestionsPerList, qPrintable(sources[i]));
         int listPictures = 0;
-        for (int q = 0; q < list.Count(); ++q) {
-            const TVQuery &question = *list.Items(q);
+        for (int q = 0; q < list.size(); ++q) {
+            const TVQuery &question = list.at(q);
             QVERIFY(question.Answers.size() >= MinAnswers && question.Answers.size() <= MaxAnswers);
             if (!question.DefPicture) {
                 ++listPictures;
@@ -159,9 +159,9 @@ void TestListBuild::shippedListsBuild()
             }
         }
         QCOMPARE(printed[i], QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
-                                 .arg(registry[i], info.Name).arg(list.Count()).arg(listPictures));
+                                 .arg(registry[i], info.Name).arg(list.size()).arg(listPictures));
         withPicture += listPictures;
-        questions += list.Count();
+        questions += list.size();
     }
     QVERIFY2(withPicture * 4 >= questions, "at least a quarter of the questions carry a picture");
 }
@@ -200,19 +200,19 @@ void TestListBuild::goodSourceWritesListFilesInOrder()
     ReadListInfo(QDir(out).filePath(QStringLiteral("b.vqe")), info);
     QCOMPARE(info.Name, QStringLiteral("Второй"));
     QCOMPARE(info.Comment, QStringLiteral("Строка один.\r\nСтрока два."));
-    TVQLst list;
+    QList<TVQuery> list;
     LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("b.vqe")), list);
-    QCOMPARE(list.Count(), 1);
-    QCOMPARE(list.Items(0)->Text, QStringLiteral("Сколько будет 2 + 2?"));
-    QCOMPARE(list.Items(0)->Answers, (QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3")}));
-    QVERIFY(!list.Items(0)->DefPicture);
-    QCOMPARE(list.Items(0)->Picture.size(), QSize(480, 240)); // fitted as the editor fits it
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].Text, QStringLiteral("Сколько будет 2 + 2?"));
+    QCOMPARE(list[0].Answers, (QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3")}));
+    QVERIFY(!list[0].DefPicture);
+    QCOMPARE(list[0].Picture.size(), QSize(480, 240)); // fitted as the editor fits it
 
-    TVQLst second;
+    QList<TVQuery> second;
     LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), second);
-    QCOMPARE(second.Count(), 1);
-    QCOMPARE(second.Items(0)->Text, QStringLiteral("Вопрос | с чертой"));
-    QVERIFY(second.Items(0)->DefPicture);
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(second[0].Text, QStringLiteral("Вопрос | с чертой"));
+    QVERIFY(second[0].DefPicture);
 }
 
 void TestListBuild::badSourceIsRefused_data()

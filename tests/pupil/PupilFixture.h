@@ -18,26 +18,26 @@ inline QString QuestionText(int List, int Question)
     return QStringLiteral("Вопрос %1.%2").arg(List).arg(Question);
 }
 
-// Empties the data folder and registers one list per entry of Sizes, list i
-// holding Sizes[i] questions of AnswerCount answers ("Верно i.q" first).
-inline void SeedLists(const QList<int> &Sizes, int AnswerCount = 3)
+// Empties the data folder Folder and registers one list per entry of Sizes, list i
+// holding Sizes[i] questions of AnswerCount answers ("Верно i.q" first). The
+// window reads the registry itself.
+inline void SeedLists(const QString &Folder, const QList<int> &Sizes, int AnswerCount = 3)
 {
-    QVERIFY(!DataFolder.isEmpty());
-    QDir(DataFolder).removeRecursively();
-    QVERIFY(QDir().mkpath(DataFolder));
-    FileList.clear();
+    QVERIFY(!Folder.isEmpty());
+    QDir(Folder).removeRecursively();
+    QVERIFY(QDir().mkpath(Folder));
+    TListStore store(Folder);
     for (int list = 0; list < Sizes.size(); ++list) {
-        CreateList(TListInfo{QStringLiteral("Тема %1").arg(list), QString()});
+        store.CreateList(TListInfo{QStringLiteral("Тема %1").arg(list), QString()});
         for (int q = 0; q < Sizes[list]; ++q) {
             TVQuery query;
             query.Text = QuestionText(list, q);
             for (int a = 0; a < AnswerCount; ++a)
                 query.Answers.append(a == 0 ? QStringLiteral("Верно %1.%2").arg(list).arg(q)
                                             : QStringLiteral("Ответ %1").arg(a));
-            AddQuestion(list, query);
+            store.AddQuestion(list, query);
         }
     }
-    FileList.clear(); // the window reads the registry itself
 }
 
 inline QByteArray FileBytes(const QString &Path)
@@ -46,9 +46,9 @@ inline QByteArray FileBytes(const QString &Path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QString ListFile(int List)
+inline QString ListFile(const QString &Folder, int List)
 {
-    return DataFolder + QString::number(List) + QLatin1String(ListFileExt);
+    return Folder + QString::number(List) + QLatin1String(ListFileExt);
 }
 
 } // namespace fixture

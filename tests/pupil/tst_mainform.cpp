@@ -39,6 +39,7 @@ class TestMainForm : public QObject
     Q_OBJECT
 
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
+    TListStore Store;            // the program's store, on the user's data folder
     std::unique_ptr<TMainForm> Form;
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
@@ -46,7 +47,7 @@ class TestMainForm : public QObject
 
     void MakeForm()
     {
-        Form = std::make_unique<TMainForm>();
+        Form = std::make_unique<TMainForm>(Store);
         Form->SetRandomSource([this](int Range) {
             if (Draws.empty())
                 return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
@@ -64,7 +65,7 @@ class TestMainForm : public QObject
     // Seeds the lists, opens the window, and switches the hidden answers off.
     void Open(const QList<int> &Sizes, quint8 QCount = 3, int AnswerCount = 3)
     {
-        SeedLists(Sizes, AnswerCount);
+        SeedLists(Store.DataFolder(), Sizes, AnswerCount);
         MakeForm();
         Form->Options().QCount = QCount;
         Form->Options().HideAnswers = 0;
@@ -148,10 +149,10 @@ class TestMainForm : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        StartStore();
+        Store.StartStore();
         LoadSceneBitmaps();
         InitOptFolder();
-        QVERIFY(!DataFolder.isEmpty());
+        QVERIFY(!Store.DataFolder().isEmpty());
     }
     void init()
     {
@@ -166,6 +167,25 @@ private Q_SLOTS:
 
     // ---------------------------------------------------------------- start-up
 
+    // Lists that the start leaves out are told of in the order the refresh meets them.
+    void startWarnsOfBadLists()
+    {
+        SeedLists(Store.DataFolder(), {2});
+        const QString bad = Store.DataFolder() + QStringLiteral("bad.vqe");
+        for (const auto &[path, bytes] : {std::pair{bad, QByteArray(400, 'z')},
+                                          std::pair{Store.DataFolder() + QLatin1String(FileListName),
+                                                    QByteArray("bad.vqe\r\n0.vqe\r\n")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        TMessageRecorder recorder;
+        MakeForm();
+        const QString warning = QStringLiteral("Файл ") + bad
+            + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
+        QCOMPARE(recorder.Texts(), (QStringList{warning, warning})); // loading and scanning
+        QCOMPARE(Form->CBKind->count(), 1);
+        QCOMPARE(Form->CBKind->itemText(0), QStringLiteral("Тема 0"));
+    }
     void startUp_data()
     {
         QTest::addColumn<QList<int>>("sizes");
@@ -198,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(items, names);
         QCOMPARE(Form->CBKind->currentIndex(), names.isEmpty() ? -1 : 0);
         QCOMPARE(Form->SBtnNewGame->isEnabled(), !names.isEmpty());
-        QCOMPARE(FileBytes(DataFolder + QLatin1String(FileListName)), registry);
+        QCOMPARE(FileBytes(Store.DataFolder() + QLatin1String(FileListName)), registry);
         VerifyIdle();
         QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
         VerifyPicture(Form->Picture(pkLogo));
@@ -1023,7 +1043,7 @@ private Q_SLOTS:
         QFETCH(QString, damage);
         QFETCH(bool, afterFirstQuestion);
         Open({3}, 3, damage == "noAnswers" ? 0 : 3);
-        const QString path = ListFile(0);
+        const QString path = ListFile(Store.DataFolder(), 0);
         if (afterFirstQuestion) {
             Draws = {2, 0, 0, 0, 1}; // question 2, its three answers, then question 1
             NewGame();
@@ -1035,9 +1055,9 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize + 10));
         } else if (damage == "shorten") { // question 1 is no longer in the file
-            TVQLst questions;
-            (new TVQuery(&questions))->Answers = QStringList{QStringLiteral("Один")};
-            SaveQuestions(0, questions);
+            TVQuery only;
+            only.Answers = QStringList{QStringLiteral("Один")};
+            Store.SaveQuestions(0, {only});
         } else if (damage == "empty") {
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize)); // header, description, index position 330
@@ -1079,7 +1099,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, held);
         QFETCH(QString, warning);
-        SeedLists({3});
+        SeedLists(Store.DataFolder(), {3});
         QProcess holder;
         holder.start(QStringLiteral(MUTEX_HOLDER), {held});
         QVERIFY(holder.waitForStarted());

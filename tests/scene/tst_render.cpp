@@ -52,7 +52,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir Dir;
     QString ListPath;
-    TVQLst Questions;
+    QList<TVQuery> Questions;
 };
 
 void TestRender::initTestCase()
@@ -60,24 +60,24 @@ void TestRender::initTestCase()
     QVERIFY(Dir.isValid());
     LoadSceneBitmaps();
     ListPath = Dir.filePath(QStringLiteral("render.vqe"));
-    FileList.append(TEdtFileInfo{ListPath, TListInfo{QStringLiteral("Проба"), QString()}});
 
-    auto *Standard = new TVQuery(&Questions);
-    Standard->Text = QStringLiteral("Какое животное говорит «мяу»?");
-    Standard->Answers = {QStringLiteral("Кошка"), QStringLiteral("Собака"), QStringLiteral("Корова")};
-    auto *Large = new TVQuery(&Questions);
-    Large->Text = QStringLiteral("Что на картинке — море или небо?");
-    Large->DefPicture = false;
-    Large->Picture = QImage(480, 300, QImage::Format_RGB888);
-    Large->Picture.fill(QColor(90, 160, 220));
-    Large->Answers = {QStringLiteral("Небо"), QStringLiteral("Море"), QStringLiteral("Река"), QStringLiteral("Озеро"),
-                      QStringLiteral("Пруд")};
-    SaveQuestions(0, Questions);
+    TVQuery &Standard = Questions.emplace_back();
+    Standard.Text = QStringLiteral("Какое животное говорит «мяу»?");
+    Standard.Answers = {QStringLiteral("Кошка"), QStringLiteral("Собака"), QStringLiteral("Корова")};
+    TVQuery &Large = Questions.emplace_back();
+    Large.Text = QStringLiteral("Что на картинке — море или небо?");
+    Large.DefPicture = false;
+    Large.Picture = QImage(480, 300, QImage::Format_RGB888);
+    Large.Picture.fill(QColor(90, 160, 220));
+    Large.Answers = {QStringLiteral("Небо"), QStringLiteral("Море"), QStringLiteral("Река"), QStringLiteral("Озеро"),
+                     QStringLiteral("Пруд")};
+    TListStore Store(Dir.path());
+    Store.AddFileInfo(ListPath, TListInfo{QStringLiteral("Проба"), QString()});
+    Store.SaveQuestions(0, Questions);
 }
 
 void TestRender::cleanupTestCase()
 {
-    FileList.clear();
     FreeSceneBitmaps();
 }
 
@@ -108,7 +108,7 @@ void TestRender::rendersAsThePreview()
     const TRun Run = RunVqetool(QStringList{ListPath, QString::number(number), Out} + options);
     QVERIFY2(Run.ExitCode == 0, Run.Errors.constData());
 
-    const TVQuery &Question = *Questions.Items(number);
+    const TVQuery &Question = Questions.at(number);
     QImage Expected(SceneWidth, SceneHeight, QImage::Format_RGB888);
     QPainter Painter(&Expected);
     DrawScene(Painter, Question);

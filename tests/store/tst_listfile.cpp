@@ -92,15 +92,21 @@ private:
         B::WriteFile(path, bytes);
         return path;
     }
-    // Registers one list file as list index 0.
+    // Registers one list file as list index 0 of the store, described as its file says.
     void Register(const QString &path)
     {
         TListInfo info;
         ReadListInfo(path, info);
-        FileList = {{path, info}};
+        RegisterAs(path, info);
+    }
+    void RegisterAs(const QString &path, const TListInfo &info)
+    {
+        FStore = std::make_unique<TListStore>(FDir->path());
+        FStore->AddFileInfo(path, info);
     }
 
     std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TListStore> FStore;
     std::unique_ptr<TMessageRecorder> FMessages;
 };
 
@@ -108,7 +114,7 @@ void TestListFile::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     FMessages = std::make_unique<TMessageRecorder>();
-    FileList.clear();
+    FStore = std::make_unique<TListStore>(FDir->path());
     SafeWriteFaults() = {};
 }
 
@@ -116,6 +122,7 @@ void TestListFile::cleanup()
 {
     SafeWriteFaults() = {};
     FMessages.reset();
+    FStore.reset();
     FDir.reset();
 }
 
@@ -206,13 +213,19 @@ void TestListFile::checkFileFormat()
     QFETCH(QByteArray, file);
     QFETCH(int, result);
     const QString path = Write(file);
-    QCOMPARE(CheckFileFormat(path), result == 0);
-    const QStringList expected[] = {
+    QString thrown;
+    try {
+        CheckFileFormat(path);
+    } catch (const EVelmoError &e) {
+        thrown = e.Message();
+    }
+    const QString expected[] = {
         {},
-        {"Файл " + path + " имеет неправильный формат \r\nи не является файлом редактора."},
-        {"Формат файла " + path + " не поддерживается.\r\nНеобходимо обновить программу."},
+        "Файл " + path + " имеет неправильный формат \r\nи не является файлом редактора.",
+        "Формат файла " + path + " не поддерживается.\r\nНеобходимо обновить программу.",
     };
-    QCOMPARE(FMessages->Texts(), expected[result]);
+    QCOMPARE(thrown, expected[result]);
+    QCOMPARE(FMessages->Texts(), QStringList()); // the store shows nothing itself
     QCOMPARE(B::ReadFile(path), file);
 }
 
@@ -243,10 +256,9 @@ void TestListFile::emptyList()
     const QString path = Write(B().Build());
     QCOMPARE(QFileInfo(path).size(), 330);
     QCOMPARE(GetQuestionCountOf(path), 0);
-    TVQLst list;
-    new TVQuery(&list);
+    QList<TVQuery> list(1);
     LoadQuestionsFrom(path, list);
-    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.size(), 0);
     TVQuery q;
     Mark(q);
     ReadQuestionFrom(path, 0, q);
@@ -258,31 +270,28 @@ void TestListFile::readsWhatWasBuilt()
 {
     const QString path = Write(ThreeQuestions());
     Register(path);
-    QCOMPARE(FileList[0].Info.Name, QStringLiteral("Список"));
-    QCOMPARE(FileList[0].Info.Comment, QStringLiteral("Комментарий\r\n2"));
-    QCOMPARE(GetQuestionCount(0), 3);
+    QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
+    QCOMPARE(FStore->FileList()[0].Info.Comment, QStringLiteral("Комментарий\r\n2"));
+    QCOMPARE(FStore->GetQuestionCount(0), 3);
 
-    TVQLst list;
+    QList<TVQuery> list;
     QList<TBmpInfo> infos;
     LoadQuestionsFrom(path, list, &infos);
-    QCOMPARE(list.Count(), 3);
-    QCOMPARE(list.Items(1)->Text, QStringLiteral("Что это?"));
-    QCOMPARE(list.Items(1)->Answers, (QStringList{"кот", "пёс"}));
-    QVERIFY(!list.Items(1)->DefPicture);
-    QCOMPARE(list.Items(1)->Picture.convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list[1].Text, QStringLiteral("Что это?"));
+    QCOMPARE(list[1].Answers, (QStringList{"кот", "пёс"}));
+    QVERIFY(!list[1].DefPicture);
+    QCOMPARE(list[1].Picture.convertToFormat(QImage::Format_RGB32),
              SmallPicture(qRgb(200, 10, 10)).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(infos[1].BitCount, 24);
     QCOMPARE(infos[0].BitCount, 0);
-    QCOMPARE(list.Items(2)->Answers, (QStringList{"6", "", "7"}));
+    QCOMPARE(list[2].Answers, (QStringList{"6", "", "7"}));
 
     // One question at a time reads the same.
     for (int n = 0; n < 3; ++n) {
         TVQuery q;
-        ReadQuestion(0, n, q);
-        QCOMPARE(q.Text, list.Items(n)->Text);
-        QCOMPARE(q.Answers, list.Items(n)->Answers);
-        QCOMPARE(q.DefPicture, list.Items(n)->DefPicture);
-        QCOMPARE(q.Picture, list.Items(n)->Picture);
+        FStore->ReadQuestion(0, n, q);
+        QVERIFY(q == list[n]);
     }
 }
 
@@ -324,67 +333,64 @@ void TestListFile::countIgnoresTrailingRemainder()
     TVQuery q;
     ReadQuestionFrom(path, 2, q);
     QCOMPARE(q.Text, QStringLiteral("3+3?"));
-    TVQLst list;
+    QList<TVQuery> list;
     QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadQuestionsFrom(path, list));
-    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.size(), 0);
 }
 
 void TestListFile::saveLoadRoundTrip()
 {
     const QString path = Write(B().Build());
-    Register(path);
-    FileList[0].Info = {QStringLiteral("Новое имя"), QStringLiteral("и комментарий")};
-    TVQLst list;
-    auto *plain = new TVQuery(&list);
-    plain->Text = QStringLiteral("Сколько будет 2+2?");
-    plain->Answers = {"4", "5", "", "22"};
-    auto *wide = new TVQuery(&list);
-    wide->Text = QStringLiteral("Цвет?");
-    wide->Answers = {"красный"};
-    wide->DefPicture = false;
+    RegisterAs(path, {QStringLiteral("Новое имя"), QStringLiteral("и комментарий")});
+    TVQuery plain;
+    plain.Text = QStringLiteral("Сколько будет 2+2?");
+    plain.Answers = {"4", "5", "", "22"};
+    TVQuery wide;
+    wide.Text = QStringLiteral("Цвет?");
+    wide.Answers = {"красный"};
+    wide.DefPicture = false;
     QImage rgb32(9, 4, QImage::Format_RGB32);
     rgb32.fill(qRgb(10, 20, 30));
-    wide->Picture = rgb32;
-    auto *narrow = new TVQuery(&list);
-    narrow->Text = QString();
-    narrow->Answers = {};
-    narrow->DefPicture = false;
-    narrow->Picture = SmallPicture(qRgb(9, 99, 199));
-    SaveQuestions(0, list);
+    wide.Picture = rgb32;
+    TVQuery narrow;
+    narrow.DefPicture = false;
+    narrow.Picture = SmallPicture(qRgb(9, 99, 199));
+    const QList<TVQuery> list{plain, wide, narrow};
+    FStore->SaveQuestions(0, list);
 
     const QByteArray file = B::ReadFile(path);
-    QCOMPARE(file.mid(24, 302), ListInfoToBytes(FileList[0].Info));
+    QCOMPARE(file.mid(24, 302), ListInfoToBytes(FStore->FileList()[0].Info));
     QCOMPARE(qsizetype(B::IndexPos(file)) + 36, file.size());
     QCOMPARE(B::RecordPos(file, 0), 330);
-    QCOMPARE(file.mid(330, 18), EncodeCp1251(plain->Text));
+    QCOMPARE(file.mid(330, 18), EncodeCp1251(plain.Text));
 
-    TVQLst back;
+    QList<TVQuery> back;
     QList<TBmpInfo> infos;
     LoadQuestionsFrom(path, back, &infos);
-    QCOMPARE(back.Count(), 3);
+    QCOMPARE(back.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(back.Items(i)->Text, list.Items(i)->Text);
-        QCOMPARE(back.Items(i)->Answers, list.Items(i)->Answers);
-        QCOMPARE(back.Items(i)->DefPicture, list.Items(i)->DefPicture);
+        QCOMPARE(back[i].Text, list[i].Text);
+        QCOMPARE(back[i].Answers, list[i].Answers);
+        QCOMPARE(back[i].DefPicture, list[i].DefPicture);
     }
-    QCOMPARE(back.Items(1)->Picture, rgb32);
+    QCOMPARE(back[1].Picture, rgb32);
     QCOMPARE(infos[1].BitCount, 32);
-    QCOMPARE(back.Items(2)->Picture, SmallPicture(qRgb(9, 99, 199)));
+    QCOMPARE(back[2].Picture, SmallPicture(qRgb(9, 99, 199)));
     QCOMPARE(infos[2].BitCount, 24);
 
     // An empty list gives the 330-byte file of a list without questions.
-    TVQLst none;
-    SaveQuestions(0, none);
-    QCOMPARE(B::ReadFile(path), FileHeader() + ListInfoToBytes(FileList[0].Info) + QByteArray("\x4A\x01\x00\x00", 4));
+    QList<TVQuery> none;
+    FStore->SaveQuestions(0, none);
+    QCOMPARE(B::ReadFile(path), FileHeader() + ListInfoToBytes(FStore->FileList()[0].Info) + QByteArray("\x4A\x01\x00\x00", 4));
 }
 
 void TestListFile::saveWritesCurrentVersion()
 {
     const QString path = Write(ThreeQuestions(1));
     Register(path);
-    TVQLst list;
-    LoadQuestions(0, list);
-    SaveQuestions(0, list);
+    QList<TVQuery> list;
+    FStore->LoadQuestions(0, list);
+    FStore->SaveQuestions(0, list);
     const QByteArray after = B::ReadFile(path);
     QCOMPARE(int(after[23]), 2);
     QCOMPARE(after.mid(24), ThreeQuestions(1).mid(24)); // the same records and index
@@ -394,13 +400,12 @@ void TestListFile::saveStoresMissingPictureAsStandard()
 {
     const QString path = Write(B().Build());
     Register(path);
-    TVQLst list;
-    auto *q = new TVQuery(&list);
-    q->Text = QStringLiteral("x");
-    q->DefPicture = false; // but no picture
-    SaveQuestions(0, list);
+    TVQuery q;
+    q.Text = QStringLiteral("x");
+    q.DefPicture = false; // but no picture
+    FStore->SaveQuestions(0, {q});
     TVQuery back;
-    ReadQuestion(0, 0, back);
+    FStore->ReadQuestion(0, 0, back);
     QVERIFY(back.DefPicture);
 }
 
@@ -414,7 +419,7 @@ void TestListFile::addQuestionAppendsInPlace()
     q.Answers = {"да", "нет"};
     q.DefPicture = false;
     q.Picture = SmallPicture(qRgb(1, 200, 3));
-    AddQuestion(0, q);
+    FStore->AddQuestion(0, q);
 
     const QByteArray after = B::ReadFile(path);
     const qsizetype oldIndex = B::IndexPos(before);
@@ -423,9 +428,9 @@ void TestListFile::addQuestionAppendsInPlace()
     QCOMPARE(after.mid(B::IndexPos(after), 36), before.mid(oldIndex));      // old entries, in order
     QCOMPARE(qsizetype(B::RecordPos(after, 3)), oldIndex);                  // the new one points at the old index
     QCOMPARE(qsizetype(B::IndexPos(after)) + 48, after.size());
-    QCOMPARE(GetQuestionCount(0), 4);
+    QCOMPARE(FStore->GetQuestionCount(0), 4);
     TVQuery back;
-    ReadQuestion(0, 3, back);
+    FStore->ReadQuestion(0, 3, back);
     QCOMPARE(back.Text, q.Text);
     QCOMPARE(back.Answers, q.Answers);
     QCOMPARE(back.Picture, q.Picture);
@@ -433,9 +438,9 @@ void TestListFile::addQuestionAppendsInPlace()
     // Appending to an empty list puts the first record at 330.
     const QString empty = Write(B().Build(), QStringLiteral("1.vqe"));
     Register(empty);
-    AddQuestion(0, q);
+    FStore->AddQuestion(0, q);
     QCOMPARE(B::RecordPos(B::ReadFile(empty), 0), 330);
-    QCOMPARE(GetQuestionCount(0), 1);
+    QCOMPARE(FStore->GetQuestionCount(0), 1);
 }
 
 void TestListFile::damagedFiles_data()
@@ -489,7 +494,7 @@ void TestListFile::damagedFiles()
     QFETCH(bool, countFails);
     QFETCH(bool, infoFails);
     const QString path = Write(file);
-    FileList = {{path, {}}};
+    RegisterAs(path, {});
     // Runs op; true when it failed with an error that names the file.
     auto failsNamingFile = [&](auto op) {
         try {
@@ -502,24 +507,24 @@ void TestListFile::damagedFiles()
 
     TListInfo info;
     QCOMPARE(failsNamingFile([&] { ReadListInfo(path, info); }), infoFails);
-    QCOMPARE(failsNamingFile([&] { GetQuestionCount(0); }), countFails);
+    QCOMPARE(failsNamingFile([&] { FStore->GetQuestionCount(0); }), countFails);
 
     TVQuery q;
     Mark(q);
     const QImage before = q.Picture;
-    QVERIFY(failsNamingFile([&] { ReadQuestion(0, question, q); }));
+    QVERIFY(failsNamingFile([&] { FStore->ReadQuestion(0, question, q); }));
     QCOMPARE(q.Text, QStringLiteral("old")); // untouched
     QCOMPARE(q.Answers, QStringList{"a"});
     QVERIFY(!q.DefPicture);
     QCOMPARE(q.Picture, before);
 
-    TVQLst list;
-    QVERIFY(failsNamingFile([&] { LoadQuestions(0, list); }));
-    QVERIFY(list.Count() <= question); // what was read before the failure stays
+    QList<TVQuery> list;
+    QVERIFY(failsNamingFile([&] { FStore->LoadQuestions(0, list); }));
+    QVERIFY(list.size() <= question); // what was read before the failure stays
 
     TVQuery add;
     if (countFails)
-        QVERIFY(failsNamingFile([&] { AddQuestion(0, add); }));
+        QVERIFY(failsNamingFile([&] { FStore->AddQuestion(0, add); }));
 
     // The whole-file check finds every one of these, naming the file, without a box.
     const TListFileCheck check = CheckListFile(path, 20);
@@ -601,21 +606,21 @@ void TestListFile::failedWritesKeepTheOldFile()
     const QByteArray before = ThreeQuestions();
     const QString path = Write(before);
     Register(path);
-    TVQLst list;
-    LoadQuestions(0, list);
+    QList<TVQuery> list;
+    FStore->LoadQuestions(0, list);
     // A picture big enough for several writes.
-    auto *big = new TVQuery(&list);
-    big->DefPicture = false;
-    big->Picture = QImage(480, 300, QImage::Format_RGB888);
-    big->Picture.fill(Qt::gray);
+    TVQuery &big = list.emplace_back();
+    big.DefPicture = false;
+    big.Picture = QImage(480, 300, QImage::Format_RGB888);
+    big.Picture.fill(Qt::gray);
 
     SafeWriteFaults().FailWrite = failWrite;
     SafeWriteFaults().FailFlush = failFlush;
     SafeWriteFaults().FailRename = failRename;
     if (append)
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, AddQuestion(0, *big));
+        QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore->AddQuestion(0, big));
     else
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, SaveQuestions(0, list));
+        QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore->SaveQuestions(0, list));
     QCOMPARE(B::ReadFile(path), before);
     QCOMPARE(TempFiles(FDir->path()), QStringList{"0.vqe"});
 }

@@ -1,4 +1,4 @@
-// Questions and their owning list.
+// Questions as values, and the checked access to a list of them.
 #include "store/VClasses.h"
 #include <QTest>
 #include <functional>
@@ -9,12 +9,10 @@ class TestRecords : public QObject
 
 private Q_SLOTS:
     void newQuestion();
-    void emptyListRefusesItems();
+    void copiesAreIndependent();
     void indexOutOfBounds_data();
     void indexOutOfBounds();
-    void ownedQuestionsJoinAndLeave();
-    void deleteOnlyQuestionDropsList();
-    void clearDestroysEveryQuestion();
+    void queryAtGivesTheQuestionItself();
 };
 
 void TestRecords::newQuestion()
@@ -23,19 +21,30 @@ void TestRecords::newQuestion()
     QVERIFY(q.DefPicture);
     QVERIFY(q.Text.isEmpty());
     QVERIFY(q.Answers.isEmpty());
-    QCOMPARE(q.Owner(), nullptr);
     QVERIFY(q.Picture.isNull()); // empty, yet a real object to assign to
 }
 
-void TestRecords::emptyListRefusesItems()
+void TestRecords::copiesAreIndependent()
 {
-    TVQLst list;
-    QCOMPARE(list.Count(), 0);
-    QVERIFY(!list.HasList());
-    QVERIFY_THROWS_EXCEPTION(EListError, list.Items(0));
-    QVERIFY_THROWS_EXCEPTION(EListError, list.Delete(0));
-    list.Clear();
-    QCOMPARE(list.Count(), 0);
+    TVQuery original;
+    original.Text = QStringLiteral("Что это?");
+    original.Answers = {QStringLiteral("кот"), QStringLiteral("пёс")};
+    original.DefPicture = false;
+    original.Picture = QImage(4, 3, QImage::Format_RGB888);
+    original.Picture.fill(Qt::red);
+
+    TVQuery copy = original;
+    QVERIFY(copy == original);
+    copy.Text = QStringLiteral("Кто это?");
+    copy.Answers[0] = QStringLiteral("лев");
+    copy.Picture.fill(Qt::blue);
+    QCOMPARE(original.Text, QStringLiteral("Что это?"));
+    QCOMPARE(original.Answers[0], QStringLiteral("кот"));
+    QCOMPARE(original.Picture.pixel(0, 0), qRgb(255, 0, 0));
+
+    QList<TVQuery> list{original, copy};
+    list.removeAt(0);
+    QVERIFY(list.at(0) == copy);
 }
 
 void TestRecords::indexOutOfBounds_data()
@@ -53,9 +62,7 @@ void TestRecords::indexOutOfBounds()
     QFETCH(int, count);
     QFETCH(int, index);
     QFETCH(QString, message);
-    TVQLst list;
-    for (int i = 0; i < count; ++i)
-        new TVQuery(&list);
+    QList<TVQuery> list(count);
     const auto messageOf = [](const std::function<void()> &fetch) {
         try {
             fetch();
@@ -64,52 +71,17 @@ void TestRecords::indexOutOfBounds()
         }
         return QStringLiteral("no error");
     };
-    QCOMPARE(messageOf([&] { list.Items(index); }), message);
-    QCOMPARE(messageOf([&] { list.Delete(index); }), message);
-    QCOMPARE(list.Count(), count);
+    QCOMPARE(messageOf([&] { QueryAt(list, index); }), message);
+    QCOMPARE(messageOf([&] { QueryAt(std::as_const(list), index); }), message);
+    QCOMPARE(list.size(), count);
 }
 
-void TestRecords::ownedQuestionsJoinAndLeave()
+void TestRecords::queryAtGivesTheQuestionItself()
 {
-    TVQLst list;
-    auto *a = new TVQuery(&list);
-    auto *b = new TVQuery(&list);
-    auto *c = new TVQuery(&list);
-    QCOMPARE(list.Count(), 3);
-    QCOMPARE(list.Items(2), c);
-    QCOMPARE(b->Owner(), &list);
-    delete b;
-    QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.Items(0), a);
-    QCOMPARE(list.Items(1), c);
-    {
-        TVQuery free; // a free-standing question touches no list
-    }
-    QCOMPARE(list.Count(), 2);
-    list.Delete(0);
-    QCOMPARE(list.Items(0), c);
-}
-
-void TestRecords::deleteOnlyQuestionDropsList()
-{
-    TVQLst list;
-    new TVQuery(&list);
-    list.Delete(0);
-    QCOMPARE(list.Count(), 0);
-    QVERIFY(!list.HasList());
-    new TVQuery(&list);
-    QVERIFY(list.HasList());
-    QCOMPARE(list.Count(), 1);
-}
-
-void TestRecords::clearDestroysEveryQuestion()
-{
-    TVQLst list;
-    for (int i = 0; i < 3; ++i)
-        new TVQuery(&list);
-    list.Clear();
-    QCOMPARE(list.Count(), 0);
-    QVERIFY(!list.HasList());
+    QList<TVQuery> list(3);
+    QueryAt(list, 2).Text = QStringLiteral("третий");
+    QCOMPARE(list.at(2).Text, QStringLiteral("третий"));
+    QCOMPARE(&QueryAt(std::as_const(list), 1), &list.at(1));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -6,6 +6,7 @@
 #include "store/VAppDUtl.h"
 #include "store/VEdUtils.h"
 #include <QDir>
+#include <functional>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,13 +35,24 @@ QStringList Entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The bare file names of the registry in memory.
-QStringList Registered()
+// The bare file names of a store's registry in memory.
+QStringList RegisteredIn(const TListStore &store)
 {
     QStringList names;
-    for (const TEdtFileInfo &e : std::as_const(FileList))
-        names.append(e.FileName.mid(DataFolder.size()));
+    for (const TEdtFileInfo &e : store.FileList())
+        names.append(e.FileName.mid(store.DataFolder().size()));
     return names;
+}
+
+// The message of the EVelmoError that run throws; empty when it throws none.
+QString Thrown(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const EVelmoError &e) {
+        return e.Message();
+    }
+    return QString();
 }
 
 QByteArray Lines(const QStringList &names)
@@ -107,15 +119,16 @@ private Q_SLOTS:
     void createFileListFailure();
     void registryThatIsAFolder();
     void fileSystemNames();
+    void twoStoresAtOnce();
 
 private:
     QString Put(const QString &name, const QByteArray &bytes)
     {
-        B::WriteFile(DataFolder + name, bytes);
-        return DataFolder + name;
+        B::WriteFile(FStore.DataFolder() + name, bytes);
+        return FStore.DataFolder() + name;
     }
-    QByteArray RegistryBytes() const { return B::ReadFile(DataFolder + FileListName); }
-    void SetRegistry(const QByteArray &bytes) { B::WriteFile(DataFolder + FileListName, bytes); }
+    QByteArray RegistryBytes() const { return B::ReadFile(FStore.DataFolder() + FileListName); }
+    void SetRegistry(const QByteArray &bytes) { B::WriteFile(FStore.DataFolder() + FileListName, bytes); }
     QString Outside(const QString &name, const QByteArray &bytes)
     {
         const QString path = FOutside->path() + QLatin1Char('/') + name;
@@ -123,6 +136,11 @@ private:
         return path;
     }
 
+    // Refreshes the store, collecting its warnings in FWarnings.
+    void Refresh(bool prune) { FStore.RefreshFileList(prune, FWarnings); }
+
+    TListStore FStore; // on the user's data folder, as the programs have it
+    QStringList FWarnings;
     QTemporaryDir FHome;
     std::unique_ptr<QTemporaryDir> FSeed;
     std::unique_ptr<QTemporaryDir> FOutside;
@@ -142,19 +160,20 @@ void TestRegistry::init()
     FSeed = std::make_unique<QTemporaryDir>();
     FOutside = std::make_unique<QTemporaryDir>();
     SetSeedFolder(FSeed->path()); // empty: a start seeds nothing
-    InitDataFolder();
-    QDir(DataFolder).removeRecursively();
-    StartStore();
-    QVERIFY(QFileInfo(DataFolder).isDir());
-    FileList.clear();
+    FStore = TListStore();
+    FStore.InitDataFolder();
+    QDir(FStore.DataFolder()).removeRecursively();
+    FStore.StartStore();
+    QVERIFY(QFileInfo(FStore.DataFolder()).isDir());
+    FWarnings.clear();
     FMessages = std::make_unique<TMessageRecorder>();
 }
 
 void TestRegistry::cleanup()
 {
     SafeWriteFaults() = {};
+    QCOMPARE(FMessages->Texts(), QStringList()); // the store reports, it never shows a box
     FMessages.reset();
-    InitDataFolder();
 }
 
 void TestRegistry::dataFolderPaths_data()
@@ -172,9 +191,9 @@ void TestRegistry::dataFolderPaths()
     QFETCH(QString, appData);
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", xdg.toUtf8());
-    InitDataFolder();
+    FStore.InitDataFolder();
     qputenv("XDG_DATA_HOME", old);
-    QCOMPARE(DataFolder, QDir::cleanPath(appData) + "/Kestrovik/Velmo/1.1/VEditor Data/");
+    QCOMPARE(FStore.DataFolder(), QDir::cleanPath(appData) + "/Kestrovik/Velmo/1.1/VEditor Data/");
 }
 
 void TestRegistry::dataFolderCannotBeMade()
@@ -183,10 +202,10 @@ void TestRegistry::dataFolderCannotBeMade()
     B::WriteFile(blocker, "x");
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", blocker.toUtf8());
-    StartStore();
+    FStore.StartStore();
     qputenv("XDG_DATA_HOME", old);
-    QCOMPARE(DataFolder, QString());
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(FStore.DataFolder(), QString());
+    QCOMPARE(FWarnings, QStringList());
 }
 
 void TestRegistry::seeding_data()
@@ -219,17 +238,17 @@ void TestRegistry::seeding()
     B::WriteFile(seed + FileListName, registry);
     for (const QString &f : seedFiles)
         B::WriteFile(seed + f, List(f.toUtf8()));
-    QDir(DataFolder).removeRecursively();
-    StartStore();
+    QDir(FStore.DataFolder()).removeRecursively();
+    FStore.StartStore();
     QStringList expected = copied + QStringList{FileListName};
     expected.sort();
-    QCOMPARE(Entries(DataFolder), expected);
+    QCOMPARE(Entries(FStore.DataFolder()), expected);
     for (const QString &f : copied)
-        QCOMPARE(B::ReadFile(DataFolder + f), B::ReadFile(seed + f));
+        QCOMPARE(B::ReadFile(FStore.DataFolder() + f), B::ReadFile(seed + f));
     QCOMPARE(RegistryBytes(), registry);
-    QVERIFY(!QFileInfo::exists(QDir::cleanPath(DataFolder + "../a.vqe")));
-    RefreshFileList(false);
-    QCOMPARE(Registered(), registered);
+    QVERIFY(!QFileInfo::exists(QDir::cleanPath(FStore.DataFolder() + "../a.vqe")));
+    Refresh(false);
+    QCOMPARE(RegisteredIn(FStore), registered);
 }
 
 void TestRegistry::seedingOnlyOnce()
@@ -237,8 +256,8 @@ void TestRegistry::seedingOnlyOnce()
     const QString seed = FSeed->path() + '/';
     B::WriteFile(seed + FileListName, "a.vqe\r\n");
     B::WriteFile(seed + "a.vqe", List("a"));
-    StartStore(); // the folder exists, emptied by the user
-    QCOMPARE(Entries(DataFolder), QStringList());
+    FStore.StartStore(); // the folder exists, emptied by the user
+    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
 }
 
 void TestRegistry::seedingCopiesWholeOrNothing()
@@ -246,23 +265,23 @@ void TestRegistry::seedingCopiesWholeOrNothing()
     const QString seed = FSeed->path() + '/';
     B::WriteFile(seed + FileListName, "a.vqe\r\n");
     B::WriteFile(seed + "a.vqe", List("a"));
-    QDir(DataFolder).removeRecursively();
+    QDir(FStore.DataFolder()).removeRecursively();
     SafeWriteFaults().FailRename = true;
-    StartStore();
+    FStore.StartStore();
     SafeWriteFaults() = {};
-    QVERIFY(QFileInfo(DataFolder).isDir());
-    QCOMPARE(Entries(DataFolder), QStringList()); // no half file, no temporary file
-    StartStore();                                 // and no second seeding
-    QCOMPARE(Entries(DataFolder), QStringList());
+    QVERIFY(QFileInfo(FStore.DataFolder()).isDir());
+    QCOMPARE(Entries(FStore.DataFolder()), QStringList()); // no half file, no temporary file
+    FStore.StartStore();                                 // and no second seeding
+    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
 }
 
 void TestRegistry::freshFolderGetsEmptyRegistry()
 {
-    RefreshFileList(true);
-    QVERIFY(QFileInfo::exists(DataFolder + FileListName));
+    Refresh(true);
+    QVERIFY(QFileInfo::exists(FStore.DataFolder() + FileListName));
     QCOMPARE(RegistryBytes(), QByteArray());
     QStringList names{"stale"};
-    GetListNames(names);
+    FStore.GetListNames(names);
     QCOMPARE(names, QStringList());
 }
 
@@ -273,16 +292,16 @@ void TestRegistry::rescanKeepsOrderAndAppends()
     Put("c.vqe", List("C"));
     Put("d.vqe", List("D"));
     Put("notes.txt", "x");
-    RefreshFileList(false);
-    const QStringList expected = QStringList{"b.vqe"} + ListingOrder(DataFolder, {"c.vqe", "d.vqe"});
-    QCOMPARE(Registered(), expected);
+    Refresh(false);
+    const QStringList expected = QStringList{"b.vqe"} + ListingOrder(FStore.DataFolder(), {"c.vqe", "d.vqe"});
+    QCOMPARE(RegisteredIn(FStore), expected);
     QCOMPARE(RegistryBytes(), Lines(expected));
-    QCOMPARE(FileList[0].Info.Name, QStringLiteral("B"));
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("B"));
+    QCOMPARE(FWarnings, QStringList());
     // A name on two lines gives two entries.
     SetRegistry("b.vqe\r\nb.vqe\r\n");
-    LoadFileList();
-    QCOMPARE(Registered(), (QStringList{"b.vqe", "b.vqe"}));
+    FStore.LoadFileList(FWarnings);
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"b.vqe", "b.vqe"}));
 }
 
 void TestRegistry::invalidListWarnedPerRefresh()
@@ -291,13 +310,13 @@ void TestRegistry::invalidListWarnedPerRefresh()
     Put("good.vqe", List("G"));
     SetRegistry("bad.vqe\r\ngood.vqe\r\n");
     const QString warning = "Файл " + bad + " имеет неправильный формат \r\nи не является файлом редактора.";
-    RefreshFileList(false);
-    QCOMPARE(FMessages->Texts(), (QStringList{warning, warning})); // loading and scanning
+    Refresh(false);
+    QCOMPARE(FWarnings, (QStringList{warning, warning})); // loading and scanning
     QCOMPARE(RegistryBytes(), QByteArray("good.vqe\r\n"));
     for (bool prune : {true, false}) {
-        FMessages->Clear();
-        RefreshFileList(prune);
-        QCOMPARE(FMessages->Texts(), QStringList{warning});
+        FWarnings.clear();
+        Refresh(prune);
+        QCOMPARE(FWarnings, QStringList{warning});
     }
     QVERIFY(QFileInfo::exists(bad));
 }
@@ -311,11 +330,11 @@ void TestRegistry::damagedListDoesNotStopRefresh()
     Put("nocount.vqe", good.left(IndexPosOffset + 1));
     Put("good.vqe", good);
     SetRegistry("cut.vqe\r\ngood.vqe\r\nnocount.vqe\r\n");
-    RefreshFileList(true);
-    QCOMPARE(Registered(), QStringList{"good.vqe"});
+    Refresh(true);
+    QCOMPARE(RegisteredIn(FStore), QStringList{"good.vqe"});
     QCOMPARE(RegistryBytes(), QByteArray("good.vqe\r\n"));
-    QVERIFY(!FMessages->Texts().isEmpty());
-    for (const QString &text : FMessages->Texts())
+    QVERIFY(!FWarnings.isEmpty());
+    for (const QString &text : FWarnings)
         QVERIFY2(text.contains(cut), qPrintable(text)); // loading and scanning name the damaged file
     QCOMPARE(B::ReadFile(cut), good.left(100));
 }
@@ -342,16 +361,16 @@ void TestRegistry::unwritableOldListIsOffered()
         SafeWriteFaults().FailOverwrite = true;
     else
         QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    RefreshFileList(true);
+    Refresh(true);
     SafeWriteFaults() = {};
     QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner);
-    const QStringList expected = ListingOrder(DataFolder, {"a.vqe", "old.vqe", "c.vqe"});
-    QCOMPARE(Registered(), expected);
+    const QStringList expected = ListingOrder(FStore.DataFolder(), {"a.vqe", "old.vqe", "c.vqe"});
+    QCOMPARE(RegisteredIn(FStore), expected);
     QCOMPARE(RegistryBytes(), Lines(expected));
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(FWarnings, QStringList());
     QCOMPARE(B::ReadFile(oldPath), old); // still version 1, byte for byte
     QStringList names;
-    GetListNames(names);
+    FStore.GetListNames(names);
     QVERIFY(names.contains("Old"));
 }
 
@@ -369,26 +388,26 @@ void TestRegistry::scanSkipsWhatIsNoFile()
     Put("good.vqe", List("G"));
     QStringList expected{"good.vqe"};
     if (kind == "pipe")
-        QCOMPARE(::mkfifo(QFile::encodeName(DataFolder + "pipe.vqe").constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(FStore.DataFolder() + "pipe.vqe").constData(), 0600), 0);
     else if (kind == "link")
-        QVERIFY(QFile::link(DataFolder + "gone.vqe", DataFolder + "link.vqe"));
+        QVERIFY(QFile::link(FStore.DataFolder() + "gone.vqe", FStore.DataFolder() + "link.vqe"));
     else
-        expected = ListingOrder(DataFolder, {Put(".hidden.vqe", List("H")).mid(DataFolder.size()), "good.vqe"});
-    RefreshFileList(false);
-    QCOMPARE(Registered(), expected);
-    QCOMPARE(FMessages->Texts(), QStringList());
+        expected = ListingOrder(FStore.DataFolder(), {Put(".hidden.vqe", List("H")).mid(FStore.DataFolder().size()), "good.vqe"});
+    Refresh(false);
+    QCOMPARE(RegisteredIn(FStore), expected);
+    QCOMPARE(FWarnings, QStringList());
 }
 
 void TestRegistry::capitalsAreNotScannedButImported()
 {
     Put("X.VQE", List("X"));
-    RefreshFileList(false);
-    QCOMPARE(Registered(), QStringList());
+    Refresh(false);
+    QCOMPARE(RegisteredIn(FStore), QStringList());
     const QString source = Outside("Y.VQE", List("Y", 2));
-    QVERIFY(ImportList(source));
-    QCOMPARE(Registered(), QStringList{"0.vqe"});
-    QCOMPARE(FileList[0].Info.Name, QStringLiteral("Y"));
-    QCOMPARE(B::ReadFile(DataFolder + "0.vqe"), List("Y", 2));
+    QVERIFY(FStore.ImportList(source));
+    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
+    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("Y"));
+    QCOMPARE(B::ReadFile(FStore.DataFolder() + "0.vqe"), List("Y", 2));
 }
 
 void TestRegistry::freeNumbers_data()
@@ -407,14 +426,14 @@ void TestRegistry::freeNumbers()
     QFETCH(QStringList, existing);
     QFETCH(QString, created);
     for (const QString &name : existing)
-        name.endsWith('/') ? void(QDir().mkpath(DataFolder + name)) : void(Put(name, List(name.toUtf8())));
-    QCOMPARE(QString::number(GetFreeFileNumber()) + ".vqe", created);
-    CreateList({"new", ""});
-    QCOMPARE(FileList.last().FileName, DataFolder + created);
-    QFile::remove(DataFolder + created);
-    FileList.clear();
-    QVERIFY(ImportList(Outside("in.vqe", List("in"))));
-    QCOMPARE(FileList.last().FileName, DataFolder + created);
+        name.endsWith('/') ? void(QDir().mkpath(FStore.DataFolder() + name)) : void(Put(name, List(name.toUtf8())));
+    QCOMPARE(QString::number(FStore.GetFreeFileNumber()) + ".vqe", created);
+    FStore.CreateList({"new", ""});
+    QCOMPARE(FStore.FileList().last().FileName, FStore.DataFolder() + created);
+    QFile::remove(FStore.DataFolder() + created);
+    FStore = TListStore(FStore.DataFolder());
+    QVERIFY(FStore.ImportList(Outside("in.vqe", List("in"))));
+    QCOMPARE(FStore.FileList().last().FileName, FStore.DataFolder() + created);
 }
 
 void TestRegistry::pruneAndReappend()
@@ -423,12 +442,12 @@ void TestRegistry::pruneAndReappend()
     Put("1.vqe", List("B", 0));
     Put("2.vqe", List("C"));
     SetRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
-    RefreshFileList(true);
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "2.vqe"}));
+    Refresh(true);
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "2.vqe"}));
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
-    QVERIFY(QFileInfo::exists(DataFolder + "1.vqe"));
-    RefreshFileList(false);
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "2.vqe", "1.vqe"}));
+    QVERIFY(QFileInfo::exists(FStore.DataFolder() + "1.vqe"));
+    Refresh(false);
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "2.vqe", "1.vqe"}));
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n1.vqe\r\n"));
 }
 
@@ -437,41 +456,41 @@ void TestRegistry::namesAndComments()
     Put("0.vqe", List("\xC0\xE7\xE1\xF3\xEA\xE0")); // Азбука
     Put("1.vqe", List("Two"));
     SetRegistry("0.vqe\r\n1.vqe\r\n");
-    RefreshFileList(false);
+    Refresh(false);
     QStringList names;
-    GetListNames(names);
+    FStore.GetListNames(names);
     QCOMPARE(names, (QStringList{"Азбука", "Two"}));
-    QCOMPARE(GetListComment(1), QStringLiteral("comment of Two"));
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, GetListComment(2));
+    QCOMPARE(FStore.GetListComment(1), QStringLiteral("comment of Two"));
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore.GetListComment(2));
 }
 
 void TestRegistry::createList()
 {
     Put("0.vqe", List("A"));
-    RefreshFileList(false);
+    Refresh(false);
     const TListInfo info{QString(60, u'ж'), "Комментарий"};
-    CreateList(info);
-    const QByteArray file = B::ReadFile(DataFolder + "1.vqe");
+    FStore.CreateList(info);
+    const QByteArray file = B::ReadFile(FStore.DataFolder() + "1.vqe");
     QCOMPARE(file.size(), 330);
     QCOMPARE(file.left(24), FileHeader());
     QCOMPARE(file.mid(24, 302), ListInfoToBytes(info));
     QCOMPARE(B::IndexPos(file), 330);
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(FileList[1].Info.Name, QString(50, u'ж'));
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(FStore.FileList()[1].Info.Name, QString(50, u'ж'));
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
 }
 
 void TestRegistry::createListFailureChangesNothing()
 {
     Put("0.vqe", List("A"));
-    RefreshFileList(false);
+    Refresh(false);
     const QByteArray registry = RegistryBytes();
     SafeWriteFaults().FailFlush = true;
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, CreateList({"new", ""}));
+    QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore.CreateList({"new", ""}));
     SafeWriteFaults() = {};
-    QCOMPARE(Registered(), QStringList{"0.vqe"});
+    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
     QCOMPARE(RegistryBytes(), registry);
-    QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", FileListName}));
+    QCOMPARE(Entries(FStore.DataFolder()), (QStringList{"0.vqe", FileListName}));
 }
 
 void TestRegistry::deleteList()
@@ -479,39 +498,38 @@ void TestRegistry::deleteList()
     for (const char *n : {"0.vqe", "1.vqe", "2.vqe"})
         Put(n, List(n));
     SetRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
-    RefreshFileList(false);
-    DeleteList(1);
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "2.vqe"}));
+    Refresh(false);
+    FStore.DeleteList(1);
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "2.vqe"}));
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
-    QVERIFY(!QFileInfo::exists(DataFolder + "1.vqe"));
+    QVERIFY(!QFileInfo::exists(FStore.DataFolder() + "1.vqe"));
 }
 
 void TestRegistry::deleteListFailure()
 {
     Put("0.vqe", List("A"));
-    RefreshFileList(false);
-    QFile::remove(DataFolder + "0.vqe");
-    DeleteList(0);
-    QCOMPARE(FMessages->Texts(), QStringList{"Невозможно удалить текущий список вопросов."});
-    QCOMPARE(Registered(), QStringList{"0.vqe"});
+    Refresh(false);
+    QFile::remove(FStore.DataFolder() + "0.vqe");
+    QCOMPARE(Thrown([&] { FStore.DeleteList(0); }), QStringLiteral("Невозможно удалить текущий список вопросов."));
+    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
 }
 
 void TestRegistry::importList()
 {
     Put("0.vqe", List("A"));
-    RefreshFileList(false);
+    Refresh(false);
     const QByteArray original = List("Old", 3, 1);
     const QString source = Outside("old.vqe", original);
-    QVERIFY(ImportList(source));
+    QVERIFY(FStore.ImportList(source));
     QCOMPARE(B::ReadFile(source), original); // the chosen file is not changed
     QByteArray upgraded = original;
     upgraded[23] = 2;
-    QCOMPARE(B::ReadFile(DataFolder + "1.vqe"), upgraded);
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(FileList[1].Info.Name, QStringLiteral("Old"));
+    QCOMPARE(B::ReadFile(FStore.DataFolder() + "1.vqe"), upgraded);
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(FStore.FileList()[1].Info.Name, QStringLiteral("Old"));
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(FWarnings, QStringList());
 }
 
 void TestRegistry::importRefusals_data()
@@ -543,10 +561,10 @@ void TestRegistry::importRefusals()
     QFETCH(QString, path);
     QFETCH(QString, warning);
     Put("0.vqe", List("A"));
-    RefreshFileList(false);
+    Refresh(false);
     const QString outside = FOutside->path();
-    QFile::link(DataFolder, outside + "/link");
-    QFile::link(DataFolder + "0.vqe", outside + "/linked.vqe");
+    QFile::link(FStore.DataFolder(), outside + "/link");
+    QFile::link(FStore.DataFolder() + "0.vqe", outside + "/linked.vqe");
     Outside("foreign.vqe", Foreign());
     Outside("cut.vqe", List("Cut", 40).left(500)); // the index lies past the cut
     Outside("cutindex.vqe", List("Cut", 2).chopped(4));
@@ -557,12 +575,11 @@ void TestRegistry::importRefusals()
     Outside("short.vqe", List("Short").left(300));
     QDir().mkpath(outside + "/dir.vqe");
     Outside("dir.vqe/list", List("L"));
-    path.replace('@', DataFolder).replace('~', outside);
-    warning.replace('@', DataFolder).replace('~', outside);
-    QVERIFY(!ImportList(path));
-    QCOMPARE(FMessages->Texts(), QStringList{warning});
-    QCOMPARE(Registered(), QStringList{"0.vqe"});
-    QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", FileListName}));
+    path.replace('@', FStore.DataFolder()).replace('~', outside);
+    warning.replace('@', FStore.DataFolder()).replace('~', outside);
+    QCOMPARE(Thrown([&] { FStore.ImportList(path); }), warning);
+    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
+    QCOMPARE(Entries(FStore.DataFolder()), (QStringList{"0.vqe", FileListName}));
 }
 
 void TestRegistry::exportList_data()
@@ -588,26 +605,27 @@ void TestRegistry::exportList()
     Put("0.vqe", List("A"));
     Put("1.vqe", List("B"));
     SetRegistry("0.vqe\r\n1.vqe\r\n");
-    RefreshFileList(false);
+    Refresh(false);
     const QString outside = FOutside->path();
-    QDir().mkpath(DataFolder + "sub");
-    QFile::link(DataFolder, outside + "/link");
-    QFile::link(DataFolder + "1.vqe", outside + "/linked.vqe");
+    QDir().mkpath(FStore.DataFolder() + "sub");
+    QFile::link(FStore.DataFolder(), outside + "/link");
+    QFile::link(FStore.DataFolder() + "1.vqe", outside + "/linked.vqe");
     Outside("existing.vqe", "old");
-    path.replace('@', DataFolder).replace('~', outside);
+    path.replace('@', FStore.DataFolder()).replace('~', outside);
     const QByteArray registry = RegistryBytes();
-    QCOMPARE(ExportList(0, path), exported);
+    bool copied = false;
+    const QString thrown = Thrown([&] { copied = FStore.ExportList(0, path); });
+    QCOMPARE(copied, exported);
     if (exported) {
         QCOMPARE(B::ReadFile(path), List("A"));
-        QCOMPARE(FMessages->Texts(), QStringList());
+        QCOMPARE(thrown, QString());
     } else {
-        QCOMPARE(FMessages->Texts(),
-                 QStringList{"Нельзя экспортировать выбранный файл, т.к. он уже находится в\r\n" + DataFolder + "."});
-        QCOMPARE(B::ReadFile(DataFolder + "0.vqe"), List("A"));
-        QCOMPARE(B::ReadFile(DataFolder + "1.vqe"), List("B"));
+        QCOMPARE(thrown, "Нельзя экспортировать выбранный файл, т.к. он уже находится в\r\n" + FStore.DataFolder() + ".");
+        QCOMPARE(B::ReadFile(FStore.DataFolder() + "0.vqe"), List("A"));
+        QCOMPARE(B::ReadFile(FStore.DataFolder() + "1.vqe"), List("B"));
     }
     QCOMPARE(RegistryBytes(), registry);
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
 }
 
 void TestRegistry::noDataFolder()
@@ -615,17 +633,18 @@ void TestRegistry::noDataFolder()
     const QString source = Outside("in.vqe", List("in"));
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(FOutside->path());
-    DataFolder.clear();
-    FileList = {{"/elsewhere/0.vqe", {"kept", ""}}};
-    RefreshFileList(false);
-    QCOMPARE(FileList.size(), 1);
-    CreateList({"new", ""});
-    QVERIFY(!ImportList(source));
+    FStore = TListStore();
+    FStore.AddFileInfo("/elsewhere/0.vqe", {"kept", ""});
+    Refresh(false);
+    QCOMPARE(FStore.FileList().size(), 1);
+    const QStringList thrown{Thrown([&] { FStore.CreateList({"new", ""}); }),
+                             Thrown([&] { FStore.ImportList(source); })};
     QDir::setCurrent(cwd);
-    QCOMPARE(FMessages->Texts(), (QStringList{"Папка данных программы недоступна, поэтому список создать нельзя.",
-                                              "Папка данных программы недоступна, поэтому список импортировать нельзя."}));
+    QCOMPARE(thrown, (QStringList{"Папка данных программы недоступна, поэтому список создать нельзя.",
+                                  "Папка данных программы недоступна, поэтому список импортировать нельзя."}));
+    QCOMPARE(FWarnings, QStringList());
     QCOMPARE(Entries(FOutside->path()), QStringList{"in.vqe"});
-    QCOMPARE(FileList.size(), 1);
+    QCOMPARE(FStore.FileList().size(), 1);
 }
 
 void TestRegistry::saveFileListFailure_data()
@@ -646,37 +665,38 @@ void TestRegistry::saveFileListFailure()
     Put("0.vqe", List("A"));
     Put("1.vqe", List("B"));
     SetRegistry("0.vqe\r\n");
-    LoadFileList();
+    FStore.LoadFileList(FWarnings);
     SafeWriteFaults().FailWrite = failWrite;
     SafeWriteFaults().FailFlush = failFlush;
     SafeWriteFaults().FailRename = failRename;
-    ScanDataFolder();
-    SaveFileList();
+    FStore.ScanDataFolder(FWarnings);
+    const QString thrown = Thrown([&] { FStore.SaveFileList(); });
     SafeWriteFaults() = {};
-    QCOMPARE(FMessages->Texts(), QStringList{"Невозможно сохранить список файлов редактора."});
+    QCOMPARE(thrown, QStringLiteral("Невозможно сохранить список файлов редактора."));
+    QCOMPARE(FWarnings, QStringList());
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
-    QCOMPARE(Registered(), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(Entries(DataFolder), (QStringList{"0.vqe", "1.vqe", FileListName}));
+    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(Entries(FStore.DataFolder()), (QStringList{"0.vqe", "1.vqe", FileListName}));
 }
 
 void TestRegistry::createFileListFailure()
 {
     SafeWriteFaults().FailRename = true;
-    RefreshFileList(false); // creating the registry fails, and so does saving it
+    Refresh(false); // creating the registry fails, and so does saving it
     SafeWriteFaults() = {};
-    QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
+    QCOMPARE(FWarnings, (QStringList{"Невозможно сохранить список файлов редактора.",
                                               "Невозможно сохранить список файлов редактора."}));
-    QCOMPARE(Entries(DataFolder), QStringList());
+    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
 }
 
 void TestRegistry::registryThatIsAFolder()
 {
-    QVERIFY(QDir().mkpath(DataFolder + FileListName));
+    QVERIFY(QDir().mkpath(FStore.DataFolder() + FileListName));
     Put("a.vqe", List("A"));
-    RefreshFileList(false); // the folder is no registry: it cannot be created, nor saved
-    QCOMPARE(FMessages->Texts(), (QStringList{"Невозможно сохранить список файлов редактора.",
+    Refresh(false); // the folder is no registry: it cannot be created, nor saved
+    QCOMPARE(FWarnings, (QStringList{"Невозможно сохранить список файлов редактора.",
                                               "Невозможно сохранить список файлов редактора."}));
-    QCOMPARE(Registered(), QStringList{"a.vqe"});
+    QCOMPARE(RegisteredIn(FStore), QStringList{"a.vqe"});
 }
 
 void TestRegistry::fileSystemNames()
@@ -686,12 +706,54 @@ void TestRegistry::fileSystemNames()
     Put("two\nlines.vqe", List("N"));
     B::WriteFile(FOutside->path() + "/outside.vqe", List("O"));
     SetRegistry("../" + FOutside->path().section('/', -1).toUtf8() + "/outside.vqe\r\n");
-    RefreshFileList(false);
-    QCOMPARE(Registered(), QStringList{"Сложение.vqe"});
+    Refresh(false);
+    QCOMPARE(RegisteredIn(FStore), QStringList{"Сложение.vqe"});
     QCOMPARE(RegistryBytes(), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5.vqe\r\n"));
-    LoadFileList();
-    QCOMPARE(Registered(), QStringList{"Сложение.vqe"});
-    QCOMPARE(FMessages->Texts(), QStringList());
+    FStore.LoadFileList(FWarnings);
+    QCOMPARE(RegisteredIn(FStore), QStringList{"Сложение.vqe"});
+    QCOMPARE(FWarnings, QStringList());
+}
+
+// Two stores on two folders at once: each keeps its own registry and lists, and
+// neither touches the user's data folder.
+void TestRegistry::twoStoresAtOnce()
+{
+    QTemporaryDir firstDir;
+    QTemporaryDir secondDir;
+    TListStore first(firstDir.path());
+    TListStore second(secondDir.path());
+    QStringList warnings;
+    first.RefreshFileList(false, warnings);
+    second.RefreshFileList(false, warnings);
+    first.CreateList({"Первый", "один"});
+    second.CreateList({"Второй", "два"});
+    second.CreateList({"Третий", ""});
+    TVQuery q;
+    q.Text = "2+2?";
+    q.Answers = {"4", "5"};
+    first.AddQuestion(0, q);
+
+    QCOMPARE(RegisteredIn(first), QStringList{"0.vqe"});
+    QCOMPARE(RegisteredIn(second), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(first.GetQuestionCount(0), 1);
+    QCOMPARE(second.GetQuestionCount(0), 0);
+    TVQuery back;
+    first.ReadQuestion(0, 0, back);
+    QVERIFY(back == q);
+    QCOMPARE(B::ReadFile(first.DataFolder() + FileListName), QByteArray("0.vqe\r\n"));
+    QCOMPARE(B::ReadFile(second.DataFolder() + FileListName), QByteArray("0.vqe\r\n1.vqe\r\n"));
+
+    second.DeleteList(0);
+    QCOMPARE(RegisteredIn(second), QStringList{"1.vqe"});
+    QCOMPARE(first.GetListComment(0), QStringLiteral("один"));
+    // A store made later on the first folder finds only that folder's lists.
+    TListStore again(firstDir.path());
+    again.RefreshFileList(true, warnings);
+    QStringList names;
+    again.GetListNames(names);
+    QCOMPARE(names, QStringList{"Первый"});
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

@@ -339,34 +339,41 @@ void NameListFiles(QList<TSourceList> &lists, TReport &report)
     }
 }
 
+// Writes each list through the store as the editor creates and saves a list, then
+// registers it under the name of its source.
+void WriteListFiles(TListStore &store, const QList<TSourceList> &lists)
+{
+    for (const TSourceList &list : lists) {
+        store.CreateList(list.Info);
+        const int index = int(store.FileList().size()) - 1;
+        QList<TVQuery> questions;
+        for (const TSourceQuestion &q : list.Questions)
+            FillQuery(q, questions.emplace_back());
+        store.SaveQuestions(index, questions);
+        // The list keeps the name of its source: registered again under that name.
+        const TEdtFileInfo entry = store.ListEntry(index);
+        const QString named = store.DataFolder() + list.FileName;
+        if (entry.FileName != named && !QFile::rename(entry.FileName, named))
+            throw EVelmoError(WriteErrorMessage(named));
+        store.DeleteFileInfo(index);
+        store.AddFileInfo(named, entry.Info);
+    }
+}
+
 // Writes the lists and their registry into an empty folder through the store,
 // exactly as the editor creates and saves a list; each list file then takes the
 // name of its source.
 void WriteLists(const QList<TSourceList> &lists, const QString &folder)
 {
-    DataFolder = AddBackslash(QDir(folder).absolutePath());
-    FileList.clear();
-    for (const TSourceList &list : lists) {
-        CreateList(list.Info);
-        TVQLst questions;
-        for (const TSourceQuestion &q : list.Questions)
-            FillQuery(q, *new TVQuery(&questions));
-        SaveQuestions(int(FileList.size()) - 1, questions);
-        TEdtFileInfo &entry = FileList.last();
-        const QString named = DataFolder + list.FileName;
-        if (entry.FileName != named && !QFile::rename(entry.FileName, named))
-            throw EVelmoError(WriteErrorMessage(named));
-        entry.FileName = named;
-    }
-    SaveFileList();
-    // The store reports a registry it could not save with a warning only; a seed
-    // folder without its whole registry is useless, so the build fails instead.
-    QByteArray expected;
-    for (const TSourceList &list : lists)
-        expected += EncodeCp1251(list.FileName) + "\r\n";
-    const QString registry = DataFolder + QLatin1String(FileListName);
-    if (FileList.size() != lists.size() || ReadWholeFile(registry) != expected)
+    TListStore store(QDir(folder).absolutePath());
+    const QString registry = store.DataFolder() + QLatin1String(FileListName);
+    // A seed folder without its whole registry is useless: the build fails.
+    try {
+        WriteListFiles(store, lists);
+        store.SaveFileList();
+    } catch (const ERegistryNotSaved &) {
         throw EVelmoError(WriteErrorMessage(registry));
+    }
 }
 
 // One line per list of a finished build: its file, its name, how many questions

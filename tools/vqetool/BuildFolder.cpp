@@ -51,12 +51,10 @@ bool Occupied(const QString &path)
 // application-data folder, spelled in any way that reaches it.
 bool IsProgramDataFolder(const QString &Path)
 {
-    // The store works the data folder's path out as both programs do; the tool
-    // keeps no data folder of its own, so the path is given back at once.
-    InitDataFolder();
-    const QString dataFolder = DataFolder;
-    DataFolder.clear();
-    return !dataFolder.isEmpty() && SameFolder(Path, dataFolder);
+    // The store works the data folder's path out as both programs do.
+    TListStore programs;
+    programs.InitDataFolder();
+    return !programs.DataFolder().isEmpty() && SameFolder(Path, programs.DataFolder());
 }
 
 // The list files a folder's registry names: bare ".vqe" names only, so that

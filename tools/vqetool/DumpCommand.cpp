@@ -1,6 +1,5 @@
 // vqetool dump FILE: the list as the editor reads it, as JSON.
 #include "Commands.h"
-#include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 #include "store/VEdUtils.h"
@@ -42,11 +41,11 @@ QByteArray QuestionJson(const TVQuery &q, const TBmpInfo &picture)
         + ", " + JsonField("picture", PictureJson(q, picture)) + "}";
 }
 
-QByteArray DumpJson(int version, const TListInfo &info, const TVQLst &questions, const QList<TBmpInfo> &pictures)
+QByteArray DumpJson(int version, const TListInfo &info, const QList<TVQuery> &questions, const QList<TBmpInfo> &pictures)
 {
     QByteArrayList list;
-    for (int i = 0; i < questions.Count(); ++i)
-        list.append("    " + QuestionJson(*questions.Items(i), pictures.at(i)));
+    for (qsizetype i = 0; i < questions.size(); ++i)
+        list.append("    " + QuestionJson(questions.at(i), pictures.at(i)));
     const QByteArray questionsJson = list.isEmpty() ? QByteArrayLiteral("[]") : "[\n" + list.join(",\n") + "\n  ]";
     return "{\n  " + JsonField("version", QByteArray::number(version)) + ",\n  " + JsonField("name", JsonString(info.Name))
         + ",\n  " + JsonField("comment", JsonString(info.Comment)) + ",\n  " + JsonField("questions", questionsJson)
@@ -61,17 +60,12 @@ int RunDump(const QStringList &args)
         return UsageExitStatus;
     }
     const QString path = args.first();
-    // The format warnings become the one error line instead of being printed as they come.
-    TMessageRecorder warnings;
     try {
-        if (!CheckFileFormat(path)) {
-            WriteErrorLine(warnings.Texts().join(QLatin1Char(' ')));
-            return FailureExitStatus;
-        }
+        CheckFileFormat(path);
         const int version = quint8(ReadFileHeader(path).at(VersionOffset));
         TListInfo info;
         ReadListInfo(path, info);
-        TVQLst questions;
+        QList<TVQuery> questions;
         QList<TBmpInfo> pictures;
         LoadQuestionsFrom(path, questions, &pictures);
 

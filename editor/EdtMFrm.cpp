@@ -207,7 +207,7 @@ void TEdtMForm::FormCreate()
 
 void TEdtMForm::FormDestroy()
 {
-    FQuestions->Clear();
+    FQuestions.reset();
     FMutex.reset();
 }
 
@@ -237,11 +237,11 @@ void TEdtMForm::UpdateListButtons()
 
 void TEdtMForm::CBTKindChange()
 {
-    if (FStartRefused)
+    if (FStartRefused || !FQuestions)
         return;
     if (CBTKind->currentIndex() >= 0)
         LoadSelectedList();
-    FCurIndex = (FQuestions->Count() == 0) ? -1 : 0;
+    FCurIndex = FQuestions->Count() > 0 ? 0 : -1;
     ShowCurrentQuestion();
 }
 

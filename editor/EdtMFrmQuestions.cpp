@@ -87,7 +87,7 @@ void TEdtMForm::BBtnDelClick()
     } catch (const EVelmoError &error) {
         StoreFailed(error);
     }
-    if ((FQuestions->Count() == 0))
+    if (FQuestions->Count() == 0)
         FCurIndex = -1;
     else if (FCurIndex > FQuestions->Count() - 1)
         FCurIndex = int(FQuestions->Count()) - 1;
@@ -105,7 +105,7 @@ void TEdtMForm::StoreFailed(const EVelmoError &error)
         FQuestions = std::move(stored);
     } catch (const EVelmoError &) {
     }
-    FCurIndex = (FQuestions->Count() == 0) ? -1 : std::clamp(FCurIndex, 0, int(FQuestions->Count()) - 1);
+    FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, int(FQuestions->Count()) - 1);
 }
 
 void TEdtMForm::BBtnShPrevClick()

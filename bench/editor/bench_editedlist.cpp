@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,12 +54,12 @@ void MakeQuestion(TVQuery &Q, int n)
 void MakeBigList(const QString &path)
 {
     QFile(path).open(QIODevice::WriteOnly);
-    FileList = {{path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()}}};
-    TVQLst list;
+    TListStore store(QFileInfo(path).absolutePath());
+    store.AddFileInfo(path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()});
+    QList<TVQuery> list(BigListSize);
     for (int n = 0; n < BigListSize; ++n)
-        MakeQuestion(*new TVQuery(&list), n);
-    SaveQuestions(0, list);
-    FileList.clear();
+        MakeQuestion(list[n], n);
+    store.SaveQuestions(0, list);
 }
 
 QString BiggestShippedList()
@@ -115,7 +116,7 @@ int RunStep(const QString &step, const QString &path)
         TVQuery first;
         list.ReadQuestion(0, first);
     } else if (step == QLatin1String("open_whole")) {
-        TVQLst whole;
+        QList<TVQuery> whole;
         LoadQuestionsFrom(path, whole);
     } else if (step == QLatin1String("change")) {
         TVQuery Q;

@@ -28,20 +28,20 @@ QByteArray WrittenList(const QString &folder, bool pictures)
 {
     const QString path = folder + QStringLiteral("/written.vqe");
     TListFileBuilder::WriteFile(path, TListFileBuilder().Build());
-    FileList = {{path, Info}};
-    TVQLst list;
+    TListStore store(folder);
+    store.AddFileInfo(path, Info);
+    QList<TVQuery> list;
     const QList<QImage> shapes = {Filled({480, 300}, QImage::Format_RGB888, 1), Filled({33, 21}, QImage::Format_RGB888, 2),
                                   Filled({40, 30}, QImage::Format_RGB32, 3)};
     for (int n = 0; n < 5; ++n) {
-        auto *q = new TVQuery(&list);
-        q->Text = QStringLiteral("Вопрос %1?").arg(n + 1);
-        q->Answers = {QStringLiteral("да %1").arg(n), QStringLiteral("нет"), QString(), QStringLiteral("может быть")};
-        q->DefPicture = !pictures || n == 3;
-        if (!q->DefPicture)
-            q->Picture = shapes.at(n % shapes.size());
+        TVQuery &q = list.emplace_back();
+        q.Text = QStringLiteral("Вопрос %1?").arg(n + 1);
+        q.Answers = {QStringLiteral("да %1").arg(n), QStringLiteral("нет"), QString(), QStringLiteral("может быть")};
+        q.DefPicture = !pictures || n == 3;
+        if (!q.DefPicture)
+            q.Picture = shapes.at(n % shapes.size());
     }
-    SaveQuestions(0, list);
-    FileList.clear();
+    store.SaveQuestions(0, list);
     return TListFileBuilder::ReadFile(path);
 }
 
@@ -90,21 +90,21 @@ void NewQuestion(TVQuery &Q, int step)
 }
 
 // The whole rewrite of today: the list read whole, changed and written again.
-void WholeRewrite(const TStep &step, int number)
+void WholeRewrite(const TListStore &store, const TStep &step, int number)
 {
-    TVQLst list;
-    LoadQuestions(0, list);
+    QList<TVQuery> list;
+    store.LoadQuestions(0, list);
     if (step.Kind == TStep::Add) {
         TVQuery Q;
         NewQuestion(Q, number);
-        AddQuestion(0, Q);
+        store.AddQuestion(0, Q);
         return;
     }
     if (step.Kind == TStep::Delete)
-        list.Delete(step.N);
+        list.removeAt(step.N);
     else
-        ChangeQuestion(*list.Items(step.N), number);
-    SaveQuestions(0, list);
+        ChangeQuestion(list[step.N], number);
+    store.SaveQuestions(0, list);
 }
 
 void Streamed(TEditedList &list, const TStep &step, int number)
@@ -149,7 +149,6 @@ void TestEditedList::init()
 
 void TestEditedList::cleanup()
 {
-    FileList.clear();
     FDir.reset();
 }
 
@@ -188,11 +187,12 @@ void TestEditedList::sameBytesAsWholeRewrite()
     const QString streamed = FDir->filePath(QStringLiteral("streamed.vqe"));
     TListFileBuilder::WriteFile(whole, file);
     TListFileBuilder::WriteFile(streamed, file);
-    FileList = {{whole, Info}};
+    TListStore store(FDir->path());
+    store.AddFileInfo(whole, Info);
     TEditedList list;
     list.Open(streamed);
     for (int i = 0; i < steps.size(); ++i) {
-        WholeRewrite(steps.at(i), i);
+        WholeRewrite(store, steps.at(i), i);
         Streamed(list, steps.at(i), i);
         const QByteArray expected = TListFileBuilder::ReadFile(whole);
         QVERIFY2(TListFileBuilder::ReadFile(streamed) == expected, qPrintable(QStringLiteral("step %1").arg(i + 1)));

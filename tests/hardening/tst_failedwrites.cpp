@@ -113,21 +113,21 @@ TSave SaveOf(const QString &name)
                         questions.removeAt(questions.size() / 2);
                     } else {
                         TListQuestion &changed = questions.first();
-                        changed.Text = QStringLiteral("Изменённый вопрос");
-                        changed.Picture = NumberedPicture(3, 5, QSize(300, 200));
+                        changed.Query.Text = QStringLiteral("Изменённый вопрос");
+                        changed.Query.Picture = NumberedPicture(3, 5, QSize(300, 200));
                         changed.Place.reset();
                     }
-                    StreamSaveQuestions(ListFile(), FileList.at(0).Info, questions);
+                    StreamSaveQuestions(ListFile(), Store().ListEntry(0).Info, questions);
                 },
                 ListFile, listFails};
     if (name == QLatin1String("StreamAddQuestion"))
         return {MakeList,
                 [] {
                     TListQuestion query;
-                    query.Text = QStringLiteral("Новый вопрос");
-                    query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
-                    query.DefPicture = false;
-                    query.Picture = NumberedPicture(7, 3, QSize(300, 200));
+                    query.Query.Text = QStringLiteral("Новый вопрос");
+                    query.Query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
+                    query.Query.DefPicture = false;
+                    query.Query.Picture = NumberedPicture(7, 3, QSize(300, 200));
                     StreamAddQuestion(ListFile(), query);
                 },
                 ListFile, listFails};

@@ -4,6 +4,7 @@
 #include "FuzzCommon.h"
 #include "platform/Cp1251.h"
 #include "platform/VelmoError.h"
+#include "store/QuestionRules.h"
 #include "store/VEdUtils.h"
 
 namespace {
@@ -49,6 +50,20 @@ void UseAsOnlyList(const QString &path)
     AddFileInfo(path, info);
 }
 
+// The question rules on whatever the readers give: every problem names a place of
+// the question and has its message, and a text cleaned as the editor cleans a typed
+// one keeps the rules on characters.
+void CheckRules(const TVQuery &q)
+{
+    for (const TRuleProblem &p : QuestionProblems(q.Text, q.Answers)) {
+        FUZZ_CHECK(!p.Message.isEmpty());
+        FUZZ_CHECK(p.Answer >= NoAnswerIndex && p.Answer < std::max<qsizetype>(q.Answers.size(), 1));
+    }
+    const QString cleaned = StorableText(q.Text, 0, TLineBreaks::ToSpaces).Text;
+    const TRuleProblems left = QuestionProblems(cleaned, {QStringLiteral("a"), QStringLiteral("b")});
+    FUZZ_CHECK(!Breaks(left, TRule::NoCp1251Form) && !Breaks(left, TRule::ControlCharacter));
+}
+
 void CheckRoundTrip(const TVQLst &loaded)
 {
     // Saving is a rewrite of the registered file from memory.
@@ -60,6 +75,13 @@ void CheckRoundTrip(const TVQLst &loaded)
     TVQLst again;
     LoadQuestions(0, again);
     FUZZ_CHECK(ImageOf(again) == ImageOf(loaded));
+    // A question that keeps the rules reads back exactly as it was, answers and all.
+    for (int i = 0; i < loaded.Count(); ++i) {
+        const TVQuery &q = *loaded.Items(i);
+        CheckRules(q);
+        if (QuestionProblems(q.Text, q.Answers).isEmpty())
+            FUZZ_CHECK(again.Items(i)->Text == q.Text && again.Items(i)->Answers == q.Answers);
+    }
 }
 
 void CheckAppend(const QString &path, int count)

@@ -28,7 +28,6 @@ constexpr int VersionOffset = 23;
 constexpr int UpgradableVersion = 1;
 constexpr char OwnPictureFlag = 0;
 constexpr char StandardPictureFlag = 1;
-const QChar AnswerSeparator = QLatin1Char('|');
 
 // One index entry (THdr).
 struct THdr

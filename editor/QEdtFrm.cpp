@@ -1,6 +1,6 @@
 #include "editor/QEdtFrm.h"
 #include "editor/FormUtils.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "editor/Glyphs.h"
 #include "editor/PrevFrm.h"
 #include "platform/Messages.h"

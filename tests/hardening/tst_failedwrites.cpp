@@ -13,9 +13,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#ifdef VELMO_HAS_SETTINGS
 #include "pupil/OptUtils.h"
-#endif
 
 using namespace hardening;
 
@@ -106,7 +104,6 @@ TSave SaveOf(const QString &name)
                 RegistryFile, registryWarns};
     if (name == QLatin1String("CreateFileList"))
         return {MakeList, CreateFileList, RegistryFile, registryWarns};
-#ifdef VELMO_HAS_SETTINGS
     if (name == QLatin1String("SaveOptions"))
         return {[] {
                     OptFolder = DataFolder;
@@ -122,7 +119,6 @@ TSave SaveOf(const QString &name)
                     SaveOptions(changed);
                 },
                 OptFilePath, [] { return QList<TOutcome>{{{}, SettingsWarning, {}}}; }};
-#endif
     return {};
 }
 
@@ -234,9 +230,7 @@ void TestFailedWrites::everyStepFails_data()
     QTest::addColumn<QString>("save");
     for (const char *name : {"SaveQuestions", "AddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
         QTest::newRow(name) << QString::fromLatin1(name);
-#ifdef VELMO_HAS_SETTINGS
     QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
-#endif
 }
 
 void TestFailedWrites::everyStepFails()

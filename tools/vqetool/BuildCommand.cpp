@@ -1,6 +1,6 @@
 #include "BuildFolder.h"
 #include "Commands.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "platform/Cp1251.h"
 #include "platform/Folders.h"
 #include "platform/SafeFile.h"

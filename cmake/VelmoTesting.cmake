@@ -4,7 +4,10 @@
 function(velmo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  # Every test runs under a QApplication (QTEST_MAIN picks it by Qt Widgets) and
+  # includes from the source root, as the libraries do.
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     VELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     VELMO_BINARY_DIR="${CMAKE_BINARY_DIR}")

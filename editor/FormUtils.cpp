@@ -1,6 +1,6 @@
 #include "editor/FormUtils.h"
-#include "platform/Cp1251.h"
 #include "platform/Messages.h"
+#include "store/QuestionRules.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -8,50 +8,6 @@
 #include <QTextBlock>
 
 namespace {
-
-bool IsLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-enum class TLineBreaks { Keep, ToSpaces };
-
-// A text brought to what a list file can store, with the cursor that followed it.
-struct TStorable
-{
-    QString Text;
-    int Cursor = 0;
-    bool Removed = false; // some character had no stand-in and was removed
-};
-
-// Look-alikes become their Windows-1251 stand-ins; with ToSpaces each line break
-// (CR LF counting as one) becomes a space, since a one-line edit keeps pasted breaks
-// invisibly; then what has no Windows-1251 form, or is in extraForbidden, is removed.
-TStorable Storable(const QString &text, int cursor, TLineBreaks breaks, const QString &extraForbidden)
-{
-    const QString replaced = ReplaceCp1251LookAlikes(text); // one for one: the cursor stays valid
-    TStorable result;
-    result.Text.reserve(replaced.size());
-    result.Cursor = -1;
-    for (qsizetype i = 0; i < replaced.size(); ++i) {
-        if (i >= cursor && result.Cursor < 0)
-            result.Cursor = int(result.Text.size());
-        const QChar c = replaced[i];
-        if (breaks == TLineBreaks::ToSpaces && IsLineBreak(c)) {
-            if (c == u'\r' && i + 1 < replaced.size() && replaced[i + 1] == u'\n')
-                ++i;
-            result.Text += u' ';
-        } else if (extraForbidden.contains(c) || !HasCp1251Form(QString(c))) {
-            // A surrogate pair stands for one character outside Windows-1251: both halves go.
-            result.Removed = true;
-        } else {
-            result.Text += c;
-        }
-    }
-    if (result.Cursor < 0)
-        result.Cursor = int(result.Text.size());
-    return result;
-}
 
 // Length of a memo's text as stored, each line break being CR LF.
 qsizetype StoredLength(const QString &text)
@@ -78,7 +34,7 @@ QString InvalidCharsMessage()
 bool MakeStorable(QLineEdit *edit, const QString &extraForbidden)
 {
     const QString text = edit->text();
-    const TStorable storable = Storable(text, edit->cursorPosition(), TLineBreaks::ToSpaces, extraForbidden);
+    const TStorableText storable = StorableText(text, edit->cursorPosition(), TLineBreaks::ToSpaces, extraForbidden);
     if (storable.Text == text)
         return false;
     if (storable.Removed)
@@ -135,7 +91,7 @@ void TMemo::TextChanged()
     QTextCursor cursor = textCursor();
     int position = cursor.position();
     bool changed = false;
-    const TStorable storable = Storable(text, position, TLineBreaks::Keep, QString());
+    const TStorableText storable = StorableText(text, position, TLineBreaks::Keep);
     if (storable.Text != text) {
         if (storable.Removed)
             ShowWarning(InvalidCharsMessage());

@@ -29,10 +29,10 @@ void SetBackground(QWidget *widget, const QColor &colour);
 // The message shown when a character cannot be stored in a list file.
 QString InvalidCharsMessage();
 
-// Brings a one-line edit's text to what a list file stores: each pasted line break
-// becomes a space, each look-alike its Windows-1251 stand-in ("−" a "-", "×" a "·"),
-// and every character without a stand-in or of extraForbidden is removed, with the
-// warning first. The cursor stays where it was. Gives whether the text changed (the
+// Brings a one-line edit's text to what a list file stores (StorableText of the
+// question rules): each pasted line break or tab becomes a space, each look-alike its
+// Windows-1251 stand-in, and every character without a stand-in or of extraForbidden
+// is removed, with the warning first. The cursor stays where it was. Gives whether the text changed (the
 // edit's change handler then ran once more).
 bool MakeStorable(QLineEdit *edit, const QString &extraForbidden = QString());
 
@@ -63,8 +63,8 @@ protected:
 
 // A multi-line edit holding at most MaxLength characters, a line break counting as
 // two (CR LF, as the text is stored); what does not fit of a typed or pasted text
-// is dropped. Look-alikes become their Windows-1251 stand-ins; characters without
-// one are removed with a warning.
+// is dropped. Look-alikes become their Windows-1251 stand-ins, tabs spaces;
+// characters without a stand-in are removed with a warning.
 class TMemo : public QPlainTextEdit
 {
 public:

@@ -1,5 +1,5 @@
 #include "editor/Modal.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "platform/VelmoError.h"
 
 #include <QDialog>

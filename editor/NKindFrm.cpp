@@ -52,5 +52,5 @@ void TNKindForm::EdtKindChange()
 {
     if (MakeStorable(EdtKind))
         return; // the handler ran again for the cleaned text
-    BtnOK->setEnabled(!EdtKind->text().isEmpty());
+    BtnOK->setEnabled(!Breaks(ListNameProblems(EdtKind->text()), TRule::Empty));
 }

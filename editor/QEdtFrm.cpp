@@ -1,11 +1,12 @@
 #include "editor/QEdtFrm.h"
 #include "editor/FormUtils.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "editor/Glyphs.h"
 #include "editor/PrevFrm.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
+#include "store/QuestionRules.h"
 #include "ui/GroupBox.h"
 #include "ui/Pictures.h"
 
@@ -21,16 +22,11 @@ namespace {
 
 constexpr int ClientWidth = 760;
 constexpr int ClientHeight = 530;
-constexpr int MaxQuestionTextLength = 400;
-constexpr int MaxAnswerLength = 130;
-constexpr int MaxWrongAnswers = 4;
 constexpr int EditHeight = 21;
 constexpr int WrongAnswerGap = 8;    // between the wrong-answer edits and at the group's sides
 constexpr int WrongAnswerMargins = 24; // of the group box, counted once for a half-width edit
 constexpr int ThumbMargin = 8;       // the thumbnail is fitted into its box less this
 
-// The character that separates the answers in a list file.
-const QString AnswerSeparator = QStringLiteral("|");
 // The background of the standard picture, left out of its thumbnail.
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
@@ -185,16 +181,15 @@ TStrLst TQEdtForm::GetAnswers() const
 
 bool TQEdtForm::AnswersDistinct(const TStrLst &Answers)
 {
-    for (qsizetype i = 0; i < Answers.size(); ++i)
-        for (qsizetype j = i + 1; j < Answers.size(); ++j)
-            if (Answers[i] == Answers[j])
-                return false;
-    return true;
+    return !Breaks(QuestionProblems(QString(), Answers), TRule::DuplicateAnswer);
 }
 
 void TQEdtForm::UpdateSaveButton()
 {
-    BtnOK->setEnabled(!EdtQText->text().isEmpty() && !EdtAwr->text().isEmpty() && WrongAnswersFilled());
+    // The texts the question rules want filled; equal answers are told of on saving,
+    // and what the edits cannot hold never gets into them.
+    const TRuleProblems problems = QuestionProblems(EdtQText->text(), GetAnswers());
+    BtnOK->setEnabled(!Breaks(problems, TRule::Empty) && !Breaks(problems, TRule::NoWrongAnswer));
 }
 
 void TQEdtForm::UpdatePreview()
@@ -242,7 +237,7 @@ void TQEdtForm::EdtQTextChange()
 
 void TQEdtForm::AnswerEditChange(QLineEdit *Sender)
 {
-    if (MakeStorable(Sender, AnswerSeparator))
+    if (MakeStorable(Sender, QString(AnswerSeparator)))
         return; // the handler ran again for the cleaned text
     UpdateSaveButton();
     UpdatePreview();
@@ -259,17 +254,6 @@ QList<QLineEdit *> TQEdtForm::WrongAnswerEdits() const
 int TQEdtForm::WrongAnswerCount() const
 {
     return int(WrongAnswerEdits().size());
-}
-
-bool TQEdtForm::WrongAnswersFilled() const
-{
-    const QList<QLineEdit *> edits = WrongAnswerEdits();
-    if (edits.isEmpty())
-        return false;
-    for (const QLineEdit *edit : edits)
-        if (edit->text().isEmpty())
-            return false;
-    return true;
 }
 
 void TQEdtForm::ArrangeWrongAnswers()

@@ -56,7 +56,6 @@ public:
 
     void UpdateSaveButton();
     int WrongAnswerCount() const;
-    bool WrongAnswersFilled() const;
     QList<QLineEdit *> WrongAnswerEdits() const;
     void ArrangeWrongAnswers();
     void UpdateWrongAnswerButtons();

@@ -4,6 +4,7 @@
 #include "FuzzCommon.h"
 #include "platform/Cp1251.h"
 #include "platform/VelmoError.h"
+#include "store/QuestionRules.h"
 #include "store/VEdUtils.h"
 
 namespace {
@@ -58,6 +59,20 @@ bool FormatPasses(const QString &path)
     }
 }
 
+// The question rules on whatever the readers give: every problem names a place of
+// the question and has its message, and a text cleaned as the editor cleans a typed
+// one keeps the rules on characters.
+void CheckRules(const TVQuery &q)
+{
+    for (const TRuleProblem &p : QuestionProblems(q.Text, q.Answers)) {
+        FUZZ_CHECK(!p.Message.isEmpty());
+        FUZZ_CHECK(p.Answer >= NoAnswerIndex && p.Answer < std::max<qsizetype>(q.Answers.size(), 1));
+    }
+    const QString cleaned = StorableText(q.Text, 0, TLineBreaks::ToSpaces).Text;
+    const TRuleProblems left = QuestionProblems(cleaned, {QStringLiteral("a"), QStringLiteral("b")});
+    FUZZ_CHECK(!Breaks(left, TRule::NoCp1251Form) && !Breaks(left, TRule::ControlCharacter));
+}
+
 void CheckRoundTrip(const TListInfo &info, const QList<TVQuery> &loaded)
 {
     // Saving is a rewrite of the registered file from memory.
@@ -68,6 +83,13 @@ void CheckRoundTrip(const TListInfo &info, const QList<TVQuery> &loaded)
     QList<TVQuery> again;
     store.LoadQuestions(0, again);
     FUZZ_CHECK(ImageOf(again) == ImageOf(loaded));
+    // A question that keeps the rules reads back exactly as it was, answers and all.
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const TVQuery &q = loaded.at(i);
+        CheckRules(q);
+        if (QuestionProblems(q.Text, q.Answers).isEmpty())
+            FUZZ_CHECK(again.at(i).Text == q.Text && again.at(i).Answers == q.Answers);
+    }
 }
 
 void CheckAppend(const QString &path, const TListInfo &info, int count)

@@ -2,7 +2,7 @@
 // picks the extension the author's file would carry (".bmp", ".dib", ".jpg",
 // ".gif"). An imported picture always fits the 480x300 box in true colour.
 #include "FuzzCommon.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "platform/VelmoError.h"
 #include <array>
 

@@ -81,7 +81,6 @@ public:
     bool LastRight() const { return FLastRight; }
     int ListIndex() const { return FListIndex; }
     int ListCount() const { return FListCount; }
-    int QuestionNo() const { return FQuestionNo; }
     int TaskLength() const; // the smaller of the setting and the list's size
     int RepeatCount() const { return FRepeatCount; }
     quint8 Pressed() const { return FPressed; }

@@ -91,7 +91,6 @@ void GetAnswersRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
 void GetAnswerRect(TCanvas &Canvas, const TVQuery &Question, int Index, QRect &R);
 
 void DrawScene(TCanvas &Canvas, const TVQuery &Question);
-void DrawAnswer(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, bool Highlighted, int Index);
 void DrawAnswers(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, quint8 HotIndex);
 bool QuestionFits(TCanvas &Canvas, const TVQuery &Question);
 

@@ -102,14 +102,6 @@ void DrawScene(TCanvas &Canvas, const TVQuery &Question)
               QuestionColor, plUpperThird);
 }
 
-void DrawAnswer(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, bool Highlighted, int Index)
-{
-    if (Index < 0 || Index >= CardCount(Question, Answers))
-        return;
-    TCanvasGuard Guard(Canvas);
-    PaintCardAndText(Canvas, Question, Answers[Index], Highlighted, Index);
-}
-
 void DrawAnswers(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answers, quint8 HotIndex)
 {
     TCanvasGuard Guard(Canvas);

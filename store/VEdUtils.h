@@ -1,4 +1,5 @@
 #pragma once
+#include "store/QuestionRules.h"
 #include "store/VClasses.h"
 #include <QByteArray>
 #include <QList>
@@ -9,9 +10,6 @@ struct TBmpInfo;
 
 // ---------------------------------------------------------------------------
 // List descriptions and the registry in memory
-
-inline constexpr int MaxListNameLength = 50;
-inline constexpr int MaxListCommentLength = 250;
 
 // A list's name and comment; its byte image is the 302-byte description block
 // of a list file (length byte + 50 characters, length byte + 250 characters).

@@ -26,7 +26,6 @@ const QByteArray Signature = QByteArrayLiteral("Lorvat Velmo Edit File");
 constexpr int SignedPartSize = 23; // the length byte and the 22 signature characters
 constexpr int VersionOffset = 23;
 constexpr int UpgradableVersion = 1;
-const QChar AnswerSeparator = QLatin1Char('|');
 
 QString FormatWarning(const QString &path)
 {

@@ -5,7 +5,7 @@
 //   save check: distinct answers and the fit test of "Сохранить"
 //   import:    LoadPicture of a 4000x3000 JPEG (goal: under 300 ms)
 #include "editor/FormUtils.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "editor/QEdtFrm.h"
 #include "scene/VlmUtils.h"
 

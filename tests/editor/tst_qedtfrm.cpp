@@ -1,7 +1,7 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
 #include "editor/FormUtils.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "editor/Modal.h"
 #include "editor/PrevFrm.h"
 #include "editor/QEdtFrm.h"

@@ -16,9 +16,7 @@
 #include <optional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#ifdef VELMO_HAS_SETTINGS
 #include "pupil/OptUtils.h"
-#endif
 
 using namespace hardening;
 
@@ -150,7 +148,6 @@ TSave SaveOf(const QString &name)
                 RegistryFile, registryUnsaved};
     if (name == QLatin1String("CreateFileList"))
         return {MakeList, [] { Store().CreateFileList(); }, RegistryFile, registryUnsaved};
-#ifdef VELMO_HAS_SETTINGS
     if (name == QLatin1String("SaveOptions"))
         return {[] {
                     OptFolder = Store().DataFolder();
@@ -166,7 +163,6 @@ TSave SaveOf(const QString &name)
                     SaveOptions(changed);
                 },
                 OptFilePath, [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
-#endif
     return {};
 }
 
@@ -277,9 +273,7 @@ void TestFailedWrites::everyStepFails_data()
     for (const char *name : {"SaveQuestions", "AddQuestion", "StreamSaveQuestions, change", "StreamSaveQuestions, delete",
                              "StreamAddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
         QTest::newRow(name) << QString::fromLatin1(name);
-#ifdef VELMO_HAS_SETTINGS
     QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
-#endif
 }
 
 void TestFailedWrites::everyStepFails()

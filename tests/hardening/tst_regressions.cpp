@@ -19,12 +19,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#ifdef VELMO_HAS_PICTURE_IMPORT
-#include "editor/GrUtils.h"
-#endif
-#ifdef VELMO_HAS_SETTINGS
+#include "picture/GrUtils.h"
 #include "pupil/OptUtils.h"
-#endif
 
 namespace {
 
@@ -152,23 +148,15 @@ void TestRegressions::readersSurvive()
     } else if (kind == QLatin1String("registry")) {
         ReadRegistry(bytes);
     } else if (kind == QLatin1String("picture")) {
-#ifdef VELMO_HAS_PICTURE_IMPORT
         QImage picture;
         refused = Survives([&] { LoadPicture(copy, picture); });
         if (!picture.isNull())
             QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
-#else
-        QSKIP("picture import is not part of this build");
-#endif
     } else if (kind == QLatin1String("options")) {
-#ifdef VELMO_HAS_SETTINGS
         OptFolder = FDir.path() + QLatin1Char('/');
         WriteAll(OptFilePath(), bytes);
         TOptRec options;
         LoadOptions(options);
-#else
-        QSKIP("the settings file is not part of this build");
-#endif
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
     }

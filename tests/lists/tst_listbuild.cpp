@@ -231,7 +231,7 @@ void TestListBuild::badSourceIsRefused_data()
     QTest::addRow("empty answer") << GoodHeader + q + "= 1\n-\n" << 6 << "пустой ответ";
     QTest::addRow("equal answers") << GoodHeader + q + "= 12\n- 11\n- 12\n" << 7 << "ответ «12» уже есть в строке 5";
     QTest::addRow("separator in an answer") << GoodHeader + q + "= 1|2\n- 3\n" << 5 << "символ «|» в ответе";
-    QTest::addRow("minus sign without Windows-1251 form") << GoodHeader + "? Сколько будет 5 − 2?\n= 3\n- 7\n" << 4 << "Windows-1251: «−»";
+    QTest::addRow("square root without Windows-1251 form") << GoodHeader + "? Сколько будет √4?\n= 2\n- 4\n" << 4 << "Windows-1251: «√»";
     QTest::addRow("emoji in an answer") << GoodHeader + q + "= 3 \xF0\x9F\x8D\x8E\n- 7\n" << 5 << "Windows-1251";
     QTest::addRow("tab in a question") << GoodHeader + "? Сколько\tбудет?\n= 1\n- 2\n" << 4 << "управляющий символ";
     QTest::addRow("question over 400 characters") << GoodHeader + "? " + QByteArray(401, 'a') + "\n= 1\n- 2\n" << 4 << "длиннее 400 символов";

@@ -1,11 +1,12 @@
 #include "BuildFolder.h"
 #include "Commands.h"
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "platform/Cp1251.h"
 #include "platform/Folders.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
+#include "store/QuestionRules.h"
 #include "store/VEdUtils.h"
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@
 
 namespace {
 
-// The limits of the editor's dialogs.
-constexpr int MaxQuestionTextLength = 400;
-constexpr int MaxAnswerLength = 130;
-constexpr int MinWrongAnswers = 1;
-constexpr int MaxWrongAnswers = 4;
 // Faults of a whole source are reported at its first line.
 constexpr int FirstLine = 1;
 // A list source is a small text; a bigger file is refused before it is read.
@@ -36,7 +32,6 @@ const QString NameKey = QStringLiteral("name:");
 const QString CommentKey = QStringLiteral("comment:");
 const QString PictureKey = QStringLiteral("picture:");
 const QString CommentLineBreak = QStringLiteral("\r\n");
-const QChar AnswerSeparator = QLatin1Char('|');
 
 struct TSourceAnswer
 {
@@ -91,6 +86,13 @@ QString ValueAfter(const QString &line, const QString &marker)
     return line.mid(marker.size()).trimmed();
 }
 
+// A text after a marker or key, its look-alikes replaced by their Windows-1251
+// stand-ins as the editor replaces them while they are typed ("−" becomes "-").
+QString TextAfter(const QString &line, const QString &marker)
+{
+    return ReplaceCp1251LookAlikes(ValueAfter(line, marker)).trimmed();
+}
+
 bool StartsWithKey(const QString &line, const QString &key)
 {
     return line.startsWith(key, Qt::CaseInsensitive);
@@ -132,14 +134,14 @@ TSourceList ParseSource(const QString &path, TReport &report)
             list.Questions.append(TSourceQuestion());
             question = &list.Questions.last();
             question->Line = lineNumber;
-            question->Text = ValueAfter(line, QuestionMark);
+            question->Text = TextAfter(line, QuestionMark);
         } else if (line.startsWith(CorrectMark) || line.startsWith(WrongMark)) {
             if (!question) {
                 report.Add(path, lineNumber, QStringLiteral("ответ стоит до первого вопроса"));
                 continue;
             }
             const bool correct = line.startsWith(CorrectMark);
-            const TSourceAnswer answer{lineNumber, ValueAfter(line, correct ? CorrectMark : WrongMark)};
+            const TSourceAnswer answer{lineNumber, TextAfter(line, correct ? CorrectMark : WrongMark)};
             (correct ? question->Correct : question->Wrong).append(answer);
         } else if (StartsWithKey(line, PictureKey)) {
             if (!question) {
@@ -159,14 +161,14 @@ TSourceList ParseSource(const QString &path, TReport &report)
                 if (list.NameLine)
                     report.Add(path, lineNumber, QStringLiteral("название списка уже указано"));
                 list.NameLine = lineNumber;
-                list.Info.Name = ValueAfter(line, NameKey);
+                list.Info.Name = TextAfter(line, NameKey);
             } else {
                 // Several comment lines make a comment of several lines.
                 if (!list.CommentLine)
                     list.CommentLine = lineNumber;
                 else
                     list.Info.Comment += CommentLineBreak;
-                list.Info.Comment += ValueAfter(line, CommentKey);
+                list.Info.Comment += TextAfter(line, CommentKey);
             }
         } else {
             report.Add(path, lineNumber,
@@ -177,52 +179,46 @@ TSourceList ParseSource(const QString &path, TReport &report)
     return list;
 }
 
-// Reports a text that the programs cannot store: no Windows-1251 form, or too long.
-void CheckText(const QString &path, int line, const QString &what, const QString &text, int maxLength,
-               TReport &report, bool lineBreaksAllowed = false)
+// Reports what the question rules find in a list's name and comment.
+void CheckListInfo(const TSourceList &list, TReport &report)
 {
-    if (!HasCp1251Form(text)) {
-        QString bad;
-        for (const QChar ch : text)
-            if (!HasCp1251Form(QString(ch)))
-                bad += ch;
-        report.Add(path, line, QStringLiteral("%1: символы без кодировки Windows-1251: %2").arg(what, Quoted(bad)));
+    for (const TRuleProblem &p : ListNameProblems(list.Info.Name)) {
+        if (p.Rule == TRule::Empty)
+            report.Add(list.Path, list.NameLine ? list.NameLine : FirstLine,
+                       p.Message + QStringLiteral(" (строка «name: ...»)"));
+        else
+            report.Add(list.Path, list.NameLine, p.Message);
     }
-    // A control character cannot be typed into the editor's one-line fields; only
-    // the comment, a memo, holds line breaks.
-    const QString checked = lineBreaksAllowed ? QString(text).remove(CommentLineBreak) : text;
-    if (std::any_of(checked.cbegin(), checked.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; }))
-        report.Add(path, line, QStringLiteral("%1: управляющий символ (например, табуляция)").arg(what));
-    const qsizetype length = EncodeCp1251(text).size();
-    if (length > maxLength)
-        report.Add(path, line, QStringLiteral("%1 длиннее %2 символов (%3)").arg(what).arg(maxLength).arg(length));
+    for (const TRuleProblem &p : ListCommentProblems(list.Info.Comment))
+        report.Add(list.Path, list.CommentLine, p.Message);
 }
 
-void CheckAnswers(const QString &path, const TSourceQuestion &q, TReport &report)
+// Reports the source's own faults in the answers of a question (the correct answer
+// missing or given twice), then what the question rules find, each at its line.
+void CheckQuestion(const QString &path, const TSourceQuestion &q, TReport &report)
 {
     if (q.Correct.isEmpty())
         report.Add(path, q.Line, QStringLiteral("нет правильного ответа (строки «= ...»)"));
     for (int i = 1; i < q.Correct.size(); ++i)
         report.Add(path, q.Correct[i].Line, QStringLiteral("второй правильный ответ: правильный ответ только один"));
-    if (q.Wrong.size() < MinWrongAnswers)
-        report.Add(path, q.Line, QStringLiteral("нет неправильного ответа (строки «- ...»)"));
-    for (int i = MaxWrongAnswers; i < q.Wrong.size(); ++i)
-        report.Add(path, q.Wrong[i].Line,
-                   QStringLiteral("больше %1 неправильных ответов").arg(MaxWrongAnswers));
 
     const QList<TSourceAnswer> answers = q.Correct + q.Wrong;
-    for (int i = 0; i < answers.size(); ++i) {
-        const TSourceAnswer &a = answers[i];
-        if (a.Text.isEmpty())
-            report.Add(path, a.Line, QStringLiteral("пустой ответ"));
-        if (a.Text.contains(AnswerSeparator))
-            report.Add(path, a.Line, QStringLiteral("символ «|» в ответе"));
-        CheckText(path, a.Line, QStringLiteral("ответ"), a.Text, MaxAnswerLength, report);
-        for (int j = 0; j < i; ++j)
-            if (answers[j].Text == a.Text) {
-                report.Add(path, a.Line, QStringLiteral("ответ %1 уже есть в строке %2").arg(Quoted(a.Text)).arg(answers[j].Line));
-                break;
-            }
+    TStrLst texts;
+    for (const TSourceAnswer &a : answers)
+        texts << a.Text;
+    // Without exactly one correct answer the rules would count a wrong one as correct.
+    const bool countsMean = q.Correct.size() == 1;
+    for (const TRuleProblem &p : QuestionProblems(q.Text, texts)) {
+        if (!countsMean && (p.Rule == TRule::NoWrongAnswer || p.Rule == TRule::TooManyWrongAnswers))
+            continue;
+        if (p.Answer == NoAnswerIndex)
+            report.Add(path, q.Line,
+                       p.Rule == TRule::NoWrongAnswer ? p.Message + QStringLiteral(" (строки «- ...»)") : p.Message);
+        else if (p.Answer < answers.size())
+            report.Add(path, answers[p.Answer].Line,
+                       p.Rule == TRule::DuplicateAnswer
+                           ? p.Message + QStringLiteral(" в строке %1").arg(answers[p.SameAs].Line)
+                           : p.Message);
     }
 }
 
@@ -279,20 +275,13 @@ void LoadSourcePicture(const QString &sourcePath, TSourceQuestion &q, TReport &r
 void CheckList(TSourceList &list, QImage &scene, TReport &report)
 {
     const QString &path = list.Path;
-    if (list.Info.Name.isEmpty())
-        report.Add(path, list.NameLine ? list.NameLine : FirstLine, QStringLiteral("у списка нет названия (строка «name: ...»)"));
-    CheckText(path, list.NameLine, QStringLiteral("название"), list.Info.Name, MaxListNameLength, report);
-    CheckText(path, list.CommentLine, QStringLiteral("комментарий"), list.Info.Comment, MaxListCommentLength, report,
-              true /*line breaks allowed*/);
+    CheckListInfo(list, report);
     if (list.Questions.isEmpty())
         report.Add(path, FirstLine, QStringLiteral("в списке нет вопросов (строки «? ...»)"));
 
     for (TSourceQuestion &q : list.Questions) {
         const qsizetype errorsBefore = report.Errors().size();
-        if (q.Text.isEmpty())
-            report.Add(path, q.Line, QStringLiteral("пустой текст вопроса"));
-        CheckText(path, q.Line, QStringLiteral("текст вопроса"), q.Text, MaxQuestionTextLength, report);
-        CheckAnswers(path, q, report);
+        CheckQuestion(path, q, report);
         if (q.PictureLine)
             LoadSourcePicture(path, q, report);
         if (report.Errors().size() != errorsBefore)

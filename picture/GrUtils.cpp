@@ -1,4 +1,4 @@
-#include "editor/GrUtils.h"
+#include "picture/GrUtils.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"

@@ -1,5 +1,5 @@
-#include "PictureFiles.h"
-#include "editor/GrUtils.h"
+#include "tests/editor/PictureFiles.h"
+#include "picture/GrUtils.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 

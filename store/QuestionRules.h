@@ -1,0 +1,79 @@
+#pragma once
+#include "store/VClasses.h"
+#include <QList>
+#include <QString>
+
+// What a question and a list description may hold, wherever they are written: in
+// the editor's dialogs or in a list source of vqetool build. A list file may hold
+// more (its readers take what any editor wrote); these rules decide what is written.
+
+inline constexpr int MaxQuestionTextLength = 400;
+inline constexpr int MaxAnswerLength = 130;
+inline constexpr int MinWrongAnswers = 1;
+inline constexpr int MaxWrongAnswers = 4;
+inline constexpr int MaxListNameLength = 50;
+inline constexpr int MaxListCommentLength = 250;
+
+// Separates the answers in a list file, so no answer holds it; a question text may.
+inline constexpr QChar AnswerSeparator = u'|';
+
+enum class TRule
+{
+    Empty,               // a text that must hold something is empty
+    TooLong,             // more characters than its limit
+    NoCp1251Form,        // characters that a list file cannot store
+    ControlCharacter,    // a tab or the like; only the comment holds line breaks (CR LF)
+    SeparatorInAnswer,   // "|" in an answer
+    NoWrongAnswer,       // fewer than MinWrongAnswers wrong answers
+    TooManyWrongAnswers, // one problem for each wrong answer past MaxWrongAnswers
+    DuplicateAnswer,     // one problem for each answer equal to an earlier one
+};
+
+// The Answer of a problem about the question text or the number of answers.
+inline constexpr int NoAnswerIndex = -1;
+
+struct TRuleProblem
+{
+    TRule Rule = TRule::Empty;
+    int Answer = NoAnswerIndex; // the answer it is about, 0 being the correct one
+    int SameAs = NoAnswerIndex; // DuplicateAnswer: the earlier answer it repeats
+    QString Message;            // Russian, e.g. "ответ «12» уже есть"
+};
+
+using TRuleProblems = QList<TRuleProblem>;
+
+// Every problem of a question (Answers[0] the correct answer): the text's first,
+// then the number of wrong answers, then each answer's in order. Answers are
+// compared exactly, letter case and spaces included.
+TRuleProblems QuestionProblems(const QString &Text, const TStrLst &Answers);
+// Every problem of one answer's own text (Index 0 the correct answer).
+TRuleProblems AnswerProblems(const QString &Answer, int Index);
+// Every problem of a list's name and of its comment (which may be empty and holds CR LF line breaks).
+TRuleProblems ListNameProblems(const QString &Name);
+TRuleProblems ListCommentProblems(const QString &Comment);
+
+bool Breaks(const TRuleProblems &Problems, TRule Rule);
+
+// ---------------------------------------------------------------------------
+// Text as it is typed
+
+enum class TLineBreaks
+{
+    Keep,     // a multi-line field
+    ToSpaces, // a one-line field, which would keep pasted line breaks invisibly
+};
+
+// A typed text brought to what a list file stores, with the cursor that followed it.
+struct TStorableText
+{
+    QString Text;
+    int Cursor = 0;
+    bool Removed = false; // some character had no stand-in and was removed
+};
+
+// Look-alikes become their Windows-1251 stand-ins ("−" a "-", "×" a "·"); each
+// control character becomes a space (with ToSpaces each line break too, CR LF
+// counting as one; with Keep line breaks stay); then what has no Windows-1251
+// form, or is in ExtraForbidden, is removed.
+TStorableText StorableText(const QString &Text, int Cursor, TLineBreaks LineBreaks,
+                           const QString &ExtraForbidden = QString());

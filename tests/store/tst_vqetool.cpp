@@ -47,6 +47,16 @@ QByteArray GoodList()
         .Build();
 }
 
+// A list that keeps every question rule, as the editor writes one.
+QByteArray SoundList()
+{
+    return TListFileBuilder()
+        .Info("\xD7\xE8\xF1\xEB\xE0", "\xEE\xF2 1\r\n\xE4\xEE 10") // Числа, от 1\r\nдо 10
+        .Question("1+1?", "2|3|4")
+        .Question("\xCA\xF2\xEE?", "\xEA\xEE\xF2|\xEF\xB8\xF1", Picture8()) // Кто?, кот|пёс
+        .Build();
+}
+
 int LineCount(const QByteArray &text)
 {
     return int(text.count('\n'));
@@ -65,6 +75,7 @@ private Q_SLOTS:
     void checkSoundFiles();
     void checkReportsEveryProblem();
     void checkRefusesWhatTheEditorRefuses();
+    void checkHoldsTheQuestionRules();
     void usage_data();
     void checkLimitsItsReport_data();
     void checkLimitsItsReport();
@@ -139,7 +150,8 @@ void TestVqetool::dumpFails()
 
 void TestVqetool::checkSoundFiles()
 {
-    const TRun run = Vqetool({"check", Write("a.vqe", GoodList()), Write("b.vqe", TListFileBuilder().Build())});
+    const TRun run = Vqetool({"check", Write("a.vqe", SoundList()),
+                              Write("b.vqe", TListFileBuilder().Info("\xCF\xF3\xF1\xF2\xEE", "").Build())}); // Пусто
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, QByteArray());
 }
@@ -152,7 +164,7 @@ void TestVqetool::checkReportsEveryProblem()
     B::SetLE32(twoBad, B::RecordPos(twoBad, 1) + 3 + 14 + 4, 0);           // picture width 0
     twoBad.append("xyz");                                                    // index cut short
     twoBad[24] = char(60);                                                   // name longer than 50
-    const QString good = Write("good.vqe", GoodList());
+    const QString good = Write("good.vqe", SoundList());
     const QString bad = Write("bad.vqe", twoBad);
     const QString foreign = Write("foreign.vqe", "nothing");
     const TRun run = Vqetool({"check", good, bad, foreign});
@@ -178,6 +190,18 @@ void TestVqetool::checkRefusesWhatTheEditorRefuses()
     QCOMPARE(run.Status, 1);
     QCOMPARE(LineCount(run.Out), 1);
     QVERIFY(QString::fromUtf8(run.Out).contains(path));
+}
+
+// A file the programs read whole may still hold what the editor would refuse to save.
+void TestVqetool::checkHoldsTheQuestionRules()
+{
+    const QString path = Write("rules.vqe", GoodList()); // an empty answer; a question without a wrong one
+    const TRun run = Vqetool({"check", path});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QByteArray());
+    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{QStringLiteral("Файл %1, вопрос 1: пустой ответ.").arg(path),
+                                 QStringLiteral("Файл %1, вопрос 2: нет неправильного ответа.").arg(path)}));
 }
 
 void TestVqetool::usage_data()
@@ -226,8 +250,8 @@ void TestVqetool::checkLimitsItsReport()
 {
     QFETCH(int, zeroedEntries);
     QFETCH(QString, lastLine);
-    const QString path = Write("zeroed.vqe", GoodList() + QByteArray(zeroedEntries * 12, '\0'));
-    const TRun run = Vqetool({"check", path, Write("good.vqe", GoodList())});
+    const QString path = Write("zeroed.vqe", SoundList() + QByteArray(zeroedEntries * 12, '\0'));
+    const TRun run = Vqetool({"check", path, Write("good.vqe", SoundList())});
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Err, QByteArray());
     const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);

@@ -1,7 +1,12 @@
 // vqetool check FILE...: the problems of each file, one line each, at most
 // MaxProblemsShown of them, then one line with how many more there are (a zeroed
-// index alone has one problem per entry).
+// index alone has one problem per entry). A file the programs read whole is then
+// held against the question rules: what the editor would refuse to save is a
+// problem too.
 #include "Commands.h"
+#include "platform/VelmoError.h"
+#include "store/ListFileReader.h"
+#include "store/QuestionRules.h"
 #include "store/VEdUtils.h"
 
 namespace {
@@ -20,6 +25,29 @@ QString ErrorsWord(qsizetype n)
     return QStringLiteral("ошибок");
 }
 
+// The rules a list of a sound file breaks: its name, its comment and each question,
+// one line a problem.
+QStringList RuleProblems(const QString &path)
+{
+    QStringList lines;
+    const auto add = [&](const QString &where, const TRuleProblems &problems) {
+        for (const TRuleProblem &p : problems)
+            lines << QStringLiteral("Файл %1, %2: %3.").arg(path, where, p.Message);
+    };
+    try {
+        TListInfo info;
+        ReadListInfo(path, info);
+        add(QStringLiteral("название списка"), ListNameProblems(info.Name));
+        add(QStringLiteral("комментарий"), ListCommentProblems(info.Comment));
+        const QList<TListQuestion> questions = ReadListQuestions(path);
+        for (qsizetype n = 0; n < questions.size(); ++n)
+            add(QStringLiteral("вопрос %1").arg(n + 1), QuestionProblems(questions[n].Query.Text, questions[n].Query.Answers));
+    } catch (const EVelmoError &error) {
+        lines << error.Message();
+    }
+    return lines;
+}
+
 } // namespace
 
 int RunCheck(const QStringList &args)
@@ -27,7 +55,12 @@ int RunCheck(const QStringList &args)
     // main() refuses a call without files before it comes here.
     bool sound = true;
     for (const QString &path : args) {
-        const TListFileCheck check = CheckListFile(path, MaxProblemsShown);
+        TListFileCheck check = CheckListFile(path, MaxProblemsShown);
+        if (check.Sound()) {
+            const QStringList broken = RuleProblems(path);
+            check.ProblemCount = broken.size();
+            check.Problems = broken.mid(0, MaxProblemsShown);
+        }
         for (const QString &p : check.Problems)
             WriteLine(p);
         const qsizetype more = check.ProblemCount - check.Problems.size();

@@ -30,9 +30,6 @@ constexpr int ThumbMargin = 8;       // the thumbnail is fitted into its box les
 // The background of the standard picture, left out of its thumbnail.
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
-const QStringList PictureExtensions = {QStringLiteral(".dib"), QStringLiteral(".bmp"), QStringLiteral(".jpg"),
-                                       QStringLiteral(".jpeg"), QStringLiteral(".gif")};
-
 QGroupBox *MakeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
                      int height)
 {
@@ -380,7 +377,7 @@ void TQEdtForm::BtnIBrowseClick()
         if (FileName.isEmpty())
             return;
         const QString ext = QLatin1Char('.') + QFileInfo(FileName).suffix().toLower();
-        if (QFileInfo(FileName).suffix().isEmpty() || !PictureExtensions.contains(ext)) {
+        if (QFileInfo(FileName).suffix().isEmpty() || !PictureFileExtensions().contains(ext)) {
             ShowNotice(QStringLiteral("Тип выбранного файла не соответствует указанному."));
             return;
         }

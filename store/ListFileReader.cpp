@@ -3,9 +3,11 @@
 
 using namespace store;
 
-QList<TListQuestion> ReadListQuestions(const QString &Path)
+namespace {
+
+QList<TListQuestion> ReadQuestions(TListSource &source)
 {
-    TListSource source(Path);
+    const QString &Path = source.Path();
     const qint64 indexPos = source.IndexPosition();
     const qint64 indexLength = source.Size() - indexPos;
     if (indexLength % IndexEntrySize != 0)
@@ -31,6 +33,20 @@ QList<TListQuestion> ReadListQuestions(const QString &Path)
         q.Place = TRecordPlace{h.Offset, RecordHeadLength(h) + pictureLength, h.TextLen, h.AwrLen};
     }
     return questions;
+}
+
+} // namespace
+
+QList<TListQuestion> ReadListQuestions(const QString &Path)
+{
+    TListSource source(Path);
+    return ReadQuestions(source);
+}
+
+QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Image)
+{
+    TListSource source(Path, Image);
+    return ReadQuestions(source);
 }
 
 void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query)

@@ -30,6 +30,8 @@ struct TListQuestion
 // flag; of a picture only its headers, checked. Fails with EVelmoError naming the
 // file as LoadQuestionsFrom does for a damaged index, record or picture header.
 QList<TListQuestion> ReadListQuestions(const QString &Path);
+// The same from Image, the whole file at Path already in memory.
+QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Image);
 
 // Fills Query with Q, whose number in its list is N (counted from 0), reading
 // its picture from the list file at Path when it lies there. Fails with

@@ -83,7 +83,8 @@ struct TListFileCheck
 };
 
 // Checks a file, reading it once; keeps the texts of the first MaxKept problems.
-TListFileCheck CheckListFile(const QString &Path, int MaxKept);
+// Image, when given, gets the bytes read, so that a caller can go on without reading again.
+TListFileCheck CheckListFile(const QString &Path, int MaxKept, QByteArray *Image = nullptr);
 // The same for the bytes of a file already read; Path names the file in the messages.
 TListFileCheck CheckListImage(const QString &Path, const QByteArray &Image, int MaxKept);
 

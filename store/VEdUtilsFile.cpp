@@ -362,7 +362,7 @@ TListFileCheck CheckListImage(const QString &Path, const QByteArray &Image, int 
     return problems.Result();
 }
 
-TListFileCheck CheckListFile(const QString &Path, int MaxKept)
+TListFileCheck CheckListFile(const QString &Path, int MaxKept, QByteArray *Image)
 {
     QByteArray image;
     try {
@@ -372,7 +372,10 @@ TListFileCheck CheckListFile(const QString &Path, int MaxKept)
         problems.Add([&e] { return e.Message(); });
         return problems.Result();
     }
-    return CheckListImage(Path, image, MaxKept);
+    TListFileCheck check = CheckListImage(Path, image, MaxKept);
+    if (Image)
+        *Image = std::move(image);
+    return check;
 }
 
 // ---------------------------------------------------------------------------

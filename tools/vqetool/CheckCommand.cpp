@@ -26,8 +26,8 @@ QString ErrorsWord(qsizetype n)
 }
 
 // The rules a list of a sound file breaks: its name, its comment and each question,
-// one line a problem.
-QStringList RuleProblems(const QString &path)
+// one line a problem. Image is the whole file, already read and checked.
+QStringList RuleProblems(const QString &path, const QByteArray &image)
 {
     QStringList lines;
     const auto add = [&](const QString &where, const TRuleProblems &problems) {
@@ -35,11 +35,10 @@ QStringList RuleProblems(const QString &path)
             lines << QStringLiteral("Файл %1, %2: %3.").arg(path, where, p.Message);
     };
     try {
-        TListInfo info;
-        ReadListInfo(path, info);
+        const TListInfo info = ListInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize));
         add(QStringLiteral("название списка"), ListNameProblems(info.Name));
         add(QStringLiteral("комментарий"), ListCommentProblems(info.Comment));
-        const QList<TListQuestion> questions = ReadListQuestions(path);
+        const QList<TListQuestion> questions = ReadListQuestions(path, image);
         for (qsizetype n = 0; n < questions.size(); ++n)
             add(QStringLiteral("вопрос %1").arg(n + 1), QuestionProblems(questions[n].Query.Text, questions[n].Query.Answers));
     } catch (const EVelmoError &error) {
@@ -55,9 +54,10 @@ int RunCheck(const QStringList &args)
     // main() refuses a call without files before it comes here.
     bool sound = true;
     for (const QString &path : args) {
-        TListFileCheck check = CheckListFile(path, MaxProblemsShown);
+        QByteArray image;
+        TListFileCheck check = CheckListFile(path, MaxProblemsShown, &image);
         if (check.Sound()) {
-            const QStringList broken = RuleProblems(path);
+            const QStringList broken = RuleProblems(path, image);
             check.ProblemCount = broken.size();
             check.Problems = broken.mid(0, MaxProblemsShown);
         }

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +23,8 @@ namespace {
 
 constexpr int ClientWidth = 526;
 constexpr int ClientHeight = 410;
+// The strip of the teacher's tools below the window's original controls.
+constexpr int ToolStripHeight = 38;
 constexpr int ListFontPixels = 12;
 constexpr int MemoFontPixels = 13;
 constexpr int LinkFontPixels = 12;
@@ -78,8 +82,9 @@ TEdtMForm::TEdtMForm(TListStore &Store, QWidget *parent) : QWidget(parent), FSto
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth, ClientHeight + ToolStripHeight);
     CreateControls();
+    CreateToolStrip();
     FormCreate();
 }
 
@@ -171,6 +176,33 @@ void TEdtMForm::CreateControls()
     connect(BBtnPrev, &QPushButton::clicked, this, &TEdtMForm::BBtnPrevClick);
     connect(LblHelp, &TLinkLabel::Clicked, this, &TEdtMForm::LblHelpClick);
     connect(LblAbout, &TLinkLabel::Clicked, this, &TEdtMForm::LblAboutClick);
+}
+
+void TEdtMForm::CreateToolStrip()
+{
+    PnlTools = MakePanel(this, "PnlTools", 0, ClientHeight, ClientWidth, ToolStripHeight, ButtonsColour, false);
+    auto *row = new QHBoxLayout(PnlTools);
+    row->setContentsMargins(8, 6, 8, 7);
+    row->setSpacing(6);
+    row->addStretch(1);
+}
+
+QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
+                                           const QKeySequence &shortcut)
+{
+    auto *row = static_cast<QHBoxLayout *>(PnlTools->layout());
+    auto *button = new QPushButton(caption, PnlTools);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setEnabled(false);
+    QString tip = hint;
+    if (!shortcut.isEmpty()) {
+        button->setShortcut(shortcut);
+        tip += QStringLiteral(" (%1)").arg(shortcut.toString(QKeySequence::NativeText));
+    }
+    button->setToolTip(tip);
+    row->insertWidget(row->count() - 1, button); // before the closing stretch
+    return button;
 }
 
 void TEdtMForm::FormCreate()

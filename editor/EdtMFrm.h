@@ -8,6 +8,7 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +57,8 @@ public:
     QPushButton *BBtnPrev;
     TLinkLabel *LblHelp;
     TLinkLabel *LblAbout;
+    // The teacher's tools, a row of buttons on a strip below the controls above.
+    QFrame *PnlTools;
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
 
@@ -90,6 +93,11 @@ protected:
 
 private:
     void CreateControls();
+    void CreateToolStrip();
+    // Adds a button at the right end of the tool strip, disabled until its action
+    // says otherwise; the hint names the shortcut when there is one.
+    QPushButton *AddToolStripButton(const char *name, const QString &caption, const QString &hint,
+                                    const QKeySequence &shortcut = QKeySequence());
     void FillListNames();
     void SelectList(int Index);
     // Loads the selected list; a list file that cannot be read is reported and

@@ -274,7 +274,9 @@ void TestEdtMForm::captionsShowWhole()
 {
     AddList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
     const auto form = Open();
-    QCOMPARE(form->size(), QSize(526, 410));
+    // The original 526x410 client area, and below it the strip of the teacher's tools.
+    QCOMPARE(form->size(), QSize(526, 448));
+    QCOMPARE(form->PnlTools->geometry(), QRect(0, 410, 526, 38));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QCOMPARE(form->windowTitle(), QStringLiteral("Редактор вопросов"));
     QCOMPARE(form->BBtnNewKind->toolTip(), QStringLiteral("Создать новый список вопросов"));

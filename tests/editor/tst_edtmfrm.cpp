@@ -379,8 +379,8 @@ void TestEdtMForm::deleteList()
     form->CBTKind->setCurrentIndex(1);
     Q_EMIT form->CBTKind->activated(1);
     const QString second = FStore->FileList()[1].FileName;
-    const QString question = QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
-                                            "Вы действительно хотите удалить этот список вопросов?");
+    const QString question = QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём "
+                                            "вопросами.\r\nВы действительно хотите удалить этот список вопросов?");
 
     FMessages->Answers << false;
     QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
@@ -819,7 +819,7 @@ void TestEdtMForm::registryNotSaved()
         QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
     } else {
         FMessages->Answers << true;
-        expected << QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+        expected << QStringLiteral("Текущий список «Первый» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                    "Вы действительно хотите удалить этот список вопросов?");
         QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
     }

@@ -127,8 +127,8 @@ QVariant TQuestionTableModel::Thumbnail(int Row) const
     if (FUnreadable.contains(Row))
         return QVariant();
     // Read after the view has painted, and only if the row is still shown then.
-    FWaiting.removeOne(Row);
-    FWaiting.append(Row);
+    if (!FWaiting.contains(Row))
+        FWaiting.append(Row);
     if (!FReader.isActive())
         FReader.start();
     return FBlankThumbnail;
@@ -137,9 +137,9 @@ QVariant TQuestionTableModel::Thumbnail(int Row) const
 void TQuestionTableModel::ReadWaitingThumbnails()
 {
     int read = 0;
-    // The rows asked for last are the ones on the screen now.
+    // In the order the view asked, top to bottom; rows scrolled away meanwhile are skipped.
     while (!FWaiting.isEmpty() && read < ThumbnailsPerStep) {
-        const int row = FWaiting.takeLast();
+        const int row = FWaiting.takeFirst();
         if (row >= FList.Count() || HasThumbnail(row) || (FRowShown && !FRowShown(row)))
             continue;
         TVQuery q;

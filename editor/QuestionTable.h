@@ -46,7 +46,7 @@ private:
 
     const TEditedList &FList;
     mutable QCache<int, QPixmap> FThumbnails;
-    mutable QList<int> FWaiting; // rows asked for, the latest last
+    mutable QList<int> FWaiting; // rows asked for, in the order asked
     mutable QTimer FReader;
     QSet<int> FUnreadable;
     QPixmap FStandardThumbnail;

@@ -1180,6 +1180,7 @@ void TestEdtMForm::allQuestionsReadsShownPictures()
         QVERIFY(!all.Model->HasThumbnail(Count - 1));
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QTRY_VERIFY(all.Model->HasThumbnail(Count - 1));
+        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
         QVERIFY(!all.Model->HasThumbnail(Count / 2));
         SaveScreenshot(&all, QStringLiteral("AllQForm-pictures"));
     };

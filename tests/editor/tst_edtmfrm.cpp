@@ -1102,14 +1102,17 @@ void TestEdtMForm::allQuestionsEdits()
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("Другой?"));
         QCOMPARE(all.SelectedRows(), QList<int>{2});
+        all.SelectRows({0}, 0);
+        QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
     };
     FActions << [&](QDialog &dialog) {
         shownText = static_cast<TQEdtForm &>(dialog).EdtQText->text();
         SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
     };
+    FActions << [&](QDialog &dialog) { shownText += static_cast<TQEdtForm &>(dialog).EdtQText->text(); };
     QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, (QStringList{"TAllQForm", "TQEdtForm"}));
-    QCOMPARE(shownText, TextOf(3));
+    QCOMPARE(FDialogsShown, (QStringList{"TAllQForm", "TQEdtForm", "TQEdtForm"}));
+    QCOMPARE(shownText, TextOf(3) + TextOf(1));
     QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), QStringLiteral("Другой?")}));
 }
 

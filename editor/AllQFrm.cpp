@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,22 @@ constexpr int StartWidth = 860;
 constexpr int StartHeight = 540;
 constexpr int RowPadding = 4;
 constexpr int TableFontPixels = 12;
+
+// Draws a thumbnail in the middle of its cell rather than at its left edge.
+class TThumbnailDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignCenter;
+    }
+};
+
 } // namespace
 
 TAllQForm::TAllQForm(TEdtMForm &Main)
@@ -54,6 +71,7 @@ TAllQForm::TAllQForm(TEdtMForm &Main)
     GridQuestions->setAlternatingRowColors(true);
     GridQuestions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     GridQuestions->setIconSize(TQuestionTableModel::ThumbnailSize);
+    GridQuestions->setItemDelegateForColumn(TQuestionTableModel::ColPicture, new TThumbnailDelegate(GridQuestions));
     GridQuestions->setToolTip(QStringLiteral("Вопросы списка по порядку"));
     // Every row is as high as a thumbnail: the view never measures its rows.
     QHeaderView *rows = GridQuestions->verticalHeader();

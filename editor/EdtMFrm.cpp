@@ -185,6 +185,13 @@ void TEdtMForm::CreateToolStrip()
     row->setContentsMargins(8, 6, 8, 7);
     row->setSpacing(6);
     row->addStretch(1);
+    BBtnUndo = AddToolStripButton("BBtnUndo", QStringLiteral("Вернуть"),
+                                  QStringLiteral("Вернуть последний удалённый вопрос на его место"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Z));
+    BBtnAll = AddToolStripButton("BBtnAll", QStringLiteral("Все вопросы"),
+                                 QStringLiteral("Показать все вопросы списка таблицей"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(BBtnUndo, &QPushButton::clicked, this, &TEdtMForm::BBtnUndoClick);
+    connect(BBtnAll, &QPushButton::clicked, this, &TEdtMForm::BBtnAllClick);
 }
 
 QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -195,6 +202,8 @@ QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &capt
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setEnabled(false);
+    // Fusion's button hint leaves a longer caption too little room for its frame.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
     QString tip = hint;
     if (!shortcut.isEmpty()) {
         button->setShortcut(shortcut);
@@ -265,6 +274,7 @@ void TEdtMForm::UpdateListButtons()
     BBtnAdd->setEnabled(selected);
     BBtnCmt->setEnabled(selected);
     BBtnExport->setEnabled(selected);
+    BBtnAll->setEnabled(selected);
 }
 
 void TEdtMForm::CBTKindChange()
@@ -292,6 +302,11 @@ const TEdtFileInfo &TEdtMForm::SelectedList() const
     return FStore.FileList().at(CBTKind->currentIndex());
 }
 
+const QString &TEdtMForm::SelectedListName() const
+{
+    return SelectedList().Info.Name;
+}
+
 void TEdtMForm::ShowCurrentQuestion()
 {
     MemoTsk->clear();
@@ -303,6 +318,7 @@ void TEdtMForm::ShowCurrentQuestion()
     BBtnDel->setEnabled(current);
     BBtnPrev->setEnabled(FCurIndex > 0);
     BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
+    BBtnUndo->setEnabled(CanUndoDelete());
     if (current)
         MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);
 }

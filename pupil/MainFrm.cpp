@@ -18,6 +18,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -158,6 +160,12 @@ void TMainForm::CreateControls()
     TmrAnim->setInterval(AnimInterval);
     connect(TmrAnim, &QTimer::timeout, this, &TMainForm::TmrAnimTimer);
 
+    TmrShowRight = new QTimer(this);
+    TmrShowRight->setObjectName(QStringLiteral("TmrShowRight"));
+    TmrShowRight->setInterval(ShowRightInterval);
+    TmrShowRight->setSingleShot(true);
+    connect(TmrShowRight, &QTimer::timeout, this, &TMainForm::TmrShowRightTimer);
+
     CenterOnScreen();
 }
 
@@ -178,6 +186,11 @@ void TMainForm::SetRandomSource(TRandomDraw Draw)
 void TMainForm::SetClock(TClockReading Clock)
 {
     FTask.SetClock(std::move(Clock));
+}
+
+void TMainForm::SetWallClock(TWallClock Clock)
+{
+    FTask.SetWallClock(std::move(Clock));
 }
 
 void TMainForm::SetTimerIntervals(int AnimMs, int ClockMs)
@@ -206,6 +219,7 @@ void TMainForm::FormCreate()
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
     LoadOptions(FOptions);
+    LoadClassroom(FClassroom);
     FLogoBmp = LoadArtwork(QStringLiteral("ILogo"));
     FWinBmp = LoadArtwork(QStringLiteral("IWin"));
     FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
@@ -237,10 +251,13 @@ void TMainForm::closeEvent(QCloseEvent *Event)
 
 void TMainForm::FormClose()
 {
-    // A running task is dropped without a result; its questions stay in the memory.
+    // A running task is dropped without a result; its questions stay in the memory,
+    // and the journal keeps it as cancelled.
     TmrAnim->stop();
     TmrGmTime->stop();
+    TmrShowRight->stop();
     FTask.Stop();
+    WriteJournal();
     SaveOptions(FOptions);
 }
 
@@ -267,7 +284,26 @@ bool TMainForm::FormKeyUp(QKeyEvent *Event)
 {
     if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;
-    switch (Event->key()) {
+    const int key = Event->key();
+    // While the right card is shown any key but the menu's goes on (the keys that
+    // make a modifier alone do not).
+    const bool menuKey = key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F12;
+    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                             || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (FTask.ShowingRight() && !menuKey && !modifierKey) {
+        ContinueAfterRight();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+    case Qt::Key_5: // the keypad's digits come as the same keys
+        return ChooseCardByKey(key - Qt::Key_1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ShowAnswersByKey();
     case Qt::Key_F1:
         if (!SBtnHelp->isEnabled())
             return false;
@@ -315,6 +351,9 @@ void TMainForm::SBtnOptClick()
     form.CBQCount->setCurrentIndex(form.CBQCount->findText(QString::number(FOptions.QCount)));
     form.ChBHideAw->setChecked(FOptions.HideAnswers != 0);
     form.ChBWrQRpt->setChecked(FOptions.RepeatWrong != 0);
+    (FClassroom.ContinueAfterWrong ? form.RBShowRight : form.RBStopTask)->setChecked(true);
+    form.EdtPupilName->setText(FClassroom.PupilName);
+    form.ChBReadAloud->setChecked(FClassroom.ReadAloud);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
@@ -323,6 +362,17 @@ void TMainForm::SBtnOptClick()
     FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
     FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
     SaveOptions(FOptions);
+
+    TClassroomSettings classroom;
+    classroom.ContinueAfterWrong = form.RBShowRight->isChecked();
+    classroom.PupilName = CleanPupilName(form.EdtPupilName->text());
+    classroom.ReadAloud = form.ChBReadAloud->isChecked();
+    // The file is written only for a change, so that a program never given these
+    // settings leaves no file of them.
+    if (!(classroom == FClassroom)) {
+        FClassroom = classroom;
+        SaveClassroom(FClassroom);
+    }
 }
 
 const QImage &TMainForm::Picture(int Kind) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/NamedMutex.h"
+#include "pupil/ClassroomSettings.h"
 #include "pupil/OptUtils.h"
 #include "pupil/TaskModel.h"
 #include <QImage>
@@ -18,12 +19,14 @@ class TPlayArea;
 inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
 inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat Software Development");
 
-// The pictures of the play area, by kind.
-enum TPictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2 };
+// The pictures of the play area, by kind; the result of a learning task is drawn
+// from the task's record.
+enum TPictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2, pkResult = 3 };
 
 inline constexpr int ClockInterval = 1000; // ms between two clock updates
 inline constexpr int AnimInterval = 200;   // ms between two feedback frames
 inline constexpr int AnimFrames = 16;
+inline constexpr int ShowRightInterval = 5000; // ms the right card stays unless the pupil goes on
 
 // The main window of the pupil program: the menu strip, the play area and the task.
 // Its window frame and keys live in MainFrm.cpp, the task flow in MainFrmTask.cpp.
@@ -43,6 +46,7 @@ public:
     void SetRandomSource(TRandomDraw Draw);
     void SetClock(TClockReading Clock);
     void SetTimerIntervals(int AnimMs, int ClockMs);
+    void SetWallClock(TWallClock Clock);
 
     // Controls
     QFrame *PnlMenu;
@@ -58,6 +62,7 @@ public:
     TPlayArea *ImgMain;
     QTimer *TmrGmTime;
     QTimer *TmrAnim;
+    QTimer *TmrShowRight; // learning mode: how long the right card stays
 
     // Event handlers
     void FormCreate();
@@ -73,6 +78,7 @@ public:
     void ImgMainMouseUp(Qt::MouseButton Button, int X, int Y);
     void TmrGmTimeTimer();
     void TmrAnimTimer();
+    void TmrShowRightTimer();
 
     // Task operations
     void StartTask();
@@ -86,6 +92,7 @@ public:
     // The running task and the settings it uses.
     const TTaskModel &Task() const { return FTask; }
     TOptRec &Options() { return FOptions; }
+    TClassroomSettings &Classroom() { return FClassroom; }
     // The picture of a kind as loaded at start-up.
     const QImage &Picture(int Kind) const;
     // Feedback frames still to draw.
@@ -103,13 +110,27 @@ private:
     bool PointInShowAnswers(int X, int Y);
     // What a press or release at (X, Y) lands on, as the task takes it.
     quint8 TargetAt(int X, int Y);
+    // The keys of the task: a card by its number, Enter for the hidden answers, and
+    // any key to go on from the right card. Each gives whether it acted.
+    bool ChooseCardByKey(int Card);
+    bool ShowAnswersByKey();
+    // The feedback of the card just answered, and what follows the feedback.
+    void StartFeedback(quint8 Card);
+    void TakeOutcome(TTaskModel::TOutcome Outcome);
+    void ShowRightAnswer();
+    void ContinueAfterRight();
+    // Appends the task that just ended to the results journal, once.
+    void WriteJournal();
     QString ListPath() const; // the file of the list selected in CBKind
 
     TListStore &FStore;
     std::unique_ptr<TMutexHandle> FMutex;
     bool FTerminated = false;
     TOptRec FOptions;
+    TClassroomSettings FClassroom;
     TTaskModel FTask{FOptions};
     QImage FLogoBmp, FWinBmp, FLossBmp;
     int FAnimCount = 0;
+    bool FJournalPending = false; // the running or just ended task is not yet journalled
+    bool FJournalWarned = false;  // a journal that cannot be written is told of once a run
 };

@@ -24,6 +24,12 @@ TNoticeHandler &NoticeHandler()
     return handler;
 }
 
+TChoiceHandler &ChoiceHandler()
+{
+    static TChoiceHandler handler;
+    return handler;
+}
+
 bool HaveWidgets()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
@@ -84,6 +90,26 @@ bool WarningBox(const QString &text, TMsgButtons buttons)
     return box.clickedButton() == yes;
 }
 
+TMsgChoice ChoiceBox(const QString &text)
+{
+    if (!HaveWidgets()) {
+        PrintToConsole(text);
+        return TMsgChoice::No;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Предупреждение"), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    KeepLinesWhole(box);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return TMsgChoice::Yes;
+    return box.clickedButton() == no ? TMsgChoice::No : TMsgChoice::Cancel;
+}
+
 void NoticeBox(const QString &text)
 {
     if (!HaveWidgets()) {
@@ -115,6 +141,18 @@ void ShowNotice(const QString &text)
         NoticeBox(text);
 }
 
+TMsgChoice AskYesNoCancel(const QString &text)
+{
+    if (ChoiceHandler())
+        return ChoiceHandler()(text);
+    return ChoiceBox(text);
+}
+
+TChoiceHandler SetChoiceHandler(TChoiceHandler handler)
+{
+    return std::exchange(ChoiceHandler(), std::move(handler));
+}
+
 TWarningHandler SetWarningHandler(TWarningHandler handler)
 {
     return std::exchange(WarningHandler(), std::move(handler));
@@ -132,6 +170,10 @@ void UseConsoleMessages()
         return false;
     });
     SetNoticeHandler([](const QString &text) { PrintToConsole(text); });
+    SetChoiceHandler([](const QString &text) {
+        PrintToConsole(text);
+        return TMsgChoice::No;
+    });
 }
 
 TMessageRecorder::TMessageRecorder()
@@ -145,12 +187,17 @@ TMessageRecorder::TMessageRecorder()
         return Answers.isEmpty() ? true : Answers.takeFirst();
     });
     FOldNotice = SetNoticeHandler([this](const QString &text) { Messages.append({TMessage::Notice, text}); });
+    FOldChoice = SetChoiceHandler([this](const QString &text) {
+        Messages.append({TMessage::Question, text});
+        return Choices.isEmpty() ? TMsgChoice::No : Choices.takeFirst();
+    });
 }
 
 TMessageRecorder::~TMessageRecorder()
 {
     SetWarningHandler(std::move(FOldWarning));
     SetNoticeHandler(std::move(FOldNotice));
+    SetChoiceHandler(std::move(FOldChoice));
 }
 
 QStringList TMessageRecorder::Texts() const

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void changeQuestion();
     void backToStandardPicture();
     void cancelStoresNothing();
+    void escapeAfterChangesSaves();
     void deleteQuestion_data();
     void deleteQuestion();
     void storeFailures_data();
@@ -542,12 +543,33 @@ void TestEdtMForm::cancelStoresNothing()
         QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
     };
     FActions << changeAndCancel << changeAndCancel;
+    FMessages->Choices << TMsgChoice::No << TMsgChoice::No;
     QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
     QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
     QCOMPARE(form->FQuestions->Items(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
+}
+
+// Esc after a change, answered «Да», stores the question as «Сохранить» does.
+void TestEdtMForm::escapeAfterChangesSaves()
+{
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    };
+    FMessages->Choices << TMsgChoice::Yes;
+    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Сохранить изменения?")});
+    TVQuery stored;
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
+    QCOMPARE(stored.Text, QStringLiteral("Другой текст"));
+    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Другой текст"));
 }
 
 void TestEdtMForm::deleteQuestion_data()

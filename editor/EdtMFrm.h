@@ -13,6 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class TKndCmForm;
 class TLinkLabel;
 class TListStore;
 
@@ -114,6 +115,8 @@ private:
     void StoreFailed(const EVelmoError &error);
     // False, after showing refusal, while there is no data folder.
     bool DataFolderUsable(const QString &refusal);
+    // The comment viewer's "Изменить...": the selected list's name and comment.
+    void ChangeListInfo(TKndCmForm &Viewer);
 
     TListStore &FStore;
     bool FStartRefused = false;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -95,7 +96,29 @@ void TEdtMForm::BBtnCmtClick()
 {
     TKndCmForm form(this);
     form.MemoCmt->SetText(FStore.GetListComment(CBTKind->currentIndex()));
+    connect(form.BtnEdit, &QPushButton::clicked, &form, [this, &form] { ChangeListInfo(form); });
     ExecModal(form);
+}
+
+void TEdtMForm::ChangeListInfo(TKndCmForm &Viewer)
+{
+    const int index = CBTKind->currentIndex();
+    TNKindForm form(&Viewer);
+    form.ForExistingList(FStore.ListEntry(index).Info);
+    if (ExecModal(form) != QDialog::Accepted)
+        return;
+    TListInfo Info;
+    Info.Name = form.EdtKind->text().left(MaxListNameLength);
+    Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
+    try {
+        FStore.ChangeListInfo(index, Info);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+        return;
+    }
+    // The selection stays, so the list is not loaded again.
+    CBTKind->setItemText(index, FStore.ListEntry(index).Info.Name);
+    Viewer.MemoCmt->SetText(FStore.GetListComment(index));
 }
 
 void TEdtMForm::BBtnImportClick()

@@ -117,6 +117,8 @@ private:
     bool DataFolderUsable(const QString &refusal);
     // The comment viewer's "Изменить...": the selected list's name and comment.
     void ChangeListInfo(TKndCmForm &Viewer);
+    // After an import: tells when another list has (nearly) the same name, naming both.
+    void WarnOfNameTwice(int Imported, const QString &SourceName);
 
     TListStore &FStore;
     bool FStartRefused = false;

@@ -141,9 +141,27 @@ void TEdtMForm::BBtnImportClick()
         FillListNames();
         SelectList(CBTKind->count() - 1);
         UpdateListButtons();
+        WarnOfNameTwice(CBTKind->count() - 1, QFileInfo(FileName).fileName());
     } else {
         ShowWarning(QStringLiteral("Не удалось импортировать файл."));
     }
+}
+
+void TEdtMForm::WarnOfNameTwice(int Imported, const QString &SourceName)
+{
+    const QList<int> alike = FStore.ListsNamedAlike(Imported);
+    if (alike.isEmpty())
+        return;
+    QStringList numbers;
+    for (int index : alike)
+        numbers << QString::number(index + 1);
+    const QString existing = FStore.ListEntry(alike.first()).Info.Name;
+    ShowWarning(QStringLiteral("Список «%1» уже есть (№ %2 по порядку).\r\n"
+                               "Список «%3» из файла «%4» добавлен последним (№ %5).\r\n"
+                               "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», "
+                               "затем «Изменить...».")
+                    .arg(existing, numbers.join(QStringLiteral(", ")), FStore.ListEntry(Imported).Info.Name,
+                         SourceName, QString::number(Imported + 1)));
 }
 
 void TEdtMForm::BBtnExportClick()

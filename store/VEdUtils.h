@@ -132,6 +132,9 @@ public:
     // they arise; the refresh goes on after each. An unreadable registry file throws.
     void RefreshFileList(bool PruneEmpty, QStringList &Warnings);
     void GetListNames(QStringList &Strings) const;
+    // The other lists whose names a reader would take for the name of the list at
+    // Index: equal but for letter case and spaces at the ends or doubled.
+    QList<int> ListsNamedAlike(int Index) const;
     QString GetListComment(int Index) const;
     void CreateList(const TListInfo &Info);
     void DeleteList(int Index);

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void damagedListFile();
     void import_data();
     void import();
+    void importNameTwice_data();
+    void importNameTwice();
     void exportList_data();
     void exportList();
     void noDataFolder();
@@ -854,6 +856,45 @@ void TestEdtMForm::import()
     }
 }
 
+void TestEdtMForm::importNameTwice_data()
+{
+    QTest::addColumn<QString>("received"); // the name of the list in the received file
+    QTest::addColumn<QString>("message");  // "" for none
+    const QString twice = QStringLiteral(
+        "Список «Сложение» уже есть (№ 1 по порядку).\r\n"
+        "Список «%1» из файла «От коллеги.vqe» добавлен последним (№ 3).\r\n"
+        "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», затем «Изменить...».");
+    QTest::addRow("same name") << "Сложение" << twice.arg(QStringLiteral("Сложение"));
+    QTest::addRow("same but for letter case and spaces")
+        << " сложение " << twice.arg(QStringLiteral(" сложение "));
+    QTest::addRow("another name") << "Сложение до 20" << "";
+}
+
+// An imported list whose name is taken is kept beside the other, and the teacher
+// is told of both, so that one of them can be renamed.
+void TestEdtMForm::importNameTwice()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, message);
+    AddList(QStringLiteral("Сложение"), 1);
+    AddList(QStringLiteral("Вычитание"), 1);
+    const int sent = AddList(received, 2);
+    const QString file = FDir->filePath(QStringLiteral("От коллеги.vqe"));
+    WriteFile(file, Bytes(FStore->FileList()[sent].FileName));
+    FStore->DeleteList(sent);
+    const auto form = Open();
+    FChosenFile = file;
+    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+    QCOMPARE(form->CBTKind->count(), 3);
+    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->CBTKind->itemText(2), received);
+    QCOMPARE(form->CBTKind->currentIndex(), 2);
+    CheckCounters(*form, 2, 0);
+}
+
 void TestEdtMForm::exportList_data()
 {
     QTest::addColumn<QString>("chosen");   // relative to the outside folder; "*" for the data folder
@@ -942,8 +983,10 @@ void TestEdtMForm::registryNotSaved()
     QFETCH(int, lists);
     AddList(QStringLiteral("Первый"), 1);
     AddList(QStringLiteral("Второй"), 2);
+    const int sent = AddList(QStringLiteral("Переданный"), 1); // a name of its own: no word about names
     const QString received = FDir->filePath(QStringLiteral("Передан.vqe"));
-    WriteFile(received, Bytes(FStore->FileList()[1].FileName));
+    WriteFile(received, Bytes(FStore->FileList()[sent].FileName));
+    FStore->DeleteList(sent);
     const auto form = Open();
     // A folder where the registry file stood cannot be replaced by a file.
     const QString registry = FStore->DataFolder() + QLatin1String(FileListName);

@@ -117,6 +117,12 @@ void TestMessageBoxes::givenLinesStayWhole_data()
                           "Это GIF-анимация: будет сохранён только первый кадр.\r\n"
                           "Оставить эту картинку?")
         << 3 << "MessageBox-picture-warning";
+    QTest::addRow("imported name twice")
+        << int(TBox::Warning)
+        << QStringLiteral("Список «Сложение до 20» уже есть (№ 1 по порядку).\r\n"
+                          "Список «Сложение до 20» из файла «От коллеги.vqe» добавлен последним (№ 7).\r\n"
+                          "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», затем «Изменить...».")
+        << 3 << "MessageBox-imported-name-twice";
 }
 
 void TestMessageBoxes::givenLinesStayWhole()

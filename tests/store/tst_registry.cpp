@@ -105,6 +105,8 @@ private Q_SLOTS:
     void freeNumbers();
     void pruneAndReappend();
     void namesAndComments();
+    void listsNamedAlike_data();
+    void listsNamedAlike();
     void createList();
     void createListFailureChangesNothing();
     void deleteList();
@@ -467,6 +469,29 @@ void TestRegistry::namesAndComments()
     QCOMPARE(names, (QStringList{"Азбука", "Two"}));
     QCOMPARE(FStore.GetListComment(1), QStringLiteral("comment of Two"));
     QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore.GetListComment(2));
+}
+
+void TestRegistry::listsNamedAlike_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<int>>("alike");
+    QTest::addRow("one alone") << QStringList{"Сложение", "Вычитание"} << 1 << QList<int>();
+    QTest::addRow("the same name") << QStringList{"Сложение", "Вычитание", "Сложение"} << 2 << QList<int>{0};
+    QTest::addRow("letter case and spaces") << QStringList{"сложение  до 20", "Вычитание", " Сложение до 20"} << 2
+                                            << QList<int>{0};
+    QTest::addRow("three alike") << QStringList{"А", "а", "Б", "А"} << 0 << QList<int>{1, 3};
+    QTest::addRow("a longer name differs") << QStringList{"Сложение", "Сложение 2"} << 1 << QList<int>();
+}
+
+void TestRegistry::listsNamedAlike()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, index);
+    QFETCH(QList<int>, alike);
+    for (const QString &name : names)
+        FStore.CreateList({name, ""});
+    QCOMPARE(FStore.ListsNamedAlike(index), alike);
 }
 
 void TestRegistry::createList()

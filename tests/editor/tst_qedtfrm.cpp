@@ -10,6 +10,7 @@
 #include "store/BmpImage.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -625,6 +626,7 @@ void TestQEdtForm::pictureWarnings()
     if (keep) {
         QCOMPARE(FForm->FPicture.size(), size);
         QVERIFY(FForm->Img->Picture != thumbBefore);
+        SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-kept-") + QFileInfo(name).baseName());
     } else {
         QCOMPARE(FForm->FPicture, BmpDefPicture);
         QCOMPARE(FForm->Img->Picture, thumbBefore);

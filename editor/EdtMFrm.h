@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class TKndCmForm;
 class TLinkLabel;
 class TListStore;
 
@@ -136,6 +137,10 @@ private:
     void StoreFailed(const EVelmoError &error);
     // False, after showing refusal, while there is no data folder.
     bool DataFolderUsable(const QString &refusal);
+    // The comment viewer's "Изменить...": the selected list's name and comment.
+    void ChangeListInfo(TKndCmForm &Viewer);
+    // After an import: tells when another list has (nearly) the same name, naming both.
+    void WarnOfNameTwice(int Imported, const QString &SourceName);
 
     TListStore &FStore;
     bool FStartRefused = false;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -100,7 +101,29 @@ void TEdtMForm::BBtnCmtClick()
 {
     TKndCmForm form(this);
     form.MemoCmt->SetText(FStore.GetListComment(CBTKind->currentIndex()));
+    connect(form.BtnEdit, &QPushButton::clicked, &form, [this, &form] { ChangeListInfo(form); });
     ExecModal(form);
+}
+
+void TEdtMForm::ChangeListInfo(TKndCmForm &Viewer)
+{
+    const int index = CBTKind->currentIndex();
+    TNKindForm form(&Viewer);
+    form.ForExistingList(FStore.ListEntry(index).Info);
+    if (ExecModal(form) != QDialog::Accepted)
+        return;
+    TListInfo Info;
+    Info.Name = form.EdtKind->text().left(MaxListNameLength);
+    Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
+    try {
+        FStore.ChangeListInfo(index, Info);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+        return;
+    }
+    // The selection stays, so the list is not loaded again.
+    CBTKind->setItemText(index, FStore.ListEntry(index).Info.Name);
+    Viewer.MemoCmt->SetText(FStore.GetListComment(index));
 }
 
 void TEdtMForm::BBtnImportClick()
@@ -123,9 +146,27 @@ void TEdtMForm::BBtnImportClick()
         FillListNames();
         SelectList(CBTKind->count() - 1);
         UpdateListButtons();
+        WarnOfNameTwice(CBTKind->count() - 1, QFileInfo(FileName).fileName());
     } else {
         ShowWarning(QStringLiteral("Не удалось импортировать файл."));
     }
+}
+
+void TEdtMForm::WarnOfNameTwice(int Imported, const QString &SourceName)
+{
+    const QList<int> alike = FStore.ListsNamedAlike(Imported);
+    if (alike.isEmpty())
+        return;
+    QStringList numbers;
+    for (int index : alike)
+        numbers << QString::number(index + 1);
+    const QString existing = FStore.ListEntry(alike.first()).Info.Name;
+    ShowWarning(QStringLiteral("Список «%1» уже есть (№ %2 по порядку).\r\n"
+                               "Список «%3» из файла «%4» добавлен последним (№ %5).\r\n"
+                               "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», "
+                               "затем «Изменить...».")
+                    .arg(existing, numbers.join(QStringLiteral(", ")), FStore.ListEntry(Imported).Info.Name,
+                         SourceName, QString::number(Imported + 1)));
 }
 
 void TEdtMForm::BBtnExportClick()

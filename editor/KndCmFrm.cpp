@@ -21,6 +21,9 @@ TKndCmForm::TKndCmForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false
     MemoCmt->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
     MemoCmt->setReadOnly(true);
     MemoCmt->setFocusPolicy(Qt::NoFocus);
+    BtnEdit = Place(new QPushButton(QStringLiteral("Изменить..."), this), "BtnEdit", 8, 170, 107, 25);
+    BtnEdit->setToolTip(QStringLiteral("Изменить название и комментарий списка"));
+    BtnEdit->setAutoDefault(false);
     BtnOK = Place(new QPushButton(QStringLiteral("Закрыть"), this), "BtnOK", 265, 170, 107, 25);
     BtnOK->setDefault(true);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);

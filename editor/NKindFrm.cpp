@@ -48,6 +48,15 @@ void TNKindForm::FormCreate()
     MemoCmt->MaxLength = MaxListCommentLength;
 }
 
+void TNKindForm::ForExistingList(const TListInfo &Info)
+{
+    setObjectName(QStringLiteral("NKindFormChange"));
+    setWindowTitle(QStringLiteral("Изменение списка вопросов"));
+    BtnOK->setText(QStringLiteral("Сохранить"));
+    EdtKind->setText(Info.Name);
+    MemoCmt->SetText(Info.Comment);
+}
+
 void TNKindForm::EdtKindChange()
 {
     if (MakeStorable(EdtKind))

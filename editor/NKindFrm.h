@@ -5,9 +5,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMemo;
+struct TListInfo;
 
 // The new-list dialog: asks for the name and the comment of a new question list.
-// The main window reads EdtKind and MemoCmt after it closed with OK.
+// The main window reads EdtKind and MemoCmt after it closed with OK. The same
+// dialog, under its own caption, changes the name and comment of a list.
 class TNKindForm : public QDialog
 {
     Q_OBJECT
@@ -23,4 +25,6 @@ public:
 
     void FormCreate();
     void EdtKindChange();
+    // Turns the dialog into the one that changes an existing list's name and comment.
+    void ForExistingList(const TListInfo &Info);
 };

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +27,9 @@ constexpr int EditHeight = 21;
 constexpr int WrongAnswerGap = 8;    // between the wrong-answer edits and at the group's sides
 constexpr int WrongAnswerMargins = 24; // of the group box, counted once for a half-width edit
 constexpr int ThumbMargin = 8;       // the thumbnail is fitted into its box less this
+constexpr int NoFitTop = 315;        // the line between the preview and the question's group
+
+const QString NoFitMessage = QStringLiteral("Текст не помещается.");
 
 // The background of the standard picture, left out of its thumbnail.
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
@@ -58,6 +62,11 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     PnlImg = MakeLoweredPanel(this, "PnlImg", 8, 10, 488, 304);
     ImgMain = Place(new TImage(PnlImg), "ImgMain", 2, 2, 484, 300);
     ImgMain->hide();
+    LblNoFit = PlaceLabel(new QLabel(NoFitMessage, this), "LblNoFit", 8, NoFitTop);
+    QPalette noFitPalette = LblNoFit->palette();
+    noFitPalette.setColor(QPalette::WindowText, Qt::red);
+    LblNoFit->setPalette(noFitPalette);
+    LblNoFit->hide();
 
     GBImg = MakeGroup(QStringLiteral("Картинка"), this, "GBImg", 528, 8, 220, 313);
     PnlPrev = MakeLoweredPanel(GBImg, "PnlPrev", 8, 20, 204, 254);
@@ -89,9 +98,9 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 
     OpenPctDlg.Kind = TFileDialogRequest::Open;
     OpenPctDlg.PicturePreview = true;
-    OpenPctDlg.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif|"
+    OpenPctDlg.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png|"
                                        "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                                       "GIF Image File (*.gif)|*.gif");
+                                       "GIF Image File (*.gif)|*.gif|PNG Image File (*.png)|*.png");
 
     // Enter means "Сохранить" wherever the focus is: no other button takes it over
     // while it has the focus (the picture button would otherwise reopen its dialog).
@@ -146,6 +155,10 @@ void TQEdtForm::FormShow()
     UpdateSaveButton();
     ImgMain->show();
     UpdatePreview();
+    if (!FShownQuestion) { // a window shown again after minimising keeps what it was shown with
+        FShownQuestion.emplace();
+        MakeQuestion(*FShownQuestion);
+    }
 }
 
 void TQEdtForm::done(int result)
@@ -153,6 +166,39 @@ void TQEdtForm::done(int result)
     if (result == QDialog::Accepted && !FormCloseQuery())
         return;
     QDialog::done(result);
+}
+
+bool TQEdtForm::QuestionChanged() const
+{
+    if (!FShownQuestion)
+        return false;
+    TVQuery Q;
+    MakeQuestion(Q);
+    return !(Q == *FShownQuestion);
+}
+
+void TQEdtForm::reject()
+{
+    if (!QuestionChanged()) {
+        QDialog::reject();
+        return;
+    }
+    switch (AskYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
+    case TMsgChoice::Yes:
+        // Saved as "Сохранить" saves, through its checks; a question that cannot
+        // be saved yet keeps the dialog open and says why.
+        if (BtnOK->isEnabled())
+            accept();
+        else
+            ShowNotice(QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
+                                      "и все варианты неправильных ответов (нужен хотя бы один)."));
+        break;
+    case TMsgChoice::No:
+        QDialog::reject();
+        break;
+    case TMsgChoice::Cancel:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -195,14 +241,17 @@ void TQEdtForm::UpdatePreview()
         return; // filling the dialog composes nothing
     TVQuery Q;
     MakeQuestion(Q);
+    bool fits = true;
     {
         QPainter canvas(&FSceneBmp);
         DrawScene(canvas, Q);
         DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+        fits = QuestionFits(canvas, Q); // wraps the texts again, without drawing
     }
     StretchBitmap(FSceneBmp, FPreviewBmp);
     ImgMain->Picture = FPreviewBmp;
     ImgMain->update();
+    LblNoFit->setVisible(!fits);
 }
 
 bool TQEdtForm::FormCloseQuery()
@@ -215,7 +264,7 @@ bool TQEdtForm::FormCloseQuery()
     MakeQuestion(Q);
     QPainter canvas(&FSceneBmp);
     if (!QuestionFits(canvas, Q)) {
-        ShowNotice(QStringLiteral("Текст не помещается."));
+        ShowNotice(NoFitMessage);
         return false;
     }
     return true;
@@ -381,7 +430,12 @@ void TQEdtForm::BtnIBrowseClick()
             ShowNotice(QStringLiteral("Тип выбранного файла не соответствует указанному."));
             return;
         }
-        LoadPicture(FileName, FPicture);
+        QImage picture;
+        TPictureNotes notes;
+        LoadPicture(FileName, picture, notes);
+        if (!KeepPictureDespite(PictureWarnings(notes)))
+            return; // the picture stays as it was
+        FPicture = picture;
         BtnDfBmp->setEnabled(true);
         FDefPicture = false;
         DrawPictureThumb();
@@ -391,6 +445,17 @@ void TQEdtForm::BtnIBrowseClick()
     } catch (const std::bad_alloc &) {
         ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
     }
+}
+
+bool TQEdtForm::KeepPictureDespite(const QStringList &Warnings)
+{
+    if (Warnings.isEmpty())
+        return true;
+    QStringList lines;
+    for (const QString &warning : Warnings)
+        lines << AsSentence(warning);
+    lines << QStringLiteral("Оставить эту картинку?");
+    return ShowWarning(lines.join(QStringLiteral("\r\n")), TMsgButtons::YesNo);
 }
 
 void TQEdtForm::BtnPrevClick()

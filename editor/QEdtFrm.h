@@ -4,9 +4,11 @@
 #include <QDialog>
 #include <QImage>
 #include <QList>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TImage;
@@ -23,6 +25,7 @@ public:
 
     QFrame *PnlImg;
     TImage *ImgMain;
+    QLabel *LblNoFit; // under the preview while some text does not fit the scene
     QGroupBox *GBImg;
     QFrame *PnlPrev;
     TImage *Img;
@@ -64,6 +67,8 @@ public:
     void AnswerEditChange(QLineEdit *Sender);
     static bool AnswersDistinct(const TStrLst &Answers);
     void UpdatePreview();
+    // Whether the question differs from the one the dialog was shown with.
+    bool QuestionChanged() const;
 
     void FormCreate();
     void FormShow();
@@ -77,10 +82,15 @@ public:
     void BtnPrevClick();
 
     void done(int result) override;
+    // Esc, "Отмена" and the close box: after changes, asks whether to save them.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void UpdateTabOrder();
+    bool KeepPictureDespite(const QStringList &Warnings);
+
+    std::optional<TVQuery> FShownQuestion; // as filled by the main window
 };

@@ -1,6 +1,6 @@
 // Picture import of the editor: the input is a picture file; its first byte
 // picks the extension the author's file would carry (".bmp", ".dib", ".jpg",
-// ".gif"). An imported picture always fits the 480x300 box in true colour.
+// ".gif", ".png"). An imported picture always fits the 480x300 box in true colour.
 #include "FuzzCommon.h"
 #include "picture/GrUtils.h"
 #include "platform/VelmoError.h"
@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::Init();
     if (size == 0)
         return 0;
-    static const std::array<QString, 4> extensions = {QStringLiteral("bmp"), QStringLiteral("dib"),
-                                                      QStringLiteral("jpg"), QStringLiteral("gif")};
+    static const std::array<QString, 5> extensions = {QStringLiteral("bmp"), QStringLiteral("dib"),
+                                                      QStringLiteral("jpg"), QStringLiteral("gif"),
+                                                      QStringLiteral("png")};
     const QString name = QStringLiteral("picture.") + extensions[data[0] % extensions.size()];
     const QString path = fuzz::WriteInput(name, data + 1, size - 1);
     QImage picture;

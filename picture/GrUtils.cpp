@@ -38,9 +38,13 @@ constexpr int DecodeAllocationLimitMB = int(MaxDecodePixels * 4 / (1024 * 1024))
 // its bytes could describe is damaged or made to harm (a few hundred bytes that
 // claim 8192x8192), and the decoders would invent and allocate them all.
 constexpr qint64 MaxPixelsPerFileByte = 1024;
+// PNG packs up to 8 pixels in a byte and deflate shrinks a run up to 1032 times, so
+// a plain drawing in a PNG file may well have a few thousand pixels per byte.
+constexpr qint64 MaxPngPixelsPerFileByte = 8 * 1032;
 constexpr qint64 FreePixels = 65536; // small pictures are never judged by their file size
 
-// A transparent GIF pixel shows the white of a fresh bitmap.
+// A transparent GIF or PNG pixel shows white, the paper the picture is pinned to
+// in the scene and the ground of its thumbnail.
 const QColor TransparentBackground = Qt::white;
 
 QString PictureErrorMessage(const QString &fileName, const QString &detail)
@@ -179,6 +183,44 @@ bool GifFirstImageComplete(QByteArrayView data)
     return false;
 }
 
+// The chunks of a PNG file: a length (big-endian, data only), a type, the data and
+// a checksum.
+const QByteArray PngSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr qsizetype PngChunkOverhead = 12;
+constexpr quint32 PngMaxChunkLength = 0x7FFFFFFF;
+
+// True when a PNG file goes on to its end chunk IEND after image data. A file cut
+// short lacks it; its checksums are left to the decoder.
+bool PngComplete(QByteArrayView data)
+{
+    if (!data.startsWith(PngSignature))
+        return false;
+    bool imageDataSeen = false;
+    qsizetype at = PngSignature.size();
+    while (at + PngChunkOverhead <= data.size()) {
+        const quint32 length = quint32(uchar(data[at])) << 24 | quint32(uchar(data[at + 1])) << 16
+            | quint32(uchar(data[at + 2])) << 8 | quint32(uchar(data[at + 3]));
+        if (length > PngMaxChunkLength)
+            return false;
+        const QByteArrayView type = data.sliced(at + 4, 4);
+        if (type == "IEND")
+            return imageDataSeen;
+        imageDataSeen = imageDataSeen || type == "IDAT";
+        at += PngChunkOverhead + qsizetype(length);
+    }
+    return false;
+}
+
+// Whether the bytes of a file in format hold its (first) picture whole.
+bool PictureDataWhole(QByteArrayView data, const char *format)
+{
+    if (qstrcmp(format, "gif") == 0)
+        return GifFirstImageComplete(data);
+    if (qstrcmp(format, "png") == 0)
+        return PngComplete(data);
+    return JpegReachesEnd(data);
+}
+
 // While it lives, the warnings that Qt's image decoders log on this thread are
 // taken here instead of reaching the terminal, whatever logging rules are set; the
 // other messages pass on as before. Qt's JPEG decoder reports damaged data only
@@ -245,10 +287,12 @@ private:
     QMutexLocker<QMutex> FLock;
 };
 
-// Decodes a JPEG or GIF file with Qt's decoder of that format only, after checking
-// the size its header gives against the decoding budget. A file cut short, or one
-// whose decoder reports damaged data, is refused rather than shown half grey.
-QImage ReadWithQt(const QString &fileName, const char *format)
+// Decodes a JPEG, GIF or PNG file with Qt's decoder of that format only, after
+// checking the size its header gives against the decoding budget. A file cut short,
+// or one whose decoder reports damaged data, is refused rather than shown half grey.
+// Only the first picture of an animation is decoded; animated tells whether there
+// were more.
+QImage ReadWithQt(const QString &fileName, const char *format, bool *animated = nullptr)
 {
     QByteArray data = ReadWholeFile(fileName, MaxCompressedFileSize);
     QBuffer device(&data);
@@ -264,11 +308,13 @@ QImage ReadWithQt(const QString &fileName, const char *format)
         && (size.width() > MaxDecodeSide || size.height() > MaxDecodeSide
             || qint64(size.width()) * size.height() > MaxDecodePixels))
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("картинка слишком велика")));
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixelsPerFileByte * data.size() + FreePixels)
+    const qint64 pixelsPerByte = qstrcmp(format, "png") == 0 ? MaxPngPixelsPerFileByte : MaxPixelsPerFileByte;
+    if (size.isValid() && qint64(size.width()) * size.height() > pixelsPerByte * data.size() + FreePixels)
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл слишком мал для картинки такого размера")));
-    const bool whole = qstrcmp(format, "gif") == 0 ? GifFirstImageComplete(data) : JpegReachesEnd(data);
-    if (!whole)
+    if (!PictureDataWhole(data, format))
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)")));
+    if (animated)
+        *animated = reader.imageCount() > 1;
     QImage image = reader.read();
     if (image.isNull() || warnings.Damage())
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));
@@ -395,37 +441,83 @@ void LoadJpegFile(QImage &DIB, const QString &FileName)
     DIB = ReadWithQt(FileName, "jpeg");
 }
 
-void LoadGifFile(QImage &DIB, const QString &FileName)
+void LoadGifFile(QImage &DIB, const QString &FileName, bool *Animated)
 {
-    DIB = ReadWithQt(FileName, "gif");
+    DIB = ReadWithQt(FileName, "gif", Animated);
+}
+
+void LoadPngFile(QImage &DIB, const QString &FileName)
+{
+    DIB = ReadWithQt(FileName, "png");
 }
 
 QStringList PictureFileExtensions()
 {
     return {QStringLiteral(".bmp"), QStringLiteral(".dib"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-            QStringLiteral(".gif")};
+            QStringLiteral(".gif"), QStringLiteral(".png")};
 }
 
-void LoadPictureFile(const QString &FileName, QImage &DIB)
+void LoadPictureFile(const QString &FileName, QImage &DIB, bool *Animated)
 {
+    if (Animated)
+        *Animated = false;
     const QString ext = QStringLiteral(".") + QFileInfo(FileName).suffix().toLower();
     if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
         LoadJpegFile(DIB, FileName);
     else if (ext == QLatin1String(".bmp") || ext == QLatin1String(".dib"))
         LoadBmpFile(DIB, FileName);
     else if (ext == QLatin1String(".gif"))
-        LoadGifFile(DIB, FileName);
+        LoadGifFile(DIB, FileName, Animated);
+    else if (ext == QLatin1String(".png"))
+        LoadPngFile(DIB, FileName);
 }
 
 void LoadPicture(const QString &FileName, QImage &Bitmap)
 {
+    TPictureNotes notes;
+    LoadPicture(FileName, Bitmap, notes);
+}
+
+void LoadPicture(const QString &FileName, QImage &Bitmap, TPictureNotes &Notes)
+{
     QImage dib;
-    LoadPictureFile(FileName, dib);
+    bool animated = false;
+    LoadPictureFile(FileName, dib, &animated);
     if (dib.isNull())
         throw EVelmoError(PictureErrorMessage(FileName, QStringLiteral("неизвестный тип файла")));
+    const QSize sourceSize = dib.size();
     if (dib.width() > MaxPictureWidth || dib.height() > MaxPictureHeight)
         FitDIB(dib, MaxPictureWidth, MaxPictureHeight);
     Bitmap = dib;
+    Notes = {sourceSize, dib.size(), animated};
+}
+
+QStringList PictureWarnings(const TPictureNotes &Notes)
+{
+    QStringList warnings;
+    const bool narrow = Notes.Size.width() < MinVisiblePictureSide;
+    const bool low = Notes.Size.height() < MinVisiblePictureSide;
+    if (narrow || low) {
+        const QString size = narrow && low
+            ? QStringLiteral("размером %1×%2 пикс.").arg(Notes.Size.width()).arg(Notes.Size.height())
+            : narrow ? QStringLiteral("шириной %1 пикс.").arg(Notes.Size.width())
+                     : QStringLiteral("высотой %1 пикс.").arg(Notes.Size.height());
+        const QString small = narrow && low ? QStringLiteral("мала") : narrow ? QStringLiteral("узкая")
+                                                                           : QStringLiteral("низкая");
+        warnings << (Notes.Size != Notes.SourceSize
+                         ? QStringLiteral("после уменьшения картинка будет %1 и почти не будет видна").arg(size)
+                         : QStringLiteral("картинка %1 слишком %2 и почти не будет видна").arg(size, small));
+    }
+    if (Notes.AnimationDropped)
+        warnings << QStringLiteral("это GIF-анимация: будет сохранён только первый кадр");
+    return warnings;
+}
+
+QString AsSentence(const QString &Phrase)
+{
+    if (Phrase.isEmpty())
+        return Phrase;
+    return Phrase.front().toUpper() + Phrase.mid(1) + QLatin1Char('.');
 }
 
 void FitBitmap(QImage &Bitmap, int MaxWidth, int MaxHeight)

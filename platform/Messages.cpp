@@ -15,6 +15,12 @@ TNoticeHandler &NoticeHandler()
     return handler;
 }
 
+TChoiceHandler &ChoiceHandler()
+{
+    static TChoiceHandler handler;
+    return handler;
+}
+
 void PrintToConsole(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
@@ -38,6 +44,19 @@ void ShowNotice(const QString &text)
         PrintToConsole(text);
 }
 
+TMsgChoice AskYesNoCancel(const QString &text)
+{
+    if (ChoiceHandler())
+        return ChoiceHandler()(text);
+    PrintToConsole(text);
+    return TMsgChoice::No;
+}
+
+TChoiceHandler SetChoiceHandler(TChoiceHandler handler)
+{
+    return std::exchange(ChoiceHandler(), std::move(handler));
+}
+
 TWarningHandler SetWarningHandler(TWarningHandler handler)
 {
     return std::exchange(WarningHandler(), std::move(handler));
@@ -55,6 +74,10 @@ void UseConsoleMessages()
         return false;
     });
     SetNoticeHandler([](const QString &text) { PrintToConsole(text); });
+    SetChoiceHandler([](const QString &text) {
+        PrintToConsole(text);
+        return TMsgChoice::No;
+    });
 }
 
 TMessageRecorder::TMessageRecorder()
@@ -68,12 +91,17 @@ TMessageRecorder::TMessageRecorder()
         return Answers.isEmpty() ? true : Answers.takeFirst();
     });
     FOldNotice = SetNoticeHandler([this](const QString &text) { Messages.append({TMessage::Notice, text}); });
+    FOldChoice = SetChoiceHandler([this](const QString &text) {
+        Messages.append({TMessage::Question, text});
+        return Choices.isEmpty() ? TMsgChoice::No : Choices.takeFirst();
+    });
 }
 
 TMessageRecorder::~TMessageRecorder()
 {
     SetWarningHandler(std::move(FOldWarning));
     SetNoticeHandler(std::move(FOldNotice));
+    SetChoiceHandler(std::move(FOldChoice));
 }
 
 QStringList TMessageRecorder::Texts() const

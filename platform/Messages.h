@@ -17,20 +17,28 @@ bool ShowWarning(const QString &text, TMsgButtons buttons = TMsgButtons::Ok);
 // A notice.
 void ShowNotice(const QString &text);
 
+// A question with "&Да", "&Нет" and "Отмена"; in a box, Esc and the close box
+// answer "Отмена".
+enum class TMsgChoice { Yes, No, Cancel };
+TMsgChoice AskYesNoCancel(const QString &text);
+
 using TWarningHandler = std::function<bool(const QString &text, TMsgButtons buttons)>;
 using TNoticeHandler = std::function<void(const QString &text)>;
+using TChoiceHandler = std::function<TMsgChoice(const QString &text)>;
 
 // Replace the handlers; each gives back the handler it replaced. An empty handler
 // sends the messages to standard error.
 TWarningHandler SetWarningHandler(TWarningHandler handler);
 TNoticeHandler SetNoticeHandler(TNoticeHandler handler);
+TChoiceHandler SetChoiceHandler(TChoiceHandler handler);
 
 // Prints messages to standard error instead of showing boxes (for the command-line
 // tools); questions are answered "no".
 void UseConsoleMessages();
 
-// Records every message while it lives, answering questions from a queue
-// (default "yes" when the queue is empty). For tests.
+// Records every message while it lives, answering yes/no questions from Answers
+// (default "yes" when the queue is empty) and yes/no/cancel questions from Choices
+// (default "no", which leaves things as they were). For tests.
 class TMessageRecorder
 {
 public:
@@ -47,6 +55,7 @@ public:
 
     QList<TMessage> Messages;
     QList<bool> Answers;
+    QList<TMsgChoice> Choices;
 
     QStringList Texts() const;
     void Clear() { Messages.clear(); }
@@ -54,4 +63,5 @@ public:
 private:
     TWarningHandler FOldWarning;
     TNoticeHandler FOldNotice;
+    TChoiceHandler FOldChoice;
 };

@@ -132,6 +132,9 @@ public:
     // they arise; the refresh goes on after each. An unreadable registry file throws.
     void RefreshFileList(bool PruneEmpty, QStringList &Warnings);
     void GetListNames(QStringList &Strings) const;
+    // The other lists whose names a reader would take for the name of the list at
+    // Index: equal but for letter case and spaces at the ends or doubled.
+    QList<int> ListsNamedAlike(int Index) const;
     QString GetListComment(int Index) const;
     void CreateList(const TListInfo &Info);
     void DeleteList(int Index);
@@ -147,6 +150,12 @@ public:
     void LoadQuestions(int Index, QList<TVQuery> &Queries) const;
     void SaveQuestions(int Index, const QList<TVQuery> &Queries) const;
     void AddQuestion(int Index, const TVQuery &Query) const;
+    // Gives the list at a list index a new name and comment (cut to 50 and 250
+    // characters): the description block of its file is replaced, every other
+    // byte stays, and the registry in memory follows. The registry file names
+    // only files, so it does not change. A failure leaves file and registry as
+    // they were.
+    void ChangeListInfo(int Index, const TListInfo &Info);
 
     // The steps of a refresh and of the list operations.
     void OpenFileList(QStringList &Warnings);

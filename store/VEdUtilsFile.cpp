@@ -340,6 +340,23 @@ void TListStore::AddQuestion(int Index, const TVQuery &Query) const
     SafeReplaceFile(path, image);
 }
 
+void TListStore::ChangeListInfo(int Index, const TListInfo &Info)
+{
+    const QString path = ListEntry(Index).FileName;
+    QByteArray image = ReadWholeFile(path, MaxListFileSize);
+    const QString headerProblem =
+        HeaderProblem(path, image.size() < FileHeaderSize ? QByteArray(FileHeaderSize, '\0') : image.first(FileHeaderSize));
+    if (!headerProblem.isEmpty())
+        throw EVelmoError(headerProblem);
+    if (image.size() < ListInfoOffset + ListInfoSize)
+        ThrowDamaged(path, QStringLiteral("файл короче описания списка"));
+    const QByteArray info = ListInfoToBytes(Info);
+    image.replace(ListInfoOffset, ListInfoSize, info);
+    SafeReplaceFile(path, image);
+    // The registry holds the description as the file does (cut and encoded).
+    FFileList[Index].Info = ListInfoFromBytes(info);
+}
+
 // ---------------------------------------------------------------------------
 // Checking a whole file
 

@@ -270,6 +270,16 @@ void TListStore::GetListNames(QStringList &Strings) const
         Strings.append(entry.Info.Name);
 }
 
+QList<int> TListStore::ListsNamedAlike(int Index) const
+{
+    const QString name = ListEntry(Index).Info.Name.simplified();
+    QList<int> alike;
+    for (int i = 0; i < FFileList.size(); ++i)
+        if (i != Index && FFileList[i].Info.Name.simplified().compare(name, Qt::CaseInsensitive) == 0)
+            alike.append(i);
+    return alike;
+}
+
 QString TListStore::GetListComment(int Index) const
 {
     return ListEntry(Index).Info.Comment;

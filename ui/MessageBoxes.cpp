@@ -58,6 +58,22 @@ bool WarningBox(const QString &text, TMsgButtons buttons)
     return box.clickedButton() == yes;
 }
 
+TMsgChoice ChoiceBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Предупреждение"), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    KeepLinesWhole(box);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return TMsgChoice::Yes;
+    return box.clickedButton() == no ? TMsgChoice::No : TMsgChoice::Cancel;
+}
+
 void NoticeBox(const QString &text)
 {
     // The exclamation icon of the platform's plain message box.
@@ -74,4 +90,5 @@ void UseMessageBoxes()
 {
     SetWarningHandler(WarningBox);
     SetNoticeHandler(NoticeBox);
+    SetChoiceHandler(ChoiceBox);
 }

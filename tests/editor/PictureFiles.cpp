@@ -102,6 +102,38 @@ QByteArray MakeGif(const QImage &image)
     return gif;
 }
 
+QByteArray MakeAnimatedGif(const QList<QImage> &frames)
+{
+    constexpr qsizetype FirstImageAt = 13 + 3 * 256; // after the screen descriptor and colour table
+    QByteArray gif = MakeGif(frames.first()).chopped(1); // without its trailer
+    for (qsizetype i = 1; i < frames.size(); ++i)
+        gif += MakeGif(frames[i]).mid(FirstImageAt).chopped(1);
+    return gif + ';';
+}
+
+QByteArray MakePng(const QImage &image)
+{
+    return Write(image, "png");
+}
+
+QByteArray WithPngSize(QByteArray png, int width, int height)
+{
+    // The header chunk follows the signature: length, "IHDR", width and height
+    // big-endian, five more bytes, then its CRC-32 over type and data.
+    constexpr qsizetype TypeAt = 12;
+    constexpr qsizetype HeaderDataSize = 13;
+    qToBigEndian<quint32>(quint32(width), png.data() + TypeAt + 4);
+    qToBigEndian<quint32>(quint32(height), png.data() + TypeAt + 8);
+    quint32 crc = 0xFFFFFFFF;
+    for (qsizetype i = TypeAt; i < TypeAt + 4 + HeaderDataSize; ++i) {
+        crc ^= uchar(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    qToBigEndian<quint32>(~crc, png.data() + TypeAt + 4 + HeaderDataSize);
+    return png;
+}
+
 QByteArray MakeJpeg(const QImage &image, int quality)
 {
     return Write(image, "jpeg", quality);

@@ -279,8 +279,9 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     FMessages->Clear();
     TQEdtForm form;
     QCOMPARE(QtNameFilters(form.OpenPctDlg.Filter),
-             (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
-                          QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)")}));
+             (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif *.png)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
+                          QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)"),
+                          QStringLiteral("PNG Image File (*.png)")}));
 
     QTemporaryDir dir;
     QImage photo(900, 300, QImage::Format_RGB888);

@@ -57,11 +57,15 @@ private Q_SLOTS:
     void createListCancelled();
     void deleteList();
     void comment();
+    void changeListInfo_data();
+    void changeListInfo();
+    void changeListInfoFails();
     void addQuestion();
     void addQuestionWithPicture();
     void changeQuestion();
     void backToStandardPicture();
     void cancelStoresNothing();
+    void escapeAfterChangesSaves();
     void deleteQuestion_data();
     void deleteQuestion();
     void storeFailures_data();
@@ -69,6 +73,8 @@ private Q_SLOTS:
     void damagedListFile();
     void import_data();
     void import();
+    void importNameTwice_data();
+    void importNameTwice();
     void exportList_data();
     void exportList();
     void noDataFolder();
@@ -445,6 +451,124 @@ void TestEdtMForm::comment()
     QCOMPARE(shown, (QStringList{QStringLiteral("Для 2 класса.\r\nСоставила М. И."), QString()}));
 }
 
+namespace {
+enum class TInfoEnd { Saved, Escape, NameEmptied };
+} // namespace
+
+void TestEdtMForm::changeListInfo_data()
+{
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("name");    // typed over the old one
+    QTest::addColumn<QString>("comment"); // typed over the old one
+    QTest::addColumn<QString>("listed");  // the name the selector shows afterwards
+    QTest::addColumn<QString>("kept");    // the comment the list has afterwards
+    const QString oldName = QStringLiteral("Второй список");
+    const QString oldComment = QStringLiteral("Старый комментарий.");
+    QTest::addRow("new name and comment")
+        << int(TInfoEnd::Saved) << QStringLiteral("Сложение до 20") << QStringLiteral("Для 1 класса.\r\nВесна.")
+        << QStringLiteral("Сложение до 20") << QStringLiteral("Для 1 класса.\r\nВесна.");
+    QTest::addRow("name stops at 50") << int(TInfoEnd::Saved) << QString(49, u'ж') + QStringLiteral("ЯЯЯ")
+                                      << oldComment << QString(49, u'ж') + QStringLiteral("Я") << oldComment;
+    QTest::addRow("comment emptied") << int(TInfoEnd::Saved) << oldName << QString() << oldName << QString();
+    QTest::addRow("Esc changes nothing") << int(TInfoEnd::Escape) << QStringLiteral("Другое") << QStringLiteral("x")
+                                         << oldName << oldComment;
+    QTest::addRow("empty name cannot be saved") << int(TInfoEnd::NameEmptied) << QString() << QStringLiteral("x")
+                                                << oldName << oldComment;
+}
+
+// The comment viewer's "Изменить..." changes the selected list's name and comment:
+// in its file, in the selector and in the viewer; the other list and the
+// questions stay as they were.
+void TestEdtMForm::changeListInfo()
+{
+    QFETCH(int, end);
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    QFETCH(QString, listed);
+    QFETCH(QString, kept);
+    AddList(QStringLiteral("Первый список"), 1, QStringLiteral("Первый."));
+    AddList(QStringLiteral("Второй список"), 2, QStringLiteral("Старый комментарий."));
+    const auto form = Open();
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    const QByteArray before = Bytes(FStore->FileList()[1].FileName);
+    QString viewerAfter;
+    FActions << [&](QDialog &dialog) {
+        auto &viewer = static_cast<TKndCmForm &>(dialog);
+        QCOMPARE(viewer.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
+        SaveScreenshot(&viewer, QStringLiteral("KndCmForm-with-change-button"));
+        QCOMPARE(ClippedCaptions(&viewer), QStringList());
+        QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
+        viewerAfter = viewer.MemoCmt->Text();
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+    };
+    FActions << [&](QDialog &dialog) {
+        auto &dlg = static_cast<TNKindForm &>(dialog);
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Изменение списка вопросов"));
+        QCOMPARE(dlg.BtnOK->text(), QStringLiteral("Сохранить"));
+        QCOMPARE(dlg.EdtKind->text(), QStringLiteral("Второй список"));
+        QCOMPARE(dlg.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
+        QVERIFY(dlg.BtnOK->isEnabled());
+        SaveScreenshot(&dlg, QStringLiteral("NKindForm-change"));
+        QCOMPARE(ClippedCaptions(&dlg), QStringList());
+        dlg.EdtKind->clear();
+        TypeText(dlg.EdtKind, name);
+        dlg.MemoCmt->SetText(comment);
+        if (TInfoEnd(end) == TInfoEnd::Escape) {
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+            return;
+        }
+        QCOMPARE(dlg.BtnOK->isEnabled(), TInfoEnd(end) == TInfoEnd::Saved);
+        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        QCOMPARE(dlg.isVisible(), TInfoEnd(end) != TInfoEnd::Saved);
+    };
+    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QVERIFY(FActions.isEmpty());
+    QCOMPARE(viewerAfter, kept);
+    QCOMPARE(form->CBTKind->itemText(1), listed);
+    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Первый список"));
+    QCOMPARE(form->CBTKind->currentIndex(), 1);
+    CheckCounters(*form, 2, 1); // the list was not loaded again
+    TListInfo info;
+    ReadListInfo(FStore->FileList()[1].FileName, info);
+    QCOMPARE(info.Name, listed);
+    QCOMPARE(info.Comment, kept);
+    const QByteArray after = Bytes(FStore->FileList()[1].FileName);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.first(24), before.first(24));
+    QCOMPARE(after.mid(326), before.mid(326));
+    QCOMPARE(FMessages->Texts(), QStringList());
+}
+
+// A list file that cannot be replaced keeps its name and comment, and says why.
+void TestEdtMForm::changeListInfoFails()
+{
+    AddList(QStringLiteral("Список"), 1, QStringLiteral("Комментарий."));
+    const auto form = Open();
+    const QByteArray before = Bytes(FStore->FileList()[0].FileName);
+    QString viewerAfter;
+    FActions << [&](QDialog &dialog) {
+        auto &viewer = static_cast<TKndCmForm &>(dialog);
+        SafeWriteFaults().FailRename = true;
+        QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
+        SafeWriteFaults() = TSafeWriteFaults();
+        viewerAfter = viewer.MemoCmt->Text();
+    };
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TNKindForm &>(dialog);
+        dlg.EdtKind->setText(QStringLiteral("Новое"));
+        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts().size(), 1);
+    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+    QCOMPARE(viewerAfter, QStringLiteral("Комментарий."));
+    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Список"));
+    QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
+    QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
+}
+
 void TestEdtMForm::addQuestion()
 {
     AddList(QStringLiteral("Список"), 2);
@@ -567,12 +691,33 @@ void TestEdtMForm::cancelStoresNothing()
         QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
     };
     FActions << changeAndCancel << changeAndCancel;
+    FMessages->Choices << TMsgChoice::No << TMsgChoice::No;
     QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
     QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
     QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
     QCOMPARE(form->FQuestions->Items(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
+}
+
+// Esc after a change, answered «Да», stores the question as «Сохранить» does.
+void TestEdtMForm::escapeAfterChangesSaves()
+{
+    AddList(QStringLiteral("Список"), 2);
+    const auto form = Open();
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    };
+    FMessages->Choices << TMsgChoice::Yes;
+    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Сохранить изменения?")});
+    TVQuery stored;
+    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
+    QCOMPARE(stored.Text, QStringLiteral("Другой текст"));
+    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Другой текст"));
 }
 
 void TestEdtMForm::deleteQuestion_data()
@@ -736,6 +881,45 @@ void TestEdtMForm::import()
     }
 }
 
+void TestEdtMForm::importNameTwice_data()
+{
+    QTest::addColumn<QString>("received"); // the name of the list in the received file
+    QTest::addColumn<QString>("message");  // "" for none
+    const QString twice = QStringLiteral(
+        "Список «Сложение» уже есть (№ 1 по порядку).\r\n"
+        "Список «%1» из файла «От коллеги.vqe» добавлен последним (№ 3).\r\n"
+        "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», затем «Изменить...».");
+    QTest::addRow("same name") << "Сложение" << twice.arg(QStringLiteral("Сложение"));
+    QTest::addRow("same but for letter case and spaces")
+        << " сложение " << twice.arg(QStringLiteral(" сложение "));
+    QTest::addRow("another name") << "Сложение до 20" << "";
+}
+
+// An imported list whose name is taken is kept beside the other, and the teacher
+// is told of both, so that one of them can be renamed.
+void TestEdtMForm::importNameTwice()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, message);
+    AddList(QStringLiteral("Сложение"), 1);
+    AddList(QStringLiteral("Вычитание"), 1);
+    const int sent = AddList(received, 2);
+    const QString file = FDir->filePath(QStringLiteral("От коллеги.vqe"));
+    WriteFile(file, Bytes(FStore->FileList()[sent].FileName));
+    FStore->DeleteList(sent);
+    const auto form = Open();
+    FChosenFile = file;
+    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+    QCOMPARE(form->CBTKind->count(), 3);
+    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->CBTKind->itemText(2), received);
+    QCOMPARE(form->CBTKind->currentIndex(), 2);
+    CheckCounters(*form, 2, 0);
+}
+
 void TestEdtMForm::exportList_data()
 {
     QTest::addColumn<QString>("chosen");   // relative to the outside folder; "*" for the data folder
@@ -824,8 +1008,10 @@ void TestEdtMForm::registryNotSaved()
     QFETCH(int, lists);
     AddList(QStringLiteral("Первый"), 1);
     AddList(QStringLiteral("Второй"), 2);
+    const int sent = AddList(QStringLiteral("Переданный"), 1); // a name of its own: no word about names
     const QString received = FDir->filePath(QStringLiteral("Передан.vqe"));
-    WriteFile(received, Bytes(FStore->FileList()[1].FileName));
+    WriteFile(received, Bytes(FStore->FileList()[sent].FileName));
+    FStore->DeleteList(sent);
     const auto form = Open();
     // A folder where the registry file stood cannot be replaced by a file.
     const QString registry = FStore->DataFolder() + QLatin1String(FileListName);

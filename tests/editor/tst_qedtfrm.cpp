@@ -10,8 +10,10 @@
 #include "store/BmpImage.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -42,12 +44,17 @@ private Q_SLOTS:
     void saveChecks_data();
     void saveChecks();
     void cancelChecksNothing();
+    void closeWithChanges_data();
+    void closeWithChanges();
+    void liveNoFitLine();
     void enterSaves_data();
     void enterSaves();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
     void pictureChoice_data();
     void pictureChoice();
+    void pictureWarnings_data();
+    void pictureWarnings();
     void thumbnailAfterClear();
     void previewOnlyWhenShown();
     void fullSizePreview();
@@ -68,6 +75,10 @@ const QString EqualAnswers = QStringLiteral("Некоторые варианты
 const QString TextTooLong = QStringLiteral("Текст не помещается.");
 const QString WrongType = QStringLiteral("Тип выбранного файла не соответствует указанному.");
 const QString CannotOpen = QStringLiteral("Невозможно открыть выбранную картинку.");
+const QString SaveChanges = QStringLiteral("Сохранить изменения?");
+const QString CannotSaveYet = QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
+                                             "и все варианты неправильных ответов (нужен хотя бы один).");
+const QString KeepPicture = QStringLiteral("Оставить эту картинку?");
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
 // The scene of a question as the pupil program draws it, none highlighted.
@@ -316,10 +327,118 @@ void TestQEdtForm::saveChecks()
 void TestQEdtForm::cancelChecksNothing()
 {
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
+    FMessages->Choices << TMsgChoice::No;
     QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), int(QDialog::Rejected));
-    QVERIFY(FMessages->Texts().isEmpty());
+    QCOMPARE(FMessages->Texts(), QStringList{SaveChanges}); // the question only, no check
+}
+
+namespace {
+enum class TFill { Nothing, Sound, EqualAnswers, NoWrongAnswerText };
+enum class TClose { Escape, CancelButton, CloseBox };
+} // namespace
+
+void TestQEdtForm::closeWithChanges_data()
+{
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<int>("close");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("result"); // -1: the dialog stays open
+    QTest::addColumn<QStringList>("messages");
+    const int yes = int(TMsgChoice::Yes), no = int(TMsgChoice::No), cancel = int(TMsgChoice::Cancel);
+    const int stays = -1, accepted = QDialog::Accepted, rejected = QDialog::Rejected;
+    QTest::addRow("Esc without changes asks nothing") << int(TFill::Nothing) << int(TClose::Escape) << yes
+                                                      << rejected << QStringList();
+    QTest::addRow("close box without changes asks nothing") << int(TFill::Nothing) << int(TClose::CloseBox) << yes
+                                                            << rejected << QStringList();
+    QTest::addRow("Esc, Да saves") << int(TFill::Sound) << int(TClose::Escape) << yes << accepted
+                                   << QStringList{SaveChanges};
+    QTest::addRow("Отмена button, Да saves") << int(TFill::Sound) << int(TClose::CancelButton) << yes << accepted
+                                             << QStringList{SaveChanges};
+    QTest::addRow("close box, Да saves") << int(TFill::Sound) << int(TClose::CloseBox) << yes << accepted
+                                         << QStringList{SaveChanges};
+    QTest::addRow("Esc, Нет discards") << int(TFill::Sound) << int(TClose::Escape) << no << rejected
+                                       << QStringList{SaveChanges};
+    QTest::addRow("close box, Нет discards") << int(TFill::Sound) << int(TClose::CloseBox) << no << rejected
+                                             << QStringList{SaveChanges};
+    QTest::addRow("Esc, Отмена goes back") << int(TFill::Sound) << int(TClose::Escape) << cancel << stays
+                                           << QStringList{SaveChanges};
+    QTest::addRow("Отмена button, Отмена goes back") << int(TFill::Sound) << int(TClose::CancelButton) << cancel
+                                                     << stays << QStringList{SaveChanges};
+    QTest::addRow("close box, Отмена goes back") << int(TFill::Sound) << int(TClose::CloseBox) << cancel << stays
+                                                 << QStringList{SaveChanges};
+    QTest::addRow("Да checks as Сохранить does") << int(TFill::EqualAnswers) << int(TClose::Escape) << yes << stays
+                                                 << QStringList{SaveChanges, EqualAnswers};
+    QTest::addRow("Да before the question can be saved") << int(TFill::NoWrongAnswerText) << int(TClose::Escape)
+                                                         << yes << stays << QStringList{SaveChanges, CannotSaveYet};
+}
+
+void TestQEdtForm::closeWithChanges()
+{
+    QFETCH(int, fill);
+    QFETCH(int, close);
+    QFETCH(int, choice);
+    QFETCH(int, result);
+    QFETCH(QStringList, messages);
+    switch (TFill(fill)) {
+    case TFill::Nothing:
+        break;
+    case TFill::Sound:
+        Fill(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QStringLiteral("3")});
+        break;
+    case TFill::EqualAnswers:
+        Fill(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QStringLiteral("4")});
+        break;
+    case TFill::NoWrongAnswerText:
+        Fill(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QString()});
+        break;
+    }
+    FMessages->Choices << TMsgChoice(choice);
+    switch (TClose(close)) {
+    case TClose::Escape:
+        QTest::keyClick(FForm.get(), Qt::Key_Escape);
+        break;
+    case TClose::CancelButton:
+        QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
+        break;
+    case TClose::CloseBox:
+        FForm->close();
+        break;
+    }
+    QCOMPARE(FMessages->Texts(), messages);
+    if (!messages.isEmpty())
+        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
+    QCOMPARE(FForm->isVisible(), result == -1);
+    if (result != -1)
+        QCOMPARE(FForm->result(), result);
+}
+
+void TestQEdtForm::liveNoFitLine()
+{
+    const QString longWord(120, QLatin1Char('x')); // wider than the board
+    Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("нет")});
+    QVERIFY(!FForm->LblNoFit->isVisible());
+    FForm->EdtQText->setText(longWord);
+    QVERIFY(FForm->LblNoFit->isVisible());
+    QCOMPARE(FForm->LblNoFit->text(), TextTooLong);
+    QCOMPARE(FForm->LblNoFit->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Between the preview and the question's group, whole.
+    QVERIFY(FForm->LblNoFit->geometry().top() >= FForm->PnlImg->geometry().bottom());
+    QVERIFY(FForm->LblNoFit->geometry().bottom() < FForm->GBText->geometry().top());
+    QCOMPARE(ClippedCaptions(FForm.get()), QStringList());
+    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-text-does-not-fit"));
+    QTest::mouseClick(FForm->BtnOK, Qt::LeftButton); // saving still refuses
+    QCOMPARE(FMessages->Texts(), QStringList{TextTooLong});
+    QVERIFY(FForm->isVisible());
+    FForm->EdtQText->setText(QStringLiteral("Кто?"));
+    QVERIFY(!FForm->LblNoFit->isVisible());
+    // An answer too long for its card counts too.
+    FForm->EdtAwr->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
+    FForm->WrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
+    for (int i = 0; i < 3; ++i)
+        FForm->AddWrongAnswer(QStringLiteral("ответ %1").arg(i));
+    QVERIFY(FForm->LblNoFit->isVisible());
 }
 
 void TestQEdtForm::enterSaves_data()
@@ -426,7 +545,9 @@ void TestQEdtForm::pictureChoice_data()
     QTest::addRow("jpeg") << "red.jpg" << MakeJpeg(red) << "";
     QTest::addRow("capital GIF") << "RED.GIF" << MakeGif(red) << "";
     QTest::addRow("bmp") << "red.bmp" << EncodeBmp(red) << "";
-    QTest::addRow("png extension") << "red.png" << MakeJpeg(red) << WrongType;
+    QTest::addRow("png") << "red.png" << MakePng(red) << "";
+    QTest::addRow("jpeg named png") << "red.png" << MakeJpeg(red) << CannotOpen;
+    QTest::addRow("tif extension") << "red.tif" << MakeJpeg(red) << WrongType;
     QTest::addRow("no extension") << "red" << MakeJpeg(red) << WrongType;
     QTest::addRow("damaged jpeg") << "bad.jpg" << MakeJpeg(red).left(20) << CannotOpen;
     QTest::addRow("half-downloaded jpeg") << "half.jpg" << MakeJpeg(red).chopped(300) << CannotOpen;
@@ -457,6 +578,56 @@ void TestQEdtForm::pictureChoice()
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
         QVERIFY(FForm->FDefPicture);
         QVERIFY(!FForm->BtnDfBmp->isEnabled());
+        QCOMPARE(FForm->FPicture, BmpDefPicture);
+        QCOMPARE(FForm->Img->Picture, thumbBefore);
+    }
+}
+
+void TestQEdtForm::pictureWarnings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("message");
+    const QString thin = QStringLiteral("После уменьшения картинка будет высотой 1 пикс. и почти не будет видна.\r\n");
+    const QString dot = QStringLiteral("Картинка размером 2×2 пикс. слишком мала и почти не будет видна.\r\n");
+    const QString animation = QStringLiteral("Это GIF-анимация: будет сохранён только первый кадр.\r\n");
+    QTest::addRow("5000x4 strip kept") << "strip.png" << MakePng(Bands(5000, 4)) << true << QSize(480, 1)
+                                       << thin + KeepPicture;
+    QTest::addRow("5000x4 strip dropped") << "strip.png" << MakePng(Bands(5000, 4)) << false << QSize()
+                                          << thin + KeepPicture;
+    QTest::addRow("2x2 dot dropped") << "dot.bmp" << EncodeBmp(Bands(2, 2)) << false << QSize() << dot + KeepPicture;
+    QTest::addRow("animated gif kept") << "moving.gif" << MakeAnimatedGif({Bands(90, 60), Bands(90, 60)}) << true
+                                       << QSize(90, 60) << animation + KeepPicture;
+    QTest::addRow("animated gif dropped") << "moving.gif" << MakeAnimatedGif({Bands(90, 60), Bands(90, 60)})
+                                          << false << QSize() << animation + KeepPicture;
+}
+
+// A picture that would hardly show, or an animation, is taken only when the
+// author says so; otherwise the picture stays as it was.
+void TestQEdtForm::pictureWarnings()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, keep);
+    QFETCH(QSize, size);
+    QFETCH(QString, message);
+    const QString path = FDir.filePath(name);
+    WriteFile(path, data);
+    const QImage thumbBefore = FForm->Img->Picture;
+    FMessages->Answers << keep;
+    TFileScope chosen(path);
+    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts(), QStringList{message});
+    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
+    QCOMPARE(FForm->FDefPicture, !keep);
+    QCOMPARE(FForm->BtnDfBmp->isEnabled(), keep);
+    if (keep) {
+        QCOMPARE(FForm->FPicture.size(), size);
+        QVERIFY(FForm->Img->Picture != thumbBefore);
+        SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-kept-") + QFileInfo(name).baseName());
+    } else {
         QCOMPARE(FForm->FPicture, BmpDefPicture);
         QCOMPARE(FForm->Img->Picture, thumbBefore);
     }

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void goodSourceWritesListFilesInOrder();
     void badSourceIsRefused_data();
     void badSourceIsRefused();
+    void pictureWarningsStillBuild_data();
+    void pictureWarningsStillBuild();
     void wrongArguments();
     void folderThatCannotBeWrittenFails();
     void buildReplacesOnlyItsOwnFiles_data();
@@ -240,15 +242,16 @@ void TestListBuild::badSourceIsRefused_data()
     QTest::addRow("comment over 250 characters") << "name: N\ncomment: " + QByteArray(251, 'c') + "\n" + q + "= 1\n- 2\n" << 2 << "длиннее 250 символов";
     QTest::addRow("question does not fit the scene") << GoodHeader + "? " + longWord + "\n= 1\n- 2\n" << 4 << "не помещается";
     QTest::addRow("answer does not fit its card") << GoodHeader + q + "= Превысокомногорассмотрительствующий\n- 2\n- 3\n- 4\n- 5\n" << 4 << "не помещается";
-    const QString accepted = QStringLiteral("подходят файлы .bmp, .dib, .jpg, .jpeg, .gif");
+    const QString accepted = QStringLiteral("подходят файлы .bmp, .dib, .jpg, .jpeg, .gif, .png");
     QTest::addRow("missing picture file") << GoodHeader + q + "= 1\n- 2\npicture: nothing.bmp\n" << 7 << "файл картинки не найден: «nothing.bmp»";
-    QTest::addRow("png picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.png\n" << 7 << "формат .png не поддерживается; " + accepted;
+    QTest::addRow("svg picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.svg\n" << 7 << "формат .svg не поддерживается; " + accepted;
     QTest::addRow("tiff picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.tiff\n" << 7 << "формат .tiff не поддерживается; " + accepted;
     QTest::addRow("webp picture") << GoodHeader + q + "= 1\n- 2\npicture: picture.webp\n" << 7 << "формат .webp не поддерживается; " + accepted;
     QTest::addRow("picture without extension") << GoodHeader + q + "= 1\n- 2\npicture: picture\n" << 7 << "нет расширения; " + accepted;
     QTest::addRow("damaged picture") << GoodHeader + q + "= 1\n- 2\npicture: damaged.bmp\n" << 7 << "не загружается";
     QTest::addRow("half-downloaded jpeg") << GoodHeader + q + "= 1\n- 2\npicture: half.jpg\n" << 7 << "картинка «half.jpg» не загружается";
     QTest::addRow("half-downloaded gif") << GoodHeader + q + "= 1\n- 2\npicture: half.gif\n" << 7 << "картинка «half.gif» не загружается";
+    QTest::addRow("half-downloaded png") << GoodHeader + q + "= 1\n- 2\npicture: half.png\n" << 7 << "картинка «half.png» не загружается";
     QTest::addRow("jpeg with damaged data") << GoodHeader + q + "= 1\n- 2\npicture: marker.jpg\n" << 7 << "картинка «marker.jpg» не загружается";
     QTest::addRow("second picture") << GoodHeader + q + "= 1\n- 2\npicture: a.bmp\npicture: b.bmp\n" << 8 << "уже есть картинка";
     QTest::addRow("answer before the first question") << GoodHeader + "= 1\n" + q + "= 1\n- 2\n" << 4 << "до первого вопроса";
@@ -269,7 +272,7 @@ void TestListBuild::badSourceIsRefused()
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("picture.png")), "PNG"));
-    for (const char *name : {"picture.tiff", "picture.webp", "picture"})
+    for (const char *name : {"picture.svg", "picture.tiff", "picture.webp", "picture"})
         PutFile(dir.filePath(QLatin1String(name)), MakeJpeg(picture));
     PutFile(dir.filePath(QStringLiteral("damaged.bmp")), QByteArray("BM") + QByteArray(60, '\x7f'));
     // A photo cut short by a failed download, and one with a marker inside its data.
@@ -277,6 +280,8 @@ void TestListBuild::badSourceIsRefused()
     const QByteArray gif = MakeGif(Bands(200, 150));
     PutFile(dir.filePath(QStringLiteral("half.jpg")), jpeg.left(jpeg.size() / 2));
     PutFile(dir.filePath(QStringLiteral("half.gif")), gif.left(gif.size() / 2));
+    const QByteArray png = MakePng(Bands(200, 150));
+    PutFile(dir.filePath(QStringLiteral("half.png")), png.left(png.size() / 2));
     QByteArray marker = jpeg;
     const qsizetype middle = (jpeg.indexOf("\xFF\xDA") + jpeg.size()) / 2;
     marker[middle] = '\xFF';
@@ -298,6 +303,49 @@ void TestListBuild::badSourceIsRefused()
         QVERIFY2(report.startsWith(QStringLiteral("bad.txt:")), qPrintable(report));
     QVERIFY2(!run.Errors.contains(QStringLiteral("good.txt")), qPrintable(run.Errors));
     QVERIFY(!QFile::exists(QDir(out).filePath(QLatin1String(FileListName)))); // nothing written
+}
+
+void TestListBuild::pictureWarningsStillBuild_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QStringList>("warnings");
+    const QString thin = QStringLiteral("после уменьшения картинка будет высотой 1 пикс. и почти не будет видна");
+    const QString dot = QStringLiteral("картинка размером 2×2 пикс. слишком мала и почти не будет видна");
+    const QString animation = QStringLiteral("это GIF-анимация: будет сохранён только первый кадр");
+    QTest::addRow("png photo") << "photo.png" << MakePng(Bands(600, 300)) << QSize(480, 240) << QStringList();
+    QTest::addRow("5000x4 strip") << "strip.png" << MakePng(Bands(5000, 4)) << QSize(480, 1) << QStringList{thin};
+    QTest::addRow("2x2 dot") << "dot.bmp" << MakeBmp8(Bands(2, 2)) << QSize(2, 2) << QStringList{dot};
+    QTest::addRow("animated gif") << "moving.gif" << MakeAnimatedGif({Bands(60, 40), Bands(60, 40)})
+                                  << QSize(60, 40) << QStringList{animation};
+}
+
+// A picture the editor would warn of is reported at its line, and the list is
+// built with the picture all the same.
+void TestListBuild::pictureWarningsStillBuild()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, stored);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    PutFile(dir.filePath(file), data);
+    PutFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\npicture: " + file.toUtf8() + "\n");
+    const QString out = dir.filePath(QStringLiteral("out"));
+
+    const TRun run = RunBuild({QStringLiteral("a.txt")}, out, dir.path());
+    QCOMPARE(run.ExitCode, 0);
+    QStringList expected;
+    for (const QString &warning : warnings)
+        expected << QStringLiteral("a.txt:7: предупреждение: «%1»: %2").arg(file, warning);
+    QCOMPARE(run.Errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    QCOMPARE(run.Output, QStringLiteral("a.vqe: «Проба», вопросов: 1, с картинкой: 1\n"));
+    QList<TVQuery> list;
+    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), list);
+    QCOMPARE(list.size(), 1);
+    QVERIFY(!list[0].DefPicture);
+    QCOMPARE(list[0].Picture.size(), stored);
 }
 
 void TestListBuild::wrongArguments()

@@ -72,6 +72,10 @@ private Q_SLOTS:
     void loadRefused();
     void damagedFilesNeverCrash_data();
     void damagedFilesNeverCrash();
+    void transparentPngOnWhite();
+    void animatedGifKeepsFirstFrame();
+    void pictureWarnings_data();
+    void pictureWarnings();
     void resampleByHand_data();
     void resampleByHand();
     void stretchFillsTarget();
@@ -160,6 +164,13 @@ void TestGrUtils::loadPicture_data()
     QTest::addRow("capital JPG") << "f.JPG" << MakeJpeg(small) << QSize(90, 60) << QImage::Format_RGB888;
     QTest::addRow("mixed-case Gif") << "g.GiF" << MakeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
     QTest::addRow("capital BMP") << "h.BMP" << MakeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("png") << "n.png" << MakePng(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("capital PNG fitted") << "o.PNG" << MakePng(Bands(1000, 400)) << QSize(480, 192)
+                                        << QImage::Format_RGB888;
+    QTest::addRow("8-bit png") << "p.png" << MakePng(small.convertToFormat(QImage::Format_Indexed8))
+                               << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("16-bit png") << "q.png" << MakePng(small.convertToFormat(QImage::Format_RGBX64))
+                                << QSize(90, 60) << QImage::Format_RGB888;
     // Whole pictures in files that are not quite tidy still load.
     QTest::addRow("gif with a comment block") << "m.gif"
                                               << MakeGif(small).insert(13 + 3 * 256, QByteArray("\x21\xFE\x02hi\0", 6))
@@ -203,7 +214,10 @@ void TestGrUtils::loadRefused_data()
     QTest::addRow("empty jpeg") << "empty.jpg" << QByteArray();
     QTest::addRow("text as gif") << "text.gif" << QByteArray("not a picture at all");
     QTest::addRow("png named jpg") << "png.jpg" << QByteArray("\x89PNG\r\n\x1a\n", 8);
-    QTest::addRow("unknown extension") << "pic.png" << MakeJpeg(small);
+    QTest::addRow("unknown extension") << "pic.tif" << MakeJpeg(small);
+    QTest::addRow("jpeg named png") << "jpeg.png" << MakeJpeg(small);
+    QTest::addRow("png header 60000x60000") << "huge.png" << WithPngSize(MakePng(small), 60000, 60000);
+    QTest::addRow("png header 8192x8192 in a small file") << "bomb.png" << WithPngSize(MakePng(small), 8192, 8192);
     QTest::addRow("missing file") << "" << QByteArray();
     // Half-downloaded and damaged photos: the decoders would give them half grey.
     const QByteArray jpeg = MakeJpeg(Bands(200, 150));
@@ -221,6 +235,12 @@ void TestGrUtils::loadRefused_data()
     QTest::addRow("gif cut in half") << "half.gif" << gif.left(gif.size() / 2);
     QTest::addRow("gif cut before its image") << "header.gif" << gif.left(800);
     QTest::addRow("gif cut before its last block ends") << "noend.gif" << gif.chopped(2);
+    const QByteArray png = MakePng(Bands(200, 150));
+    QTest::addRow("png cut in half") << "half.png" << png.left(png.size() / 2);
+    QTest::addRow("png without its end chunk") << "noend.png" << png.chopped(12);
+    QByteArray badChecksum = png;
+    badChecksum[png.indexOf("IDAT") + 10] = char(badChecksum[png.indexOf("IDAT") + 10] ^ 0x55);
+    QTest::addRow("png with damaged image data") << "crc.png" << badChecksum;
 }
 
 void TestGrUtils::loadRefused()
@@ -246,6 +266,7 @@ void TestGrUtils::damagedFilesNeverCrash_data()
     QTest::addRow("jpeg") << "m.jpg" << MakeJpeg(picture);
     QTest::addRow("8-bit bmp") << "m.bmp" << MakeBmp8(picture);
     QTest::addRow("24-bit dib") << "m.dib" << EncodeBmp(picture);
+    QTest::addRow("png") << "m.png" << MakePng(picture);
 }
 
 void TestGrUtils::damagedFilesNeverCrash()
@@ -274,6 +295,79 @@ void TestGrUtils::damagedFilesNeverCrash()
         QVERIFY(result.width() <= MaxPictureWidth && result.height() <= MaxPictureHeight);
         QVERIFY(result.format() == QImage::Format_RGB888 || result.format() == QImage::Format_RGB32);
     }
+}
+
+void TestGrUtils::transparentPngOnWhite()
+{
+    // Left half see-through, right half opaque red: the picture hangs on white paper.
+    QImage source(40, 20, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            source.setPixel(x, y, qRgb(220, 20, 20));
+    WriteFile(PathOf(QStringLiteral("clear.png")), MakePng(source));
+    QImage picture;
+    LoadPicture(PathOf(QStringLiteral("clear.png")), picture);
+    QCOMPARE(picture.format(), QImage::Format_RGB888);
+    QCOMPARE(picture.pixel(5, 10), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(30, 10), qRgb(220, 20, 20));
+}
+
+void TestGrUtils::animatedGifKeepsFirstFrame()
+{
+    QImage red(30, 20, QImage::Format_RGB888);
+    red.fill(qRgb(200, 30, 30));
+    QImage green(30, 20, QImage::Format_RGB888);
+    green.fill(qRgb(30, 160, 40));
+    WriteFile(PathOf(QStringLiteral("anim.gif")), MakeAnimatedGif({red, green, red}));
+    QImage picture;
+    TPictureNotes notes;
+    LoadPicture(PathOf(QStringLiteral("anim.gif")), picture, notes);
+    QVERIFY(notes.AnimationDropped);
+    QCOMPARE(picture.size(), QSize(30, 20));
+    QCOMPARE(picture.pixel(15, 10), qRgb(200, 30, 30));
+}
+
+void TestGrUtils::pictureWarnings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addRow("5000x4 strip becomes a line") << "strip.png" << MakePng(Bands(5000, 4)) << QSize(480, 1)
+        << QStringList{QStringLiteral("после уменьшения картинка будет высотой 1 пикс. и почти не будет видна")};
+    QTest::addRow("4x5000 strip becomes a line") << "pole.bmp" << EncodeBmp(Bands(4, 5000)) << QSize(1, 300)
+        << QStringList{QStringLiteral("после уменьшения картинка будет шириной 1 пикс. и почти не будет видна")};
+    QTest::addRow("2x2 dot") << "dot.gif" << MakeGif(Bands(2, 2)) << QSize(2, 2)
+        << QStringList{QStringLiteral("картинка размером 2×2 пикс. слишком мала и почти не будет видна")};
+    QTest::addRow("10x200 narrow") << "narrow.jpg" << MakeJpeg(Bands(10, 200)) << QSize(10, 200)
+        << QStringList{QStringLiteral("картинка шириной 10 пикс. слишком узкая и почти не будет видна")};
+    QTest::addRow("200x23 low") << "low.png" << MakePng(Bands(200, 23)) << QSize(200, 23)
+        << QStringList{QStringLiteral("картинка высотой 23 пикс. слишком низкая и почти не будет видна")};
+    QTest::addRow("24x24 shows") << "ok.png" << MakePng(Bands(24, 24)) << QSize(24, 24) << QStringList();
+    QTest::addRow("1000x50 shrunk to 480x24 shows") << "wide.png" << MakePng(Bands(1000, 50)) << QSize(480, 24)
+                                                    << QStringList();
+    QTest::addRow("one-frame gif") << "still.gif" << MakeGif(Bands(30, 30)) << QSize(30, 30) << QStringList();
+    QTest::addRow("animated gif") << "moving.gif" << MakeAnimatedGif({Bands(30, 30), Bands(30, 30)})
+        << QSize(30, 30) << QStringList{QStringLiteral("это GIF-анимация: будет сохранён только первый кадр")};
+    QTest::addRow("animated tiny gif") << "both.gif" << MakeAnimatedGif({Bands(8, 8), Bands(8, 8)}) << QSize(8, 8)
+        << QStringList{QStringLiteral("картинка размером 8×8 пикс. слишком мала и почти не будет видна"),
+                       QStringLiteral("это GIF-анимация: будет сохранён только первый кадр")};
+}
+
+void TestGrUtils::pictureWarnings()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, warnings);
+    WriteFile(PathOf(name), data);
+    QImage picture;
+    TPictureNotes notes;
+    LoadPicture(PathOf(name), picture, notes);
+    QCOMPARE(picture.size(), size);
+    QCOMPARE(notes.Size, size);
+    QCOMPARE(PictureWarnings(notes), warnings);
 }
 
 void TestGrUtils::resampleByHand_data()

@@ -3,6 +3,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
+#include "store/BmpImage.h"
 #include "store/VAppDUtl.h"
 #include "store/VEdUtils.h"
 #include <QDir>
@@ -104,10 +105,16 @@ private Q_SLOTS:
     void freeNumbers();
     void pruneAndReappend();
     void namesAndComments();
+    void listsNamedAlike_data();
+    void listsNamedAlike();
     void createList();
     void createListFailureChangesNothing();
     void deleteList();
     void deleteListFailure();
+    void changeListInfo_data();
+    void changeListInfo();
+    void changeListInfoFailure_data();
+    void changeListInfoFailure();
     void importList();
     void importRefusals_data();
     void importRefusals();
@@ -464,6 +471,29 @@ void TestRegistry::namesAndComments()
     QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore.GetListComment(2));
 }
 
+void TestRegistry::listsNamedAlike_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<int>>("alike");
+    QTest::addRow("one alone") << QStringList{"Сложение", "Вычитание"} << 1 << QList<int>();
+    QTest::addRow("the same name") << QStringList{"Сложение", "Вычитание", "Сложение"} << 2 << QList<int>{0};
+    QTest::addRow("letter case and spaces") << QStringList{"сложение  до 20", "Вычитание", " Сложение до 20"} << 2
+                                            << QList<int>{0};
+    QTest::addRow("three alike") << QStringList{"А", "а", "Б", "А"} << 0 << QList<int>{1, 3};
+    QTest::addRow("a longer name differs") << QStringList{"Сложение", "Сложение 2"} << 1 << QList<int>();
+}
+
+void TestRegistry::listsNamedAlike()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, index);
+    QFETCH(QList<int>, alike);
+    for (const QString &name : names)
+        FStore.CreateList({name, ""});
+    QCOMPARE(FStore.ListsNamedAlike(index), alike);
+}
+
 void TestRegistry::createList()
 {
     Put("0.vqe", List("A"));
@@ -513,6 +543,90 @@ void TestRegistry::deleteListFailure()
     QCOMPARE(Thrown([&] { FStore.DeleteList(0); }), QStringLiteral("Невозможно удалить текущий список вопросов."));
     QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
     QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
+}
+
+void TestRegistry::changeListInfo_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("storedName"); // as the file and the registry hold it
+    QTest::addRow("new name") << List("Old", 2) << "Новое название" << "comment of Old" << "Новое название";
+    QTest::addRow("new comment of two lines") << List("Old", 2) << "Old" << "Строка один.\r\nСтрока два." << "Old";
+    QTest::addRow("name cut to 50") << List("Old", 1) << QString(60, u'ж') << "" << QString(50, u'ж');
+    QTest::addRow("empty list") << List("Old", 0) << "Пустой" << "без вопросов" << "Пустой";
+    QTest::addRow("version-1 list keeps its version") << List("Old", 3, 1) << "Старый" << "" << "Старый";
+    QTest::addRow("list with a picture")
+        << B().Info("Old", "c").Question("q", "a|b", EncodeBmp(QImage(30, 20, QImage::Format_RGB888))).Build()
+        << "С картинкой" << "c" << "С картинкой";
+}
+
+// Only the description block changes; every other byte of the file, and the
+// registry file, stay; the registry in memory and a later refresh tell the new name.
+void TestRegistry::changeListInfo()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    QFETCH(QString, storedName);
+    Put("0.vqe", List("A"));
+    const QString path = Put("1.vqe", file);
+    SetRegistry("0.vqe\r\n1.vqe\r\n");
+    Refresh(false);
+    const QByteArray registry = RegistryBytes();
+    FStore.ChangeListInfo(1, {name, comment});
+    const QByteArray changed = B::ReadFile(path);
+    QCOMPARE(changed.size(), file.size());
+    QCOMPARE(changed.first(24), file.first(24));
+    QCOMPARE(changed.mid(24, 302), ListInfoToBytes({name, comment}));
+    QCOMPARE(changed.mid(326), file.mid(326));
+    QCOMPARE(FStore.FileList()[1].Info.Name, storedName);
+    QCOMPARE(FStore.GetListComment(1), comment);
+    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("A"));
+    QCOMPARE(RegistryBytes(), registry);
+    TListStore later(FStore.DataFolder());
+    later.RefreshFileList(false, FWarnings);
+    QCOMPARE(later.FileList()[1].Info.Name, storedName);
+    QCOMPARE(later.GetListComment(1), comment);
+    QCOMPARE(FWarnings, QStringList());
+}
+
+void TestRegistry::changeListInfoFailure_data()
+{
+    QTest::addColumn<int>("fault"); // 0: the file is gone; 1: the write fails; 2: the rename fails; 3: foreign file
+    QTest::addRow("file gone") << 0;
+    QTest::addRow("write fails") << 1;
+    QTest::addRow("rename fails") << 2;
+    QTest::addRow("file replaced by a foreign one") << 3;
+}
+
+// A failed change leaves the old file whole and the registry as it was.
+void TestRegistry::changeListInfoFailure()
+{
+    QFETCH(int, fault);
+    const QByteArray original = List("Old", 2);
+    const QString path = Put("0.vqe", original);
+    Refresh(false);
+    const QByteArray registry = RegistryBytes();
+    QByteArray expected = original;
+    if (fault == 0) {
+        QFile::remove(path);
+        expected.clear();
+    } else if (fault == 1) {
+        SafeWriteFaults().FailWrite = 1;
+    } else if (fault == 2) {
+        SafeWriteFaults().FailRename = true;
+    } else {
+        expected = Foreign();
+        Put("0.vqe", expected);
+    }
+    QVERIFY(!Thrown([&] { FStore.ChangeListInfo(0, {"Новое", "новый"}); }).isEmpty());
+    SafeWriteFaults() = {};
+    QCOMPARE(B::ReadFile(path), expected);
+    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("Old"));
+    QCOMPARE(FStore.GetListComment(0), QStringLiteral("comment of Old"));
+    QCOMPARE(RegistryBytes(), registry);
+    QCOMPARE(Entries(FStore.DataFolder()), fault == 0 ? QStringList{FileListName} : (QStringList{"0.vqe", FileListName}));
 }
 
 void TestRegistry::importList()

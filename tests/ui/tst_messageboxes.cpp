@@ -22,11 +22,13 @@ private Q_SLOTS:
     void givenLinesStayWhole_data();
     void givenLinesStayWhole();
     void longLineStaysOnScreen();
+    void choiceAnswers_data();
+    void choiceAnswers();
 };
 
 namespace {
 
-enum class TBox { Warning, Question, Notice };
+enum class TBox { Warning, Question, Notice, Choice };
 
 // What is seen of a box while it is shown.
 struct TShownBox
@@ -65,6 +67,9 @@ TShownBox ShowAndLook(TBox kind, const QString &text)
         break;
     case TBox::Notice:
         ShowNotice(text);
+        break;
+    case TBox::Choice:
+        AskYesNoCancel(text);
         break;
     }
     return seen;
@@ -106,6 +111,20 @@ void TestMessageBoxes::givenLinesStayWhole_data()
                                  << "MessageBox-second-copy";
     QTest::addRow("notice") << int(TBox::Notice) << QStringLiteral("Текст не помещается.") << 1
                             << "MessageBox-notice";
+    QTest::addRow("save-changes question") << int(TBox::Choice) << QStringLiteral("Сохранить изменения?") << 1
+                                           << "MessageBox-save-changes";
+    QTest::addRow("picture warning question")
+        << int(TBox::Question)
+        << QStringLiteral("После уменьшения картинка будет высотой 1 пикс. и почти не будет видна.\r\n"
+                          "Это GIF-анимация: будет сохранён только первый кадр.\r\n"
+                          "Оставить эту картинку?")
+        << 3 << "MessageBox-picture-warning";
+    QTest::addRow("imported name twice")
+        << int(TBox::Warning)
+        << QStringLiteral("Список «Сложение до 20» уже есть (№ 1 по порядку).\r\n"
+                          "Список «Сложение до 20» из файла «От коллеги.vqe» добавлен последним (№ 7).\r\n"
+                          "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», затем «Изменить...».")
+        << 3 << "MessageBox-imported-name-twice";
 }
 
 void TestMessageBoxes::givenLinesStayWhole()
@@ -129,6 +148,35 @@ void TestMessageBoxes::longLineStaysOnScreen()
     QVERIFY(seen.Shown);
     QVERIFY(seen.TextLines > 1);
     QVERIFY(seen.BoxWidth <= QGuiApplication::primaryScreen()->availableGeometry().width());
+}
+
+void TestMessageBoxes::choiceAnswers_data()
+{
+    QTest::addColumn<QString>("button"); // its text, or empty for the Esc key
+    QTest::addColumn<int>("answer");
+    QTest::addRow("Да") << "&Да" << int(TMsgChoice::Yes);
+    QTest::addRow("Нет") << "&Нет" << int(TMsgChoice::No);
+    QTest::addRow("Отмена") << "Отмена" << int(TMsgChoice::Cancel);
+    QTest::addRow("Esc") << "" << int(TMsgChoice::Cancel);
+}
+
+void TestMessageBoxes::choiceAnswers()
+{
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    QTimer::singleShot(0, [button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == button)
+                b->click();
+    });
+    QCOMPARE(int(AskYesNoCancel(QStringLiteral("Сохранить изменения?"))), answer);
 }
 
 QTEST_MAIN(TestMessageBoxes)

@@ -60,7 +60,8 @@ struct TSourceList
     QList<TSourceQuestion> Questions;
 };
 
-// Collects "FILE:LINE: message" reports.
+// Collects "FILE:LINE: message" reports: errors, which stop the build, and
+// warnings ("FILE:LINE: предупреждение: message"), which do not.
 class TReport
 {
 public:
@@ -68,11 +69,17 @@ public:
     {
         FErrors << QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(message);
     }
+    void Warn(const QString &path, int line, const QString &message)
+    {
+        FWarnings << QStringLiteral("%1:%2: предупреждение: %3").arg(path).arg(line).arg(message);
+    }
     bool Empty() const { return FErrors.isEmpty(); }
     const QStringList &Errors() const { return FErrors; }
+    const QStringList &Warnings() const { return FWarnings; }
 
 private:
     QStringList FErrors;
+    QStringList FWarnings;
 };
 
 QString Quoted(const QString &text)
@@ -250,7 +257,9 @@ QString PictureFileProblem(const QString &written, const QString &file)
     return {};
 }
 
-// Loads a picture as the editor's "Выбор картинки" does, fitted into 480x300.
+// Loads a picture as the editor's "Выбор картинки" does, fitted into 480x300; warns,
+// as the editor does, of a picture too small to be seen and of an animation that
+// keeps only its first frame.
 void LoadSourcePicture(const QString &sourcePath, TSourceQuestion &q, TReport &report)
 {
     if (q.PicturePath.isEmpty()) {
@@ -263,12 +272,16 @@ void LoadSourcePicture(const QString &sourcePath, TSourceQuestion &q, TReport &r
         report.Add(sourcePath, q.PictureLine, problem);
         return;
     }
+    TPictureNotes notes;
     try {
-        LoadPicture(file, q.Picture);
+        LoadPicture(file, q.Picture, notes);
     } catch (const EVelmoError &e) {
         report.Add(sourcePath, q.PictureLine,
                    QStringLiteral("картинка %1 не загружается: %2").arg(Quoted(q.PicturePath), e.Message()));
+        return;
     }
+    for (const QString &warning : PictureWarnings(notes))
+        report.Warn(sourcePath, q.PictureLine, QStringLiteral("%1: %2").arg(Quoted(q.PicturePath), warning));
 }
 
 // Checks a whole list as the editor checks each question before it saves it.
@@ -406,7 +419,9 @@ QString ParseBuildArgs(const QStringList &args, QStringList &sources, QString &o
 // Turns readable list sources (UTF-8 text, one list per file, described in the
 // README) into list files and the registry naming them, in the order of the
 // sources: lists/01-slozhenie.txt becomes 01-slozhenie.vqe. A question that the
-// editor would refuse is reported as "FILE:LINE: message" and nothing is written.
+// editor would refuse is reported as "FILE:LINE: message" and nothing is written;
+// a picture the editor would warn of is reported as "FILE:LINE: предупреждение:
+// message", and the build goes on.
 // Of the folder's files only the previous build's and the registry are replaced
 // (TBuildFolder). Exit status 0 done, 1 a source was refused or the folder could
 // not be written, 2 wrong arguments.
@@ -430,6 +445,8 @@ int RunBuild(const QStringList &Args)
             CheckList(lists.last(), scene, report);
         }
         NameListFiles(lists, report);
+        for (const QString &warning : report.Warnings())
+            WriteErrorLine(warning);
         if (!report.Empty()) {
             for (const QString &error : report.Errors())
                 WriteErrorLine(error);

@@ -1,4 +1,4 @@
-// vqetool: inspects, checks, builds and draws question-list files with the store's own code.
+// vqetool: inspects, checks, builds, exports and draws question-list files with the store's own code.
 #include "Commands.h"
 #include "platform/Messages.h"
 #include <QGuiApplication>
@@ -40,6 +40,20 @@ const TCommand Commands[] = {
      "Готовая сборка выводит по строке на список: файл, название, число вопросов\n"
      "и сколько из них с картинкой.\n",
      1, RunBuild, true},
+    {"export", "export ФАЙЛ --out ПАПКА [--force]", "текстовый источник списка из файла .vqe, с картинками",
+     "Записывает список из файла .vqe текстовым источником (UTF-8, как в README)\n"
+     "в ПАПКУ: ИМЯ.txt, где ИМЯ — имя файла списка (01-slozhenie.vqe даёт\n"
+     "01-slozhenie.txt), и собственные картинки вопросов файлами ИМЯ-NN.bmp рядом\n"
+     "с ним (NN — номер вопроса, счёт с 1). Команда build собирает из источника тот\n"
+     "же список: название, комментарий, тексты, ответы в том же порядке и картинки\n"
+     "точка в точку. Тексты, которые обычная строка не передаёт (пробелы по краям,\n"
+     "перенос строки), пишутся строкой с «\\» в начале, как рассказано в README.\n"
+     "Папку, в которой уже что-то есть, экспорт не трогает.\n"
+     "  --force  писать и в непустую папку: файлы с теми же именами заменяются,\n"
+     "           остальные остаются как были\n"
+     "Готовый экспорт выводит строку: источник, название, число вопросов и сколько\n"
+     "из них с картинкой.\n",
+     1, RunExport, false},
     {"render", "render ФАЙЛ N КАРТИНКА.png [--hover K] [--hidden] [--result K right|wrong]",
      "вопрос N как картинка PNG, так, как его рисует Вельмо",
      "Рисует вопрос N (счёт с 0) файла .vqe на холсте 776x488 так, как его\n"
@@ -55,7 +69,7 @@ const QString ExitStatuses = QStringLiteral("Код выхода: 0 — гото
 QString GeneralUsage()
 {
     QString text = QStringLiteral("Использование: vqetool КОМАНДА ПАРАМЕТРЫ...\n"
-                                  "Файлы списков вопросов Вельмо (.vqe): просмотр, проверка, сборка, рисунок вопроса.\n\n"
+                                  "Файлы списков вопросов Вельмо (.vqe): просмотр, проверка, сборка, экспорт в текст, рисунок вопроса.\n\n"
                                   "Команды:\n");
     for (const TCommand &c : Commands)
         text += QStringLiteral("  vqetool %1\n      %2\n").arg(QString::fromUtf8(c.Synopsis), QString::fromUtf8(c.Summary));

@@ -185,6 +185,7 @@ void TEdtMForm::CreateToolStrip()
     row->setContentsMargins(8, 6, 8, 7);
     row->setSpacing(6);
     row->addStretch(1);
+    CreateTextButton();
 }
 
 QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -265,6 +266,7 @@ void TEdtMForm::UpdateListButtons()
     BBtnAdd->setEnabled(selected);
     BBtnCmt->setEnabled(selected);
     BBtnExport->setEnabled(selected);
+    MniTextExport->setEnabled(selected);
 }
 
 void TEdtMForm::CBTKindChange()

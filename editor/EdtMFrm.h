@@ -8,7 +8,9 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QAction;
 class QKeySequence;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -59,8 +61,15 @@ public:
     TLinkLabel *LblAbout;
     // The teacher's tools, a row of buttons on a strip below the controls above.
     QFrame *PnlTools;
+    // «Текст»: the selected list written out as a list source, or a list built from one.
+    QPushButton *BBtnText;
+    QMenu *MnuText;
+    QAction *MniTextExport;
+    QAction *MniTextImport;
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
+    TFileDialogRequest TxtODlg; // a list source to import
+    TFileDialogRequest TxtFDlg; // the folder a list is written out into
 
     std::unique_ptr<TEditedList> FQuestions;
     int FCurIndex = -1;
@@ -79,6 +88,8 @@ public:
     void BBtnCmtClick();
     void BBtnImportClick();
     void BBtnExportClick();
+    void MniTextExportClick();
+    void MniTextImportClick();
     void BBtnAddClick();
     void BBtnEdtClick();
     void BBtnDelClick();
@@ -94,6 +105,7 @@ protected:
 private:
     void CreateControls();
     void CreateToolStrip();
+    void CreateTextButton();
     // Adds a button at the right end of the tool strip, disabled until its action
     // says otherwise; the hint names the shortcut when there is one.
     QPushButton *AddToolStripButton(const char *name, const QString &caption, const QString &hint,

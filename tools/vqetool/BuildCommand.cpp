@@ -133,6 +133,8 @@ QString ParseBuildArgs(const QStringList &args, QStringList &sources, QString &o
 // README) into list files and the registry naming them, in the order of the
 // sources: lists/01-slozhenie.txt becomes 01-slozhenie.vqe. A question that the
 // editor would refuse is reported as "FILE:LINE: message" and nothing is written.
+// A warning ("FILE:LINE: предупреждение: ...", a look-alike replaced) is printed
+// the same way and does not stop the build.
 // Of the folder's files only the previous build's and the registry are replaced
 // (TBuildFolder). Exit status 0 done, 1 a source was refused or the folder could
 // not be written, 2 wrong arguments.

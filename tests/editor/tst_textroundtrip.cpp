@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void textButton();
+    void textDialogs();
     void exportWritesSourceThatBuildsBack();
     void exportAsksBeforeReplacing_data();
     void exportAsksBeforeReplacing();
@@ -163,6 +165,20 @@ void TestTextRoundTrip::textButton()
     form->MnuText->popup(form->BBtnText->mapToGlobal(QPoint(0, 0)));
     SaveScreenshot(form->MnuText, QStringLiteral("EdtMForm-text-menu"));
     form->MnuText->hide();
+}
+
+// Export asks for a folder, import for a source file.
+void TestTextRoundTrip::textDialogs()
+{
+    const auto form = Open();
+    const std::unique_ptr<QFileDialog> folder = MakeFileDialog(form.get(), form->TxtFDlg);
+    QCOMPARE(folder->fileMode(), QFileDialog::Directory);
+    QCOMPARE(folder->acceptMode(), QFileDialog::AcceptOpen);
+    QVERIFY(folder->testOption(QFileDialog::ShowDirsOnly));
+    const std::unique_ptr<QFileDialog> source = MakeFileDialog(form.get(), form->TxtODlg);
+    QCOMPARE(source->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(source->nameFilters(), (QStringList{QStringLiteral("Текстовые источники списков (*.txt)"),
+                                                 QStringLiteral("Все файлы (*)")}));
 }
 
 void TestTextRoundTrip::exportWritesSourceThatBuildsBack()

@@ -7,6 +7,7 @@
 #include "editor/TxtRptFrm.h"
 #include "listsource/ListSource.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void exportAsksBeforeReplacing();
     void import_data();
     void import();
+    void failedImportLeavesNoList();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -314,6 +316,33 @@ void TestTextRoundTrip::import()
     QCOMPARE(shown.Text, lines.join(u'\n'));
     QVERIFY(shown.ReadOnly && shown.Selectable);
     QCOMPARE(shown.Copied, lines.join(u'\n'));
+}
+
+// A list whose questions cannot be written is not left behind empty.
+void TestTextRoundTrip::failedImportLeavesNoList()
+{
+    FStore->CreateList({QStringLiteral("Свой"), QString()});
+    const QString folder = FDir->filePath(QStringLiteral("text"));
+    PutFile(QDir(folder).filePath(QStringLiteral("source.txt")), "name: Новый\n? Что это?\n= кот\n- пёс\npicture: big.bmp\n");
+    QVERIFY(Stripes(240, 150).save(QDir(folder).filePath(QStringLiteral("big.bmp")), "BMP")); // two chunks
+    FChosen = QDir(folder).filePath(QStringLiteral("source.txt"));
+    const auto form = Open();
+    const QStringList filesBefore = QDir(FStore->DataFolder()).entryList(QDir::Files);
+    const QByteArray registryBefore = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
+
+    SafeWriteFaults().FailWrite = 2; // the list file is created whole, its questions fail
+    form->MniTextImport->trigger();
+    SafeWriteFaults() = TSafeWriteFaults();
+
+    QCOMPARE(FMessages->Texts().size(), 1);
+    QVERIFY2(FMessages->Texts().constFirst().startsWith(QStringLiteral("Невозможно записать файл")),
+             qPrintable(FMessages->Texts().constFirst()));
+    QCOMPARE(FStore->FileList().size(), 1);
+    QCOMPARE(form->CBTKind->count(), 1);
+    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registryBefore);
+    QCOMPARE(FReports.size(), 0);
 }
 
 QTEST_MAIN(TestTextRoundTrip)

@@ -83,9 +83,12 @@ QString Unescape(const QString &value, QString &problem)
         else if (next == u's')
             text += u' ';
         else if (next == u'u') {
-            bool ok = false;
-            const ushort code = value.mid(i + 1, 4).toUShort(&ok, 16);
-            if (!ok || value.mid(i + 1, 4).size() != 4) {
+            const QString digits = value.mid(i + 1, 4);
+            const bool hex = digits.size() == 4 && std::all_of(digits.cbegin(), digits.cend(), [](QChar d) {
+                return (d >= u'0' && d <= u'9') || (d.toLower() >= u'a' && d.toLower() <= u'f');
+            });
+            const ushort code = hex ? digits.toUShort(nullptr, 16) : 0;
+            if (!hex) {
                 problem = QStringLiteral("после «\\u» нужны четыре шестнадцатеричные цифры");
                 return {};
             }

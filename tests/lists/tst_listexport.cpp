@@ -273,6 +273,8 @@ void TestListExport::badEscapeIsReported_data()
     QTest::addRow("backslash at the end") << QByteArray("\\= ab\\") << "неизвестная последовательность";
     QTest::addRow("short code") << QByteArray("\\= \\u12") << "четыре шестнадцатеричные цифры";
     QTest::addRow("code not hexadecimal") << QByteArray("\\= \\u12G4") << "четыре шестнадцатеричные цифры";
+    QTest::addRow("code with a sign") << QByteArray("\\= \\u+123") << "четыре шестнадцатеричные цифры";
+    QTest::addRow("code with a prefix") << QByteArray("\\= \\u0x41") << "четыре шестнадцатеричные цифры";
     QTest::addRow("backslash before no marker") << QByteArray("\\ответ") << "непонятная строка";
 }
 

@@ -192,6 +192,7 @@ void TEdtMForm::CreateToolStrip()
                                  QStringLiteral("Показать все вопросы списка таблицей"), QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(BBtnUndo, &QPushButton::clicked, this, &TEdtMForm::BBtnUndoClick);
     connect(BBtnAll, &QPushButton::clicked, this, &TEdtMForm::BBtnAllClick);
+    CreateTextButton();
 }
 
 QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -275,6 +276,7 @@ void TEdtMForm::UpdateListButtons()
     BBtnCmt->setEnabled(selected);
     BBtnExport->setEnabled(selected);
     BBtnAll->setEnabled(selected);
+    MniTextExport->setEnabled(selected);
 }
 
 void TEdtMForm::CBTKindChange()

@@ -9,7 +9,9 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QAction;
 class QKeySequence;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -63,8 +65,15 @@ public:
     QFrame *PnlTools;
     QPushButton *BBtnUndo;
     QPushButton *BBtnAll;
+    // «Текст»: the selected list written out as a list source, or a list built from one.
+    QPushButton *BBtnText;
+    QMenu *MnuText;
+    QAction *MniTextExport;
+    QAction *MniTextImport;
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
+    TFileDialogRequest TxtODlg; // a list source to import
+    TFileDialogRequest TxtFDlg; // the folder a list is written out into
 
     std::unique_ptr<TEditedList> FQuestions;
     int FCurIndex = -1;
@@ -83,6 +92,8 @@ public:
     void BBtnCmtClick();
     void BBtnImportClick();
     void BBtnExportClick();
+    void MniTextExportClick();
+    void MniTextImportClick();
     void BBtnAddClick();
     void BBtnEdtClick();
     void BBtnDelClick();
@@ -117,6 +128,7 @@ protected:
 private:
     void CreateControls();
     void CreateToolStrip();
+    void CreateTextButton();
     // Adds a button at the right end of the tool strip, disabled until its action
     // says otherwise; the hint names the shortcut when there is one.
     QPushButton *AddToolStripButton(const char *name, const QString &caption, const QString &hint,

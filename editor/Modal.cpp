@@ -104,7 +104,11 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRe
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setNameFilters(QtNameFilters(request.Filter));
     dialog->setDefaultSuffix(request.DefaultExt);
-    if (request.Kind == TFileDialogRequest::Open) {
+    if (request.Kind == TFileDialogRequest::Folder) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else if (request.Kind == TFileDialogRequest::Open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
     } else {

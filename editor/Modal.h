@@ -20,18 +20,18 @@ int ExecModal(QDialog &dialog);
 using TModalHandler = std::function<void(QDialog &dialog)>;
 TModalHandler SetModalHandler(TModalHandler handler);
 
-// A file-open or file-save dialog. Filter is written as the editor's dialogs
+// A file-open, file-save or folder dialog. Filter is written as the editor's dialogs
 // always wrote it: "description|patterns|description|patterns", patterns separated
 // by ";"; the first entry is selected.
 struct TFileDialogRequest
 {
-    enum TKind { Open, Save } Kind = Open;
+    enum TKind { Open, Save, Folder } Kind = Open; // Folder: an existing folder, Filter unused
     QString Filter;
     QString DefaultExt; // without the dot; "" for none
     bool PicturePreview = false; // shows the picture under the cursor beside the files
 };
 
-// The chosen file's full path, or empty when the user cancelled.
+// The chosen file's (or folder's) full path, or empty when the user cancelled.
 QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request);
 
 // The platform's file dialog for a request, not yet shown (RunFileDialog runs it).

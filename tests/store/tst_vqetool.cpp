@@ -220,6 +220,9 @@ void TestVqetool::usage_data()
     QTest::addRow("build --help") << QStringList{"build", "--help"} << 0 << build;
     QTest::addRow("build with sources --help") << QStringList{"build", "a.txt", "--help"} << 0 << build;
     QTest::addRow("render --help") << QStringList{"render", "--help"} << 0 << "Использование: vqetool render ФАЙЛ N";
+    QTest::addRow("export --help") << QStringList{"export", "--help"} << 0
+                                   << "Использование: vqetool export ФАЙЛ --out ПАПКА [--force]";
+    QTest::addRow("export without a folder") << QStringList{"export", "a.vqe"} << 2 << "vqetool export: не указана папка";
     QTest::addRow("no command") << QStringList{} << 2 << general;
     QTest::addRow("unknown command") << QStringList{"frobnicate"} << 2 << "vqetool: неизвестная команда «frobnicate»";
     QTest::addRow("dump without a file") << QStringList{"dump"} << 2 << "vqetool dump: не хватает параметров";
@@ -273,13 +276,14 @@ void TestVqetool::usage()
     QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
     QVERIFY2(QString::fromUtf8(text).startsWith(lead), text.constData());
     // The usage of the command, or of all commands, in Russian and nothing in English.
-    const QString command = args.isEmpty() || !QStringList({"dump", "check", "build", "render"}).contains(args.first())
+    const QString command = args.isEmpty() || !QStringList({"dump", "check", "build", "export", "render"}).contains(args.first())
         ? QString()
         : args.first();
     QVERIFY2(QString::fromUtf8(text).contains(QStringLiteral("Использование: vqetool %1").arg(command)), text.constData());
     QVERIFY2(!text.contains("sage"), text.constData());
     if (command.isEmpty())
-        for (const char *name : {"dump ФАЙЛ", "check ФАЙЛ...", "build ИСТОЧНИК... --out ПАПКА", "render ФАЙЛ N"})
+        for (const char *name : {"dump ФАЙЛ", "check ФАЙЛ...", "build ИСТОЧНИК... --out ПАПКА",
+                                 "export ФАЙЛ --out ПАПКА [--force]", "render ФАЙЛ N"})
             QVERIFY2(QString::fromUtf8(text).contains(QStringLiteral("vqetool ") + QString::fromUtf8(name)), name);
 }
 

@@ -1,0 +1,163 @@
+// The main window's text round trip: the selected list written out as a list
+// source with its pictures beside it, and a list built from such a source (the
+// format and the rules of vqetool build, shared through listsource/).
+#include "editor/EdtMFrm.h"
+#include "editor/TxtRptFrm.h"
+#include "listsource/ListSource.h"
+#include "listsource/ListSourceWriter.h"
+#include "platform/Messages.h"
+#include "store/VEdUtils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+// How many of the files an export would replace the question names.
+constexpr int NamedTakenFiles = 3;
+
+QString Quoted(const QString &text)
+{
+    return QStringLiteral("«%1»").arg(text);
+}
+
+// The files of names that already stand in folder.
+QStringList TakenFiles(const QString &folder, const QStringList &names)
+{
+    QStringList taken;
+    for (const QString &name : names) {
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (file.exists() || file.isSymLink())
+            taken << name;
+    }
+    return taken;
+}
+
+QString TakenFilesQuestion(const QString &folder, const QStringList &taken)
+{
+    QString names = taken.mid(0, NamedTakenFiles).join(QStringLiteral(", "));
+    if (taken.size() > NamedTakenFiles)
+        names += QStringLiteral(" и ещё %1").arg(taken.size() - NamedTakenFiles);
+    return QStringLiteral("В папке %1 уже есть файлы с теми же именами: %2.\r\nЗаменить их?")
+        .arg(QDir::toNativeSeparators(folder), names);
+}
+
+// The report's lines as vqetool build prints them for a source given by its name.
+QStringList ReportLines(const TSourceReport &report)
+{
+    QStringList lines;
+    for (TSourceMessage message : report.Messages()) {
+        message.Path = QFileInfo(message.Path).fileName();
+        lines << message.ToString();
+    }
+    return lines;
+}
+
+void ShowTextReport(QWidget *parent, const QString &summary, const QStringList &lines)
+{
+    TTextReportForm form(summary, lines, parent);
+    ExecModal(form);
+}
+
+} // namespace
+
+void TEdtMForm::CreateTextButton()
+{
+    BBtnText = AddToolStripButton("BBtnText", QStringLiteral("Текст"),
+                                  QStringLiteral("Экспорт списка в текст и импорт списка из текста"));
+    MnuText = new QMenu(BBtnText);
+    MnuText->setObjectName(QStringLiteral("MnuText"));
+    MniTextExport = MnuText->addAction(QStringLiteral("Экспорт в текст…"));
+    MniTextExport->setObjectName(QStringLiteral("MniTextExport"));
+    MniTextExport->setEnabled(false);
+    MniTextImport = MnuText->addAction(QStringLiteral("Импорт из текста…"));
+    MniTextImport->setObjectName(QStringLiteral("MniTextImport"));
+    BBtnText->setMenu(MnuText);
+    BBtnText->setEnabled(true); // import needs no list
+
+    TxtODlg = {TFileDialogRequest::Open,
+               QStringLiteral("Текстовые источники списков (*.txt)|*.txt|Все файлы (*)|*"), QString()};
+    TxtFDlg = {TFileDialogRequest::Folder, QString(), QString()};
+    connect(MniTextExport, &QAction::triggered, this, &TEdtMForm::MniTextExportClick);
+    connect(MniTextImport, &QAction::triggered, this, &TEdtMForm::MniTextImportClick);
+}
+
+void TEdtMForm::MniTextExportClick()
+{
+    if (CBTKind->currentIndex() < 0)
+        return;
+    const QString folder = RunFileDialog(this, TxtFDlg);
+    if (folder.isEmpty())
+        return;
+    try {
+        const TEdtFileInfo &list = SelectedList();
+        // Named after the list, as the teacher knows it; the list file's number says nothing.
+        const TListSourceExport source(list.FileName, list.Info.Name);
+        const QStringList taken = TakenFiles(folder, source.FileNames());
+        if (!taken.isEmpty() && !ShowWarning(TakenFilesQuestion(folder, taken), TMsgButtons::YesNo))
+            return;
+        source.Write(folder);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+    }
+}
+
+void TEdtMForm::MniTextImportClick()
+{
+    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
+        return;
+    const QString fileName = RunFileDialog(this, TxtODlg);
+    if (fileName.isEmpty())
+        return;
+    TSourceReport report;
+    TSourceList source = ReadListSource(fileName, report);
+    if (!report.HasErrors())
+        CheckListSource(source, report);
+    const QStringList lines = ReportLines(report);
+    if (report.HasErrors()) {
+        ShowTextReport(this,
+                       QStringLiteral("Список не импортирован: источник %1 нужно исправить (ошибок: %2). "
+                                      "В каждой строке ниже — имя файла, номер строки источника и что не так.")
+                           .arg(Quoted(QFileInfo(fileName).fileName()))
+                           .arg(report.ErrorCount()),
+                       lines);
+        return;
+    }
+
+    // A new list, created and filled as the editor creates one and adds its questions.
+    const int shown = CBTKind->currentIndex();
+    bool created = false;
+    try {
+        try {
+            FStore.CreateList(source.Info);
+        } catch (const ERegistryNotSaved &error) {
+            ShowWarning(error.Message()); // the list stands all the same
+        }
+        created = true;
+        FStore.SaveQuestions(int(FStore.FileList().size()) - 1, SourceQueries(source));
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+        if (created) {
+            // No half-imported list: the empty one goes again.
+            try {
+                FStore.DeleteList(int(FStore.FileList().size()) - 1);
+            } catch (const EVelmoError &) {
+            }
+        }
+        created = false;
+    }
+    FillListNames();
+    SelectList(created ? CBTKind->count() - 1 : std::min(shown, CBTKind->count() - 1));
+    UpdateListButtons();
+    if (created && !lines.isEmpty())
+        ShowTextReport(this,
+                       QStringLiteral("Список %1 импортирован (вопросов: %2). Предупреждения:")
+                           .arg(Quoted(source.Info.Name))
+                           .arg(source.Questions.size()),
+                       lines);
+}

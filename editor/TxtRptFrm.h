@@ -1,0 +1,25 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The messages of an import from text, one "FILE:LINE: message" line each, in a
+// text the author can select and copy (to look the lines up in the source, or to
+// pass them on); Summary above them says what became of the import.
+class TTextReportForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TTextReportForm(const QString &Summary, const QStringList &Lines, QWidget *parent = nullptr);
+
+    QLabel *LblSummary;
+    QPlainTextEdit *MemoReport;
+    QPushButton *BtnCopy;
+    QPushButton *BtnOK;
+
+    // Puts the whole text on the clipboard.
+    void BtnCopyClick();
+};

@@ -1,0 +1,52 @@
+#pragma once
+// A list file written out as a list source: the text a teacher would have written
+// (ListSource.h reads it) and each question's own picture as a BMP file beside it,
+// so that building the source gives the same list back: name, comment, texts,
+// answers in their stored order and pictures pixel for pixel.
+#include "store/ListFileReader.h"
+#include <QString>
+#include <QStringList>
+
+// The source of the list file ListPath, planned from its texts alone; Write reads
+// the pictures one at a time. The files are "BASE.txt" and "BASE-NN.bmp" for the
+// question numbered NN (from 1), BASE being SafeFileBaseName of the base given.
+class TListSourceExport
+{
+public:
+    // Reads the list's description and questions; throws EVelmoError naming the
+    // file when it cannot be read.
+    TListSourceExport(const QString &ListPath, const QString &BaseName);
+
+    // The names of the files Write makes: the source first, then the pictures.
+    QStringList FileNames() const;
+    // The name of the source file, "BASE.txt".
+    QString SourceFileName() const;
+    QString ListName() const { return FListName; }
+    int QuestionCount() const { return FQuestionCount; }
+    int PictureCount() const;
+
+    // Writes the pictures, then the source, into Folder (created when missing),
+    // each file replaced whole or left as it was; files of other names stay.
+    // Gives the source's path. Throws EVelmoError.
+    QString Write(const QString &Folder) const;
+
+    // The source's text (UTF-8); the pictures it names are Write's to make.
+    QByteArray SourceText() const;
+
+private:
+    QString FListPath;
+    QString FBaseName;
+    QString FListName;
+    QByteArray FText;
+    QList<TListQuestion> FQuestions; // texts and the places of the pictures
+    int FQuestionCount = 0;
+    QList<int> FPictured;       // the numbers (from 0) of the questions with a picture of their own
+    QStringList FPictureNames;  // their files, in the same order
+};
+
+// A file name without extension made of Text that names a file inside a folder on
+// any system: every character that is a control character, one of <>:"/\|?*, or
+// has no Windows-1251 form becomes "_"; spaces and dots at the ends go; a name
+// the Windows reserve (CON, NUL, COM1, ...) gets "_" at its end. Fallback when
+// nothing is left.
+QString SafeFileBaseName(const QString &Text, const QString &Fallback);

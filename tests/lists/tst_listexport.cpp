@@ -1,0 +1,388 @@
+// Lists written out as text and built again: every shipped list comes back byte for
+// byte through vqetool export and vqetool build; texts that a plain line cannot hold
+// come back through the escaped form; export never writes outside its folder nor over
+// a teacher's files without --force.
+#include "listsource/ListSource.h"
+#include "listsource/ListSourceWriter.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString VqeTool = QStringLiteral(VELMO_BINARY_DIR "/vqetool");
+const QString ListsDir = QStringLiteral(VELMO_LISTS_DIR);
+constexpr int ProcessTimeoutMs = 60000;
+
+struct TRun
+{
+    int ExitCode = -1;
+    QString Errors;
+    QString Output;
+};
+
+TRun RunTool(const QStringList &args, const QString &workingDir)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDir);
+    process.start(VqeTool, args);
+    process.waitForFinished(ProcessTimeoutMs);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void PutFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A list file made through the store, as the editor makes one.
+QString MakeList(const QString &folder, const TListInfo &info, const QList<TVQuery> &questions)
+{
+    QDir().mkpath(folder);
+    TListStore store(folder);
+    store.CreateList(info);
+    const int index = int(store.FileList().size()) - 1;
+    store.SaveQuestions(index, questions);
+    return store.ListEntry(index).FileName;
+}
+
+TVQuery Question(const QString &text, const QStringList &answers, const QImage &picture = QImage())
+{
+    TVQuery q;
+    q.Text = text;
+    q.Answers = answers;
+    q.DefPicture = picture.isNull();
+    q.Picture = picture;
+    return q;
+}
+
+// A picture whose every pixel differs from its neighbours.
+QImage Noise(int width, int height, QImage::Format format)
+{
+    QImage picture(width, height, format);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            picture.setPixel(x, y, 0xFF000000u | (state >> 8));
+        }
+    return picture;
+}
+
+} // namespace
+
+class TestListExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void shippedListsComeBack();
+    void textsComeBack_data();
+    void textsComeBack();
+    void anyTextReadsBack_data();
+    void anyTextReadsBack();
+    void badEscapeIsReported_data();
+    void badEscapeIsReported();
+    void lookAlikesAreWarned();
+    void safeFileNames_data();
+    void safeFileNames();
+    void exportKeepsTeachersFiles();
+    void exportWrongCalls_data();
+    void exportWrongCalls();
+};
+
+void TestListExport::initTestCase()
+{
+    LoadSceneBitmaps();
+}
+
+// build -> export -> build gives the same list file, byte for byte, for every shipped list.
+void TestListExport::shippedListsComeBack()
+{
+    const QStringList sources = QDir(ListsDir).entryList({QStringLiteral("[0-9]*.txt")}, QDir::Files, QDir::Name);
+    QVERIFY(!sources.isEmpty());
+    QTemporaryDir dir;
+    const QString built = dir.filePath(QStringLiteral("built"));
+    TRun run = RunTool(QStringList{QStringLiteral("build")} + sources + QStringList{QStringLiteral("--out"), built},
+                       ListsDir);
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+
+    for (const QString &source : sources) {
+        const QString name = QFileInfo(source).completeBaseName();
+        const QString list = QDir(built).filePath(name + QStringLiteral(".vqe"));
+        const QString text = dir.filePath(QStringLiteral("text/") + name);
+        run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), text}, dir.path());
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+        QVERIFY2(run.Output.startsWith(name + QStringLiteral(".txt: «")), qPrintable(run.Output));
+        const QString again = dir.filePath(QStringLiteral("again"));
+        run = RunTool({QStringLiteral("build"), name + QStringLiteral(".txt"), QStringLiteral("--out"), again}, text);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+        QCOMPARE(run.Errors, QString()); // no warning either
+
+        const QString rebuilt = QDir(again).filePath(name + QStringLiteral(".vqe"));
+        TListInfo before, after;
+        ReadListInfo(list, before);
+        ReadListInfo(rebuilt, after);
+        QCOMPARE(after.Name, before.Name);
+        QCOMPARE(after.Comment, before.Comment);
+        QList<TVQuery> questionsBefore, questionsAfter;
+        LoadQuestionsFrom(list, questionsBefore);
+        LoadQuestionsFrom(rebuilt, questionsAfter);
+        QCOMPARE(questionsAfter.size(), questionsBefore.size());
+        for (qsizetype i = 0; i < questionsBefore.size(); ++i)
+            QVERIFY2(questionsAfter[i] == questionsBefore[i], qPrintable(QStringLiteral("%1, question %2").arg(name).arg(i)));
+        QVERIFY2(ReadFile(rebuilt) == ReadFile(list), qPrintable(name));
+    }
+}
+
+void TestListExport::textsComeBack_data()
+{
+    QTest::addColumn<TListInfo>("info");
+    QTest::addColumn<QList<TVQuery>>("questions");
+
+    const QStringList plain = {QStringLiteral("да"), QStringLiteral("нет")};
+    const QString nbsp = QString(QChar(0x00A0));
+    QTest::addRow("spaces at the ends of texts")
+        << TListInfo{QStringLiteral(" Список "), QStringLiteral("  отступ\r\nконец  ")}
+        << QList<TVQuery>{Question(QStringLiteral(" Вопрос? "), {QStringLiteral(" 12"), QStringLiteral("12 "), QStringLiteral("12")})};
+    QTest::addRow("no-break spaces at the ends")
+        << TListInfo{nbsp + QStringLiteral("Список"), QString()}
+        << QList<TVQuery>{Question(QStringLiteral("Вопрос") + nbsp, {nbsp + QStringLiteral("1"), QStringLiteral("2")})};
+    QTest::addRow("texts that begin with the marks of a line")
+        << TListInfo{QStringLiteral("# не замечание"), QStringLiteral("# и это\r\n? и это")}
+        << QList<TVQuery>{Question(QStringLiteral("# вопрос"), {QStringLiteral("= 1"), QStringLiteral("- 2"), QStringLiteral("? 3"),
+                                                                 QStringLiteral("# 4"), QStringLiteral("name: 5")})};
+    QTest::addRow("backslashes")
+        << TListInfo{QStringLiteral("\\список\\"), QStringLiteral("\\n не перенос")}
+        << QList<TVQuery>{Question(QStringLiteral("C:\\ или \\\\?"), {QStringLiteral("\\"), QStringLiteral("\\s")})};
+    QTest::addRow("comment of blank lines")
+        << TListInfo{QStringLiteral("Список"), QStringLiteral("\r\n\r\nтретья строка\r\n")}
+        << QList<TVQuery>{Question(QStringLiteral("Вопрос | с чертой"), plain)};
+    QTest::addRow("empty comment") << TListInfo{QStringLiteral("Список"), QString()}
+                                   << QList<TVQuery>{Question(QStringLiteral("Вопрос"), plain)};
+    QTest::addRow("24- and 32-bit pictures")
+        << TListInfo{QStringLiteral("Картинки"), QStringLiteral("Две картинки")}
+        << QList<TVQuery>{Question(QStringLiteral("Первый"), plain, Noise(97, 61, QImage::Format_RGB888)),
+                          Question(QStringLiteral("Второй"), plain),
+                          Question(QStringLiteral("Третий"), plain, Noise(480, 300, QImage::Format_RGB32))};
+}
+
+// A list whose texts the plain lines would change comes back the same, through
+// the library's export and build.
+void TestListExport::textsComeBack()
+{
+    QFETCH(TListInfo, info);
+    QFETCH(QList<TVQuery>, questions);
+
+    QTemporaryDir dir;
+    const QString list = MakeList(dir.filePath(QStringLiteral("data")), info, questions);
+    const TListSourceExport exported(list, QStringLiteral("список"));
+    const QString source = exported.Write(dir.filePath(QStringLiteral("text")));
+    QCOMPARE(QFileInfo(source).fileName(), QStringLiteral("список.txt"));
+
+    TSourceReport report;
+    TSourceList read = ReadListSource(source, report);
+    CheckListSource(read, report);
+    QVERIFY2(report.Messages().isEmpty(), qPrintable(report.Lines().join(u'\n') + u'\n' + QString::fromUtf8(ReadFile(source))));
+    QCOMPARE(read.Info.Name, info.Name);
+    QCOMPARE(read.Info.Comment, info.Comment);
+    const QList<TVQuery> back = SourceQueries(read);
+    QCOMPARE(back.size(), questions.size());
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        QCOMPARE(back[i].Text, questions[i].Text);
+        QCOMPARE(back[i].Answers, questions[i].Answers);
+        QCOMPARE(back[i].DefPicture, questions[i].DefPicture);
+        QCOMPARE(back[i].Picture, questions[i].Picture); // format and every pixel
+    }
+    // And the list built from it is the same file.
+    const QString again = MakeList(dir.filePath(QStringLiteral("again")), read.Info, back);
+    QCOMPARE(ReadFile(again), ReadFile(list));
+}
+
+void TestListExport::anyTextReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("line feed") << QStringLiteral("одна\nдругая");
+    QTest::addRow("carriage return and line feed") << QStringLiteral("одна\r\nдругая");
+    QTest::addRow("tab") << QStringLiteral("a\tb");
+    QTest::addRow("control character") << QStringLiteral("a") + QChar(0x0001) + QStringLiteral("b");
+    QTest::addRow("tab at the end") << QStringLiteral("конец\t");
+    QTest::addRow("escapes written out") << QStringLiteral("\\n \\u0041 \\\\ \\s ");
+    QTest::addRow("look-alike kept as it is") << QStringLiteral("5 − 3");
+    QTest::addRow("only spaces") << QStringLiteral("   ");
+    QTest::addRow("line separator") << QStringLiteral("a") + QChar(QChar::LineSeparator) + QStringLiteral("b");
+}
+
+// Whatever a list file may hold, the source line of it reads back the same (the
+// rules may refuse it afterwards; reading never changes it).
+void TestListExport::anyTextReadsBack()
+{
+    QFETCH(QString, text);
+    for (const TSourceKey key : {TSourceKey::Name, TSourceKey::Question, TSourceKey::Correct, TSourceKey::Wrong}) {
+        QByteArray source;
+        if (key != TSourceKey::Name)
+            source += "name: N\n";
+        if (key == TSourceKey::Correct || key == TSourceKey::Wrong)
+            source += "? Q\n";
+        source += SourceLine(key, text).toUtf8() + "\n";
+        QVERIFY2(!source.contains("\n\n") && source.count('\n') <= 3, source.constData());
+        TSourceReport report;
+        const TSourceList list = ParseListSource(QStringLiteral("s.txt"), source, report);
+        QVERIFY2(report.Messages().isEmpty(), qPrintable(report.Lines().join(u'\n')));
+        if (key == TSourceKey::Name)
+            QCOMPARE(list.Info.Name, text);
+        else if (key == TSourceKey::Question)
+            QCOMPARE(list.Questions.value(0).Text, text);
+        else
+            QCOMPARE((key == TSourceKey::Correct ? list.Questions.value(0).Correct : list.Questions.value(0).Wrong)
+                         .value(0).Text, text);
+    }
+    QByteArray source;
+    for (const QString &line : SourceCommentLines(text + QStringLiteral("\r\n") + text))
+        source += line.toUtf8() + "\n";
+    TSourceReport report;
+    QCOMPARE(ParseListSource(QStringLiteral("s.txt"), source, report).Info.Comment, text + QStringLiteral("\r\n") + text);
+}
+
+void TestListExport::badEscapeIsReported_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("unknown escape") << QByteArray("\\= a\\qb") << "неизвестная последовательность «\\q»";
+    QTest::addRow("backslash at the end") << QByteArray("\\= ab\\") << "неизвестная последовательность";
+    QTest::addRow("short code") << QByteArray("\\= \\u12") << "четыре шестнадцатеричные цифры";
+    QTest::addRow("code not hexadecimal") << QByteArray("\\= \\u12G4") << "четыре шестнадцатеричные цифры";
+    QTest::addRow("code with a sign") << QByteArray("\\= \\u+123") << "четыре шестнадцатеричные цифры";
+    QTest::addRow("code with a prefix") << QByteArray("\\= \\u0x41") << "четыре шестнадцатеричные цифры";
+    QTest::addRow("backslash before no marker") << QByteArray("\\ответ") << "непонятная строка";
+}
+
+void TestListExport::badEscapeIsReported()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, message);
+    TSourceReport report;
+    ParseListSource(QStringLiteral("s.txt"), "name: N\n? Q\n- 1\n" + line + "\n", report);
+    QCOMPARE(report.ErrorCount(), 1);
+    QVERIFY2(report.Lines().constFirst().startsWith(QStringLiteral("s.txt:4: ")), qPrintable(report.Lines().constFirst()));
+    QVERIFY2(report.Lines().constFirst().contains(message), qPrintable(report.Lines().constFirst()));
+}
+
+// A look-alike is replaced as the editor replaces it while it is typed, and the
+// build says so at its line without refusing the list.
+void TestListExport::lookAlikesAreWarned()
+{
+    QTemporaryDir dir;
+    PutFile(dir.filePath(QStringLiteral("a.txt")), "name: Проба\n? Сколько будет 5 − 3 × 1?\n= 2\n- 8\n");
+    const TRun run = RunTool({QStringLiteral("build"), QStringLiteral("a.txt"), QStringLiteral("--out"), QStringLiteral("out")},
+                             dir.path());
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Errors, QStringLiteral("a.txt:2: предупреждение: заменены знаки без кодировки Windows-1251: "
+                                        "«−» на «-», «×» на «·»\n"));
+    QList<TVQuery> list;
+    LoadQuestionsFrom(dir.filePath(QStringLiteral("out/a.vqe")), list);
+    QCOMPARE(list.value(0).Text, QStringLiteral("Сколько будет 5 - 3 · 1?"));
+}
+
+void TestListExport::safeFileNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("plain") << QStringLiteral("Сложение до 20") << QStringLiteral("Сложение до 20");
+    QTest::addRow("path upwards") << QStringLiteral("../../etc/passwd") << QStringLiteral("_.._etc_passwd");
+    QTest::addRow("absolute path") << QStringLiteral("/tmp/x") << QStringLiteral("_tmp_x");
+    QTest::addRow("backslashes") << QStringLiteral("..\\..\\x") << QStringLiteral("_.._x");
+    QTest::addRow("only dots") << QStringLiteral("..") << QStringLiteral("список");
+    QTest::addRow("empty") << QString() << QStringLiteral("список");
+    QTest::addRow("characters of no file system") << QStringLiteral("a<b>c:d\"e|f?g*h") << QStringLiteral("a_b_c_d_e_f_g_h");
+    QTest::addRow("line break and emoji") << QStringLiteral("a\r\nb \U0001F34E") << QStringLiteral("a__b __");
+    QTest::addRow("reserved name") << QStringLiteral("con") << QStringLiteral("con_");
+    QTest::addRow("spaces and dots at the ends") << QStringLiteral(" .скрытый. ") << QStringLiteral("скрытый");
+    QTest::addRow("very long") << QString(300, u'ж') << QString(100, u'ж');
+}
+
+void TestListExport::safeFileNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(SafeFileBaseName(text, QStringLiteral("список")), name);
+}
+
+// A folder that holds anything is left alone without --force; with it only the
+// export's own files are replaced.
+void TestListExport::exportKeepsTeachersFiles()
+{
+    QTemporaryDir dir;
+    const QString list = MakeList(dir.filePath(QStringLiteral("data")), {QStringLiteral("Список"), QString()},
+                                  {Question(QStringLiteral("Вопрос"), {QStringLiteral("1"), QStringLiteral("2")},
+                                            Noise(8, 8, QImage::Format_RGB888))});
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    PutFile(QDir(out).filePath(QStringLiteral("мои заметки.txt")), "notes");
+    PutFile(QDir(out).filePath(QStringLiteral("0.txt")), "old source");
+
+    TRun run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Errors.contains(QStringLiteral("не пуста")) && run.Errors.contains(QStringLiteral("--force")),
+             qPrintable(run.Errors));
+    QCOMPARE(Entries(out), (QStringList{QStringLiteral("0.txt"), QStringLiteral("мои заметки.txt")}));
+    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("0.txt"))), QByteArray("old source"));
+
+    run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out, QStringLiteral("--force")}, dir.path());
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    QCOMPARE(run.Output, QStringLiteral("0.txt: «Список», вопросов: 1, с картинкой: 1\n"));
+    QCOMPARE(Entries(out), (QStringList{QStringLiteral("0-01.bmp"), QStringLiteral("0.txt"), QStringLiteral("мои заметки.txt")}));
+    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("мои заметки.txt"))), QByteArray("notes"));
+    QVERIFY(ReadFile(QDir(out).filePath(QStringLiteral("0.txt"))).contains("picture: 0-01.bmp\n"));
+}
+
+void TestListExport::exportWrongCalls_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("no folder") << QStringList{"export", "a.vqe"} << 2 << "--out";
+    QTest::addRow("no list") << QStringList{"export", "--out", "out"} << 2 << "не указан файл списка";
+    QTest::addRow("two lists") << QStringList{"export", "a.vqe", "b.vqe", "--out", "out"} << 2 << "один";
+    QTest::addRow("unknown option") << QStringList{"export", "a.vqe", "--out", "out", "--all"} << 2 << "«--all»";
+    QTest::addRow("missing list") << QStringList{"export", "none.vqe", "--out", "out"} << 1 << "не найден";
+    QTest::addRow("damaged list") << QStringList{"export", "a.vqe", "--out", "out"} << 1 << "a.vqe";
+    QTest::addRow("folder is a file") << QStringList{"export", "a.vqe", "--out", "a.vqe"} << 1 << "не папка";
+}
+
+void TestListExport::exportWrongCalls()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    PutFile(dir.filePath(QStringLiteral("a.vqe")), "not a list");
+    const TRun run = RunTool(args, dir.path());
+    QCOMPARE(run.ExitCode, exitCode);
+    QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
+}
+
+QTEST_MAIN(TestListExport)
+#include "tst_listexport.moc"

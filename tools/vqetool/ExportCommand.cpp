@@ -1,0 +1,89 @@
+#include "Commands.h"
+#include "listsource/ListSourceWriter.h"
+#include "platform/VelmoError.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Quoted(const QString &text)
+{
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(text));
+}
+
+struct TExportArgs
+{
+    QString ListFile;
+    QString OutFolder;
+    bool Force = false;
+};
+
+// Says what is wrong with the words after "export", or nothing; fills args.
+QString ParseExportArgs(const QStringList &words, TExportArgs &args)
+{
+    for (int i = 0; i < words.size(); ++i) {
+        if (words[i] == QLatin1String("--out")) {
+            if (!args.OutFolder.isEmpty() || i + 1 == words.size())
+                return QStringLiteral("vqetool export: после --out нужна одна папка");
+            args.OutFolder = words[++i];
+        } else if (words[i] == QLatin1String("--force")) {
+            args.Force = true;
+        } else if (words[i].startsWith(QLatin1String("--"))) {
+            return QStringLiteral("vqetool export: неизвестный параметр «%1»").arg(words[i]);
+        } else if (!args.ListFile.isEmpty()) {
+            return QStringLiteral("vqetool export: файл списка указывается один");
+        } else {
+            args.ListFile = words[i];
+        }
+    }
+    if (args.ListFile.isEmpty())
+        return QStringLiteral("vqetool export: не указан файл списка");
+    if (args.OutFolder.isEmpty())
+        return QStringLiteral("vqetool export: не указана папка (--out ПАПКА)");
+    return {};
+}
+
+bool FolderHasEntries(const QString &path)
+{
+    return !QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+} // namespace
+
+// Writes a list file as a list source that vqetool build turns back into the same
+// list: FOLDER/NAME.txt, NAME being the list file's name, and each question's own
+// picture as NAME-NN.bmp beside it. A folder that holds anything already is
+// refused unless --force is given; then only files of the names the export writes
+// are replaced. Exit status 0 done, 1 the list could not be read or the folder
+// written, 2 wrong arguments.
+int RunExport(const QStringList &Args)
+{
+    TExportArgs args;
+    const QString wrong = ParseExportArgs(Args, args);
+    if (!wrong.isEmpty()) {
+        WriteErrorLine(wrong);
+        return UsageExitStatus;
+    }
+    try {
+        const QFileInfo folder(args.OutFolder);
+        if (folder.exists() && !folder.isDir())
+            throw EVelmoError(QStringLiteral("%1 — не папка: источник списка пишется в папку.").arg(Quoted(args.OutFolder)));
+        if (!QFileInfo(args.ListFile).isFile())
+            throw EVelmoError(QStringLiteral("Файл %1 не найден.").arg(Quoted(args.ListFile)));
+        if (folder.exists() && !args.Force && FolderHasEntries(args.OutFolder))
+            throw EVelmoError(QStringLiteral("Папка %1 не пуста, а экспорт не заменяет файлы без спроса. "
+                                             "Укажите пустую или новую папку или добавьте --force: тогда "
+                                             "в папке заменяются файлы с именами тех, что пишет экспорт.")
+                                  .arg(Quoted(args.OutFolder)));
+        const TListSourceExport source(args.ListFile, QFileInfo(args.ListFile).completeBaseName());
+        source.Write(args.OutFolder);
+        WriteLine(QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
+                      .arg(source.SourceFileName(), source.ListName())
+                      .arg(source.QuestionCount())
+                      .arg(source.PictureCount()));
+    } catch (const EVelmoError &e) {
+        WriteErrorLine(e.Message());
+        return FailureExitStatus;
+    }
+    return 0;
+}

@@ -18,6 +18,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -206,6 +208,7 @@ void TMainForm::FormCreate()
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
     LoadOptions(FOptions);
+    LoadClassroom(FClassroom);
     FLogoBmp = LoadArtwork(QStringLiteral("ILogo"));
     FWinBmp = LoadArtwork(QStringLiteral("IWin"));
     FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
@@ -315,6 +318,9 @@ void TMainForm::SBtnOptClick()
     form.CBQCount->setCurrentIndex(form.CBQCount->findText(QString::number(FOptions.QCount)));
     form.ChBHideAw->setChecked(FOptions.HideAnswers != 0);
     form.ChBWrQRpt->setChecked(FOptions.RepeatWrong != 0);
+    (FClassroom.ContinueAfterWrong ? form.RBShowRight : form.RBStopTask)->setChecked(true);
+    form.EdtPupilName->setText(FClassroom.PupilName);
+    form.ChBReadAloud->setChecked(FClassroom.ReadAloud);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
@@ -323,6 +329,17 @@ void TMainForm::SBtnOptClick()
     FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
     FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
     SaveOptions(FOptions);
+
+    TClassroomSettings classroom;
+    classroom.ContinueAfterWrong = form.RBShowRight->isChecked();
+    classroom.PupilName = CleanPupilName(form.EdtPupilName->text());
+    classroom.ReadAloud = form.ChBReadAloud->isChecked();
+    // The file is written only for a change, so that a program never given these
+    // settings leaves no file of them.
+    if (!(classroom == FClassroom)) {
+        FClassroom = classroom;
+        SaveClassroom(FClassroom);
+    }
 }
 
 const QImage &TMainForm::Picture(int Kind) const

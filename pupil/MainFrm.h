@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/NamedMutex.h"
+#include "pupil/ClassroomSettings.h"
 #include "pupil/OptUtils.h"
 #include "pupil/TaskModel.h"
 #include <QImage>
@@ -86,6 +87,7 @@ public:
     // The running task and the settings it uses.
     const TTaskModel &Task() const { return FTask; }
     TOptRec &Options() { return FOptions; }
+    TClassroomSettings &Classroom() { return FClassroom; }
     // The picture of a kind as loaded at start-up.
     const QImage &Picture(int Kind) const;
     // Feedback frames still to draw.
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<TMutexHandle> FMutex;
     bool FTerminated = false;
     TOptRec FOptions;
+    TClassroomSettings FClassroom;
     TTaskModel FTask{FOptions};
     QImage FLogoBmp, FWinBmp, FLossBmp;
     int FAnimCount = 0;

@@ -3,11 +3,16 @@
 #include "pupil/FormUtils.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include "pupil/ClassroomSettings.h"
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
-constexpr QSize ClientSize(369, 280);
+// The original controls fill the left 369 pixels; the classroom column follows.
+constexpr QSize ClientSize(730, 280);
+constexpr int ClassroomLeft = 369;
 const QColor FaceColor(240, 255, 240);
 const QStringList QCountItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                  QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10")};
@@ -50,5 +55,24 @@ TOptForm::TOptForm(QWidget *AOwner)
     // Left auto-default: Enter on the focused button cancels rather than accepting.
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
-    // Tab order is creation order: count, hide answers, repeat, OK, Cancel.
+    GBAfterWrong = MakeControl<TGroupBox>(this, "GBAfterWrong", QRect(ClassroomLeft, 16, 353, 73));
+    GBAfterWrong->setTitle(QStringLiteral("После неверного ответа"));
+    RBStopTask = MakeControl<QRadioButton>(GBAfterWrong, "RBStopTask", QRect(16, 24, 329, 17));
+    RBStopTask->setText(QStringLiteral("закончить задание"));
+    RBStopTask->setChecked(true);
+    RBShowRight = MakeControl<QRadioButton>(GBAfterWrong, "RBShowRight", QRect(16, 46, 329, 17));
+    RBShowRight->setText(QStringLiteral("показать верный ответ и продолжить"));
+
+    GBPupilName = MakeControl<TGroupBox>(this, "GBPupilName", QRect(ClassroomLeft, 96, 353, 57));
+    GBPupilName->setTitle(QStringLiteral("Имя ученика"));
+    EdtPupilName = MakeControl<QLineEdit>(GBPupilName, "EdtPupilName", QRect(16, 22, 321, 24));
+    EdtPupilName->setMaxLength(MaxPupilNameLength);
+    SetBoxColor(EdtPupilName, Qt::white);
+
+    GBReadAloud = MakeControl<TGroupBox>(this, "GBReadAloud", QRect(ClassroomLeft, 160, 353, 57));
+    ChBReadAloud = MakeControl<QCheckBox>(GBReadAloud, "ChBReadAloud", QRect(16, 24, 329, 17));
+    ChBReadAloud->setText(QStringLiteral("Читать вопросы вслух"));
+
+    // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the
+    // classroom column.
 }

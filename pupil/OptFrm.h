@@ -4,10 +4,13 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 // The settings dialog. It has no logic of its own: the main window sets its
-// controls before showing it and reads them after OK.
+// controls before showing it and reads them after OK. The classroom settings
+// stand in a column of their own to the right of the original controls.
 class TOptForm : public QDialog
 {
     Q_OBJECT
@@ -22,4 +25,13 @@ public:
     QCheckBox *ChBWrQRpt;
     QPushButton *BtnOK;
     QPushButton *BtnCancel;
+
+    // The classroom settings (ClassroomSettings.h).
+    QGroupBox *GBAfterWrong;
+    QRadioButton *RBStopTask;
+    QRadioButton *RBShowRight;
+    QGroupBox *GBPupilName;
+    QLineEdit *EdtPupilName;
+    QGroupBox *GBReadAloud;
+    QCheckBox *ChBReadAloud;
 };

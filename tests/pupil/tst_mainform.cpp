@@ -18,8 +18,10 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -157,6 +159,7 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(OptFilePath());
+        QFile::remove(ClassroomFilePath());
         Draws.clear();
     }
     void cleanup()
@@ -940,6 +943,70 @@ private Q_SLOTS:
         }
     }
 
+    // The classroom column shows the settings in use and keeps what OK accepts; its file
+    // is written only when a setting changed, so the defaults never leave a file.
+    void classroomSettingsDialog_data()
+    {
+        QTest::addColumn<bool>("storedContinue");
+        QTest::addColumn<QString>("typedName"); // typed into the name box; "-" types nothing
+        QTest::addColumn<bool>("chooseContinue");
+        QTest::addColumn<bool>("readAloud");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("resultName");
+        QTest::addColumn<bool>("written");
+        QTest::addRow("defaults accepted: no file") << false << "-" << false << false << true << "" << false;
+        QTest::addRow("continue chosen") << false << "-" << true << false << true << "" << true;
+        QTest::addRow("stored continue shown, stop chosen") << true << "-" << false << false << true << "" << true;
+        QTest::addRow("name typed, ends trimmed") << false << "  Таня Иванова " << false << false << true
+                                                  << "Таня Иванова" << true;
+        QTest::addRow("reading aloud ticked") << false << "-" << false << true << true << "" << true;
+        QTest::addRow("cancel keeps all") << false << "Таня" << true << true << false << "" << false;
+    }
+    void classroomSettingsDialog()
+    {
+        QFETCH(bool, storedContinue);
+        QFETCH(QString, typedName);
+        QFETCH(bool, chooseContinue);
+        QFETCH(bool, readAloud);
+        QFETCH(bool, accept);
+        QFETCH(QString, resultName);
+        QFETCH(bool, written);
+        Open({3});
+        Form->Classroom().ContinueAfterWrong = storedContinue;
+        QVERIFY(QFile::remove(OptFilePath())); // written with the defaults at the start
+        QString seen;
+        bool continueShown = !storedContinue, stopShown = storedContinue;
+        OnNextModal(&seen, [&](QDialog *Dialog) {
+            auto *form = static_cast<TOptForm *>(Dialog);
+            continueShown = form->RBShowRight->isChecked();
+            stopShown = form->RBStopTask->isChecked();
+            QVERIFY(form->EdtPupilName->text().isEmpty());
+            QVERIFY(!form->ChBReadAloud->isChecked());
+            (chooseContinue ? form->RBShowRight : form->RBStopTask)->setChecked(true);
+            if (typedName != "-")
+                form->EdtPupilName->insert(typedName);
+            form->ChBReadAloud->setChecked(readAloud);
+            (accept ? form->BtnOK : form->BtnCancel)->click();
+        });
+        Form->SBtnOpt->click();
+        QCOMPARE(seen, QStringLiteral("OptForm"));
+        QCOMPARE(continueShown, storedContinue);
+        QCOMPARE(stopShown, !storedContinue);
+        const bool continueKept = accept ? chooseContinue : storedContinue;
+        QCOMPARE(Form->Classroom().ContinueAfterWrong, continueKept);
+        QCOMPARE(Form->Classroom().PupilName, resultName);
+        QCOMPARE(Form->Classroom().ReadAloud, accept && readAloud);
+        QCOMPARE(QFile::exists(ClassroomFilePath()), written);
+        if (written) {
+            TClassroomSettings saved;
+            LoadClassroom(saved);
+            QCOMPARE(saved, Form->Classroom());
+        }
+        QCOMPARE(QFile::exists(OptFilePath()), accept); // the record keeps its own rule
+        if (accept)
+            QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
+    }
+
     // The group boxes stand at their places, and each frame's top line runs through the
     // middle of the caption's text (half a text height down, with or without a caption),
     // the caption interrupting it.
@@ -950,6 +1017,9 @@ private Q_SLOTS:
         QTest::addRow("count, with caption") << "GBQCount" << QRect(8, 16, 353, 65);
         QTest::addRow("hidden answers") << "GBHideAw" << QRect(8, 96, 353, 57);
         QTest::addRow("repeat") << "GBWrQRpt" << QRect(8, 160, 353, 57);
+        QTest::addRow("after a wrong answer, with caption") << "GBAfterWrong" << QRect(369, 16, 353, 73);
+        QTest::addRow("pupil's name, with caption") << "GBPupilName" << QRect(369, 96, 353, 57);
+        QTest::addRow("reading aloud") << "GBReadAloud" << QRect(369, 160, 353, 57);
     }
     void settingsGroupBoxes()
     {
@@ -1002,7 +1072,7 @@ private Q_SLOTS:
         fits(Form->PnlGTime, QStringLiteral("23:59:59"), Form->PnlGTime->contentsRect().width());
 
         TOptForm options(Form.get());
-        for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt}) {
+        for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt, options.ChBReadAloud}) {
             QStyleOptionButton option;
             option.initFrom(box);
             const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();

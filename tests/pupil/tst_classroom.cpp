@@ -1,0 +1,143 @@
+// The classroom settings file beside "VlmOpt.dat": its text, defaults for what is
+// missing or not understood, the bound on its size, and failed saves.
+#include "platform/Messages.h"
+#include "platform/SafeFile.h"
+#include "pupil/ClassroomSettings.h"
+#include "pupil/OptUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+void WriteFile(const QString &Path, const QByteArray &Bytes)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(Bytes), Bytes.size());
+}
+
+QByteArray ReadFile(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
+{
+    TClassroomSettings settings;
+    settings.ContinueAfterWrong = Continue;
+    settings.PupilName = Name;
+    settings.ReadAloud = ReadAloud;
+    return settings;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TClassroomSettings)
+
+class TestClassroom : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        InitOptFolder();
+        QVERIFY(!OptFolder.isEmpty());
+        QVERIFY(ClassroomFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
+    }
+    void init()
+    {
+        QFile::remove(ClassroomFilePath());
+        SafeWriteFaults() = TSafeWriteFaults();
+    }
+
+    void defaultsGiveTheOriginalBehaviour()
+    {
+        const TClassroomSettings settings;
+        QVERIFY(!settings.ContinueAfterWrong);
+        QVERIFY(settings.PupilName.isEmpty());
+        QVERIFY(!settings.ReadAloud);
+        TMessageRecorder recorder;
+        TClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
+        LoadClassroom(loaded); // no file: the defaults, and no file is made
+        QCOMPARE(loaded, TClassroomSettings());
+        QVERIFY(!QFile::exists(ClassroomFilePath()));
+        QVERIFY(recorder.Texts().isEmpty());
+    }
+
+    void fileText()
+    {
+        const QByteArray text = ClassroomToBytes(Settings(true, QStringLiteral("Маша Петрова"), false));
+        QCOMPARE(text, QStringLiteral("[Classroom]\r\nContinueAfterWrong=1\r\nPupilName=Маша Петрова\r\n"
+                                      "ReadAloud=0\r\n")
+                           .toUtf8());
+    }
+
+    void readFile_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<TClassroomSettings>("expected");
+        const TClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
+        QTest::addRow("saved text") << ClassroomToBytes(all) << all;
+        QTest::addRow("LF line ends and a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[Classroom]\nReadAloud=1\nContinueAfterWrong=1\nPupilName=Ваня\n") << all;
+        QTest::addRow("empty file") << QByteArray() << TClassroomSettings();
+        QTest::addRow("unknown keys and values skipped")
+            << QByteArray("Colour=red\nContinueAfterWrong=yes\nReadAloud=2\n=1\ngarbage\n") << TClassroomSettings();
+        QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << TClassroomSettings();
+        QTest::addRow("name cleaned on reading")
+            << QByteArray("PupilName=  Аня\tБ  \r\n") << Settings(false, QStringLiteral("Аня Б"), false);
+        QTest::addRow("name cut to 50 characters")
+            << (QByteArray("PupilName=") + QString(60, u'Я').toUtf8())
+            << Settings(false, QString(MaxPupilNameLength, u'Я'), false);
+    }
+    void readFile()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(TClassroomSettings, expected);
+        WriteFile(ClassroomFilePath(), stored);
+        TMessageRecorder recorder;
+        TClassroomSettings loaded;
+        LoadClassroom(loaded);
+        QCOMPARE(loaded, expected);
+        QVERIFY(recorder.Texts().isEmpty());
+    }
+
+    // A file too large to be ours is refused before it is read, with one warning.
+    void oversizedFileGivesDefaults()
+    {
+        WriteFile(ClassroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
+        TMessageRecorder recorder;
+        TClassroomSettings loaded;
+        LoadClassroom(loaded);
+        QCOMPARE(loaded, TClassroomSettings());
+        QCOMPARE(recorder.Texts().size(), 1);
+        QVERIFY(recorder.Texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
+    }
+
+    void saveAndLoad()
+    {
+        const TClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
+        TMessageRecorder recorder;
+        QVERIFY(SaveClassroom(saved));
+        TClassroomSettings loaded;
+        LoadClassroom(loaded);
+        QCOMPARE(loaded, saved);
+        QVERIFY(recorder.Texts().isEmpty());
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        const QByteArray old = ClassroomToBytes(Settings(false, QStringLiteral("Оля"), false));
+        WriteFile(ClassroomFilePath(), old);
+        SafeWriteFaults().FailRename = true;
+        TMessageRecorder recorder;
+        QVERIFY(!SaveClassroom(Settings(true, QStringLiteral("Коля"), true)));
+        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
+        QCOMPARE(ReadFile(ClassroomFilePath()), old);
+    }
+};
+
+QTEST_MAIN(TestClassroom)
+#include "tst_classroom.moc"

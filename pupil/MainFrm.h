@@ -14,6 +14,7 @@ class QTimer;
 class QToolButton;
 class TListStore;
 class TPlayArea;
+class TSpeaker;
 
 // The single-instance mutexes of the two programs.
 inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
@@ -44,6 +45,9 @@ public:
     void SetRandomSource(TRandomDraw Draw);
     void SetClock(TClockReading Clock);
     void SetTimerIntervals(int AnimMs, int ClockMs);
+    // The reader of questions aloud; without one the speaker button stays disabled.
+    // The program gives the system's speech, tests a recorder.
+    void SetSpeaker(std::unique_ptr<TSpeaker> Speaker);
 
     // Controls
     QFrame *PnlMenu;
@@ -57,6 +61,7 @@ public:
     QToolButton *SBtnAbout;
     QFrame *PnlImg;
     TPlayArea *ImgMain;
+    QToolButton *SBtnSpeak; // on the board, shown while a question is on it
     QTimer *TmrGmTime;
     QTimer *TmrAnim;
 
@@ -69,6 +74,7 @@ public:
     void SBtnOptClick();
     void SBtnHelpClick();
     void SBtnAboutClick();
+    void SBtnSpeakClick();
     void ImgMainMouseDown(Qt::MouseButton Button, int X, int Y);
     void ImgMainMouseMove(int X, int Y);
     void ImgMainMouseUp(Qt::MouseButton Button, int X, int Y);
@@ -83,6 +89,10 @@ public:
     void ShowCounter();
     quint8 AnswerAt(int X, int Y);
     void UpdateHover(int X, int Y);
+    // Reading aloud: what is on the board now, and stopping it.
+    void ReadQuestion();
+    void ReadAnswers(); // once they are shown
+    void StopReading();
 
     // The running task and the settings it uses.
     const TTaskModel &Task() const { return FTask; }
@@ -99,6 +109,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateSpeakButton();
     void CenterOnScreen();
     // Ends a task whose list cannot be read, with the logo and a warning.
     void FailTask(const QString &Detail);
@@ -106,6 +117,10 @@ private:
     // What a press or release at (X, Y) lands on, as the task takes it.
     quint8 TargetAt(int X, int Y);
     QString ListPath() const; // the file of the list selected in CBKind
+    void UpdateSpeakButton();
+    void ShowSpeakButton(bool Show);
+    void SpeakerAvailabilityChanged();
+    bool ReadsQuestionsAloud() const; // the classroom setting «Читать вопросы вслух»
 
     TListStore &FStore;
     std::unique_ptr<TMutexHandle> FMutex;
@@ -115,4 +130,6 @@ private:
     TTaskModel FTask{FOptions};
     QImage FLogoBmp, FWinBmp, FLossBmp;
     int FAnimCount = 0;
+    std::unique_ptr<TSpeaker> FSpeaker;
+    bool FSpeakerPrepared = false;
 };

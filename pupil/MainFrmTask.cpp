@@ -68,6 +68,7 @@ void TMainForm::StartTask()
     FTask.Start(listIndex, ListPath(), FStore.GetQuestionCount(listIndex),
                 [this, listIndex](int Question, TVQuery &Query) { FStore.ReadQuestion(listIndex, Question, Query); });
     ShowQuestion();
+    ShowSpeakButton(true);
 
     ShowCounter();
     PnlStat->setToolTip(CounterHint);
@@ -87,6 +88,8 @@ void TMainForm::StopTask(int Kind)
     TmrGmTime->stop();
     TmrAnim->stop();
     FTask.Stop();
+    StopReading();
+    ShowSpeakButton(false);
     PnlStat->clear();
     PnlStat->setToolTip(QString());
     ShowPicture(Kind);
@@ -118,6 +121,8 @@ void TMainForm::ShowQuestion()
     ImgMain->update();
     const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
     UpdateHover(pointer.x(), pointer.y());
+    if (ReadsQuestionsAloud())
+        ReadQuestion();
 }
 
 void TMainForm::ShowCounter()
@@ -187,6 +192,7 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
     const quint8 pressed = FTask.Pressed();
     switch (FTask.Release(TargetAt(X, Y))) {
     case TTaskModel::TRelease::Answered: {
+        StopReading();
         {
             QPainter canvas(&ImgMain->Canvas());
             DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), pressed);
@@ -198,6 +204,8 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
     }
     case TTaskModel::TRelease::Revealed:
         UpdateHover(X, Y);
+        if (ReadsQuestionsAloud())
+            ReadAnswers();
         break;
     case TTaskModel::TRelease::Nothing:
         break;

@@ -162,6 +162,12 @@ void TMainForm::CreateControls()
     TmrAnim->setInterval(AnimInterval);
     connect(TmrAnim, &QTimer::timeout, this, &TMainForm::TmrAnimTimer);
 
+    TmrShowRight = new QTimer(this);
+    TmrShowRight->setObjectName(QStringLiteral("TmrShowRight"));
+    TmrShowRight->setInterval(ShowRightInterval);
+    TmrShowRight->setSingleShot(true);
+    connect(TmrShowRight, &QTimer::timeout, this, &TMainForm::TmrShowRightTimer);
+
     CenterOnScreen();
 }
 
@@ -182,6 +188,11 @@ void TMainForm::SetRandomSource(TRandomDraw Draw)
 void TMainForm::SetClock(TClockReading Clock)
 {
     FTask.SetClock(std::move(Clock));
+}
+
+void TMainForm::SetWallClock(TWallClock Clock)
+{
+    FTask.SetWallClock(std::move(Clock));
 }
 
 void TMainForm::SetTimerIntervals(int AnimMs, int ClockMs)
@@ -242,11 +253,14 @@ void TMainForm::closeEvent(QCloseEvent *Event)
 
 void TMainForm::FormClose()
 {
-    // A running task is dropped without a result; its questions stay in the memory.
+    // A running task is dropped without a result; its questions stay in the memory,
+    // and the journal keeps it as cancelled.
     TmrAnim->stop();
     TmrGmTime->stop();
+    TmrShowRight->stop();
     FTask.Stop();
     StopReading();
+    WriteJournal();
     SaveOptions(FOptions);
 }
 
@@ -273,7 +287,26 @@ bool TMainForm::FormKeyUp(QKeyEvent *Event)
 {
     if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;
-    switch (Event->key()) {
+    const int key = Event->key();
+    // While the right card is shown any key but the menu's goes on (the keys that
+    // make a modifier alone do not).
+    const bool menuKey = key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F12;
+    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                             || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (FTask.ShowingRight() && !menuKey && !modifierKey) {
+        ContinueAfterRight();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+    case Qt::Key_5: // the keypad's digits come as the same keys
+        return ChooseCardByKey(key - Qt::Key_1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ShowAnswersByKey();
     case Qt::Key_F1:
         if (!SBtnHelp->isEnabled())
             return false;

@@ -20,12 +20,14 @@ class TSpeaker;
 inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
 inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat Software Development");
 
-// The pictures of the play area, by kind.
-enum TPictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2 };
+// The pictures of the play area, by kind; the result of a learning task is drawn
+// from the task's record.
+enum TPictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2, pkResult = 3 };
 
 inline constexpr int ClockInterval = 1000; // ms between two clock updates
 inline constexpr int AnimInterval = 200;   // ms between two feedback frames
 inline constexpr int AnimFrames = 16;
+inline constexpr int ShowRightInterval = 5000; // ms the right card stays unless the pupil goes on
 
 // The main window of the pupil program: the menu strip, the play area and the task.
 // Its window frame and keys live in MainFrm.cpp, the task flow in MainFrmTask.cpp.
@@ -48,6 +50,7 @@ public:
     // The reader of questions aloud; without one the speaker button stays disabled.
     // The program gives the system's speech, tests a recorder.
     void SetSpeaker(std::unique_ptr<TSpeaker> Speaker);
+    void SetWallClock(TWallClock Clock);
 
     // Controls
     QFrame *PnlMenu;
@@ -64,6 +67,7 @@ public:
     QToolButton *SBtnSpeak; // on the board, shown while a question is on it
     QTimer *TmrGmTime;
     QTimer *TmrAnim;
+    QTimer *TmrShowRight; // learning mode: how long the right card stays
 
     // Event handlers
     void FormCreate();
@@ -80,6 +84,7 @@ public:
     void ImgMainMouseUp(Qt::MouseButton Button, int X, int Y);
     void TmrGmTimeTimer();
     void TmrAnimTimer();
+    void TmrShowRightTimer();
 
     // Task operations
     void StartTask();
@@ -116,11 +121,23 @@ private:
     bool PointInShowAnswers(int X, int Y);
     // What a press or release at (X, Y) lands on, as the task takes it.
     quint8 TargetAt(int X, int Y);
+    // The keys of the task: a card by its number, Enter for the hidden answers, and
+    // any key to go on from the right card. Each gives whether it acted.
+    bool ChooseCardByKey(int Card);
+    bool ShowAnswersByKey();
+    // The feedback of the card just answered, and what follows the feedback.
+    void StartFeedback(quint8 Card);
+    void TakeOutcome(TTaskModel::TOutcome Outcome);
+    void ShowRightAnswer();
+    void ContinueAfterRight();
+    // Appends the task that just ended to the results journal, once.
+    void WriteJournal();
     QString ListPath() const; // the file of the list selected in CBKind
     void UpdateSpeakButton();
     void ShowSpeakButton(bool Show);
     void SpeakerAvailabilityChanged();
     bool ReadsQuestionsAloud() const; // the classroom setting «Читать вопросы вслух»
+    bool QuestionAwaitsAnswer() const;
 
     TListStore &FStore;
     std::unique_ptr<TMutexHandle> FMutex;
@@ -132,4 +149,6 @@ private:
     int FAnimCount = 0;
     std::unique_ptr<TSpeaker> FSpeaker;
     bool FSpeakerPrepared = false;
+    bool FJournalPending = false; // the running or just ended task is not yet journalled
+    bool FJournalWarned = false;  // a journal that cannot be written is told of once a run
 };

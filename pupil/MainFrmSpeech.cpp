@@ -77,6 +77,12 @@ void TMainForm::CreateSpeakButton()
     UpdateSpeakButton();
 }
 
+// Not while an answer's feedback or the right card of learning mode is shown.
+bool TMainForm::QuestionAwaitsAnswer() const
+{
+    return FTask.Playing() && !FTask.InFeedback() && !FTask.ShowingRight();
+}
+
 void TMainForm::SetSpeaker(std::unique_ptr<TSpeaker> Speaker)
 {
     if (FSpeaker)
@@ -99,13 +105,13 @@ void TMainForm::SpeakerAvailabilityChanged()
 {
     UpdateSpeakButton();
     // A question that came up while the speaker was still being found is read now.
-    if (SBtnSpeak->isEnabled() && ReadsQuestionsAloud() && FTask.Playing() && !FTask.InFeedback())
+    if (SBtnSpeak->isEnabled() && ReadsQuestionsAloud() && QuestionAwaitsAnswer())
         ReadQuestion();
 }
 
 void TMainForm::SBtnSpeakClick()
 {
-    if (FTask.Playing() && !FTask.InFeedback())
+    if (QuestionAwaitsAnswer())
         ReadQuestion();
 }
 

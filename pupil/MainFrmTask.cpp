@@ -5,10 +5,12 @@
 #include "platform/VelmoError.h"
 #include "pupil/MainFrm.h"
 #include "pupil/PlayArea.h"
+#include "pupil/ResultsJournal.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -65,8 +67,10 @@ void TMainForm::StartTask()
     CBKind->setEnabled(false);
 
     const int listIndex = CBKind->currentIndex();
+    FTask.SetContinueAfterWrong(FClassroom.ContinueAfterWrong);
     FTask.Start(listIndex, ListPath(), FStore.GetQuestionCount(listIndex),
                 [this, listIndex](int Question, TVQuery &Query) { FStore.ReadQuestion(listIndex, Question, Query); });
+    FJournalPending = true;
     ShowQuestion();
     ShowSpeakButton(true);
 
@@ -87,9 +91,11 @@ void TMainForm::StopTask(int Kind)
 {
     TmrGmTime->stop();
     TmrAnim->stop();
+    TmrShowRight->stop();
     FTask.Stop();
     StopReading();
     ShowSpeakButton(false);
+    WriteJournal();
     PnlStat->clear();
     PnlStat->setToolTip(QString());
     ShowPicture(Kind);
@@ -101,6 +107,17 @@ void TMainForm::StopTask(int Kind)
 
 void TMainForm::ShowPicture(int Kind)
 {
+    if (Kind == pkResult) {
+        QList<bool> answers;
+        for (const TAskedRecord &asked : FTask.Record())
+            answers.append(asked.Result == TAskedRecord::TResult::Right);
+        {
+            QPainter canvas(&ImgMain->Canvas());
+            DrawResultScene(canvas, answers, FormatElapsed(FTask.FinalElapsed()));
+        }
+        ImgMain->update();
+        return;
+    }
     QImage &canvas = ImgMain->Canvas();
     canvas.fill(PictureBackground);
     const QImage *picture = Kind == pkWin ? &FWinBmp : Kind == pkLoss ? &FLossBmp : Kind == pkLogo ? &FLogoBmp : nullptr;
@@ -152,7 +169,7 @@ bool TMainForm::PointInShowAnswers(int X, int Y)
 
 void TMainForm::UpdateHover(int X, int Y)
 {
-    if (!FTask.Playing() || FTask.InFeedback())
+    if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight())
         return;
     if (FTask.AnswersShown()) {
         const quint8 hot = AnswerAt(X, Y);
@@ -189,19 +206,15 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
+    if (FTask.ShowingRight()) {
+        ContinueAfterRight();
+        return;
+    }
     const quint8 pressed = FTask.Pressed();
     switch (FTask.Release(TargetAt(X, Y))) {
-    case TTaskModel::TRelease::Answered: {
-        StopReading();
-        {
-            QPainter canvas(&ImgMain->Canvas());
-            DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), pressed);
-        }
-        ImgMain->update();
-        FAnimCount = AnimFrames;
-        TmrAnim->start();
+    case TTaskModel::TRelease::Answered:
+        StartFeedback(pressed);
         break;
-    }
     case TTaskModel::TRelease::Revealed:
         UpdateHover(X, Y);
         if (ReadsQuestionsAloud())
@@ -244,7 +257,24 @@ void TMainForm::TmrAnimTimer()
         FailTask(Error.Message());
         return;
     }
-    switch (outcome) {
+    TakeOutcome(outcome);
+}
+
+void TMainForm::StartFeedback(quint8 Card)
+{
+    StopReading(); // the pupil has answered
+    {
+        QPainter canvas(&ImgMain->Canvas());
+        DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), Card);
+    }
+    ImgMain->update();
+    FAnimCount = AnimFrames;
+    TmrAnim->start();
+}
+
+void TMainForm::TakeOutcome(TTaskModel::TOutcome Outcome)
+{
+    switch (Outcome) {
     case TTaskModel::TOutcome::NextQuestion:
         ShowQuestion();
         ShowCounter();
@@ -255,5 +285,115 @@ void TMainForm::TmrAnimTimer()
     case TTaskModel::TOutcome::Lost:
         StopTask(pkLoss);
         break;
+    case TTaskModel::TOutcome::ShowRight:
+        ShowRightAnswer();
+        break;
+    case TTaskModel::TOutcome::Finished:
+        StopTask(pkResult);
+        PnlGTime->setText(FormatElapsed(FTask.FinalElapsed())); // the time the result shows
+        break;
+    }
+}
+
+void TMainForm::ShowRightAnswer()
+{
+    const quint8 right = FTask.RightPos();
+    {
+        QPainter canvas(&ImgMain->Canvas());
+        DrawRightAnswerMark(canvas, FTask.Query(), FTask.Answers()[right], right);
+    }
+    ImgMain->update();
+    TmrShowRight->start();
+}
+
+void TMainForm::TmrShowRightTimer()
+{
+    if (FTask.ShowingRight())
+        ContinueAfterRight();
+}
+
+void TMainForm::ContinueAfterRight()
+{
+    TmrShowRight->stop();
+    TTaskModel::TOutcome outcome;
+    try {
+        outcome = FTask.FinishShowRight();
+    } catch (const EVelmoError &Error) {
+        FailTask(Error.Message());
+        return;
+    }
+    TakeOutcome(outcome);
+}
+
+bool TMainForm::ChooseCardByKey(int Card)
+{
+    if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight() || !FTask.AnswersShown()
+        || Card >= FTask.Answers().size())
+        return false;
+    FTask.Press(quint8(Card));
+    if (FTask.Release(quint8(Card)) != TTaskModel::TRelease::Answered)
+        return false;
+    StartFeedback(quint8(Card));
+    return true;
+}
+
+bool TMainForm::ShowAnswersByKey()
+{
+    if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight() || FTask.AnswersShown())
+        return false;
+    FTask.Press(PressedShowAnswers);
+    if (FTask.Release(PressedShowAnswers) != TTaskModel::TRelease::Revealed)
+        return false;
+    const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
+    UpdateHover(pointer.x(), pointer.y());
+    if (ReadsQuestionsAloud())
+        ReadAnswers();
+    return true;
+}
+
+void TMainForm::WriteJournal()
+{
+    if (!FJournalPending || FTask.Playing())
+        return;
+    FJournalPending = false;
+    TJournalTask task;
+    task.Started = FTask.StartedAt();
+    task.Pupil = FClassroom.PupilName;
+    task.ListName = CBKind->itemText(FTask.ListIndex());
+    task.FileName = QFileInfo(ListPath()).fileName();
+    switch (FTask.End()) {
+    case TTaskEnd::Won:
+        task.End = TJournalTask::TEnd::Won;
+        break;
+    case TTaskEnd::Lost:
+        task.End = TJournalTask::TEnd::Lost;
+        break;
+    case TTaskEnd::Finished:
+        task.End = TJournalTask::TEnd::Finished;
+        break;
+    case TTaskEnd::Cancelled:
+        task.End = TJournalTask::TEnd::Cancelled;
+        break;
+    }
+    for (const TAskedRecord &asked : FTask.Record()) {
+        TJournalRow row;
+        row.Number = asked.QuestionIndex + 1;
+        row.Question = asked.Text;
+        row.Answer = asked.Answer;
+        row.Result = asked.Result == TAskedRecord::TResult::Right   ? TJournalRow::TResult::Right
+                     : asked.Result == TAskedRecord::TResult::Wrong ? TJournalRow::TResult::Wrong
+                                                                    : TJournalRow::TResult::NotAnswered;
+        row.Seconds = int((asked.Milliseconds + 500) / 1000);
+        task.Rows.append(row);
+    }
+    // Play goes on without the journal; a journal that cannot be written is told of once.
+    try {
+        const QString path = JournalFilePath();
+        if (path.isEmpty())
+            throw EVelmoError(QStringLiteral("Невозможно записать журнал результатов."));
+        AppendToJournal(path, task);
+    } catch (const EVelmoError &Error) {
+        if (!std::exchange(FJournalWarned, true))
+            ShowWarning(Error.Message());
     }
 }

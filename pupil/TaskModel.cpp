@@ -15,6 +15,19 @@ constexpr qint64 HoursPerDay = 24;
 constexpr int NewestAsked = AskedCount - 1;
 constexpr int MaxRepeats = 3; // a wrongly answered question opens at most three more tasks
 
+// Moves a question to the newest place of the memory, or adds it there: a question
+// asked again counts as just asked, as the newest one does by standing there.
+void MakeNewestAsked(int ListIndex, int QuestionIndex, TAskedArr &Asked)
+{
+    const auto entry = std::find_if(Asked.begin(), Asked.end(), [&](const TAskedQuestion &Entry) {
+        return Entry.ListIndex == ListIndex && Entry.QuestionIndex == QuestionIndex;
+    });
+    if (entry == Asked.end())
+        AddAsked(ListIndex, QuestionIndex, Asked);
+    else
+        std::rotate(entry, entry + 1, Asked.end());
+}
+
 qint64 SteadyMilliseconds()
 {
     static QElapsedTimer timer;
@@ -54,6 +67,7 @@ TTaskModel::TTaskModel(TOptRec &Options)
     : FOptions(Options)
     , FRandom([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(FGenerator); })
     , FClock(SteadyMilliseconds)
+    , FWallClock(QDateTime::currentDateTime)
 {
 }
 
@@ -68,6 +82,15 @@ void TTaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, TQ
     FListIndex = ListIndex;
     FListCount = ListCount;
     FQuestionNo = 0;
+    FContinueAfterWrong = FContinueSetting;
+    FShowingRight = false;
+    FRecord.clear();
+    FMissed.clear();
+    FEnd = TTaskEnd::Cancelled;
+    FStartedAt = FWallClock();
+    // Questions missed in another list, or with the repeat switched off, are not asked again.
+    if (FRepeatListIndex != ListIndex || !FOptions.RepeatWrong)
+        FRepeats.clear();
     try {
         if (FListCount <= 0) // the list was emptied since start-up: nothing to ask
             throw EVelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(FListPath)));
@@ -80,21 +103,65 @@ void TTaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, TQ
     FStartTime = FClock();
 }
 
+void TTaskModel::Stop()
+{
+    if (FPlaying)
+        EndTask(TTaskEnd::Cancelled);
+}
+
 void TTaskModel::Cancel()
 {
     Stop();
     FLastRight = true;
     FPressed = PressedNothing;
+    FRepeats.clear();
+    FMissed.clear();
+}
+
+void TTaskModel::EndTask(TTaskEnd End)
+{
+    CloseRecord();
+    FPlaying = false;
+    FFeedback = false;
+    FShowingRight = false;
+    FEnd = End;
+    FFinalElapsed = Elapsed();
+    FRepeats.clear();
+    for (const TRepeat &missed : std::as_const(FMissed)) {
+        if (missed.Count < MaxRepeats)
+            FRepeats.append(missed);
+    }
+    FMissed.clear();
+    FRepeatListIndex = FListIndex;
+}
+
+void TTaskModel::CloseRecord()
+{
+    if (!FRecord.isEmpty() && FRecord.last().Result == TAskedRecord::TResult::NotAnswered
+        && FRecord.last().Milliseconds == 0)
+        FRecord.last().Milliseconds = std::max<qint64>(FClock() - FQuestionShownAt, 0);
+}
+
+int TTaskModel::RightCount() const
+{
+    return int(std::count_if(FRecord.begin(), FRecord.end(), [](const TAskedRecord &Asked) {
+        return Asked.Result == TAskedRecord::TResult::Right;
+    }));
 }
 
 void TTaskModel::NextQuestion()
 {
     TAskedArr &asked = FOptions.Asked;
-    const TAskedQuestion &newest = asked[NewestAsked];
     int question;
-    if (!FLastRight && FOptions.RepeatWrong && FListIndex == newest.ListIndex && FRepeatCount < MaxRepeats) {
-        question = newest.QuestionIndex;
-        ++FRepeatCount;
+    // A question missed in the last task of this list comes first; the list may
+    // have been shortened since.
+    while (!FRepeats.isEmpty() && FRepeats.first().QuestionIndex >= FListCount)
+        FRepeats.removeFirst();
+    if (FOptions.RepeatWrong && !FRepeats.isEmpty()) {
+        const TRepeat repeat = FRepeats.takeFirst();
+        question = repeat.QuestionIndex;
+        FRepeatCount = repeat.Count + 1;
+        MakeNewestAsked(FListIndex, question, asked);
     } else {
         // Fewer than FListCount entries of this list stay, so the drawing below ends.
         if (CountAsked(asked, FListIndex) >= FListCount)
@@ -116,11 +183,16 @@ void TTaskModel::NextQuestion()
     if (FQuery.Answers.isEmpty() || FQuery.Answers.size() > MaxAnswers)
         throw EVelmoError(DamagedFileMessage(FListPath, QStringLiteral("у вопроса нет вариантов ответа")));
     ShuffleAnswers(FQuery.Answers, FAnswers, FRightPos);
+    TAskedRecord record;
+    record.QuestionIndex = question;
+    record.Text = FQuery.Text;
+    FRecord.append(record);
+    FQuestionShownAt = FClock();
 }
 
 void TTaskModel::Press(quint8 Target)
 {
-    if (!FPlaying || FFeedback)
+    if (!FPlaying || FFeedback || FShowingRight)
         return;
     if (FAnswersShown)
         FPressed = Target < FAnswers.size() ? Target : PressedNothing;
@@ -130,12 +202,18 @@ void TTaskModel::Press(quint8 Target)
 
 TTaskModel::TRelease TTaskModel::Release(quint8 Target)
 {
-    if (!FPlaying || FFeedback)
+    if (!FPlaying || FFeedback || FShowingRight)
         return TRelease::Nothing;
     TRelease result = TRelease::Nothing;
     if (FAnswersShown && FPressed != PressedNothing && Target == FPressed) {
         FLastRight = FPressed == FRightPos;
         FFeedback = true;
+        TAskedRecord &record = FRecord.last();
+        record.Answer = FAnswers[FPressed];
+        record.Result = FLastRight ? TAskedRecord::TResult::Right : TAskedRecord::TResult::Wrong;
+        record.Milliseconds = std::max<qint64>(FClock() - FQuestionShownAt, 0);
+        if (!FLastRight)
+            FMissed.append(TRepeat{record.QuestionIndex, FRepeatCount});
         result = TRelease::Answered;
     } else if (!FAnswersShown && FPressed == PressedShowAnswers && Target == PressedShowAnswers) {
         FAnswersShown = true;
@@ -148,7 +226,22 @@ TTaskModel::TRelease TTaskModel::Release(quint8 Target)
 TTaskModel::TOutcome TTaskModel::FinishFeedback()
 {
     FFeedback = false;
-    if (FLastRight && FQuestionNo < TaskLength() - 1) {
+    if (!FLastRight && FContinueAfterWrong) {
+        FShowingRight = true;
+        return TOutcome::ShowRight;
+    }
+    return Advance();
+}
+
+TTaskModel::TOutcome TTaskModel::FinishShowRight()
+{
+    FShowingRight = false;
+    return Advance();
+}
+
+TTaskModel::TOutcome TTaskModel::Advance()
+{
+    if ((FLastRight || FContinueAfterWrong) && FQuestionNo < TaskLength() - 1) {
         ++FQuestionNo;
         try {
             NextQuestion();
@@ -158,8 +251,13 @@ TTaskModel::TOutcome TTaskModel::FinishFeedback()
         }
         return TOutcome::NextQuestion;
     }
-    FPlaying = false;
-    return FLastRight ? TOutcome::Won : TOutcome::Lost;
+    if (FMissed.isEmpty()) {
+        EndTask(TTaskEnd::Won);
+        return TOutcome::Won;
+    }
+    const bool finished = FContinueAfterWrong;
+    EndTask(finished ? TTaskEnd::Finished : TTaskEnd::Lost);
+    return finished ? TOutcome::Finished : TOutcome::Lost;
 }
 
 void TTaskModel::ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos)

@@ -1,6 +1,8 @@
 #pragma once
 #include "pupil/OptUtils.h"
 #include "store/VClasses.h"
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <random>
@@ -28,6 +30,24 @@ using TRandomDraw = std::function<int(int Range)>;
 using TClockReading = std::function<qint64()>;
 // Reads question QuestionIndex of the task's list into Query; throws EVelmoError.
 using TQuestionReader = std::function<void(int QuestionIndex, TVQuery &Query)>;
+// The date and time of day, for the start of a task.
+using TWallClock = std::function<QDateTime()>;
+
+// One question as a task asked it: its place in the list (from 0), its text, the
+// text of the card the pupil chose (empty when no answer was given), and the time
+// from its showing to the answer or to the end of the task.
+struct TAskedRecord
+{
+    enum class TResult { NotAnswered, Right, Wrong };
+    int QuestionIndex = -1;
+    QString Text;
+    QString Answer;
+    TResult Result = TResult::NotAnswered;
+    qint64 Milliseconds = 0;
+};
+
+// How a task ended.
+enum class TTaskEnd { Won, Lost, Finished, Cancelled };
 
 // One task of the pupil program, without widgets: the choice of questions against
 // the memory of recently asked ones and the repeat rule, the order of the answers,
@@ -36,7 +56,14 @@ using TQuestionReader = std::function<void(int QuestionIndex, TVQuery &Query)>;
 //
 //   Idle --Start--> Question --Release on the pressed card--> Feedback
 //   Feedback --FinishFeedback--> Question (right, more to ask) | Idle (won or lost)
-//   Question, Feedback --Cancel--> Idle
+//   Question, Feedback, ShowingRight --Cancel--> Idle
+//
+// In learning mode (SetContinueAfterWrong) a wrong answer does not end the task:
+//   Feedback (wrong) --FinishFeedback--> ShowingRight --FinishShowRight-->
+//   Question (more to ask) | Idle (finished)
+// and the last answer ends it won when every answer was right, else finished.
+// Every question missed in a task is asked again at the start of the next task in
+// the same list, as the one missed question of a lost task is.
 class TTaskModel
 {
 public:
@@ -50,25 +77,33 @@ public:
 
     void SetRandomSource(TRandomDraw Random) { FRandom = std::move(Random); }
     void SetClock(TClockReading Clock) { FClock = std::move(Clock); }
+    void SetWallClock(TWallClock Clock) { FWallClock = std::move(Clock); }
+    // Learning mode for the tasks started from now on.
+    void SetContinueAfterWrong(bool Continue) { FContinueSetting = Continue; }
 
     // Begins a task in list ListIndex, the file ListPath of ListCount questions, and
     // reads its first question. Throws EVelmoError when the list holds no question or
     // cannot be read; the task is then over.
     void Start(int ListIndex, const QString &ListPath, int ListCount, TQuestionReader Reader);
     // Ends the task; a cancel also drops a pending repeat.
-    void Stop() { FPlaying = false; FFeedback = false; }
+    void Stop();
     void Cancel();
 
     // Press and release of the left button on Target: a card's display position,
-    // PressedShowAnswers or PressedNothing. Both do nothing while idle or in feedback.
+    // PressedShowAnswers or PressedNothing. Both do nothing while idle, in feedback
+    // or while the right answer is shown.
     void Press(quint8 Target);
     enum class TRelease { Nothing, Answered, Revealed };
     TRelease Release(quint8 Target);
 
     // After the feedback of an answer: the next question is read (throws EVelmoError
-    // and ends the task when it cannot be), or the task ends won or lost.
-    enum class TOutcome { NextQuestion, Won, Lost };
+    // and ends the task when it cannot be), or the task ends won or lost; in learning
+    // mode a wrong answer goes on to the showing of the right card (ShowRight).
+    enum class TOutcome { NextQuestion, Won, Lost, ShowRight, Finished };
     TOutcome FinishFeedback();
+    // After the right card was shown in learning mode: the next question, or the end
+    // of the task (Finished, since an answer was wrong). Throws as FinishFeedback.
+    TOutcome FinishShowRight();
 
     // Display order of Answers (the correct one first) and the position of the
     // correct one: each answer in turn takes a drawn slot, or the next free one to
@@ -77,6 +112,8 @@ public:
 
     bool Playing() const { return FPlaying; }
     bool InFeedback() const { return FFeedback; }
+    bool ShowingRight() const { return FShowingRight; }
+    bool LearningMode() const { return FContinueAfterWrong; }
     bool AnswersShown() const { return FAnswersShown; }
     bool LastRight() const { return FLastRight; }
     int ListIndex() const { return FListIndex; }
@@ -89,14 +126,35 @@ public:
     const TStrLst &Answers() const { return FAnswers; } // in display order
     QString CounterText() const;                          // "2 из 5"
     qint64 Elapsed() const { return FClock() - FStartTime; }
+    // The elapsed time at the end of the last task.
+    qint64 FinalElapsed() const { return FFinalElapsed; }
+
+    // What the last (or the running) task asked, in order, and how it went.
+    QDateTime StartedAt() const { return FStartedAt; }
+    const QList<TAskedRecord> &Record() const { return FRecord; }
+    int RightCount() const;
+    // How the last task ended; meaningful once it is over.
+    TTaskEnd End() const { return FEnd; }
 
 private:
+    // A question missed in a task, to be asked again at the start of the next one,
+    // and how many times it has been asked again already.
+    struct TRepeat
+    {
+        int QuestionIndex;
+        int Count;
+    };
+
     void NextQuestion();
+    TOutcome Advance(); // the next question or the end, after an answer
+    void EndTask(TTaskEnd End);
+    void CloseRecord(); // stops the clock of the question on the screen
 
     TOptRec &FOptions;
     std::mt19937 FGenerator;
     TRandomDraw FRandom;
     TClockReading FClock;
+    TWallClock FWallClock;
     TQuestionReader FReader;
 
     TVQuery FQuery;
@@ -113,4 +171,16 @@ private:
     quint8 FPressed = PressedNothing;
     bool FLastRight = true;
     int FRepeatCount = 0;
+
+    bool FContinueSetting = false;
+    bool FContinueAfterWrong = false; // the setting as the running task took it
+    bool FShowingRight = false;
+    int FRepeatListIndex = -1;
+    QList<TRepeat> FRepeats; // for the next task in FRepeatListIndex, in order
+    QList<TRepeat> FMissed;  // missed in the running task
+    QDateTime FStartedAt;
+    QList<TAskedRecord> FRecord;
+    qint64 FQuestionShownAt = 0;
+    qint64 FFinalElapsed = 0;
+    TTaskEnd FEnd = TTaskEnd::Cancelled;
 };

@@ -102,5 +102,13 @@ void SetShowAnswersFont(TCanvas &Canvas);
 void GetShowAnswersRect(TCanvas &Canvas, const TVQuery &Question, QRect &R);
 void DrawShowAnswersButton(TCanvas &Canvas, const TVQuery &Question, bool Highlighted);
 
+// Learning mode: after a wrong answer, the card Index holding the right Answer is
+// shown as right (pale green paper, its text, a green frame); the other cards stay.
+void DrawRightAnswerMark(TCanvas &Canvas, const TVQuery &Question, const QString &Answer, int Index);
+// The end of a task with some answers wrong: "Правильно N из M" as lettering, a ball
+// per question in the order asked (true for a right answer) and the task's Time, on
+// the background of the win and loss pictures, filling the canvas.
+void DrawResultScene(TCanvas &Canvas, const QList<bool> &Answers, const QString &Time);
+
 // The card under point P among Count cards, or NoAnswer.
 quint8 AnswerAtPoint(TCanvas &Canvas, const TVQuery &Question, int Count, const QPoint &P);

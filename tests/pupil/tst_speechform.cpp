@@ -83,10 +83,15 @@ class TestSpeechForm : public QObject
         QTest::mousePress(Form->ImgMain, Qt::LeftButton, {}, P);
         QTest::mouseRelease(Form->ImgMain, Qt::LeftButton, {}, P);
     }
-    void Answer(bool Right)
+    // Answers by a click on the card, or by its number key.
+    void Answer(bool Right, bool ByKey = false)
     {
         const int right = Form->Task().RightPos();
-        Click(CardRect(Right ? right : (right + 1) % int(Form->Task().Answers().size())).center());
+        const int card = Right ? right : (right + 1) % int(Form->Task().Answers().size());
+        if (ByKey)
+            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + card));
+        else
+            Click(CardRect(card).center());
     }
     void FinishFeedback()
     {
@@ -172,12 +177,15 @@ private Q_SLOTS:
     void hiddenAnswersAreNotGivenAway_data()
     {
         QTest::addColumn<bool>("readAloud");
-        QTest::addRow("reading on request") << false;
-        QTest::addRow("reading every question") << true;
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("reading on request") << false << false;
+        QTest::addRow("reading every question, shown by click") << true << false;
+        QTest::addRow("reading every question, shown by Enter") << true << true;
     }
     void hiddenAnswersAreNotGivenAway()
     {
         QFETCH(bool, readAloud);
+        QFETCH(bool, byKey);
         Open(2, readAloud, QString(), true);
         Form->SBtnNewGame->click();
         QTest::keyClick(Form.get(), Qt::Key_F5);
@@ -185,7 +193,10 @@ private Q_SLOTS:
         if (!readAloud)
             expected.removeLast();
         QCOMPARE(Speaker->Calls, expected);
-        Click(ShowAnswersRect().center());
+        if (byKey)
+            QTest::keyClick(Form.get(), Qt::Key_Return);
+        else
+            Click(ShowAnswersRect().center());
         QVERIFY(Form->Task().AnswersShown());
         if (readAloud) {
             const QStringList answers = Reading().section(u'|', 1).split(u'|');
@@ -199,14 +210,21 @@ private Q_SLOTS:
 
     // «Читать вопросы вслух» reads each new question as it appears; answering
     // stops the reading, and so does the end of the task.
+    void readsEachQuestionAndStopsOnAnswer_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("answered by click") << false;
+        QTest::addRow("answered by number key") << true;
+    }
     void readsEachQuestionAndStopsOnAnswer()
     {
+        QFETCH(bool, byKey);
         Open(2, true);
         Form->SBtnNewGame->click();
         QStringList expected{Reading()};
         QCOMPARE(Speaker->Calls, expected);
         const QString first = Form->Task().Query().Text;
-        Answer(true);
+        Answer(true, byKey);
         expected.append(QStringLiteral("stop"));
         QCOMPARE(Speaker->Calls, expected);
         // Nothing is read while the answer is being shown.
@@ -217,13 +235,35 @@ private Q_SLOTS:
         expected.append(Reading());
         QCOMPARE(Speaker->Calls, expected);
         QVERIFY(Form->Task().Query().Text != first);
-        Answer(true);
+        Answer(true, byKey);
         FinishFeedback(); // won
         QVERIFY(!Form->Task().Playing());
         expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
         QCOMPARE(Speaker->Calls, expected);
         QVERIFY(Form->SBtnSpeak->isHidden());
         QTest::keyClick(Form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->Calls, expected);
+    }
+
+    // In learning mode the right card shown after a wrong answer is not read; the
+    // next question is, when the pupil goes on.
+    void learningModeReadsTheNextQuestion()
+    {
+        Open(2, true);
+        Form->Classroom().ContinueAfterWrong = true;
+        Form->SBtnNewGame->click();
+        QStringList expected{Reading()};
+        const QString first = Form->Task().Query().Text;
+        Answer(false);
+        expected.append(QStringLiteral("stop"));
+        FinishFeedback();
+        QVERIFY(Form->Task().ShowingRight());
+        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QCOMPARE(Speaker->Calls, expected);
+        Click(QPoint(5, 5)); // goes on
+        QVERIFY(!Form->Task().ShowingRight());
+        QVERIFY(Form->Task().Query().Text != first);
+        expected.append(Reading());
         QCOMPARE(Speaker->Calls, expected);
     }
 

@@ -212,6 +212,165 @@ private Q_SLOTS:
         QCOMPARE(Task->RepeatCount(), 0);
     }
 
+    // Learning mode: a wrong answer's feedback is followed by the showing of the right
+    // card, then the task goes on; its end is a win only when every answer was right.
+    void learningTask_data()
+    {
+        QTest::addColumn<int>("qCount");
+        QTest::addColumn<QString>("answers"); // R right, W wrong
+        QTest::addColumn<int>("end");         // TTaskEnd
+        QTest::addColumn<int>("rightCount");
+        QTest::addRow("all right: won") << 3 << "RRR" << int(TTaskEnd::Won) << 3;
+        QTest::addRow("a wrong answer in the middle") << 3 << "RWR" << int(TTaskEnd::Finished) << 2;
+        QTest::addRow("the last answer wrong") << 3 << "RRW" << int(TTaskEnd::Finished) << 2;
+        QTest::addRow("all wrong") << 4 << "WWWW" << int(TTaskEnd::Finished) << 0;
+        QTest::addRow("one question, wrong") << 1 << "W" << int(TTaskEnd::Finished) << 0;
+    }
+    void learningTask()
+    {
+        QFETCH(int, qCount);
+        QFETCH(QString, answers);
+        QFETCH(int, end);
+        QFETCH(int, rightCount);
+        Make(quint8(qCount));
+        Task->SetContinueAfterWrong(true);
+        Start(8);
+        QVERIFY(Task->LearningMode());
+        QSet<QString> asked;
+        for (int i = 0; i < answers.size(); ++i) {
+            const bool right = answers[i] == u'R';
+            const bool last = i + 1 == answers.size();
+            QVERIFY(!asked.contains(Task->Query().Text));
+            asked.insert(Task->Query().Text);
+            QCOMPARE(Task->CounterText(), QStringLiteral("%1 из %2").arg(i + 1).arg(qCount));
+            QCOMPARE(Answer(right), TTaskModel::TRelease::Answered);
+            QCOMPARE(Task->LastRight(), right);
+            TTaskModel::TOutcome outcome = Task->FinishFeedback();
+            if (!right) {
+                QCOMPARE(outcome, TTaskModel::TOutcome::ShowRight);
+                QVERIFY(Task->ShowingRight());
+                QVERIFY(Task->Playing());
+                // The cards take no answer while the right one is shown.
+                Task->Press(Task->RightPos());
+                QCOMPARE(Task->Release(Task->RightPos()), TTaskModel::TRelease::Nothing);
+                outcome = Task->FinishShowRight();
+                QVERIFY(!Task->ShowingRight());
+            }
+            if (!last)
+                QCOMPARE(outcome, TTaskModel::TOutcome::NextQuestion);
+            else
+                QCOMPARE(outcome, end == int(TTaskEnd::Won) ? TTaskModel::TOutcome::Won : TTaskModel::TOutcome::Finished);
+        }
+        QVERIFY(!Task->Playing());
+        QCOMPARE(int(Task->End()), end);
+        QCOMPARE(Task->RightCount(), rightCount);
+        QCOMPARE(Task->Record().size(), answers.size());
+    }
+
+    // The setting is taken at the start: changed during a task, it acts from the next one.
+    void learningModeTakenAtStart()
+    {
+        Make(3);
+        Start(8);
+        Task->SetContinueAfterWrong(true);
+        Answer(false);
+        QCOMPARE(Task->FinishFeedback(), TTaskModel::TOutcome::Lost);
+        QCOMPARE(Task->End(), TTaskEnd::Lost);
+        Start(8);
+        QVERIFY(Task->LearningMode());
+    }
+
+    // Every question missed in a learning task is asked again at the start of the next
+    // task in the list, in the order they were missed, each at most three more times,
+    // and each counts in the memory as just asked.
+    void learningRepeatsEveryMissedQuestion()
+    {
+        Make(4);
+        Task->SetContinueAfterWrong(true);
+        Draws = {1, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 6}; // questions 1, 2, 5, 6 with their shuffles
+        Start(10);
+        const QString answers = QStringLiteral("WRWR");
+        QStringList missed;
+        for (const QChar a : answers) {
+            if (a == u'W')
+                missed.append(Task->Query().Text);
+            Answer(a == u'R');
+            if (Task->FinishFeedback() == TTaskModel::TOutcome::ShowRight)
+                Task->FinishShowRight();
+        }
+        QCOMPARE(missed, (QStringList{"Q1", "Q5"}));
+        QCOMPARE(Task->End(), TTaskEnd::Finished);
+
+        for (int showing = 1; showing <= 3; ++showing) {
+            Start(10);
+            QCOMPARE(Task->Query().Text, QStringLiteral("Q1"));
+            QCOMPARE(Task->RepeatCount(), showing);
+            QCOMPARE(Options.Asked[AskedCount - 1].QuestionIndex, 1);
+            Answer(false);
+            Task->FinishFeedback();
+            Task->FinishShowRight();
+            QCOMPARE(Task->Query().Text, QStringLiteral("Q5"));
+            QCOMPARE(Task->RepeatCount(), showing);
+            QCOMPARE(Options.Asked[AskedCount - 1].QuestionIndex, 5);
+            QCOMPARE(Options.Asked[AskedCount - 2].QuestionIndex, 1);
+            Answer(false);
+            Task->FinishFeedback();
+            Task->FinishShowRight();
+            // The rest of the task is drawn at random, never a question asked in it.
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(Task->Query().Text != QStringLiteral("Q1") && Task->Query().Text != QStringLiteral("Q5"));
+                QCOMPARE(Task->RepeatCount(), 0);
+                Answer(true);
+                Task->FinishFeedback();
+            }
+            QCOMPARE(Task->End(), TTaskEnd::Finished);
+        }
+        // Missed at their third repeat, both are done with.
+        Start(10);
+        QVERIFY(Task->Query().Text != QStringLiteral("Q1") && Task->Query().Text != QStringLiteral("Q5"));
+        QCOMPARE(Task->RepeatCount(), 0);
+    }
+
+    // What a task asked: each question with the chosen card, whether it was right and
+    // its time; a cancel leaves the question on the screen unanswered, timed to the cancel.
+    void recordOfATask()
+    {
+        Make(3);
+        Task->SetContinueAfterWrong(true);
+        Task->SetWallClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)); });
+        Draws = {3, 0, 0, 0};
+        Start(8);
+        QCOMPARE(Task->StartedAt(), QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)));
+        Now = 4200;
+        Answer(false);
+        const QString wrongCard = Task->Answers()[(Task->RightPos() + 1) % 3];
+        Now = 9000; // the right card shown
+        Task->FinishFeedback();
+        Now = 12000;
+        Task->FinishShowRight();
+        Now = 15500;
+        Answer(true);
+        Task->FinishFeedback();
+        Now = 16000;
+        Task->Stop();
+        QCOMPARE(Task->End(), TTaskEnd::Cancelled);
+        QCOMPARE(Task->FinalElapsed(), qint64(16000));
+        const QList<TAskedRecord> &record = Task->Record();
+        QCOMPARE(record.size(), 3);
+        QCOMPARE(record[0].QuestionIndex, 3);
+        QCOMPARE(record[0].Text, QStringLiteral("Q3"));
+        QCOMPARE(record[0].Answer, wrongCard);
+        QCOMPARE(record[0].Result, TAskedRecord::TResult::Wrong);
+        QCOMPARE(record[0].Milliseconds, qint64(4200));
+        QCOMPARE(record[1].Answer, QString(record[1].Text).replace(u'Q', u'R'));
+        QCOMPARE(record[1].Result, TAskedRecord::TResult::Right);
+        QCOMPARE(record[1].Milliseconds, qint64(3500));
+        QCOMPARE(record[2].Answer, QString());
+        QCOMPARE(record[2].Result, TAskedRecord::TResult::NotAnswered);
+        QCOMPARE(record[2].Milliseconds, qint64(500));
+        QCOMPARE(Task->RightCount(), 1);
+    }
+
     void clockCountsFromTheStart()
     {
         Make(3);

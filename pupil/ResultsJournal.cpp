@@ -1,0 +1,133 @@
+#include "pupil/ResultsJournal.h"
+#include "platform/VelmoError.h"
+#include "pupil/OptUtils.h"
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray RowEnd = QByteArrayLiteral("\r\n");
+// How far back from the end a torn row's start is looked for: far more than the
+// rows of one task can take.
+constexpr qint64 TornTailLimit = 1024 * 1024;
+
+QString EndText(TJournalTask::TEnd End)
+{
+    switch (End) {
+    case TJournalTask::TEnd::Won:
+        return QStringLiteral("победа");
+    case TJournalTask::TEnd::Lost:
+        return QStringLiteral("поражение");
+    case TJournalTask::TEnd::Finished:
+        return QStringLiteral("завершено");
+    case TJournalTask::TEnd::Cancelled:
+        break;
+    }
+    return QStringLiteral("прервано");
+}
+
+QString ResultText(TJournalRow::TResult Result)
+{
+    switch (Result) {
+    case TJournalRow::TResult::Right:
+        return QStringLiteral("да");
+    case TJournalRow::TResult::Wrong:
+        return QStringLiteral("нет");
+    case TJournalRow::TResult::NotAnswered:
+        break;
+    }
+    return QString();
+}
+
+QString JournalError(const QString &Path)
+{
+    return QStringLiteral("Невозможно записать журнал результатов %1.").arg(QDir::toNativeSeparators(Path));
+}
+
+// Where the complete rows of a file of Size bytes end: after its last CRLF, found in
+// Tail, the file's last bytes. -1 when Tail holds no CRLF.
+qint64 CompleteRowsEnd(qint64 Size, const QByteArray &Tail)
+{
+    const qsizetype end = Tail.lastIndexOf(RowEnd);
+    return end < 0 ? -1 : Size - Tail.size() + end + RowEnd.size();
+}
+
+} // namespace
+
+QString JournalFilePath()
+{
+    return OptFolder.isEmpty() ? QString() : OptFolder + QLatin1String(JournalFileName);
+}
+
+QByteArray JournalField(const QString &Text)
+{
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n')
+                        || text.startsWith(u' ') || text.endsWith(u' ');
+    if (!quoted)
+        return text.toUtf8();
+    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return '"' + text.toUtf8() + '"';
+}
+
+QByteArray JournalHeader()
+{
+    return QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог").toUtf8() + RowEnd;
+}
+
+QByteArray JournalRows(const TJournalTask &Task)
+{
+    const QList<QByteArray> taskFields = {
+        JournalField(Task.Started.toString(QStringLiteral("dd.MM.yyyy"))),
+        JournalField(Task.Started.toString(QStringLiteral("HH:mm:ss"))),
+        JournalField(Task.Pupil),
+        JournalField(Task.ListName),
+        JournalField(Task.FileName),
+    };
+    const QByteArray end = JournalField(EndText(Task.End));
+    QByteArray rows;
+    for (const TJournalRow &row : Task.Rows) {
+        QList<QByteArray> fields = taskFields;
+        fields << QByteArray::number(row.Number) << JournalField(row.Question) << JournalField(row.Answer)
+               << JournalField(ResultText(row.Result)) << QByteArray::number(row.Seconds) << end;
+        rows += fields.join(';') + RowEnd;
+    }
+    return rows;
+}
+
+void AppendToJournal(const QString &Path, const TJournalTask &Task)
+{
+    if (Task.Rows.isEmpty())
+        return;
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        throw EVelmoError(JournalError(Path));
+    qint64 size = file.size();
+    QByteArray block;
+    if (size > 0) {
+        const qint64 tailSize = std::min(size, TornTailLimit);
+        QByteArray tail;
+        if (!file.seek(size - tailSize) || (tail = file.read(tailSize)).size() != tailSize)
+            throw EVelmoError(JournalError(Path));
+        if (!tail.endsWith(RowEnd)) {
+            // A row torn by an earlier failure is dropped, so that the new rows start
+            // a line; a tail too long to be one of ours is kept and ended instead.
+            const qint64 complete = CompleteRowsEnd(size, tail);
+            if (complete < 0 && size > TornTailLimit) {
+                block = RowEnd;
+            } else {
+                size = std::max<qint64>(complete, 0);
+                if (!file.resize(size))
+                    throw EVelmoError(JournalError(Path));
+            }
+        }
+    }
+    if (size == 0)
+        block = ByteOrderMark + JournalHeader();
+    block += JournalRows(Task);
+    if (file.write(block) != block.size() || !file.flush())
+        throw EVelmoError(JournalError(Path));
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The results journal "VlmJournal.csv" beside "VlmOpt.dat": one row per question
+// asked, appended when a task ends, for a teacher to open in a spreadsheet.
+//
+// UTF-8 with a byte-order mark at the start of the file; lines end with CRLF; ";"
+// between fields; a field holding ; " CR or LF, or starting or ending with a space,
+// is quoted with inner quotes doubled. Line breaks inside a field are written as LF
+// alone, so that CRLF only ever ends a row. The first line is the header:
+//
+//   Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог
+//
+// Дата and Время are the start of the task (dd.MM.yyyy, HH:mm:ss), Номер the
+// question's place in the list file from 1, Верно "да", "нет" or empty when not
+// answered, Секунды whole seconds, Итог the task's end, the same for all its rows.
+
+inline constexpr char JournalFileName[] = "VlmJournal.csv";
+
+struct TJournalRow
+{
+    enum class TResult { NotAnswered, Right, Wrong };
+    int Number = 0; // from 1
+    QString Question;
+    QString Answer;
+    TResult Result = TResult::NotAnswered;
+    int Seconds = 0;
+};
+
+struct TJournalTask
+{
+    enum class TEnd { Won, Lost, Finished, Cancelled };
+    QDateTime Started;
+    QString Pupil;
+    QString ListName;
+    QString FileName; // without the folder
+    TEnd End = TEnd::Cancelled;
+    QList<TJournalRow> Rows;
+};
+
+// The full path of the journal; empty when OptFolder is empty.
+QString JournalFilePath();
+
+// A field as it stands in the file: quoted when it must be.
+QByteArray JournalField(const QString &Text);
+// The header line with its CRLF, without the byte-order mark.
+QByteArray JournalHeader();
+// The task's rows, each with its CRLF.
+QByteArray JournalRows(const TJournalTask &Task);
+
+// Appends the task's rows to the journal at Path in one write to a file opened for
+// appending, so that a failure can tear only the last row. A new or empty file first
+// gets the byte-order mark and the header; a file whose last row was torn (it does
+// not end with CRLF) loses that torn tail first. A task without rows writes nothing.
+// Throws EVelmoError naming the file when it cannot be written.
+void AppendToJournal(const QString &Path, const TJournalTask &Task);

@@ -1,0 +1,213 @@
+// The results journal's file: the header and byte-order mark of a new file, the rows
+// of a task with the quoting a spreadsheet expects, appending, a torn last row left by
+// an earlier failure, and a journal that cannot be written.
+#include "platform/VelmoError.h"
+#include "pupil/OptUtils.h"
+#include "pupil/ResultsJournal.h"
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+QByteArray Utf8(const char *Text)
+{
+    return QByteArray(Text);
+}
+
+void WriteFile(const QString &Path, const QByteArray &Bytes)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(Bytes), Bytes.size());
+}
+
+QByteArray ReadFile(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A task of two questions in list "Тема" of "0.vqe", started 9 March 2026 at 10:05:07.
+TJournalTask SmallTask(TJournalTask::TEnd End = TJournalTask::TEnd::Finished)
+{
+    TJournalTask task;
+    task.Started = QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7));
+    task.Pupil = QStringLiteral("Маша");
+    task.ListName = QStringLiteral("Тема");
+    task.FileName = QStringLiteral("0.vqe");
+    task.End = End;
+    task.Rows = {TJournalRow{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TJournalRow::TResult::Wrong, 4},
+                 TJournalRow{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TJournalRow::TResult::Right, 12}};
+    return task;
+}
+
+const QByteArray Header = Utf8("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог\r\n");
+const QByteArray SmallRows = Utf8("09.03.2026;10:05:07;Маша;Тема;0.vqe;3;Сколько?;5;нет;4;завершено\r\n"
+                                  "09.03.2026;10:05:07;Маша;Тема;0.vqe;1;Где?;Тут;да;12;завершено\r\n");
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+    QString Path;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        InitOptFolder();
+        QVERIFY(!OptFolder.isEmpty());
+        QVERIFY(JournalFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmJournal.csv")));
+        Path = JournalFilePath();
+    }
+    void init()
+    {
+        QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(Path);
+    }
+
+    void fieldQuoting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addRow("plain") << "Сколько будет 2+2?" << Utf8("Сколько будет 2+2?");
+        QTest::addRow("empty") << "" << QByteArray();
+        QTest::addRow("semicolon") << "a;b" << QByteArray("\"a;b\"");
+        QTest::addRow("quotes doubled") << "Он сказал \"да\"" << Utf8("\"Он сказал \"\"да\"\"\"");
+        QTest::addRow("CRLF kept as LF") << "строка 1\r\nстрока 2" << Utf8("\"строка 1\nстрока 2\"");
+        QTest::addRow("CR alone kept as LF") << "a\rb" << QByteArray("\"a\nb\"");
+        QTest::addRow("LF") << "a\nb" << QByteArray("\"a\nb\"");
+        QTest::addRow("leading space") << " a" << QByteArray("\" a\"");
+        QTest::addRow("trailing space") << "a " << QByteArray("\"a \"");
+        QTest::addRow("inner space only") << "a b" << QByteArray("a b");
+    }
+    void fieldQuoting()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, field);
+        QCOMPARE(JournalField(text), field);
+    }
+
+    void endOfTask_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("won") << int(TJournalTask::TEnd::Won) << "победа";
+        QTest::addRow("lost") << int(TJournalTask::TEnd::Lost) << "поражение";
+        QTest::addRow("finished in learning mode") << int(TJournalTask::TEnd::Finished) << "завершено";
+        QTest::addRow("cancelled") << int(TJournalTask::TEnd::Cancelled) << "прервано";
+    }
+    void endOfTask()
+    {
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        const QByteArray rows = JournalRows(SmallTask(TJournalTask::TEnd(end)));
+        const QList<QByteArray> lines = rows.split('\n');
+        QCOMPARE(lines.size(), 3); // two rows and nothing after the last CRLF
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(lines[i].endsWith((';' + text + '\r').toUtf8()));
+    }
+
+    void newFileGetsMarkAndHeader()
+    {
+        AppendToJournal(Path, SmallTask());
+        QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
+        AppendToJournal(Path, SmallTask()); // appended without a second header
+        QCOMPARE(ReadFile(Path), Bom + Header + SmallRows + SmallRows);
+    }
+
+    void emptyFileGetsMarkAndHeader()
+    {
+        WriteFile(Path, QByteArray());
+        AppendToJournal(Path, SmallTask());
+        QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
+    }
+
+    void taskWithoutRowsWritesNothing()
+    {
+        TJournalTask task = SmallTask();
+        task.Rows.clear();
+        AppendToJournal(Path, task);
+        QVERIFY(!QFile::exists(Path));
+    }
+
+    void unansweredQuestionAndQuotedFields()
+    {
+        TJournalTask task = SmallTask(TJournalTask::TEnd::Cancelled);
+        task.Pupil.clear();
+        task.ListName = QStringLiteral("Слова; \"трудные\"");
+        task.Rows = {TJournalRow{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
+                                 TJournalRow::TResult::NotAnswered, 0}};
+        QCOMPARE(JournalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
+                                         "\"Первая строка\nвторая\";;;0;прервано\r\n"));
+    }
+
+    // A row torn by an earlier failure is cut away; the rows before it stay.
+    void tornLastRow_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray whole = Bom + Header + SmallRows;
+        QTest::addRow("torn in a field") << whole + Utf8("09.03.2026;10:0") << whole;
+        QTest::addRow("torn in an open quote") << whole + Utf8("09.03.2026;10:05:07;;\"Слова; ") << whole;
+        QTest::addRow("torn after CR") << whole + Utf8("09.03.2026;10:05:07;Маша;Тема;0.vqe;1;Где?;Тут;да;12;победа\r")
+                                       << whole;
+        QTest::addRow("torn with a line break inside a field") << whole + Utf8("a;\"b\nc") << whole;
+        QTest::addRow("torn header") << Bom + Utf8("Дата;Вре") << Bom + Header;
+        QTest::addRow("torn mark") << QByteArray("\xEF\xBB") << Bom + Header;
+    }
+    void tornLastRow()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, kept);
+        WriteFile(Path, before);
+        AppendToJournal(Path, SmallTask());
+        QCOMPARE(ReadFile(Path), kept + SmallRows);
+    }
+
+    // A journal that cannot be opened for writing: read-only, or a folder in its place.
+    void unwritableJournal_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addRow("read-only file") << false;
+        QTest::addRow("a folder of that name") << true;
+    }
+    void unwritableJournal()
+    {
+        QFETCH(bool, folder);
+        const QByteArray before = Bom + Header + SmallRows;
+        if (folder) {
+            QVERIFY(QDir().mkpath(Path));
+        } else {
+            WriteFile(Path, before);
+            QVERIFY(QFile::setPermissions(Path, QFile::ReadOwner));
+            if (QFile(Path).open(QIODevice::WriteOnly | QIODevice::Append))
+                QSKIP("this account writes read-only files");
+        }
+        try {
+            AppendToJournal(Path, SmallTask());
+            QFAIL("the write was not refused");
+        } catch (const EVelmoError &Error) {
+            QCOMPARE(Error.Message(), QStringLiteral("Невозможно записать журнал результатов %1.")
+                                          .arg(QDir::toNativeSeparators(Path)));
+        }
+        if (folder)
+            QVERIFY(QDir(Path).removeRecursively());
+        else
+            QCOMPARE(ReadFile(Path), before);
+    }
+
+    void journalInAMissingFolder()
+    {
+        const QString path = OptFolder + QStringLiteral("missing/VlmJournal.csv");
+        QVERIFY_THROWS_EXCEPTION(EVelmoError, AppendToJournal(path, SmallTask()));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"

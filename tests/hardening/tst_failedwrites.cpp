@@ -16,6 +16,7 @@
 #include <optional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include "pupil/ClassroomSettings.h"
 #include "pupil/OptUtils.h"
 
 using namespace hardening;
@@ -24,6 +25,7 @@ namespace {
 
 const QString RegistryWarning = QStringLiteral("Невозможно сохранить список файлов редактора.");
 const QString SettingsWarning = QStringLiteral("Невозможно перезаписать файл настроек.");
+const QString ClassroomWarning = QStringLiteral("Невозможно сохранить настройки класса.");
 
 // Enough pictured questions that a list takes several 64 KiB writes.
 constexpr int ListQuestions = 24;
@@ -163,6 +165,20 @@ TSave SaveOf(const QString &name)
                     SaveOptions(changed);
                 },
                 OptFilePath, [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
+    if (name == QLatin1String("SaveClassroom"))
+        return {[] {
+                    OptFolder = Store().DataFolder();
+                    TClassroomSettings old;
+                    old.PupilName = QStringLiteral("Оля");
+                    SaveClassroom(old);
+                },
+                [] {
+                    TClassroomSettings changed;
+                    changed.ContinueAfterWrong = true;
+                    changed.PupilName = QStringLiteral("Коля");
+                    SaveClassroom(changed);
+                },
+                ClassroomFilePath, [] { return QList<TOutcome>{{{}, false, ClassroomWarning, {}}}; }};
     return {};
 }
 
@@ -274,6 +290,7 @@ void TestFailedWrites::everyStepFails_data()
                              "StreamAddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
         QTest::newRow(name) << QString::fromLatin1(name);
     QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
+    QTest::newRow("SaveClassroom") << QStringLiteral("SaveClassroom");
 }
 
 void TestFailedWrites::everyStepFails()

@@ -11,6 +11,7 @@
 #include "pupil/OptFrm.h"
 #include "pupil/OptUtils.h"
 #include "pupil/PlayArea.h"
+#include "pupil/ResultsJournal.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -701,6 +702,295 @@ private Q_SLOTS:
         QVERIFY(!Form->Task().Playing());
         QTest::keyClick(Form.get(), Qt::Key_F2);
         QVERIFY(Form->Task().Playing());
+    }
+
+    // ---------------------------------------------------------------- answer keys
+
+    // Keys 1 to 5 (top row or keypad) choose the cards from left to right and Enter
+    // shows hidden answers, on release, without modifiers, never during a feedback.
+    void answerKeys_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QString>("keys"); // "right", "wrong" (the card's number), or a key name
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect"); // "right", "wrong", "revealed", "nothing"
+        const int keypad = int(Qt::KeypadModifier);
+        QTest::addRow("the right card's number") << false << "right" << 0 << "right";
+        QTest::addRow("a wrong card's number") << false << "wrong" << 0 << "wrong";
+        QTest::addRow("keypad number") << false << "right" << keypad << "right";
+        QTest::addRow("Shift with a number") << false << "right" << int(Qt::ShiftModifier) << "nothing";
+        QTest::addRow("Ctrl with a number") << false << "right" << int(Qt::ControlModifier) << "nothing";
+        QTest::addRow("a number past the last card") << false << "4" << 0 << "nothing";
+        QTest::addRow("a number past the cards: 5") << false << "5" << 0 << "nothing";
+        QTest::addRow("0 is no card") << false << "0" << 0 << "nothing";
+        QTest::addRow("a number while hidden") << true << "right" << 0 << "nothing";
+        QTest::addRow("Enter shows hidden answers") << true << "Return" << 0 << "revealed";
+        QTest::addRow("keypad Enter shows hidden answers") << true << "Enter" << keypad << "revealed";
+        QTest::addRow("Alt+Enter") << true << "Return" << int(Qt::AltModifier) << "nothing";
+        QTest::addRow("Enter with the answers shown") << false << "Return" << 0 << "nothing";
+    }
+    void answerKeys()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(QString, keys);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        Open({5});
+        Form->Options().HideAnswers = hidden ? 1 : 0;
+        NewGame();
+        Qt::Key key;
+        if (keys == "Return")
+            key = Qt::Key_Return;
+        else if (keys == "Enter")
+            key = Qt::Key_Enter;
+        else if (keys == "right")
+            key = Qt::Key(Qt::Key_1 + Form->Task().RightPos());
+        else if (keys == "wrong")
+            key = Qt::Key(Qt::Key_1 + WrongPos());
+        else
+            key = Qt::Key(Qt::Key_0 + keys.toInt());
+        // The press alone does nothing: keys act on release.
+        QTest::keyPress(Form.get(), key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!Form->Task().InFeedback());
+        QCOMPARE(Form->Task().AnswersShown(), !hidden);
+        QTest::keyRelease(Form.get(), key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Form->Task().InFeedback(), effect == "right" || effect == "wrong");
+        QCOMPARE(Form->Task().AnswersShown(), !hidden || effect == "revealed");
+        if (Form->Task().InFeedback()) {
+            QCOMPARE(Form->Task().LastRight(), effect == "right");
+            QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
+            // During the feedback another number does nothing.
+            QTest::keyClick(Form.get(), Qt::Key_1);
+            QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
+            FinishFeedback();
+        }
+        if (effect == "revealed") {
+            // The cards take a number at once.
+            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->Task().RightPos()));
+            QVERIFY(Form->Task().InFeedback());
+        }
+    }
+
+    // The digits chose the cards in the order they are drawn, left to right.
+    void numberKeysFollowTheCards()
+    {
+        Open({5}, 3, 4);
+        NewGame();
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(CardRect(i - 1).right() < CardRect(i).left());
+        QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->Task().RightPos()));
+        QVERIFY(Form->Task().LastRight());
+    }
+
+    // ---------------------------------------------------------------- learning mode
+
+    // After a wrong answer's feedback the right card is shown as right until the pupil
+    // clicks, presses a key or 5 s pass; then the task goes on. At its end the result
+    // scene shows how many were right and the time.
+    void learningMode_data()
+    {
+        QTest::addColumn<QString>("goOn");
+        QTest::addRow("click") << "click";
+        QTest::addRow("click beside the cards") << "click beside";
+        QTest::addRow("a key") << "key";
+        QTest::addRow("a number key") << "number";
+        QTest::addRow("5 s pass") << "timer";
+    }
+    void learningMode()
+    {
+        QFETCH(QString, goOn);
+        Open({5}, 3);
+        Form->Classroom().ContinueAfterWrong = true;
+        Now = 0;
+        NewGame();
+        Answer(false);
+        const int wrong = WrongPos();
+        FinishFeedback();
+        QVERIFY(Form->Task().ShowingRight());
+        QVERIFY(Form->TmrShowRight->isActive());
+        QCOMPARE(Form->TmrShowRight->interval(), 5000);
+        QVERIFY(Form->TmrShowRight->isSingleShot());
+        QCOMPARE(Form->PnlStat->text(), QStringLiteral("1 из 3"));
+        const QImage &canvas = Form->ImgMain->Canvas();
+        const QRect right = CardRect(Form->Task().RightPos());
+        // The right card's paper is pale green, with a green frame around it.
+        QCOMPARE(QColor(canvas.pixel(right.topLeft() + QPoint(3, 3))), QColor(215, 255, 215));
+        QCOMPARE(QColor(canvas.pixel(right.center().x(), right.top() - 5)), QColor(0, 160, 0));
+        // The wrong card still says "Ошибка": no card paper is left there.
+        QVERIFY(QColor(canvas.pixel(CardRect(wrong).topLeft() + QPoint(3, 3))) != QColor(215, 255, 215));
+        // Pointer moves do not repaint the cards meanwhile.
+        const QImage shown = canvas.copy();
+        QTest::mouseMove(Form->ImgMain, right.center());
+        Form->ImgMainMouseMove(right.center().x(), right.center().y());
+        QCOMPARE(canvas, shown);
+
+        if (goOn == "click")
+            Click(right.center());
+        else if (goOn == "click beside")
+            Click(QPoint(5, 5));
+        else if (goOn == "key")
+            QTest::keyClick(Form.get(), Qt::Key_Space);
+        else if (goOn == "number")
+            QTest::keyClick(Form.get(), Qt::Key_2);
+        else
+            Form->TmrShowRight->setInterval(1); // restarts it, as if the 5 s were nearly over
+        QTRY_VERIFY(!Form->Task().ShowingRight());
+        QVERIFY(!Form->Task().ShowingRight());
+        QVERIFY(!Form->TmrShowRight->isActive());
+        QVERIFY(!Form->Task().InFeedback()); // the key that went on chose no card
+        QVERIFY(Form->Task().Playing());
+        QCOMPARE(Form->PnlStat->text(), QStringLiteral("2 из 3"));
+
+        Answer(true);
+        FinishFeedback();
+        Now = 83000;
+        Answer(true);
+        FinishFeedback();
+        VerifyIdle();
+        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:23"));
+        // The result scene: the pictures' background, neither the win nor the loss picture.
+        QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
+        QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        {
+            QPainter painter(&expected);
+            DrawResultScene(painter, {false, true, true}, QStringLiteral("0:01:23"));
+        }
+        QCOMPARE(canvas.convertToFormat(QImage::Format_RGB32), expected);
+    }
+
+    // Every answer right in learning mode: the win picture. F2 while the right card is
+    // shown cancels the task, as it does at any time.
+    void learningModeEnds_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("picture");
+        QTest::addRow("all right: win") << "RR" << int(pkWin);
+        QTest::addRow("F2 on the right card: cancel") << "W" << int(pkLogo);
+    }
+    void learningModeEnds()
+    {
+        QFETCH(QString, answers);
+        QFETCH(int, picture);
+        Open({5}, 2);
+        Form->Classroom().ContinueAfterWrong = true;
+        NewGame();
+        for (const QChar a : answers) {
+            Answer(a == u'R');
+            FinishFeedback();
+        }
+        if (picture == pkLogo) {
+            QVERIFY(Form->Task().ShowingRight());
+            QTest::keyClick(Form.get(), Qt::Key_F2);
+            QVERIFY(!Form->TmrShowRight->isActive());
+        }
+        VerifyIdle();
+        VerifyPicture(Form->Picture(picture));
+    }
+
+    // The setting stays off by default: a wrong answer ends the task as it always did.
+    void learningModeOffByDefault()
+    {
+        Open({5}, 3);
+        QVERIFY(!Form->Classroom().ContinueAfterWrong);
+        NewGame();
+        Answer(false);
+        FinishFeedback();
+        QVERIFY(!Form->TmrShowRight->isActive());
+        VerifyIdle();
+        VerifyPicture(Form->Picture(pkLoss));
+    }
+
+    // ---------------------------------------------------------------- results journal
+
+    // Every way a task ends appends one row per question asked.
+    void journal_data()
+    {
+        QTest::addColumn<bool>("learning");
+        QTest::addColumn<QString>("answers"); // R right, W wrong, then how it ends
+        QTest::addColumn<QString>("ending");  // "" played out, "cancel", "close"
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("verdicts");
+        QTest::addRow("won") << false << "RR" << "" << "победа" << QStringList{"да", "да"};
+        QTest::addRow("lost") << false << "RW" << "" << "поражение" << QStringList{"да", "нет"};
+        QTest::addRow("finished in learning mode") << true << "WR" << "" << "завершено" << QStringList{"нет", "да"};
+        QTest::addRow("won in learning mode") << true << "RR" << "" << "победа" << QStringList{"да", "да"};
+        QTest::addRow("cancelled before an answer") << false << "R" << "cancel" << "прервано" << QStringList{"да", ""};
+        QTest::addRow("cancelled in the feedback") << false << "W" << "cancel" << "прервано" << QStringList{"нет"};
+        QTest::addRow("window closed") << false << "R" << "close" << "прервано" << QStringList{"да", ""};
+    }
+    void journal()
+    {
+        QFETCH(bool, learning);
+        QFETCH(QString, answers);
+        QFETCH(QString, ending);
+        QFETCH(QString, result);
+        QFETCH(QStringList, verdicts);
+        QFile::remove(JournalFilePath());
+        Open({6}, 2);
+        Form->Classroom().ContinueAfterWrong = learning;
+        Form->Classroom().PupilName = QStringLiteral("Маша Петрова");
+        Form->SetWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
+        NewGame();
+        const bool leftUnanswered = verdicts.size() > answers.size();
+        QStringList texts, chosen;
+        for (int i = 0; i < answers.size(); ++i) {
+            texts.append(Form->Task().Query().Text);
+            const bool right = answers[i] == u'R';
+            chosen.append(Form->Task().Answers()[right ? Form->Task().RightPos() : WrongPos()]);
+            Now += 3400;
+            Answer(right);
+            if (i + 1 < answers.size() || ending.isEmpty() || leftUnanswered) {
+                FinishFeedback();
+                if (Form->Task().ShowingRight()) {
+                    Now += 4000; // reading the right card is not the answer's time
+                    QTest::keyClick(Form.get(), Qt::Key_Space);
+                }
+            }
+        }
+        if (leftUnanswered) {
+            texts.append(Form->Task().Query().Text);
+            chosen.append(QString());
+            Now += 1600;
+        }
+        if (ending == "cancel")
+            NewGame();
+        else if (ending == "close")
+            Form->close();
+        QVERIFY(!Form->Task().Playing());
+
+        const QByteArray bytes = FileBytes(JournalFilePath());
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        QCOMPARE(lines.first(), QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог"));
+        QCOMPARE(lines.size(), 1 + verdicts.size());
+        for (int i = 0; i < verdicts.size(); ++i) {
+            const QStringList fields = lines[1 + i].split(u';');
+            const int number = texts[i].section(u'.', 1).toInt() + 1; // "Вопрос 0.q"
+            const QString seconds = verdicts[i].isEmpty() ? "2" : "3";
+            QCOMPARE(fields, (QStringList{"01.12.2026", "09:04:05", "Маша Петрова", "Тема 0", "0.vqe",
+                                          QString::number(number), texts[i], chosen[i], verdicts[i], seconds,
+                                          result}));
+        }
+    }
+
+    // A journal that cannot be written is told of once a run; play goes on.
+    void unwritableJournal()
+    {
+        QFile::remove(JournalFilePath());
+        QVERIFY(QDir().mkpath(JournalFilePath())); // a folder in the journal's place
+        Open({6}, 1);
+        TMessageRecorder recorder;
+        for (int task = 0; task < 2; ++task) {
+            NewGame();
+            Answer(true);
+            FinishFeedback();
+            VerifyPicture(Form->Picture(pkWin));
+        }
+        QVERIFY(QDir(JournalFilePath()).removeRecursively());
+        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно записать журнал результатов %1.")
+                                                   .arg(QDir::toNativeSeparators(JournalFilePath()))});
     }
 
     // ---------------------------------------------------------------- menu strip

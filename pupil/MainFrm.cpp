@@ -9,6 +9,7 @@
 #include "pupil/HelpFrm.h"
 #include "pupil/OptFrm.h"
 #include "pupil/PlayArea.h"
+#include "pupil/Speech.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QApplication>
@@ -149,6 +150,7 @@ void TMainForm::CreateControls()
     connect(ImgMain, &TPlayArea::MouseDown, this, &TMainForm::ImgMainMouseDown);
     connect(ImgMain, &TPlayArea::MouseMove, this, &TMainForm::ImgMainMouseMove);
     connect(ImgMain, &TPlayArea::MouseUp, this, &TMainForm::ImgMainMouseUp);
+    CreateSpeakButton();
 
     TmrGmTime = new QTimer(this);
     TmrGmTime->setObjectName(QStringLiteral("TmrGmTime"));
@@ -257,6 +259,7 @@ void TMainForm::FormClose()
     TmrGmTime->stop();
     TmrShowRight->stop();
     FTask.Stop();
+    StopReading();
     WriteJournal();
     SaveOptions(FOptions);
 }
@@ -318,6 +321,11 @@ bool TMainForm::FormKeyUp(QKeyEvent *Event)
         if (!SBtnOpt->isEnabled())
             return false;
         SBtnOptClick();
+        return true;
+    case Qt::Key_F5:
+        if (!FTask.Playing() || !SBtnSpeak->isEnabled())
+            return false;
+        SBtnSpeakClick();
         return true;
     case Qt::Key_F12:
         if (!SBtnAbout->isEnabled())

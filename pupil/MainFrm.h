@@ -14,6 +14,7 @@ class QTimer;
 class QToolButton;
 class TListStore;
 class TPlayArea;
+class TSpeaker;
 
 // The single-instance mutexes of the two programs.
 inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
@@ -46,6 +47,9 @@ public:
     void SetRandomSource(TRandomDraw Draw);
     void SetClock(TClockReading Clock);
     void SetTimerIntervals(int AnimMs, int ClockMs);
+    // The reader of questions aloud; without one the speaker button stays disabled.
+    // The program gives the system's speech, tests a recorder.
+    void SetSpeaker(std::unique_ptr<TSpeaker> Speaker);
     void SetWallClock(TWallClock Clock);
 
     // Controls
@@ -60,6 +64,7 @@ public:
     QToolButton *SBtnAbout;
     QFrame *PnlImg;
     TPlayArea *ImgMain;
+    QToolButton *SBtnSpeak; // on the board, shown while a question is on it
     QTimer *TmrGmTime;
     QTimer *TmrAnim;
     QTimer *TmrShowRight; // learning mode: how long the right card stays
@@ -73,6 +78,7 @@ public:
     void SBtnOptClick();
     void SBtnHelpClick();
     void SBtnAboutClick();
+    void SBtnSpeakClick();
     void ImgMainMouseDown(Qt::MouseButton Button, int X, int Y);
     void ImgMainMouseMove(int X, int Y);
     void ImgMainMouseUp(Qt::MouseButton Button, int X, int Y);
@@ -88,6 +94,10 @@ public:
     void ShowCounter();
     quint8 AnswerAt(int X, int Y);
     void UpdateHover(int X, int Y);
+    // Reading aloud: what is on the board now, and stopping it.
+    void ReadQuestion();
+    void ReadAnswers(); // once they are shown
+    void StopReading();
 
     // The running task and the settings it uses.
     const TTaskModel &Task() const { return FTask; }
@@ -104,6 +114,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateSpeakButton();
     void CenterOnScreen();
     // Ends a task whose list cannot be read, with the logo and a warning.
     void FailTask(const QString &Detail);
@@ -122,6 +133,11 @@ private:
     // Appends the task that just ended to the results journal, once.
     void WriteJournal();
     QString ListPath() const; // the file of the list selected in CBKind
+    void UpdateSpeakButton();
+    void ShowSpeakButton(bool Show);
+    void SpeakerAvailabilityChanged();
+    bool ReadsQuestionsAloud() const; // the classroom setting «Читать вопросы вслух»
+    bool QuestionAwaitsAnswer() const;
 
     TListStore &FStore;
     std::unique_ptr<TMutexHandle> FMutex;
@@ -131,6 +147,8 @@ private:
     TTaskModel FTask{FOptions};
     QImage FLogoBmp, FWinBmp, FLossBmp;
     int FAnimCount = 0;
+    std::unique_ptr<TSpeaker> FSpeaker;
+    bool FSpeakerPrepared = false;
     bool FJournalPending = false; // the running or just ended task is not yet journalled
     bool FJournalWarned = false;  // a journal that cannot be written is told of once a run
 };

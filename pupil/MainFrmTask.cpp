@@ -72,6 +72,7 @@ void TMainForm::StartTask()
                 [this, listIndex](int Question, TVQuery &Query) { FStore.ReadQuestion(listIndex, Question, Query); });
     FJournalPending = true;
     ShowQuestion();
+    ShowSpeakButton(true);
 
     ShowCounter();
     PnlStat->setToolTip(CounterHint);
@@ -92,6 +93,8 @@ void TMainForm::StopTask(int Kind)
     TmrAnim->stop();
     TmrShowRight->stop();
     FTask.Stop();
+    StopReading();
+    ShowSpeakButton(false);
     WriteJournal();
     PnlStat->clear();
     PnlStat->setToolTip(QString());
@@ -135,6 +138,8 @@ void TMainForm::ShowQuestion()
     ImgMain->update();
     const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
     UpdateHover(pointer.x(), pointer.y());
+    if (ReadsQuestionsAloud())
+        ReadQuestion();
 }
 
 void TMainForm::ShowCounter()
@@ -212,6 +217,8 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
         break;
     case TTaskModel::TRelease::Revealed:
         UpdateHover(X, Y);
+        if (ReadsQuestionsAloud())
+            ReadAnswers();
         break;
     case TTaskModel::TRelease::Nothing:
         break;
@@ -255,6 +262,7 @@ void TMainForm::TmrAnimTimer()
 
 void TMainForm::StartFeedback(quint8 Card)
 {
+    StopReading(); // the pupil has answered
     {
         QPainter canvas(&ImgMain->Canvas());
         DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), Card);
@@ -338,6 +346,8 @@ bool TMainForm::ShowAnswersByKey()
         return false;
     const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
     UpdateHover(pointer.x(), pointer.y());
+    if (ReadsQuestionsAloud())
+        ReadAnswers();
     return true;
 }
 

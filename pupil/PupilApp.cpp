@@ -3,6 +3,7 @@
 #include "platform/VelmoError.h"
 #include "pupil/MainFrm.h"
 #include "pupil/OptUtils.h"
+#include "pupil/SystemSpeech.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QIcon>
@@ -20,6 +21,7 @@ int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnS
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
         TMainForm MainForm(Store);
         if (!MainForm.Terminated()) {
+            MainForm.SetSpeaker(std::make_unique<TSystemSpeaker>());
             MainForm.show();
             if (OnShown)
                 OnShown(MainForm);

@@ -320,8 +320,13 @@ void TestDesktop::debianPackageHoldsTheProgramsAndDependsOnQt()
 
     const TRun depends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
     for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-translations-l10n",
-                                   "fonts-liberation", "fonts-dejavu-core"})
+                                   "fonts-liberation", "fonts-dejavu-core", "libqt6texttospeech6",
+                                   "qt6-speech-speechd-plugin"})
         QVERIFY2(depends.Output.contains(QLatin1String(dependency)), dependency);
+    // The speech engine that reads questions aloud comes with the package unless refused.
+    const TRun recommends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Recommends")});
+    for (const char *recommended : {"speech-dispatcher", "speech-dispatcher-espeak-ng"})
+        QVERIFY2(recommends.Output.contains(QLatin1String(recommended)), recommended);
 }
 
 // A maintainer who can be written to; a summary and description lines that a

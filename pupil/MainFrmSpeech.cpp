@@ -1,0 +1,154 @@
+// Reading aloud: the speaker button in the board's top right corner, above the
+// picture's cord, and the question and its answers sent to the speaker.
+#include "pupil/MainFrm.h"
+#include "pupil/PlayArea.h"
+#include "pupil/Speech.h"
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace {
+
+// The board's top right corner is chalkboard at every layout: the pin hangs the
+// picture's sheet at least 100 pixels further left, and its cord reaches the
+// right edge only at the sheet's top, 57 pixels down.
+constexpr int SpeakButtonSize = 28;
+constexpr int SpeakButtonInset = 12; // from the play area's top and right edges
+constexpr int SpeakerIconSize = 20;
+const QColor ChalkColor(207, 225, 242);
+constexpr int DisabledChalkAlpha = 80;
+
+const QString SpeakHint = QStringLiteral("Прочитать вопрос вслух (F5)");
+const QString NoSpeakerHint = QStringLiteral("Чтение вслух недоступно.");
+
+// A loudspeaker with two sound waves, drawn in chalk.
+QPixmap SpeakerPicture(const QColor &Chalk)
+{
+    QPixmap pixmap(SpeakerIconSize, SpeakerIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Chalk);
+    const QPointF cone[] = {{2, 7}, {6, 7}, {11, 2.5}, {11, 17.5}, {6, 13}, {2, 13}};
+    painter.drawPolygon(cone, std::size(cone));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Chalk, 1.6, Qt::SolidLine, Qt::RoundCap));
+    constexpr int WaveSpan = 100 * 16; // degrees in sixteenths, centred on the right
+    painter.drawArc(QRectF(7, 6, 8, 8), -WaveSpan / 2, WaveSpan);
+    painter.drawArc(QRectF(5, 3, 14, 14), -WaveSpan / 2, WaveSpan);
+    painter.end();
+    return pixmap;
+}
+
+// Disabled, the speaker is faint chalk, as if half wiped off.
+QIcon SpeakerIcon()
+{
+    QIcon icon(SpeakerPicture(ChalkColor));
+    QColor faint = ChalkColor;
+    faint.setAlpha(DisabledChalkAlpha);
+    icon.addPixmap(SpeakerPicture(faint), QIcon::Disabled);
+    return icon;
+}
+
+// Flat on the board; a chalk outline under the pointer instead of the style's
+// white panel, on which the chalk speaker would hardly show.
+const QString SpeakButtonStyle = QStringLiteral(
+    "QToolButton { border: none; background: transparent; }"
+    "QToolButton:hover { border: 1px solid rgba(207, 225, 242, 160); border-radius: 4px; }"
+    "QToolButton:pressed { background: rgba(207, 225, 242, 50); }");
+
+} // namespace
+
+void TMainForm::CreateSpeakButton()
+{
+    SBtnSpeak = new QToolButton(ImgMain);
+    SBtnSpeak->setObjectName(QStringLiteral("SBtnSpeak"));
+    SBtnSpeak->setGeometry(ImgMain->width() - SpeakButtonInset - SpeakButtonSize, SpeakButtonInset, SpeakButtonSize,
+                           SpeakButtonSize);
+    SBtnSpeak->setAutoRaise(true);
+    SBtnSpeak->setStyleSheet(SpeakButtonStyle);
+    SBtnSpeak->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
+    SBtnSpeak->setCursor(Qt::PointingHandCursor);
+    SBtnSpeak->setIcon(SpeakerIcon());
+    SBtnSpeak->setIconSize(QSize(SpeakerIconSize, SpeakerIconSize));
+    SBtnSpeak->hide();
+    connect(SBtnSpeak, &QToolButton::clicked, this, &TMainForm::SBtnSpeakClick);
+    UpdateSpeakButton();
+}
+
+// Not while an answer's feedback or the right card of learning mode is shown.
+bool TMainForm::QuestionAwaitsAnswer() const
+{
+    return FTask.Playing() && !FTask.InFeedback() && !FTask.ShowingRight();
+}
+
+void TMainForm::SetSpeaker(std::unique_ptr<TSpeaker> Speaker)
+{
+    if (FSpeaker)
+        FSpeaker->Stop();
+    FSpeaker = std::move(Speaker);
+    FSpeakerPrepared = false;
+    if (FSpeaker)
+        connect(FSpeaker.get(), &TSpeaker::AvailabilityChanged, this, &TMainForm::SpeakerAvailabilityChanged);
+    UpdateSpeakButton();
+}
+
+void TMainForm::UpdateSpeakButton()
+{
+    const QString unavailable = FSpeaker ? FSpeaker->Unavailable() : NoSpeakerHint;
+    SBtnSpeak->setEnabled(unavailable.isEmpty());
+    SBtnSpeak->setToolTip(unavailable.isEmpty() ? SpeakHint : unavailable);
+}
+
+void TMainForm::SpeakerAvailabilityChanged()
+{
+    UpdateSpeakButton();
+    // A question that came up while the speaker was still being found is read now.
+    if (SBtnSpeak->isEnabled() && ReadsQuestionsAloud() && QuestionAwaitsAnswer())
+        ReadQuestion();
+}
+
+void TMainForm::SBtnSpeakClick()
+{
+    if (QuestionAwaitsAnswer())
+        ReadQuestion();
+}
+
+void TMainForm::ReadQuestion()
+{
+    if (!FSpeaker || !FSpeaker->Unavailable().isEmpty())
+        return;
+    // Answers still hidden behind «Показать варианты ответа» are not given away.
+    static const TStrLst NoAnswers;
+    FSpeaker->Say(QuestionReading(FTask.Query().Text, FTask.AnswersShown() ? FTask.Answers() : NoAnswers));
+}
+
+void TMainForm::ReadAnswers()
+{
+    if (FSpeaker && FSpeaker->Unavailable().isEmpty())
+        FSpeaker->Say(AnswersReading(FTask.Answers()));
+}
+
+void TMainForm::StopReading()
+{
+    if (FSpeaker)
+        FSpeaker->Stop();
+}
+
+bool TMainForm::ReadsQuestionsAloud() const
+{
+    return FClassroom.ReadAloud;
+}
+
+// Shown with the question on the board; the first time, the speaker starts looking
+// for its voice.
+void TMainForm::ShowSpeakButton(bool Show)
+{
+    if (Show && FSpeaker && !FSpeakerPrepared) {
+        FSpeakerPrepared = true;
+        FSpeaker->Prepare();
+        UpdateSpeakButton();
+    }
+    SBtnSpeak->setVisible(Show);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "store/VClasses.h"
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Reading aloud: the phrases read for a question on the board, and the reader
+// the main window sends them to. The window holds a TSpeaker; the program gives
+// it the system's speech engine (SystemSpeech.h), tests a recorder.
+
+// The word read before an answer: «один» ... «пять» for the first five, the
+// number in digits after them.
+QString AnswerNumberWord(int Number);
+
+// What is read for a question: its text, then each answer in display order after
+// its number («один: 15»). Line breaks and runs of spaces read as one space.
+QStringList QuestionReading(const QString &Question, const TStrLst &Answers);
+// Only the numbered answers, for answers shown after the question was read.
+QStringList AnswersReading(const TStrLst &Answers);
+
+// A reader of phrases. It may take a while to find out whether it can read at
+// all; it tells the window through AvailabilityChanged.
+class TSpeaker : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Begins finding out whether the speaker can read, for a speaker that takes
+    // time to find out; the window calls it when the speaker button first shows.
+    virtual void Prepare() {}
+    // Empty while the speaker can read; otherwise why it cannot, in words for the pupil.
+    virtual QString Unavailable() const = 0;
+    // Reads Phrases in order, dropping whatever was being read.
+    virtual void Say(const QStringList &Phrases) = 0;
+    // Stops reading at once; nothing happens when nothing is being read.
+    virtual void Stop() = 0;
+
+Q_SIGNALS:
+    void AvailabilityChanged();
+};

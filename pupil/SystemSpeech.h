@@ -1,0 +1,57 @@
+#pragma once
+#include "pupil/Speech.h"
+#include <QThread>
+
+class TSpeechWorker;
+
+// Texts of a speaker that cannot read, shown as the speaker button's hint.
+inline const QString SpeechSearching = QStringLiteral("Поиск голоса для чтения вслух…");
+inline const QString SpeechNoEngine =
+    QStringLiteral("Чтение вслух недоступно: не установлена программа синтеза речи.");
+inline const QString SpeechEngineFailed =
+    QStringLiteral("Чтение вслух недоступно: программа синтеза речи не отвечает.");
+inline const QString SpeechNoRussianVoice =
+    QStringLiteral("Чтение вслух недоступно: не установлен русский голос.");
+
+// Which of a speech engine's Russian voices to use: the first one that is not one
+// of espeak-ng's own ("Russian", "Russian+Anna", "Russian (Latvia)"), since any
+// other was installed for its better sound; -1 when all are espeak-ng's, so the
+// engine's own choice stays.
+int PreferredVoice(const QStringList &RussianVoiceNames);
+
+// Phrases as one text for an engine that reads one text at a time: each phrase is
+// closed with a full stop unless it already ends in a stop mark, so the voice
+// pauses between them.
+QString JoinPhrases(const QStringList &Phrases);
+
+// The system's speech: Qt's text-to-speech (on Debian speech-dispatcher with
+// espeak-ng) reading in a Russian voice. An engine takes seconds to start and list
+// its voices, so it lives in a thread of its own and is looked for only on the
+// first Prepare(); until it is found Unavailable() says so.
+class TSystemSpeaker : public TSpeaker
+{
+    Q_OBJECT
+public:
+    explicit TSystemSpeaker(QObject *Parent = nullptr);
+    ~TSystemSpeaker() override; // waits for a search that is under way
+
+    // Starts looking for an engine and a Russian voice; only the first call acts.
+    void Prepare() override;
+    QString Unavailable() const override { return FUnavailable; }
+    void Say(const QStringList &Phrases) override;
+    void Stop() override;
+
+    bool Searching() const { return FSearching; }
+    QString VoiceName() const { return FVoiceName; }
+
+Q_SIGNALS:
+    // A text sent by Say was read to its end.
+    void Spoken();
+
+private:
+    QThread FThread;
+    TSpeechWorker *FWorker = nullptr;
+    bool FSearching = false;
+    QString FUnavailable = SpeechSearching;
+    QString FVoiceName;
+};

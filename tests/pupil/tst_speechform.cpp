@@ -1,0 +1,408 @@
+// Reading aloud in the main window, with a recording speaker in place of the
+// system's: what is sent for reading and when, when reading stops, the speaker
+// button and F5, the button's place on the board, and the button disabled with
+// its reason where the speaker cannot read.
+#include "PupilFixture.h"
+#include "platform/Messages.h"
+#include "pupil/PlayArea.h"
+#include "pupil/Speech.h"
+#include <QTimer>
+#include <QToolButton>
+
+using namespace fixture;
+
+namespace {
+
+// A speaker that writes down what it is asked to do, one line per call.
+class TSpeechRecorder : public TSpeaker
+{
+public:
+    QString Reason; // what Unavailable() gives
+    QStringList Calls;
+    int Prepared = 0;
+
+    void Prepare() override { ++Prepared; }
+    QString Unavailable() const override { return Reason; }
+    void Say(const QStringList &Phrases) override { Calls.append(QStringLiteral("say ") + Phrases.join(u'|')); }
+    void Stop() override { Calls.append(QStringLiteral("stop")); }
+    void BecomeAvailable()
+    {
+        Reason.clear();
+        Q_EMIT AvailabilityChanged();
+    }
+};
+
+const QString SpeakHint = QStringLiteral("Прочитать вопрос вслух (F5)");
+
+} // namespace
+
+class TestSpeechForm : public QObject
+{
+    Q_OBJECT
+
+    TMessageRecorder Unexpected;
+    TListStore Store;
+    std::unique_ptr<TMainForm> Form;
+    TSpeechRecorder *Speaker = nullptr; // owned by Form
+
+    // Opens the window on one list of Size questions with three answers each; the
+    // answers are shown at once unless Hidden.
+    void Open(int Size, bool ReadAloud, const QString &Unavailable = QString(), bool Hidden = false)
+    {
+        SeedLists(Store.DataFolder(), {Size});
+        Form = std::make_unique<TMainForm>(Store);
+        auto speaker = std::make_unique<TSpeechRecorder>();
+        speaker->Reason = Unavailable;
+        Speaker = speaker.get();
+        Form->SetSpeaker(std::move(speaker));
+        Form->Options().QCount = quint8(Size);
+        Form->Options().HideAnswers = Hidden ? 1 : 0;
+        Form->Classroom().ReadAloud = ReadAloud;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    QRect CardRect(int Position)
+    {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect r;
+        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
+        return r;
+    }
+    QRect ShowAnswersRect()
+    {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect r;
+        GetShowAnswersRect(canvas, Form->Task().Query(), r);
+        return r;
+    }
+    void Click(QPoint P)
+    {
+        QTest::mousePress(Form->ImgMain, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(Form->ImgMain, Qt::LeftButton, {}, P);
+    }
+    // Answers by a click on the card, or by its number key.
+    void Answer(bool Right, bool ByKey = false)
+    {
+        const int right = Form->Task().RightPos();
+        const int card = Right ? right : (right + 1) % int(Form->Task().Answers().size());
+        if (ByKey)
+            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + card));
+        else
+            Click(CardRect(card).center());
+    }
+    void FinishFeedback()
+    {
+        QVERIFY(Form->TmrAnim->isActive());
+        for (int tick = 0; tick <= AnimFrames; ++tick)
+            Form->TmrAnimTimer();
+        QVERIFY(!Form->TmrAnim->isActive());
+    }
+
+    // What is read for the question on the board with its answers in display order.
+    QString Reading(bool WithAnswers = true)
+    {
+        QStringList phrases{Form->Task().Query().Text};
+        if (WithAnswers) {
+            static const QStringList Numbers{"один", "два", "три"};
+            for (int i = 0; i < Form->Task().Answers().size(); ++i)
+                phrases.append(Numbers[i] + QStringLiteral(": ") + Form->Task().Answers()[i]);
+        }
+        return QStringLiteral("say ") + phrases.join(u'|');
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Store.StartStore();
+        LoadSceneBitmaps();
+        InitOptFolder();
+    }
+    void init() { QFile::remove(OptFilePath()); }
+    void cleanup()
+    {
+        Speaker = nullptr;
+        Form.reset();
+        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+    }
+
+    // The button shows only with a question on the board, so the idle window
+    // looks as it always did; the speaker starts looking for its voice then.
+    void buttonShowsWithTheQuestion()
+    {
+        Open(2, false);
+        QVERIFY(Form->SBtnSpeak->isHidden());
+        QCOMPARE(Speaker->Prepared, 0);
+        Form->SBtnNewGame->click();
+        QVERIFY(Form->SBtnSpeak->isVisible());
+        QCOMPARE(Speaker->Prepared, 1);
+        QVERIFY(Form->SBtnSpeak->isEnabled());
+        QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
+        QCOMPARE(Form->SBtnSpeak->focusPolicy(), Qt::NoFocus);
+        Form->SBtnNewGame->click(); // cancel
+        QVERIFY(Form->SBtnSpeak->isHidden());
+        Form->SBtnNewGame->click();
+        QCOMPARE(Speaker->Prepared, 1);
+        QVERIFY(Speaker->Calls.size() <= 2); // only the stop of the cancel
+    }
+
+    // The button and F5 read the question, then each answer after its number.
+    void readsOnRequest_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("speaker button") << false;
+        QTest::addRow("F5") << true;
+    }
+    void readsOnRequest()
+    {
+        QFETCH(bool, byKey);
+        Open(2, false);
+        Form->SBtnNewGame->click();
+        QVERIFY(Speaker->Calls.isEmpty());
+        if (byKey)
+            QTest::keyClick(Form.get(), Qt::Key_F5);
+        else
+            QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        const TStrLst answers = Form->Task().Answers();
+        QCOMPARE(Speaker->Calls, QStringList{Reading()});
+        QCOMPARE(Speaker->Calls.front(),
+                 QStringLiteral("say ") + Form->Task().Query().Text + QStringLiteral("|один: ") + answers[0] + QStringLiteral("|два: ") + answers[1]
+                     + QStringLiteral("|три: ") + answers[2]);
+    }
+
+    // With the answers hidden only the question is read; with «Читать вопросы
+    // вслух» the answers are read once the pupil shows them.
+    void hiddenAnswersAreNotGivenAway_data()
+    {
+        QTest::addColumn<bool>("readAloud");
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("reading on request") << false << false;
+        QTest::addRow("reading every question, shown by click") << true << false;
+        QTest::addRow("reading every question, shown by Enter") << true << true;
+    }
+    void hiddenAnswersAreNotGivenAway()
+    {
+        QFETCH(bool, readAloud);
+        QFETCH(bool, byKey);
+        Open(2, readAloud, QString(), true);
+        Form->SBtnNewGame->click();
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QStringList expected{Reading(false), Reading(false)};
+        if (!readAloud)
+            expected.removeLast();
+        QCOMPARE(Speaker->Calls, expected);
+        if (byKey)
+            QTest::keyClick(Form.get(), Qt::Key_Return);
+        else
+            Click(ShowAnswersRect().center());
+        QVERIFY(Form->Task().AnswersShown());
+        if (readAloud) {
+            const QStringList answers = Reading().section(u'|', 1).split(u'|');
+            expected.append(QStringLiteral("say ") + answers.join(u'|'));
+        }
+        QCOMPARE(Speaker->Calls, expected);
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        expected.append(Reading());
+        QCOMPARE(Speaker->Calls, expected);
+    }
+
+    // «Читать вопросы вслух» reads each new question as it appears; answering
+    // stops the reading, and so does the end of the task.
+    void readsEachQuestionAndStopsOnAnswer_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("answered by click") << false;
+        QTest::addRow("answered by number key") << true;
+    }
+    void readsEachQuestionAndStopsOnAnswer()
+    {
+        QFETCH(bool, byKey);
+        Open(2, true);
+        Form->SBtnNewGame->click();
+        QStringList expected{Reading()};
+        QCOMPARE(Speaker->Calls, expected);
+        const QString first = Form->Task().Query().Text;
+        Answer(true, byKey);
+        expected.append(QStringLiteral("stop"));
+        QCOMPARE(Speaker->Calls, expected);
+        // Nothing is read while the answer is being shown.
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QCOMPARE(Speaker->Calls, expected);
+        FinishFeedback();
+        expected.append(Reading());
+        QCOMPARE(Speaker->Calls, expected);
+        QVERIFY(Form->Task().Query().Text != first);
+        Answer(true, byKey);
+        FinishFeedback(); // won
+        QVERIFY(!Form->Task().Playing());
+        expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
+        QCOMPARE(Speaker->Calls, expected);
+        QVERIFY(Form->SBtnSpeak->isHidden());
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->Calls, expected);
+    }
+
+    // In learning mode the right card shown after a wrong answer is not read; the
+    // next question is, when the pupil goes on.
+    void learningModeReadsTheNextQuestion()
+    {
+        Open(2, true);
+        Form->Classroom().ContinueAfterWrong = true;
+        Form->SBtnNewGame->click();
+        QStringList expected{Reading()};
+        const QString first = Form->Task().Query().Text;
+        Answer(false);
+        expected.append(QStringLiteral("stop"));
+        FinishFeedback();
+        QVERIFY(Form->Task().ShowingRight());
+        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QCOMPARE(Speaker->Calls, expected);
+        Click(QPoint(5, 5)); // goes on
+        QVERIFY(!Form->Task().ShowingRight());
+        QVERIFY(Form->Task().Query().Text != first);
+        expected.append(Reading());
+        QCOMPARE(Speaker->Calls, expected);
+    }
+
+    void stopsWhenTheTaskEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addRow("cancel by button") << "button";
+        QTest::addRow("cancel by F2") << "F2";
+        QTest::addRow("lost") << "wrong";
+        QTest::addRow("window closed") << "close";
+    }
+    void stopsWhenTheTaskEnds()
+    {
+        QFETCH(QString, end);
+        Open(3, false);
+        Form->SBtnNewGame->click();
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->Calls, QStringList{Reading()});
+        if (end == u"button") {
+            Form->SBtnNewGame->click();
+        } else if (end == u"F2") {
+            QTest::keyClick(Form.get(), Qt::Key_F2);
+        } else if (end == u"wrong") {
+            Answer(false);
+            FinishFeedback();
+        } else {
+            Form->close();
+        }
+        QVERIFY(!Form->Task().Playing());
+        QCOMPARE(Speaker->Calls.mid(1).first(), QStringLiteral("stop"));
+        QVERIFY(!Speaker->Calls.mid(1).contains(Reading()));
+    }
+
+    // Where the speaker cannot read, the button is disabled and says why; F5 and
+    // the setting send nothing.
+    void cannotRead_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("no engine") << "Чтение вслух недоступно: не установлена программа синтеза речи.";
+        QTest::addRow("no Russian voice") << "Чтение вслух недоступно: не установлен русский голос.";
+    }
+    void cannotRead()
+    {
+        QFETCH(QString, reason);
+        Open(2, true, reason);
+        Form->SBtnNewGame->click();
+        QVERIFY(Form->SBtnSpeak->isVisible());
+        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        QCOMPARE(Form->SBtnSpeak->toolTip(), reason);
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QVERIFY(!Speaker->Calls.contains(Reading()));
+        // F5 is left alone: the task goes on as before.
+        QVERIFY(Form->Task().Playing());
+    }
+
+    void noSpeakerAtAll()
+    {
+        SeedLists(Store.DataFolder(), {2});
+        Form = std::make_unique<TMainForm>(Store);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form->SBtnNewGame->click();
+        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        QCOMPARE(Form->SBtnSpeak->toolTip(), QStringLiteral("Чтение вслух недоступно."));
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QVERIFY(Form->Task().Playing());
+    }
+
+    // A voice found while a question is on the board enables the button, and with
+    // «Читать вопросы вслух» the question is read then.
+    void voiceFoundDuringTheQuestion_data()
+    {
+        QTest::addColumn<bool>("readAloud");
+        QTest::addRow("reading on request") << false;
+        QTest::addRow("reading every question") << true;
+    }
+    void voiceFoundDuringTheQuestion()
+    {
+        QFETCH(bool, readAloud);
+        Open(2, readAloud, QStringLiteral("Поиск голоса для чтения вслух…"));
+        Form->SBtnNewGame->click();
+        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        QVERIFY(Speaker->Calls.isEmpty());
+        Speaker->BecomeAvailable();
+        QVERIFY(Form->SBtnSpeak->isEnabled());
+        QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
+        QCOMPARE(Speaker->Calls, readAloud ? QStringList{Reading()} : QStringList{});
+    }
+
+    // The button stands on bare chalkboard whatever the question: nothing the
+    // scene draws lies under it.
+    void buttonOnFreeBoard_data()
+    {
+        QTest::addColumn<QSize>("picture"); // empty: the default picture
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<bool>("hidden");
+        QTest::addRow("default picture") << QSize() << 20 << false;
+        QTest::addRow("narrowest sheet") << QSize(40, 40) << 20 << false;
+        QTest::addRow("widest tallest picture") << QSize(480, 300) << 20 << false;
+        QTest::addRow("long question") << QSize() << 400 << false;
+        QTest::addRow("long question, wide picture") << QSize(480, 120) << 400 << false;
+        QTest::addRow("answers hidden") << QSize(480, 300) << 20 << true;
+    }
+    void buttonOnFreeBoard()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, textLength);
+        QFETCH(bool, hidden);
+        Open(1, false);
+        const QRect button = Form->SBtnSpeak->geometry();
+        QCOMPARE(Form->SBtnSpeak->parentWidget(), Form->ImgMain);
+        QVERIFY(Form->ImgMain->rect().contains(button));
+
+        TVQuery query;
+        query.Text = QStringLiteral("Слово ").repeated(textLength / 6);
+        query.Answers = QStringList{"один", "два", "три", "четыре", "пять"};
+        if (picture.isValid()) {
+            query.DefPicture = false;
+            query.Picture = QImage(picture, QImage::Format_RGB32);
+            query.Picture.fill(Qt::red);
+        }
+        QImage board(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QImage drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        {
+            QPainter canvas(&board);
+            canvas.drawImage(board.rect(), BmpDesk);
+        }
+        {
+            QPainter canvas(&drawn);
+            DrawScene(canvas, query);
+            if (hidden)
+                DrawShowAnswersButton(canvas, query, true);
+            else
+                DrawAnswers(canvas, query, query.Answers, 0);
+        }
+        QCOMPARE(drawn.copy(button), board.copy(button));
+    }
+};
+
+QTEST_MAIN(TestSpeechForm)
+#include "tst_speechform.moc"

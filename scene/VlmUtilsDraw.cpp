@@ -42,7 +42,7 @@ void PaintCard(QPainter &Canvas, const QRect &R, bool Highlighted)
     if (Highlighted)
         Canvas.fillRect(R, Qt::white);
     else
-        Canvas.drawImage(R, BmpAnswerBG);
+        Canvas.drawImage(R, ArtFor(Canvas).AnswerBG);
 }
 
 void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
@@ -71,30 +71,33 @@ int CardCount(const TVQuery &Question, const TStrLst &Answers)
 void DrawShadow(TCanvas &Canvas, const QRect &R)
 {
     TCanvasGuard Guard(Canvas);
+    const TSceneArt Art = ArtFor(Canvas);
     const int ShadowWidth = BmpLeftShadow.width();
     const int ShadowHeight = BmpBottomShadow.height();
-    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), BmpLeftShadow);
-    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), BmpBottomShadow);
+    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), Art.LeftShadow);
+    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), Art.BottomShadow);
 }
 
 void DrawScene(TCanvas &Canvas, const TVQuery &Question)
 {
     TCanvasGuard Guard(Canvas);
-    Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), BmpDesk);
+    const TSceneArt Art = ArtFor(Canvas);
+    Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), Art.Desk);
 
     QRect Rope;
     GetRopeRect(Canvas, Question, Rope);
-    Canvas.drawImage(Rope, BmpRope);
-    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - BmpPin.width()) / 2, PinTop()), BmpPin);
+    Canvas.drawImage(Rope, Art.Rope);
+    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - BmpPin.width()) / 2, PinTop()), Art.Pin);
 
     QRect Sheet;
     GetPictureFrameRect(Canvas, Question, Sheet);
     DrawShadow(Canvas, Sheet);
-    Canvas.drawImage(Sheet, BmpPictureBG);
+    Canvas.drawImage(Sheet, Art.PictureBG);
 
+    // The pupil's own picture has no larger source: on a larger canvas it is smoothed to size.
     QRect PictureRect;
     GetPictureRect(Canvas, Question, PictureRect);
-    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? BmpDefPicture : Question.Picture);
+    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? Art.DefPicture : Question.Picture);
 
     QRect QuestionRect;
     GetQuestionRect(Canvas, Question, QuestionRect);

@@ -85,7 +85,7 @@ QIcon GlyphIcon(const QString &Name)
 
 TMainForm::TMainForm(TListStore &Store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       FStore(Store)
 {
     CreateControls();
@@ -103,7 +103,10 @@ void TMainForm::CreateControls()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Вельмо"));
-    setFixedSize(ClientSize);
+    // Not fixed, since window managers offer no maximise button for a fixed-size
+    // window; a larger window shows the scene scaled (ArrangeControls).
+    setMinimumSize(ClientSize);
+    resize(ClientSize);
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
 
     PnlMenu = MakeControl<QFrame>(this, "PnlMenu", QRect(0, 0, 778, 41));
@@ -161,6 +164,50 @@ void TMainForm::CreateControls()
     CenterOnScreen();
 }
 
+void TMainForm::ArrangeControls()
+{
+    const bool large = width() > ClientSize.width() || height() > ClientSize.height();
+    if (!large) {
+        PnlMenu->move(0, 0);
+        PnlImg->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        PnlImg->setGeometry(0, 41, 778, 490);
+        ImgMain->setContentsMargins(0, 0, 0, 0);
+        ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
+        return;
+    }
+    // The play area lies under the whole window; its top margin is the strip's row,
+    // shown in the frame colour beside the strip.
+    PnlImg->setFrameStyle(QFrame::NoFrame);
+    PnlImg->setGeometry(rect());
+    ImgMain->setContentsMargins(0, PnlMenu->height(), 0, 0);
+    ImgMain->setGeometry(PnlImg->rect());
+    PnlMenu->move((width() - PnlMenu->width()) / 2, 0);
+    PnlMenu->raise();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    ArrangeControls();
+}
+
+void TMainForm::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    // The maximise button leads to the whole screen, not to a maximised window.
+    if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
+        && !(windowState() & Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] { SetWholeScreen(true); });
+}
+
+void TMainForm::SetWholeScreen(bool On)
+{
+    if (On)
+        showFullScreen();
+    else
+        showNormal();
+}
+
 void TMainForm::CenterOnScreen()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -206,9 +253,9 @@ void TMainForm::FormCreate()
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
     LoadOptions(FOptions);
-    FLogoBmp = LoadArtwork(QStringLiteral("ILogo"));
-    FWinBmp = LoadArtwork(QStringLiteral("IWin"));
-    FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
+    FLogoBmp = LoadArtwork(PictureName(pkLogo));
+    FWinBmp = LoadArtwork(PictureName(pkWin));
+    FLossBmp = LoadArtwork(PictureName(pkLoss));
 
     QStringList names;
     QStringList warnings;
@@ -254,11 +301,20 @@ void TMainForm::FormDestroy()
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() == QEvent::KeyRelease && Watched->isWidgetType()
-        && static_cast<QWidget *>(Watched)->window() == this) {
+    const bool ours = Watched->isWidgetType() && static_cast<QWidget *>(Watched)->window() == this;
+    if (Event->type() == QEvent::KeyRelease && ours) {
         auto *key = static_cast<QKeyEvent *>(Event);
         if (!key->isAutoRepeat() && FormKeyUp(key))
             return true;
+    }
+    // Esc leaves the whole screen on its press: an Esc that closes the list
+    // selector's popup is pressed there, and only its release reaches the window.
+    if (Event->type() == QEvent::KeyPress && ours && WholeScreen()) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            SetWholeScreen(false);
+            return true;
+        }
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -287,6 +343,9 @@ bool TMainForm::FormKeyUp(QKeyEvent *Event)
         if (!SBtnAbout->isEnabled())
             return false;
         SBtnAboutClick();
+        return true;
+    case Qt::Key_F11:
+        SetWholeScreen(!WholeScreen());
         return true;
     default:
         return false;
@@ -323,6 +382,11 @@ void TMainForm::SBtnOptClick()
     FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
     FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
     SaveOptions(FOptions);
+}
+
+QString TMainForm::PictureName(int Kind)
+{
+    return Kind == pkWin ? QStringLiteral("IWin") : Kind == pkLoss ? QStringLiteral("ILoss") : QStringLiteral("ILogo");
 }
 
 const QImage &TMainForm::Picture(int Kind) const

@@ -98,25 +98,24 @@ void TMainForm::StopTask(int Kind)
 
 void TMainForm::ShowPicture(int Kind)
 {
-    QImage &canvas = ImgMain->Canvas();
-    canvas.fill(PictureBackground);
-    const QImage *picture = Kind == pkWin ? &FWinBmp : Kind == pkLoss ? &FLossBmp : Kind == pkLogo ? &FLogoBmp : nullptr;
-    if (picture && !picture->isNull()) {
-        QPainter painter(&canvas);
-        painter.drawImage((canvas.width() - picture->width()) / 2, (canvas.height() - picture->height()) / 2,
-                          *picture);
-    }
-    ImgMain->update();
+    ImgMain->Draw(TPlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
+        Canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
+        const QImage &picture = Picture(Kind);
+        if (picture.isNull())
+            return;
+        // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
+        const qreal ratio = Canvas.device()->devicePixelRatio();
+        const QImage source = ratio == 1.0 ? picture : LoadArtworkForRatio(PictureName(Kind), ratio);
+        Canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
+                               picture.width(), picture.height()),
+                         source);
+    });
 }
 
 void TMainForm::ShowQuestion()
 {
-    {
-        QPainter canvas(&ImgMain->Canvas());
-        DrawScene(canvas, FTask.Query());
-    }
-    ImgMain->update();
-    const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
+    ImgMain->Draw(TPlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
+    const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
 }
 
@@ -127,21 +126,22 @@ void TMainForm::ShowCounter()
 
 quint8 TMainForm::AnswerAt(int X, int Y)
 {
-    QPainter canvas(&ImgMain->Canvas());
-    for (int i = 0; i < FTask.Answers().size(); ++i) {
-        QRect r;
-        GetAnswerRect(canvas, FTask.Query(), i, r);
-        if (r.contains(X, Y))
-            return quint8(i);
-    }
-    return PressedNothing;
+    quint8 found = PressedNothing;
+    ImgMain->Measure([&](QPainter &canvas) {
+        for (int i = 0; i < FTask.Answers().size() && found == PressedNothing; ++i) {
+            QRect r;
+            GetAnswerRect(canvas, FTask.Query(), i, r);
+            if (r.contains(X, Y))
+                found = quint8(i);
+        }
+    });
+    return found;
 }
 
 bool TMainForm::PointInShowAnswers(int X, int Y)
 {
-    QPainter canvas(&ImgMain->Canvas());
     QRect r;
-    GetShowAnswersRect(canvas, FTask.Query(), r);
+    ImgMain->Measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, FTask.Query(), r); });
     return r.contains(X, Y);
 }
 
@@ -149,16 +149,27 @@ void TMainForm::UpdateHover(int X, int Y)
 {
     if (!FTask.Playing() || FTask.InFeedback())
         return;
+    // Only the answers area changes: the screen is updated there alone, which matters
+    // when the scene fills a large screen.
+    QRect area;
+    ImgMain->Measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, FTask.Query(), area); });
     if (FTask.AnswersShown()) {
         const quint8 hot = AnswerAt(X, Y);
-        QPainter canvas(&ImgMain->Canvas());
-        DrawAnswers(canvas, FTask.Query(), FTask.Answers(), hot);
+        ImgMain->Draw(
+            TPlayArea::lyAnswers,
+            [question = FTask.Query(), answers = FTask.Answers(), hot](QPainter &canvas) {
+                DrawAnswers(canvas, question, answers, hot);
+            },
+            area);
     } else {
         const bool highlighted = PointInShowAnswers(X, Y);
-        QPainter canvas(&ImgMain->Canvas());
-        DrawShowAnswersButton(canvas, FTask.Query(), highlighted);
+        ImgMain->Draw(
+            TPlayArea::lyAnswers,
+            [question = FTask.Query(), highlighted](QPainter &canvas) {
+                DrawShowAnswersButton(canvas, question, highlighted);
+            },
+            area);
     }
-    ImgMain->update();
 }
 
 quint8 TMainForm::TargetAt(int X, int Y)
@@ -187,11 +198,9 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
     const quint8 pressed = FTask.Pressed();
     switch (FTask.Release(TargetAt(X, Y))) {
     case TTaskModel::TRelease::Answered: {
-        {
-            QPainter canvas(&ImgMain->Canvas());
-            DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), pressed);
-        }
-        ImgMain->update();
+        ImgMain->Draw(TPlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), pressed](QPainter &canvas) {
+            DrawAnswerResult(canvas, question, right, pressed);
+        });
         FAnimCount = AnimFrames;
         TmrAnim->start();
         break;
@@ -215,16 +224,11 @@ void TMainForm::TmrAnimTimer()
     if (FAnimCount > 0) {
         const bool odd = FAnimCount % 2 != 0;
         const QColor color = FTask.LastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
-        QImage &image = ImgMain->Canvas();
-        const int w = image.width();
-        const int h = image.height();
-        {
-            QPainter canvas(&image);
+        ImgMain->Draw(TPlayArea::lyBorder, [color](QPainter &canvas) {
             canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const QPoint border[] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+            const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
             canvas.drawPolyline(border, std::size(border));
-        }
-        ImgMain->update();
+        });
         --FAnimCount;
         return;
     }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QtMath>
+#include <cstring>
 #include <map>
 
 // The larger sources live in a resource object of their own, linked only when registered.
@@ -55,6 +56,27 @@ QImage Keyed(const QImage &Picture)
     QImage Result = WithTransparentColour(Picture, KeyColor).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Result.setDevicePixelRatio(Picture.devicePixelRatio());
     return Result;
+}
+
+// The board for a larger canvas, resampled once to the canvas's pixel size, so that
+// drawing and restoring it are copies of whole pixels: restored parts meet the rest
+// without a seam, and a hover repaint on a whole 4K screen does not resample the board.
+// Only the board of the last canvas size is kept.
+QImage &BoardOfCanvasSize()
+{
+    static QImage Board;
+    return Board;
+}
+
+const QImage &BoardFor(const QPainter &Canvas)
+{
+    QImage &Board = BoardOfCanvasSize();
+    const QSize Pixels(Canvas.device()->width(), Canvas.device()->height());
+    if (Board.size() != Pixels)
+        Board = VlmScene::ArtFor(Canvas)
+                    .Desk.scaled(Pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+    return Board;
 }
 
 QColor MeanOfTopBar(const QImage &Desk)
@@ -157,6 +179,8 @@ void FreeSceneBitmaps()
     BmpBottomShadow = QImage();
     LargerArtSets().clear();
     LargerSources().clear();
+    BoardOfCanvasSize() = QImage();
+    VlmScene::ForgetPaintedCards();
     VlmScene::ClearTextCache();
 }
 
@@ -215,9 +239,57 @@ TCanvasGuard::~TCanvasGuard()
 
 void RestoreBoard(QPainter &Canvas, const QRect &R)
 {
-    const QImage Desk = ArtFor(Canvas).Desk;
-    const qreal Factor = Desk.devicePixelRatio();
-    Canvas.drawImage(QRectF(R), Desk, QRectF(R.x() * Factor, R.y() * Factor, R.width() * Factor, R.height() * Factor));
+    const qreal Ratio = CanvasRatio(Canvas);
+    if (Ratio == 1.0) {
+        Canvas.drawImage(R.topLeft(), BmpDesk, R);
+        return;
+    }
+    const QRect Device = DevicePixels(R, Ratio);
+    CopyDevicePixels(Canvas, BoardFor(Canvas), Device, Device.topLeft());
+}
+
+QRect DevicePixels(const QRect &R, qreal Ratio)
+{
+    return QRect(QPoint(qRound(R.left() * Ratio), qRound(R.top() * Ratio)),
+                 QPoint(qRound((R.left() + R.width()) * Ratio) - 1, qRound((R.top() + R.height()) * Ratio) - 1));
+}
+
+// QPainter has no untransformed copy on a canvas with a device pixel ratio, so an image
+// canvas of the same format gets its rows written directly, into the memory its painter
+// paints on; another canvas gets the pixels drawn at the matching scene rectangle.
+void CopyDevicePixels(QPainter &Canvas, const QImage &From, const QRect &Source, const QPoint &At)
+{
+    QPaintDevice *Target = Canvas.device();
+    if (Target->devType() == QInternal::Image && static_cast<QImage *>(Target)->format() == From.format()) {
+        const QImage &Image = *static_cast<QImage *>(Target);
+        const QPoint Shift = At - Source.topLeft();
+        const QRect R = Source.translated(Shift) & Image.rect() & From.rect().translated(Shift);
+        const int PixelBytes = Image.depth() / 8;
+        for (int y = R.top(); y <= R.bottom(); ++y)
+            std::memcpy(const_cast<uchar *>(Image.constScanLine(y)) + R.left() * PixelBytes,
+                        From.constScanLine(y - Shift.y()) + (R.left() - Shift.x()) * PixelBytes,
+                        size_t(R.width()) * PixelBytes);
+        return;
+    }
+    const qreal Ratio = Target->devicePixelRatio();
+    Canvas.drawImage(QRectF(QPointF(At) / Ratio, QSizeF(Source.size()) / Ratio), From, QRectF(Source));
+}
+
+QImage CanvasPixels(const QPainter &Canvas, const QRect &Device)
+{
+    const QPaintDevice *Target = Canvas.device();
+    if (!Target || Target->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<const QImage *>(Target)->copy(Device);
+}
+
+void PaintBoard(QPainter &Canvas)
+{
+    if (CanvasRatio(Canvas) == 1.0)
+        Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), BmpDesk);
+    else
+        CopyDevicePixels(Canvas, BoardFor(Canvas), QRect(0, 0, Canvas.device()->width(), Canvas.device()->height()),
+                         QPoint(0, 0));
 }
 
 } // namespace VlmScene

@@ -1,6 +1,7 @@
 // Painting the scene: board, cord, pin, sheet, picture, question text, answer
 // cards, feedback words and the show-answers button.
 #include "scene/VlmUtilsInternal.h"
+#include <QHash>
 
 using namespace VlmScene;
 
@@ -45,13 +46,13 @@ void PaintCard(QPainter &Canvas, const QRect &R, bool Highlighted)
         Canvas.drawImage(R, ArtFor(Canvas).AnswerBG);
 }
 
-void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
+// The paper and the answer of a card in Card, without its shadow.
+void PaintCardFace(QPainter &Canvas, const QRect &Card, const QString &Answer, bool Highlighted)
 {
-    QRect Card;
-    GetAnswerRect(Canvas, Question, Index, Card);
-    if (Card.isEmpty())
-        return;
-    PaintCard(Canvas, Card, Highlighted);
+    if (Highlighted)
+        Canvas.fillRect(Card, Qt::white);
+    else
+        Canvas.drawImage(Card, ArtFor(Canvas).AnswerBG);
     const QRect Box = Shrunk(Card, TextInset);
     // The largest size at which the answer fits, but never smaller than the smallest.
     int Size = AnswerMaxFontSize;
@@ -61,12 +62,77 @@ void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &
     PaintText(Canvas, Box, Answer, SceneFont(SceneFontName, Size), AnswerColor, plCenter);
 }
 
+// Cards painted on a larger canvas, kept as device pixels. There the answers are large
+// enough that QPainter draws their glyphs as outlines, too slowly to do again on every
+// pointer move; a card's face depends only on what the key holds, so a kept face is
+// copied instead. A few cards are kept: a row in both looks.
+struct TCardKey
+{
+    QRect Card;
+    QString Answer;
+    bool Highlighted;
+    qreal Ratio;
+    bool operator==(const TCardKey &Other) const = default;
+};
+
+size_t qHash(const TCardKey &Key, size_t Seed = 0)
+{
+    return qHashMulti(Seed, Key.Card.x(), Key.Card.y(), Key.Card.width(), Key.Card.height(), Key.Answer,
+                      Key.Highlighted, Key.Ratio);
+}
+
+constexpr qsizetype MaxPaintedCards = 16;
+
+QHash<TCardKey, QImage> &PaintedCards()
+{
+    static QHash<TCardKey, QImage> Cards;
+    return Cards;
+}
+
+void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
+{
+    QRect Card;
+    GetAnswerRect(Canvas, Question, Index, Card);
+    if (Card.isEmpty())
+        return;
+    DrawShadow(Canvas, Card);
+    const qreal Ratio = CanvasRatio(Canvas);
+    if (Ratio == 1.0) {
+        PaintCardFace(Canvas, Card, Answer, Highlighted);
+        return;
+    }
+    const QRect Device = DevicePixels(Card, Ratio);
+    const TCardKey Key{Card, Answer, Highlighted, Ratio};
+    auto &Cards = PaintedCards();
+    const auto Kept = Cards.constFind(Key);
+    if (Kept != Cards.constEnd()) {
+        CopyDevicePixels(Canvas, *Kept, Kept->rect(), Device.topLeft());
+        return;
+    }
+    PaintCardFace(Canvas, Card, Answer, Highlighted);
+    const QImage Face = CanvasPixels(Canvas, Device);
+    if (Face.isNull())
+        return;
+    if (Cards.size() >= MaxPaintedCards)
+        Cards.clear();
+    Cards.insert(Key, Face);
+}
+
 int CardCount(const TVQuery &Question, const TStrLst &Answers)
 {
     return qMin(int(Answers.size()), int(Question.Answers.size()));
 }
 
 } // namespace
+
+namespace VlmScene {
+
+void ForgetPaintedCards()
+{
+    PaintedCards().clear();
+}
+
+} // namespace VlmScene
 
 void DrawShadow(TCanvas &Canvas, const QRect &R)
 {
@@ -82,7 +148,7 @@ void DrawScene(TCanvas &Canvas, const TVQuery &Question)
 {
     TCanvasGuard Guard(Canvas);
     const TSceneArt Art = ArtFor(Canvas);
-    Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), Art.Desk);
+    PaintBoard(Canvas);
 
     QRect Rope;
     GetRopeRect(Canvas, Question, Rope);

@@ -91,4 +91,19 @@ private:
 // Copies R of the board artwork to the same place on the canvas.
 void RestoreBoard(QPainter &Canvas, const QRect &R);
 
+// Paints the board over the whole canvas, as RestoreBoard restores it.
+void PaintBoard(QPainter &Canvas);
+
+// The device pixels of a canvas of device pixel ratio Ratio whose centres lie in R.
+QRect DevicePixels(const QRect &R, qreal Ratio);
+
+// Copies the pixels Source of From to the canvas's device pixels starting at At, one to one.
+void CopyDevicePixels(QPainter &Canvas, const QImage &From, const QRect &Source, const QPoint &At);
+
+// The device pixels Device of an image canvas, or a null image for another device.
+QImage CanvasPixels(const QPainter &Canvas, const QRect &Device);
+
+// Forgets the cards kept as pixels for larger canvases.
+void ForgetPaintedCards();
+
 } // namespace VlmScene

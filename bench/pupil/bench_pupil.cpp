@@ -8,6 +8,7 @@
 // QT_QPA_PLATFORM=offscreen.
 #include "pupil/MainFrm.h"
 #include "pupil/OptUtils.h"
+#include "pupil/PlayArea.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QApplication>

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void largerCanvasKeepsSceneCoordinates();
     void largerCanvasDrawsFromLargerSources_data();
     void largerCanvasDrawsFromLargerSources();
+    void largerCanvasRepaintsAsFresh_data();
+    void largerCanvasRepaintsAsFresh();
 
 private:
     TTextParams Params(int Size) const
@@ -860,6 +862,38 @@ void TestScene::largerCanvasDrawsFromLargerSources()
     QCOMPARE(SheetSource.size(), Sheet.size() * ratio); // the standard sheet is not stretched
     const QRect AbovePicture(QPoint(0, 0), QSize(Sheet.width(), 60)); // the standard picture lies lower
     QCOMPARE(Region(Larger, Device(AbovePicture.translated(Sheet.topLeft()))), Region(SheetSource, Device(AbovePicture)));
+}
+
+void TestScene::largerCanvasRepaintsAsFresh_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addRow("1920x1080 screen") << 1039.0 / 488;
+    QTest::addRow("3840x2160 screen") << 2119.0 / 488;
+}
+
+// Hover repaints on a larger canvas restore the board and copy kept cards: after moving
+// over the row and back, and after a result word, the canvas is what a fresh drawing gives.
+void TestScene::largerCanvasRepaintsAsFresh()
+{
+    QFETCH(qreal, scale);
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Какой город — столица?"), ShortAnswers(4), QSize(220, 140));
+    QImage Repainted = MakeSceneCanvas(scale);
+    {
+        QPainter Canvas(&Repainted);
+        DrawScene(Canvas, *Question);
+        for (const int Hot : {0, 1, 2, 3, int(NoAnswer), 2})
+            DrawAnswers(Canvas, *Question, Question->Answers, quint8(Hot));
+        DrawAnswerResult(Canvas, *Question, false, 1);
+    }
+    VlmScene::ForgetPaintedCards();
+    QImage Fresh = MakeSceneCanvas(scale);
+    {
+        QPainter Canvas(&Fresh);
+        DrawScene(Canvas, *Question);
+        DrawAnswers(Canvas, *Question, Question->Answers, 2);
+        DrawAnswerResult(Canvas, *Question, false, 1);
+    }
+    QCOMPARE(Repainted, Fresh);
 }
 
 QTEST_MAIN(TestScene)

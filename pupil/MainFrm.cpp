@@ -25,6 +25,8 @@
 namespace {
 
 constexpr QSize ClientSize(778, 531);
+constexpr QRect MenuGeometry(0, 0, 778, 41);    // the menu strip at the window's own size
+constexpr QRect BoardGeometry(0, 41, 778, 490); // the play area's panel at the window's own size
 const QColor BlueText(0, 0, 255);
 const QColor GreenText(0, 128, 0);
 constexpr int MenuButtonPixels = 15;
@@ -38,6 +40,7 @@ const QString ClockZero = QStringLiteral("0:00:00");
 // A panel's border: a raised outer bevel around a lowered inner one, one pixel
 // each, so that the panel's inside starts two pixels in.
 constexpr int BevelledPanelFrame = QFrame::Box | QFrame::Raised;
+constexpr int BoardPanelFrame = QFrame::Panel | QFrame::Raised; // the play area's panel at the window's own size
 
 TSpeedButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
 {
@@ -109,7 +112,7 @@ void TMainForm::CreateControls()
     resize(ClientSize);
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
 
-    PnlMenu = MakeControl<QFrame>(this, "PnlMenu", QRect(0, 0, 778, 41));
+    PnlMenu = MakeControl<QFrame>(this, "PnlMenu", MenuGeometry);
     PnlMenu->setFrameStyle(BevelledPanelFrame);
     ImgMenu = MakeControl<QLabel>(PnlMenu, "ImgMenu", QRect(2, 2, 774, 37));
     ImgMenu->setScaledContents(true);
@@ -142,8 +145,8 @@ void TMainForm::CreateControls()
     SBtnAbout->setIconSize(QSize(11, 18));
     connect(SBtnAbout, &QToolButton::clicked, this, &TMainForm::SBtnAboutClick);
 
-    PnlImg = MakeControl<QFrame>(this, "PnlImg", QRect(0, 41, 778, 490));
-    PnlImg->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PnlImg = MakeControl<QFrame>(this, "PnlImg", BoardGeometry);
+    PnlImg->setFrameStyle(BoardPanelFrame);
     ImgMain = new TPlayArea(PnlImg);
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
@@ -168,9 +171,9 @@ void TMainForm::ArrangeControls()
 {
     const bool large = width() > ClientSize.width() || height() > ClientSize.height();
     if (!large) {
-        PnlMenu->move(0, 0);
-        PnlImg->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        PnlImg->setGeometry(0, 41, 778, 490);
+        PnlMenu->move(MenuGeometry.topLeft());
+        PnlImg->setFrameStyle(BoardPanelFrame);
+        PnlImg->setGeometry(BoardGeometry);
         ImgMain->setContentsMargins(0, 0, 0, 0);
         ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
         return;

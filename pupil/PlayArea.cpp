@@ -9,6 +9,7 @@ TPlayArea::TPlayArea(QWidget *Parent)
     : QWidget(Parent)
     , FCanvas(MakeSceneCanvas(1.0))
 {
+    RegisterLargerArtwork(); // the scene shown larger is drawn from them
     setMouseTracking(true); // moves without a button pressed update the hover
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -10,16 +10,6 @@
 #include <cstring>
 #include <map>
 
-// The larger sources live in a resource object of their own, linked only when registered.
-static void RegisterLargerSources()
-{
-    static const bool Registered = [] {
-        Q_INIT_RESOURCE(artwork_larger);
-        return true;
-    }();
-    Q_UNUSED(Registered);
-}
-
 QImage BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG, BmpLeftShadow, BmpBottomShadow;
 
 namespace {
@@ -122,7 +112,6 @@ QImage LoadArtworkForRatio(const QString &Name, qreal Ratio)
 {
     if (Ratio <= 1)
         return LoadArtwork(Name);
-    RegisterLargerSources();
     const int Factor = SourceFactor(Ratio);
     const QString Larger = Name + QStringLiteral("@%1x").arg(Factor);
     auto &Sources = LargerSources();

@@ -55,6 +55,11 @@ void FreeSceneBitmaps();
 // One of the artwork pictures by its resource name ("Desk", "ILogo", "MenuBG", ...).
 QImage LoadArtwork(const QString &Name);
 
+// Makes the larger sources of the artwork available. They are a resource object of
+// about 7 MB, linked only into a program that calls this (the pupil program), before it
+// first draws larger; without it a larger canvas gets the pictures enlarged.
+void RegisterLargerArtwork();
+
 // The picture Name for a canvas of device pixel ratio Ratio: above 1, the stored
 // source drawn at two or four times its size, with that device pixel ratio set,
 // so it is drawn at its usual size in scene coordinates; otherwise, or when there

@@ -162,6 +162,7 @@ private:
 
 void TestScene::initTestCase()
 {
+    RegisterLargerArtwork();
     LoadSceneBitmaps();
 }
 

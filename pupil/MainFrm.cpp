@@ -28,6 +28,8 @@
 namespace {
 
 constexpr QSize ClientSize(778, 531);
+constexpr QRect MenuGeometry(0, 0, 778, 41);    // the menu strip at the window's own size
+constexpr QRect BoardGeometry(0, 41, 778, 490); // the play area's panel at the window's own size
 const QColor BlueText(0, 0, 255);
 const QColor GreenText(0, 128, 0);
 constexpr int MenuButtonPixels = 15;
@@ -41,6 +43,7 @@ const QString ClockZero = QStringLiteral("0:00:00");
 // A panel's border: a raised outer bevel around a lowered inner one, one pixel
 // each, so that the panel's inside starts two pixels in.
 constexpr int BevelledPanelFrame = QFrame::Box | QFrame::Raised;
+constexpr int BoardPanelFrame = QFrame::Panel | QFrame::Raised; // the play area's panel at the window's own size
 
 TSpeedButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
 {
@@ -88,7 +91,7 @@ QIcon GlyphIcon(const QString &Name)
 
 TMainForm::TMainForm(TListStore &Store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       FStore(Store)
 {
     CreateControls();
@@ -106,10 +109,13 @@ void TMainForm::CreateControls()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Вельмо"));
-    setFixedSize(ClientSize);
+    // Not fixed, since window managers offer no maximise button for a fixed-size
+    // window; a larger window shows the scene scaled (ArrangeControls).
+    setMinimumSize(ClientSize);
+    resize(ClientSize);
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
 
-    PnlMenu = MakeControl<QFrame>(this, "PnlMenu", QRect(0, 0, 778, 41));
+    PnlMenu = MakeControl<QFrame>(this, "PnlMenu", MenuGeometry);
     PnlMenu->setFrameStyle(BevelledPanelFrame);
     ImgMenu = MakeControl<QLabel>(PnlMenu, "ImgMenu", QRect(2, 2, 774, 37));
     ImgMenu->setScaledContents(true);
@@ -142,8 +148,8 @@ void TMainForm::CreateControls()
     SBtnAbout->setIconSize(QSize(11, 18));
     connect(SBtnAbout, &QToolButton::clicked, this, &TMainForm::SBtnAboutClick);
 
-    PnlImg = MakeControl<QFrame>(this, "PnlImg", QRect(0, 41, 778, 490));
-    PnlImg->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PnlImg = MakeControl<QFrame>(this, "PnlImg", BoardGeometry);
+    PnlImg->setFrameStyle(BoardPanelFrame);
     ImgMain = new TPlayArea(PnlImg);
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
@@ -169,6 +175,52 @@ void TMainForm::CreateControls()
     connect(TmrShowRight, &QTimer::timeout, this, &TMainForm::TmrShowRightTimer);
 
     CenterOnScreen();
+}
+
+void TMainForm::ArrangeControls()
+{
+    const bool large = width() > ClientSize.width() || height() > ClientSize.height();
+    if (!large) {
+        PnlMenu->move(MenuGeometry.topLeft());
+        PnlImg->setFrameStyle(BoardPanelFrame);
+        PnlImg->setGeometry(BoardGeometry);
+        ImgMain->setContentsMargins(0, 0, 0, 0);
+        ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
+        PlaceSpeakButton();
+        return;
+    }
+    // The play area lies under the whole window; its top margin is the strip's row,
+    // shown in the frame colour beside the strip.
+    PnlImg->setFrameStyle(QFrame::NoFrame);
+    PnlImg->setGeometry(rect());
+    ImgMain->setContentsMargins(0, PnlMenu->height(), 0, 0);
+    ImgMain->setGeometry(PnlImg->rect());
+    PnlMenu->move((width() - PnlMenu->width()) / 2, 0);
+    PnlMenu->raise();
+    PlaceSpeakButton();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    ArrangeControls();
+}
+
+void TMainForm::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    // The maximise button leads to the whole screen, not to a maximised window.
+    if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
+        && !(windowState() & Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] { SetWholeScreen(true); });
+}
+
+void TMainForm::SetWholeScreen(bool On)
+{
+    if (On)
+        showFullScreen();
+    else
+        showNormal();
 }
 
 void TMainForm::CenterOnScreen()
@@ -222,9 +274,9 @@ void TMainForm::FormCreate()
     // pointer move and clock tick never flicker.
     LoadOptions(FOptions);
     LoadClassroom(FClassroom);
-    FLogoBmp = LoadArtwork(QStringLiteral("ILogo"));
-    FWinBmp = LoadArtwork(QStringLiteral("IWin"));
-    FLossBmp = LoadArtwork(QStringLiteral("ILoss"));
+    FLogoBmp = LoadArtwork(PictureName(pkLogo));
+    FWinBmp = LoadArtwork(PictureName(pkWin));
+    FLossBmp = LoadArtwork(PictureName(pkLoss));
 
     QStringList names;
     QStringList warnings;
@@ -274,11 +326,20 @@ void TMainForm::FormDestroy()
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() == QEvent::KeyRelease && Watched->isWidgetType()
-        && static_cast<QWidget *>(Watched)->window() == this) {
+    const bool ours = Watched->isWidgetType() && static_cast<QWidget *>(Watched)->window() == this;
+    if (Event->type() == QEvent::KeyRelease && ours) {
         auto *key = static_cast<QKeyEvent *>(Event);
         if (!key->isAutoRepeat() && FormKeyUp(key))
             return true;
+    }
+    // Esc leaves the whole screen on its press: an Esc that closes the list
+    // selector's popup is pressed there, and only its release reaches the window.
+    if (Event->type() == QEvent::KeyPress && ours && WholeScreen()) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            SetWholeScreen(false);
+            return true;
+        }
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -332,6 +393,9 @@ bool TMainForm::FormKeyUp(QKeyEvent *Event)
             return false;
         SBtnAboutClick();
         return true;
+    case Qt::Key_F11:
+        SetWholeScreen(!WholeScreen());
+        return true;
     default:
         return false;
     }
@@ -381,6 +445,11 @@ void TMainForm::SBtnOptClick()
         FClassroom = classroom;
         SaveClassroom(FClassroom);
     }
+}
+
+QString TMainForm::PictureName(int Kind)
+{
+    return Kind == pkWin ? QStringLiteral("IWin") : Kind == pkLoss ? QStringLiteral("ILoss") : QStringLiteral("ILogo");
 }
 
 const QImage &TMainForm::Picture(int Kind) const

@@ -64,7 +64,7 @@ public:
     QToolButton *SBtnAbout;
     QFrame *PnlImg;
     TPlayArea *ImgMain;
-    QToolButton *SBtnSpeak; // on the board, shown while a question is on it
+    QToolButton *SBtnSpeak = nullptr; // on the board, shown while a question is on it
     QTimer *TmrGmTime;
     QTimer *TmrAnim;
     QTimer *TmrShowRight; // learning mode: how long the right card stays
@@ -108,13 +108,28 @@ public:
     // Feedback frames still to draw.
     int FeedbackFramesLeft() const { return FAnimCount; }
 
+    // The whole-screen mode: the menu strip on top and the scene scaled to fit the
+    // rest of the screen. The maximise button and F11 enter it; F11 or Esc leave it.
+    void SetWholeScreen(bool On);
+    bool WholeScreen() const { return isFullScreen(); }
+
 protected:
     void closeEvent(QCloseEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
 
 private:
     void CreateControls();
     void CreateSpeakButton();
+    // Puts the speaker button on its corner of the board as the scene is shown now.
+    void PlaceSpeakButton();
+    // Places the menu strip and the play area: as they have always been at the
+    // window's own size, the strip centred on top and the play area over the rest
+    // at any larger size.
+    void ArrangeControls();
+    // The resource name of a picture kind ("ILogo", ...).
+    static QString PictureName(int Kind);
     void CenterOnScreen();
     // Ends a task whose list cannot be read, with the logo and a warning.
     void FailTask(const QString &Detail);

@@ -3,6 +3,7 @@
 #include "pupil/MainFrm.h"
 #include "pupil/PlayArea.h"
 #include "pupil/Speech.h"
+#include "scene/VlmUtils.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -21,13 +22,15 @@ constexpr int DisabledChalkAlpha = 80;
 const QString SpeakHint = QStringLiteral("Прочитать вопрос вслух (F5)");
 const QString NoSpeakerHint = QStringLiteral("Чтение вслух недоступно.");
 
-// A loudspeaker with two sound waves, drawn in chalk.
-QPixmap SpeakerPicture(const QColor &Chalk)
+// A loudspeaker with two sound waves, drawn in chalk at Scale times its size.
+QPixmap SpeakerPicture(const QColor &Chalk, qreal Scale)
 {
-    QPixmap pixmap(SpeakerIconSize, SpeakerIconSize);
+    const int side = qRound(SpeakerIconSize * Scale);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(Scale, Scale);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Chalk);
     const QPointF cone[] = {{2, 7}, {6, 7}, {11, 2.5}, {11, 17.5}, {6, 13}, {2, 13}};
@@ -42,12 +45,12 @@ QPixmap SpeakerPicture(const QColor &Chalk)
 }
 
 // Disabled, the speaker is faint chalk, as if half wiped off.
-QIcon SpeakerIcon()
+QIcon SpeakerIcon(qreal Scale)
 {
-    QIcon icon(SpeakerPicture(ChalkColor));
+    QIcon icon(SpeakerPicture(ChalkColor, Scale));
     QColor faint = ChalkColor;
     faint.setAlpha(DisabledChalkAlpha);
-    icon.addPixmap(SpeakerPicture(faint), QIcon::Disabled);
+    icon.addPixmap(SpeakerPicture(faint, Scale), QIcon::Disabled);
     return icon;
 }
 
@@ -64,17 +67,30 @@ void TMainForm::CreateSpeakButton()
 {
     SBtnSpeak = new QToolButton(ImgMain);
     SBtnSpeak->setObjectName(QStringLiteral("SBtnSpeak"));
-    SBtnSpeak->setGeometry(ImgMain->width() - SpeakButtonInset - SpeakButtonSize, SpeakButtonInset, SpeakButtonSize,
-                           SpeakButtonSize);
     SBtnSpeak->setAutoRaise(true);
     SBtnSpeak->setStyleSheet(SpeakButtonStyle);
     SBtnSpeak->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
     SBtnSpeak->setCursor(Qt::PointingHandCursor);
-    SBtnSpeak->setIcon(SpeakerIcon());
-    SBtnSpeak->setIconSize(QSize(SpeakerIconSize, SpeakerIconSize));
     SBtnSpeak->hide();
+    PlaceSpeakButton();
     connect(SBtnSpeak, &QToolButton::clicked, this, &TMainForm::SBtnSpeakClick);
     UpdateSpeakButton();
+}
+
+void TMainForm::PlaceSpeakButton()
+{
+    if (!SBtnSpeak)
+        return;
+    const QRect corner(SceneWidth - SpeakButtonInset - SpeakButtonSize, SpeakButtonInset, SpeakButtonSize,
+                       SpeakButtonSize);
+    SBtnSpeak->setGeometry(ImgMain->WidgetRect(corner));
+    // Drawn afresh at the scene's scale, so that it stays as sharp as the scene.
+    const qreal scale = ImgMain->Scale();
+    const int iconSide = qRound(SpeakerIconSize * scale);
+    if (SBtnSpeak->iconSize().width() != iconSide || SBtnSpeak->icon().isNull()) {
+        SBtnSpeak->setIcon(SpeakerIcon(scale));
+        SBtnSpeak->setIconSize(QSize(iconSide, iconSide));
+    }
 }
 
 // Not while an answer's feedback or the right card of learning mode is shown.

@@ -111,32 +111,29 @@ void TMainForm::ShowPicture(int Kind)
         QList<bool> answers;
         for (const TAskedRecord &asked : FTask.Record())
             answers.append(asked.Result == TAskedRecord::TResult::Right);
-        {
-            QPainter canvas(&ImgMain->Canvas());
-            DrawResultScene(canvas, answers, FormatElapsed(FTask.FinalElapsed()));
-        }
-        ImgMain->update();
+        ImgMain->Draw(TPlayArea::lyWhole, [answers, time = FormatElapsed(FTask.FinalElapsed())](QPainter &Canvas) {
+            DrawResultScene(Canvas, answers, time);
+        });
         return;
     }
-    QImage &canvas = ImgMain->Canvas();
-    canvas.fill(PictureBackground);
-    const QImage *picture = Kind == pkWin ? &FWinBmp : Kind == pkLoss ? &FLossBmp : Kind == pkLogo ? &FLogoBmp : nullptr;
-    if (picture && !picture->isNull()) {
-        QPainter painter(&canvas);
-        painter.drawImage((canvas.width() - picture->width()) / 2, (canvas.height() - picture->height()) / 2,
-                          *picture);
-    }
-    ImgMain->update();
+    ImgMain->Draw(TPlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
+        Canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
+        const QImage &picture = Picture(Kind);
+        if (picture.isNull())
+            return;
+        // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
+        const qreal ratio = Canvas.device()->devicePixelRatio();
+        const QImage source = ratio == 1.0 ? picture : LoadArtworkForRatio(PictureName(Kind), ratio);
+        Canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
+                               picture.width(), picture.height()),
+                         source);
+    });
 }
 
 void TMainForm::ShowQuestion()
 {
-    {
-        QPainter canvas(&ImgMain->Canvas());
-        DrawScene(canvas, FTask.Query());
-    }
-    ImgMain->update();
-    const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
+    ImgMain->Draw(TPlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
+    const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
     if (ReadsQuestionsAloud())
         ReadQuestion();
@@ -149,21 +146,22 @@ void TMainForm::ShowCounter()
 
 quint8 TMainForm::AnswerAt(int X, int Y)
 {
-    QPainter canvas(&ImgMain->Canvas());
-    for (int i = 0; i < FTask.Answers().size(); ++i) {
-        QRect r;
-        GetAnswerRect(canvas, FTask.Query(), i, r);
-        if (r.contains(X, Y))
-            return quint8(i);
-    }
-    return PressedNothing;
+    quint8 found = PressedNothing;
+    ImgMain->Measure([&](QPainter &canvas) {
+        for (int i = 0; i < FTask.Answers().size() && found == PressedNothing; ++i) {
+            QRect r;
+            GetAnswerRect(canvas, FTask.Query(), i, r);
+            if (r.contains(X, Y))
+                found = quint8(i);
+        }
+    });
+    return found;
 }
 
 bool TMainForm::PointInShowAnswers(int X, int Y)
 {
-    QPainter canvas(&ImgMain->Canvas());
     QRect r;
-    GetShowAnswersRect(canvas, FTask.Query(), r);
+    ImgMain->Measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, FTask.Query(), r); });
     return r.contains(X, Y);
 }
 
@@ -171,16 +169,27 @@ void TMainForm::UpdateHover(int X, int Y)
 {
     if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight())
         return;
+    // Only the answers area changes: the screen is updated there alone, which matters
+    // when the scene fills a large screen.
+    QRect area;
+    ImgMain->Measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, FTask.Query(), area); });
     if (FTask.AnswersShown()) {
         const quint8 hot = AnswerAt(X, Y);
-        QPainter canvas(&ImgMain->Canvas());
-        DrawAnswers(canvas, FTask.Query(), FTask.Answers(), hot);
+        ImgMain->Draw(
+            TPlayArea::lyAnswers,
+            [question = FTask.Query(), answers = FTask.Answers(), hot](QPainter &canvas) {
+                DrawAnswers(canvas, question, answers, hot);
+            },
+            area);
     } else {
         const bool highlighted = PointInShowAnswers(X, Y);
-        QPainter canvas(&ImgMain->Canvas());
-        DrawShowAnswersButton(canvas, FTask.Query(), highlighted);
+        ImgMain->Draw(
+            TPlayArea::lyAnswers,
+            [question = FTask.Query(), highlighted](QPainter &canvas) {
+                DrawShowAnswersButton(canvas, question, highlighted);
+            },
+            area);
     }
-    ImgMain->update();
 }
 
 quint8 TMainForm::TargetAt(int X, int Y)
@@ -236,16 +245,11 @@ void TMainForm::TmrAnimTimer()
     if (FAnimCount > 0) {
         const bool odd = FAnimCount % 2 != 0;
         const QColor color = FTask.LastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
-        QImage &image = ImgMain->Canvas();
-        const int w = image.width();
-        const int h = image.height();
-        {
-            QPainter canvas(&image);
+        ImgMain->Draw(TPlayArea::lyBorder, [color](QPainter &canvas) {
             canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const QPoint border[] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+            const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
             canvas.drawPolyline(border, std::size(border));
-        }
-        ImgMain->update();
+        });
         --FAnimCount;
         return;
     }
@@ -263,11 +267,9 @@ void TMainForm::TmrAnimTimer()
 void TMainForm::StartFeedback(quint8 Card)
 {
     StopReading(); // the pupil has answered
-    {
-        QPainter canvas(&ImgMain->Canvas());
-        DrawAnswerResult(canvas, FTask.Query(), FTask.LastRight(), Card);
-    }
-    ImgMain->update();
+    ImgMain->Draw(TPlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), Card](QPainter &canvas) {
+        DrawAnswerResult(canvas, question, right, Card);
+    });
     FAnimCount = AnimFrames;
     TmrAnim->start();
 }
@@ -298,11 +300,10 @@ void TMainForm::TakeOutcome(TTaskModel::TOutcome Outcome)
 void TMainForm::ShowRightAnswer()
 {
     const quint8 right = FTask.RightPos();
-    {
-        QPainter canvas(&ImgMain->Canvas());
-        DrawRightAnswerMark(canvas, FTask.Query(), FTask.Answers()[right], right);
-    }
-    ImgMain->update();
+    ImgMain->Draw(TPlayArea::lyRightAnswer,
+                  [question = FTask.Query(), answer = FTask.Answers()[right], right](QPainter &canvas) {
+                      DrawRightAnswerMark(canvas, question, answer, right);
+                  });
     TmrShowRight->start();
 }
 
@@ -344,7 +345,7 @@ bool TMainForm::ShowAnswersByKey()
     FTask.Press(PressedShowAnswers);
     if (FTask.Release(PressedShowAnswers) != TTaskModel::TRelease::Revealed)
         return false;
-    const QPoint pointer = ImgMain->mapFromGlobal(QCursor::pos());
+    const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
     if (ReadsQuestionsAloud())
         ReadAnswers();

@@ -2,36 +2,121 @@
 #include "scene/VlmUtils.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
+#include <algorithm>
 
 TPlayArea::TPlayArea(QWidget *Parent)
     : QWidget(Parent)
-    , FCanvas(SceneWidth, SceneHeight, QImage::Format_RGB32)
+    , FCanvas(MakeSceneCanvas(1.0))
 {
-    FCanvas.fill(Qt::white);
+    RegisterLargerArtwork(); // the scene shown larger is drawn from them
     setMouseTracking(true); // moves without a button pressed update the hover
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPlayArea::paintEvent(QPaintEvent *Event)
+qreal TPlayArea::FitScale(const QSize &Area)
 {
-    QPainter painter(this);
-    painter.drawImage(Event->rect().topLeft(), FCanvas, Event->rect());
+    // Never below 1: a smaller area shows the scene unscaled, cut at its edges.
+    return qMax(1.0, qMin(qreal(Area.width()) / SceneWidth, qreal(Area.height()) / SceneHeight));
+}
+
+void TPlayArea::FitCanvas()
+{
+    const QRect Area = contentsRect();
+    FScale = FitScale(Area.size());
+    const qreal ScreenRatio = devicePixelRatio();
+    const qreal Ratio = FScale * ScreenRatio;
+    if (FCanvas.devicePixelRatio() != Ratio) {
+        FCanvas = MakeSceneCanvas(Ratio);
+        QPainter Painter(&FCanvas);
+        for (const auto &Kept : FSteps)
+            Kept.second(Painter);
+    }
+    // Centred, and on a whole device pixel, so that the canvas is copied pixel for pixel.
+    const QSizeF Shown = QSizeF(FCanvas.size()) / ScreenRatio;
+    const auto Snapped = [ScreenRatio](qreal V) { return qFloor(V * ScreenRatio) / ScreenRatio; };
+    FOrigin = QPointF(Snapped(Area.left() + (Area.width() - Shown.width()) / 2),
+                      Snapped(Area.top() + (Area.height() - Shown.height()) / 2));
+    if (FScale == 1.0)
+        FOrigin = Area.topLeft(); // unscaled, as the scene has always been shown
+}
+
+void TPlayArea::Draw(TLayer Layer, TDrawStep Step, const QRect &Changed)
+{
+    FitCanvas();
+    if (Layer == lyWhole)
+        FSteps.clear();
+    // A step replaces the one of its layer and goes last, as it was drawn last.
+    FSteps.erase(std::remove_if(FSteps.begin(), FSteps.end(), [Layer](const auto &Kept) { return Kept.first == Layer; }),
+                 FSteps.end());
+    {
+        QPainter Painter(&FCanvas);
+        Step(Painter);
+    }
+    FSteps.emplace_back(Layer, std::move(Step));
+    if (Changed.isEmpty()) {
+        update();
+        return;
+    }
+    // The widget pixels the changed part is shown on, a pixel more on every side for rounding.
+    const QRectF Shown(FOrigin + QPointF(Changed.topLeft()) * FScale, QSizeF(Changed.size()) * FScale);
+    update(Shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void TPlayArea::Measure(const TDrawStep &Query)
+{
+    QPainter Painter(&FCanvas);
+    Query(Painter);
+}
+
+QRect TPlayArea::WidgetRect(const QRect &SceneRect)
+{
+    FitCanvas();
+    return QRectF(FOrigin + QPointF(SceneRect.topLeft()) * FScale, QSizeF(SceneRect.size()) * FScale).toAlignedRect();
+}
+
+QPoint TPlayArea::ScenePoint(const QPointF &P) const
+{
+    const QPointF Scene = (P - FOrigin) / FScale;
+    return QPoint(qFloor(Scene.x()), qFloor(Scene.y()));
+}
+
+void TPlayArea::paintEvent(QPaintEvent *)
+{
+    FitCanvas();
+    QPainter Painter(this);
+    const QRectF Shown(FOrigin, QSizeF(FCanvas.size()) / devicePixelRatio());
+    const qreal Width = width();
+    const qreal Height = height();
+    const QRectF Around[] = {QRectF(0, 0, Width, Shown.top()),
+                             QRectF(0, Shown.bottom(), Width, Height - Shown.bottom()),
+                             QRectF(0, Shown.top(), Shown.left(), Shown.height()),
+                             QRectF(Shown.right(), Shown.top(), Width - Shown.right(), Shown.height())};
+    for (const QRectF &R : Around)
+        if (!R.isEmpty())
+            Painter.fillRect(R, BoardFrameColour());
+    Painter.drawImage(Shown, FCanvas);
+}
+
+void TPlayArea::resizeEvent(QResizeEvent *)
+{
+    FitCanvas();
 }
 
 void TPlayArea::mousePressEvent(QMouseEvent *Event)
 {
-    const QPoint p = Event->position().toPoint();
+    const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseDown(Event->button(), p.x(), p.y());
 }
 
 void TPlayArea::mouseMoveEvent(QMouseEvent *Event)
 {
-    const QPoint p = Event->position().toPoint();
+    const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseMove(p.x(), p.y());
 }
 
 void TPlayArea::mouseReleaseEvent(QMouseEvent *Event)
 {
-    const QPoint p = Event->position().toPoint();
+    const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseUp(Event->button(), p.x(), p.y());
 }

@@ -1,17 +1,51 @@
 #pragma once
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
 
-// The play area: a widget that shows its 776x488 canvas unscaled and passes the
-// mouse on in its own client coordinates.
+// The play area: a widget that shows the scene's canvas and passes the mouse on in
+// scene coordinates (776x488).
+//
+// At the scene's size the canvas is shown unscaled, exactly as it is drawn. A larger
+// play area shows the scene scaled to fit its contents rectangle with the proportions
+// kept, centred, and the rest of the widget in the board's frame colour. The canvas is
+// always drawn at the size it is shown at, in device pixels (the scale times the
+// screen's device pixel ratio), so text and artwork are drawn crisply rather than
+// enlarged. For that, the area keeps the drawing steps that made the canvas and draws
+// them again when the size or the screen changes.
 class TPlayArea : public QWidget
 {
     Q_OBJECT
 public:
     explicit TPlayArea(QWidget *Parent);
 
-    QImage &Canvas() { return FCanvas; }
+    // What a drawing step covers. A step replaces the kept step of its own layer;
+    // a whole-scene step replaces every kept step.
+    enum TLayer : int { lyWhole, lyAnswers, lyResult, lyBorder, lyRightAnswer };
+    using TDrawStep = std::function<void(QPainter &)>;
+
+    // Draws Step on the canvas (in scene coordinates), keeps it and shows the result:
+    // the part Changed of the scene, or all of it.
+    void Draw(TLayer Layer, TDrawStep Step, const QRect &Changed = QRect());
+    // Runs Query with a painter on the canvas, for the scene's geometry; it must not draw.
+    void Measure(const TDrawStep &Query);
+
     const QImage &Canvas() const { return FCanvas; }
+
+    // The scale the scene is shown at (1 at the scene's size) and the widget point
+    // where its top left corner is shown.
+    qreal Scale() const { return FScale; }
+    QPointF Origin() const { return FOrigin; }
+    // The scene point under a widget point, rounded down.
+    QPoint ScenePoint(const QPointF &P) const;
+    // The widget rectangle a scene rectangle is shown on at the present size.
+    QRect WidgetRect(const QRect &SceneRect);
+
+    // The largest scale at which the scene fits Area with its proportions kept; 1 when
+    // Area is the scene's size.
+    static qreal FitScale(const QSize &Area);
 
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton Button, int X, int Y);
@@ -20,10 +54,18 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
 
 private:
+    // Makes the canvas for the present size and screen, drawing the kept steps again
+    // when it changes.
+    void FitCanvas();
+
     QImage FCanvas;
+    qreal FScale = 1.0;
+    QPointF FOrigin;
+    std::vector<std::pair<TLayer, TDrawStep>> FSteps;
 };

@@ -22,7 +22,11 @@
 //   +--------------------------------------------------------------+
 //
 // A canvas is a QPainter on a 776x488 QImage; its clip rectangle is the image
-// rectangle. Rectangles are QRects whose right and bottom edges lie outside:
+// rectangle. A canvas may also be a larger image whose device pixel ratio is the
+// scale (MakeSceneCanvas): the drawing calls still work in the 776x488 scene
+// coordinates, text is set at the larger size and the artwork is taken from
+// sources drawn for it, so nothing is an enlarged bitmap. At ratio 1 every pixel
+// is what it has always been. Rectangles are QRects whose right and bottom edges lie outside:
 // WinRect(l, t, r, b) has width r - l. Every rectangle is recomputed on every
 // call; only the results of wrapping a text are remembered, and they equal a fresh wrap.
 
@@ -51,6 +55,25 @@ void FreeSceneBitmaps();
 // One of the artwork pictures by its resource name ("Desk", "ILogo", "MenuBG", ...).
 QImage LoadArtwork(const QString &Name);
 
+// Makes the larger sources of the artwork available. They are a resource object of
+// about 7 MB, linked only into a program that calls this (the pupil program), before it
+// first draws larger; without it a larger canvas gets the pictures enlarged.
+void RegisterLargerArtwork();
+
+// The picture Name for a canvas of device pixel ratio Ratio: above 1, the stored
+// source drawn at two or four times its size, with that device pixel ratio set,
+// so it is drawn at its usual size in scene coordinates; otherwise, or when there
+// is no larger source, LoadArtwork(Name). Larger sources are read once, when first asked for.
+QImage LoadArtworkForRatio(const QString &Name, qreal Ratio);
+
+// A white canvas for the scene drawn Scale times larger than the scene coordinates:
+// its device pixel ratio is Scale, its pixel size the scene's times Scale, rounded up.
+QImage MakeSceneCanvas(qreal Scale);
+
+// The colour of the board's wooden frame, for the space around a scene shown
+// smaller than its surroundings: the mean of the frame's top bar in "Desk".
+QColor BoardFrameColour();
+
 // ---------------------------------------------------------------------------
 // Text styles
 
@@ -69,7 +92,8 @@ int PointsToPixels(int Size);
 enum TPlacement : int { plTop = 0, plCenter = 1, plUpperThird = 2 };
 
 // ---------------------------------------------------------------------------
-// Fixed geometry
+// Fixed geometry. The canvas size is in scene coordinates: the image's pixel size
+// divided by its device pixel ratio.
 
 int GetCanvasWidth(TCanvas &Canvas);
 int GetCanvasHeight(TCanvas &Canvas);

@@ -1,6 +1,7 @@
 // Painting the scene: board, cord, pin, sheet, picture, question text, answer
 // cards, feedback words and the show-answers button.
 #include "scene/VlmUtilsInternal.h"
+#include <QHash>
 
 using namespace VlmScene;
 
@@ -42,16 +43,16 @@ void PaintCard(QPainter &Canvas, const QRect &R, bool Highlighted)
     if (Highlighted)
         Canvas.fillRect(R, Qt::white);
     else
-        Canvas.drawImage(R, BmpAnswerBG);
+        Canvas.drawImage(R, ArtFor(Canvas).AnswerBG);
 }
 
-void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
+// The paper and the answer of a card in Card, without its shadow.
+void PaintCardFace(QPainter &Canvas, const QRect &Card, const QString &Answer, bool Highlighted)
 {
-    QRect Card;
-    GetAnswerRect(Canvas, Question, Index, Card);
-    if (Card.isEmpty())
-        return;
-    PaintCard(Canvas, Card, Highlighted);
+    if (Highlighted)
+        Canvas.fillRect(Card, Qt::white);
+    else
+        Canvas.drawImage(Card, ArtFor(Canvas).AnswerBG);
     const QRect Box = Shrunk(Card, TextInset);
     // The largest size at which the answer fits, but never smaller than the smallest.
     int Size = AnswerMaxFontSize;
@@ -61,6 +62,62 @@ void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &
     PaintText(Canvas, Box, Answer, SceneFont(SceneFontName, Size), AnswerColor, plCenter);
 }
 
+// Cards painted on a larger canvas, kept as device pixels. There the answers are large
+// enough that QPainter draws their glyphs as outlines, too slowly to do again on every
+// pointer move; a card's face depends only on what the key holds, so a kept face is
+// copied instead. A few cards are kept: a row in both looks.
+struct TCardKey
+{
+    QRect Card;
+    QString Answer;
+    bool Highlighted;
+    qreal Ratio;
+    bool operator==(const TCardKey &Other) const = default;
+};
+
+size_t qHash(const TCardKey &Key, size_t Seed = 0)
+{
+    return qHashMulti(Seed, Key.Card.x(), Key.Card.y(), Key.Card.width(), Key.Card.height(), Key.Answer,
+                      Key.Highlighted, Key.Ratio);
+}
+
+constexpr qsizetype MaxPaintedCards = 16;
+
+QHash<TCardKey, QImage> &PaintedCards()
+{
+    static QHash<TCardKey, QImage> Cards;
+    return Cards;
+}
+
+void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
+{
+    QRect Card;
+    GetAnswerRect(Canvas, Question, Index, Card);
+    if (Card.isEmpty())
+        return;
+    DrawShadow(Canvas, Card);
+    const qreal Ratio = CanvasRatio(Canvas);
+    if (Ratio == 1.0) {
+        PaintCardFace(Canvas, Card, Answer, Highlighted);
+        return;
+    }
+    const QRect Device = DevicePixels(Card, Ratio);
+    const TCardKey Key{Card, Answer, Highlighted, Ratio};
+    auto &Cards = PaintedCards();
+    const auto Kept = Cards.constFind(Key);
+    if (Kept != Cards.constEnd()) {
+        CopyDevicePixels(Canvas, *Kept, Kept->rect(), Device.topLeft());
+        return;
+    }
+    PaintCardFace(Canvas, Card, Answer, Highlighted);
+    const QImage Face = CanvasPixels(Canvas, Device);
+    if (Face.isNull())
+        return;
+    if (Cards.size() >= MaxPaintedCards)
+        Cards.clear();
+    Cards.insert(Key, Face);
+}
+
 int CardCount(const TVQuery &Question, const TStrLst &Answers)
 {
     return qMin(int(Answers.size()), int(Question.Answers.size()));
@@ -68,33 +125,45 @@ int CardCount(const TVQuery &Question, const TStrLst &Answers)
 
 } // namespace
 
+namespace VlmScene {
+
+void ForgetPaintedCards()
+{
+    PaintedCards().clear();
+}
+
+} // namespace VlmScene
+
 void DrawShadow(TCanvas &Canvas, const QRect &R)
 {
     TCanvasGuard Guard(Canvas);
+    const TSceneArt Art = ArtFor(Canvas);
     const int ShadowWidth = BmpLeftShadow.width();
     const int ShadowHeight = BmpBottomShadow.height();
-    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), BmpLeftShadow);
-    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), BmpBottomShadow);
+    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), Art.LeftShadow);
+    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), Art.BottomShadow);
 }
 
 void DrawScene(TCanvas &Canvas, const TVQuery &Question)
 {
     TCanvasGuard Guard(Canvas);
-    Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), BmpDesk);
+    const TSceneArt Art = ArtFor(Canvas);
+    PaintBoard(Canvas);
 
     QRect Rope;
     GetRopeRect(Canvas, Question, Rope);
-    Canvas.drawImage(Rope, BmpRope);
-    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - BmpPin.width()) / 2, PinTop()), BmpPin);
+    Canvas.drawImage(Rope, Art.Rope);
+    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - BmpPin.width()) / 2, PinTop()), Art.Pin);
 
     QRect Sheet;
     GetPictureFrameRect(Canvas, Question, Sheet);
     DrawShadow(Canvas, Sheet);
-    Canvas.drawImage(Sheet, BmpPictureBG);
+    Canvas.drawImage(Sheet, Art.PictureBG);
 
+    // The pupil's own picture has no larger source: on a larger canvas it is smoothed to size.
     QRect PictureRect;
     GetPictureRect(Canvas, Question, PictureRect);
-    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? BmpDefPicture : Question.Picture);
+    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? Art.DefPicture : Question.Picture);
 
     QRect QuestionRect;
     GetQuestionRect(Canvas, Question, QuestionRect);

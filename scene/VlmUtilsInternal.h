@@ -60,6 +60,20 @@ void PaintLines(QPainter &Canvas, const QRect &R, const TStrLst &Lines, const TS
 // Forgets every remembered font and wrap (benchmarks use it to measure fresh layouts).
 void ClearTextCache();
 
+// The bitmaps a drawing call paints with. On a canvas of device pixel ratio 1 they
+// are the shared bitmaps themselves; on a larger one, their larger sources with
+// the device pixel ratio set, so that a picture drawn at a point keeps its size in
+// scene coordinates. Sizes used for the layout are always taken from the shared
+// bitmaps.
+struct TSceneArt
+{
+    QImage Desk, Rope, DefPicture, AnswerBG, Pin, PictureBG, LeftShadow, BottomShadow;
+};
+TSceneArt ArtFor(const QPainter &Canvas);
+
+// The device pixel ratio of the canvas: 1 for a scene-sized image.
+qreal CanvasRatio(const QPainter &Canvas);
+
 // Saves the painter, resets everything a drawing call does not set itself
 // (transform, clip, opacity, composition, smoothing) and restores it on exit.
 class TCanvasGuard
@@ -74,7 +88,22 @@ private:
     QPainter &FCanvas;
 };
 
-// Copies R of the board artwork, unscaled, to the same place on the canvas.
+// Copies R of the board artwork to the same place on the canvas.
 void RestoreBoard(QPainter &Canvas, const QRect &R);
+
+// Paints the board over the whole canvas, as RestoreBoard restores it.
+void PaintBoard(QPainter &Canvas);
+
+// The device pixels of a canvas of device pixel ratio Ratio whose centres lie in R.
+QRect DevicePixels(const QRect &R, qreal Ratio);
+
+// Copies the pixels Source of From to the canvas's device pixels starting at At, one to one.
+void CopyDevicePixels(QPainter &Canvas, const QImage &From, const QRect &Source, const QPoint &At);
+
+// The device pixels Device of an image canvas, or a null image for another device.
+QImage CanvasPixels(const QPainter &Canvas, const QRect &Device);
+
+// Forgets the cards kept as pixels for larger canvases.
+void ForgetPaintedCards();
 
 } // namespace VlmScene

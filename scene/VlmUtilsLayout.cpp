@@ -16,12 +16,12 @@ const QImage &PictureInUse(const TVQuery &Question)
 
 int GetCanvasWidth(TCanvas &Canvas)
 {
-    return Canvas.device() ? Canvas.device()->width() : 0;
+    return Canvas.device() ? qRound(Canvas.device()->width() / CanvasRatio(Canvas)) : 0;
 }
 
 int GetCanvasHeight(TCanvas &Canvas)
 {
-    return Canvas.device() ? Canvas.device()->height() : 0;
+    return Canvas.device() ? qRound(Canvas.device()->height() / CanvasRatio(Canvas)) : 0;
 }
 
 void GetPictureFrameRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)

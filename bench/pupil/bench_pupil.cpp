@@ -1,12 +1,14 @@
 // The pupil program's speed: from process start to the logo on the screen, and peak
 // memory, beside a minimal Qt Widgets program showing one image (the toolkit's
 // floor on this machine); and choosing, reading and drawing the next question of a
-// list of 500 pictured questions.
+// list of 500 pictured questions; the hover repaint at the window's own size and
+// over a whole 1920x1080 and 3840x2160 screen.
 //
 // Run under the display to be measured, e.g. `xvfb-run build/bench_pupil` or with
 // QT_QPA_PLATFORM=offscreen.
 #include "pupil/MainFrm.h"
 #include "pupil/OptUtils.h"
+#include "pupil/PlayArea.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QApplication>
@@ -175,8 +177,39 @@ void BM_StartTask(benchmark::State &State)
     form.close();
 }
 
+// A pointer move from one card to the next as the pupil makes it: the card row drawn
+// again on the canvas at the scale it is shown at, and the play area painted at once.
+void BM_HoverRepaint(benchmark::State &State)
+{
+    SeedPicturedList();
+    TMainForm form(Store());
+    form.Options().HideAnswers = 0;
+    form.show();
+    form.resize(int(State.range(0)), int(State.range(1)));
+    QCoreApplication::processEvents();
+    form.SBtnNewGameClick();
+    QList<QPoint> cardCentres;
+    for (int i = 0; i < form.Task().Answers().size(); ++i) {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect card;
+        GetAnswerRect(canvas, form.Task().Query(), i, card);
+        cardCentres.append(card.center());
+    }
+    int next = 0;
+    for (auto _ : State) {
+        const QPoint at = cardCentres[next++ % cardCentres.size()];
+        form.ImgMainMouseMove(at.x(), at.y());
+        form.ImgMain->repaint();
+    }
+    State.counters["scale"] = form.ImgMain->Scale();
+    form.SBtnNewGameClick();
+    form.close();
+}
+
 } // namespace
 
+BENCHMARK(BM_HoverRepaint)->Args({778, 531})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_MinimalQt)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_MinimalQtWithText)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_Velmo)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);

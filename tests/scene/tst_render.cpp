@@ -1,6 +1,7 @@
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void rendersAsThePreview();
     void refusesBadRequests_data();
     void refusesBadRequests();
+    void sameAsBeforeAtOwnSize_data();
+    void sameAsBeforeAtOwnSize();
 
 private:
     QTemporaryDir Dir;
@@ -150,6 +153,48 @@ void TestRender::refusesBadRequests()
     QCOMPARE(Run.ExitCode, exitCode);
     QVERIFY(!Run.Errors.isEmpty());
     QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("refused.png"))));
+}
+
+void TestRender::sameAsBeforeAtOwnSize_data()
+{
+    // SHA-256 of the RGB32 pixels, row by row, of the scenes this program drew before it
+    // could draw them larger; the list holds a standard-picture question with three answers
+    // and a question with a 300x180 picture and five.
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("sha256");
+    QTest::addRow("standard picture")
+        << 0 << QStringList{} << QByteArray("17f8a58e524c144e7c97103cbaaca8ece9dd1e1a9492516081424893a3d28170");
+    QTest::addRow("wide sheet, card 3 highlighted")
+        << 1 << QStringList{"--hover", "3"} << QByteArray("d20867c2e276b5540844b4606f07a8c7f8e6cec89478c5a70abf5f3e65b07fde");
+    QTest::addRow("answers hidden")
+        << 0 << QStringList{"--hidden"} << QByteArray("1dd85ef2ea415f0f6654e0684cf241cb689eb86e425f346f1ec9f49c6f4459d0");
+    QTest::addRow("card 2 wrong")
+        << 0 << QStringList{"--result", "2", "wrong"}
+        << QByteArray("f7e7167f5822a91cf1bd3f09a0907c0688b6de1d67af11f532d5b6da042315b6");
+    QTest::addRow("card 4 right")
+        << 1 << QStringList{"--result", "4", "right"}
+        << QByteArray("0a255ea7507e18cdeb3c193b8849407b986b9323a2eed4560a7ed2f6242036f0");
+}
+
+// At the scene's own size every pixel is what it was before scaled drawing existed.
+void TestRender::sameAsBeforeAtOwnSize()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, sha256);
+
+    const QString List = QStringLiteral(VELMO_TEST_DATA_DIR "/scene/at-own-size.vqe");
+    const QString Out = Dir.filePath(QStringLiteral("own-size.png"));
+    const TRun Run = RunVqetool(QStringList{List, QString::number(number), Out} + options);
+    QVERIFY2(Run.ExitCode == 0, Run.Errors.constData());
+
+    const QImage Scene = QImage(Out).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(Scene.size(), QSize(SceneWidth, SceneHeight));
+    QCryptographicHash Hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < Scene.height(); ++y)
+        Hash.addData(QByteArrayView(reinterpret_cast<const char *>(Scene.constScanLine(y)), Scene.width() * 4));
+    QCOMPARE(Hash.result().toHex(), sha256);
 }
 
 QTEST_MAIN(TestRender)

@@ -112,6 +112,13 @@ private Q_SLOTS:
     void hitTest_data();
     void hitTest();
 
+    void largerCanvasKeepsSceneCoordinates_data();
+    void largerCanvasKeepsSceneCoordinates();
+    void largerCanvasDrawsFromLargerSources_data();
+    void largerCanvasDrawsFromLargerSources();
+    void largerCanvasRepaintsAsFresh_data();
+    void largerCanvasRepaintsAsFresh();
+
 private:
     TTextParams Params(int Size) const
     {
@@ -155,6 +162,7 @@ private:
 
 void TestScene::initTestCase()
 {
+    RegisterLargerArtwork();
     LoadSceneBitmaps();
 }
 
@@ -784,6 +792,109 @@ void TestScene::hitTest()
     QFETCH(int, card);
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Где?"), ShortAnswers(3));
     QCOMPARE(int(AnswerAtPoint(*Painter, *Question, count, point)), card);
+}
+
+// ---------------------------------------------------------------------------
+// A canvas larger than the scene (whole screen, high-density screens)
+
+void TestScene::largerCanvasKeepsSceneCoordinates_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addRow("1920x1080 screen") << 1039.0 / 488;
+    QTest::addRow("device pixel ratio 2") << 2.0;
+    QTest::addRow("3840x2160 screen") << 2119.0 / 488;
+}
+
+// The layout and the hit-testing of a larger canvas are those of the scene's own size.
+void TestScene::largerCanvasKeepsSceneCoordinates()
+{
+    QFETCH(qreal, scale);
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(4), QSize(300, 120));
+    QImage Larger = MakeSceneCanvas(scale);
+    QCOMPARE(Larger.size(), QSize(qRound(776 * scale), qRound(488 * scale)));
+    QPainter Scaled(&Larger);
+    QCOMPARE(GetCanvasWidth(Scaled), 776);
+    QCOMPARE(GetCanvasHeight(Scaled), 488);
+    for (int i = 0; i < 4; ++i) {
+        QRect Own, Shown;
+        GetAnswerRect(*Painter, *Question, i, Own);
+        GetAnswerRect(Scaled, *Question, i, Shown);
+        QCOMPARE(Shown, Own);
+        QCOMPARE(int(AnswerAtPoint(Scaled, *Question, 4, Own.center())), i);
+    }
+    QRect Own, Shown;
+    GetShowAnswersRect(*Painter, *Question, Own);
+    GetShowAnswersRect(Scaled, *Question, Shown);
+    QCOMPARE(Shown, Own);
+}
+
+void TestScene::largerCanvasDrawsFromLargerSources_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::addRow("twice") << 2;
+    QTest::addRow("four times") << 4;
+}
+
+// At a whole ratio the board, the sheet and the card are copies of their larger sources,
+// pixel for pixel, not the scene-sized bitmaps enlarged.
+void TestScene::largerCanvasDrawsFromLargerSources()
+{
+    QFETCH(int, ratio);
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(3));
+    QImage Larger = MakeSceneCanvas(ratio);
+    {
+        QPainter Scaled(&Larger);
+        DrawScene(Scaled, *Question);
+    }
+    const auto Device = [ratio](const QRect &R) { return QRect(R.topLeft() * ratio, R.size() * ratio); };
+    const auto Source = [ratio](const char *Name) {
+        return LoadArtworkForRatio(QLatin1String(Name), ratio).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage Desk = Source("Desk");
+    QCOMPARE(Desk.size(), QSize(776, 488) * ratio);
+    const QRect BareBoard(20, 400, 300, 60); // below the question, where no card is drawn yet
+    QCOMPARE(Region(Larger, Device(BareBoard)), Region(Desk, Device(BareBoard)));
+    const QImage Enlarged = BmpDesk.convertToFormat(QImage::Format_RGB32).scaled(Desk.size());
+    QVERIFY(Region(Enlarged, Device(BareBoard)) != Region(Desk, Device(BareBoard)));
+
+    QRect Sheet;
+    GetPictureFrameRect(*Painter, *Question, Sheet);
+    const QImage SheetSource = Source("ImgBG");
+    QCOMPARE(SheetSource.size(), Sheet.size() * ratio); // the standard sheet is not stretched
+    const QRect AbovePicture(QPoint(0, 0), QSize(Sheet.width(), 60)); // the standard picture lies lower
+    QCOMPARE(Region(Larger, Device(AbovePicture.translated(Sheet.topLeft()))), Region(SheetSource, Device(AbovePicture)));
+}
+
+void TestScene::largerCanvasRepaintsAsFresh_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addRow("1920x1080 screen") << 1039.0 / 488;
+    QTest::addRow("3840x2160 screen") << 2119.0 / 488;
+}
+
+// Hover repaints on a larger canvas restore the board and copy kept cards: after moving
+// over the row and back, and after a result word, the canvas is what a fresh drawing gives.
+void TestScene::largerCanvasRepaintsAsFresh()
+{
+    QFETCH(qreal, scale);
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Какой город — столица?"), ShortAnswers(4), QSize(220, 140));
+    QImage Repainted = MakeSceneCanvas(scale);
+    {
+        QPainter Canvas(&Repainted);
+        DrawScene(Canvas, *Question);
+        for (const int Hot : {0, 1, 2, 3, int(NoAnswer), 2})
+            DrawAnswers(Canvas, *Question, Question->Answers, quint8(Hot));
+        DrawAnswerResult(Canvas, *Question, false, 1);
+    }
+    VlmScene::ForgetPaintedCards();
+    QImage Fresh = MakeSceneCanvas(scale);
+    {
+        QPainter Canvas(&Fresh);
+        DrawScene(Canvas, *Question);
+        DrawAnswers(Canvas, *Question, Question->Answers, 2);
+        DrawAnswerResult(Canvas, *Question, false, 1);
+    }
+    QCOMPARE(Repainted, Fresh);
 }
 
 QTEST_MAIN(TestScene)

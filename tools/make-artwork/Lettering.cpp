@@ -140,7 +140,10 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   const double edge = body + EdgeShare * h;
   const double rim = style.whiteRim ? edge + RimShare * h : edge;
   const QPointF shadowOffset(-ShadowSideShare * h, ShadowDropShare * h);  // light from the upper right
+  // The shadow is blurred in device pixels: a lettering drawn larger blurs as much, larger.
+  const double deviceScale = painter.transform().m11();
   const int blur = std::max(1, static_cast<int>(std::lround(BlurShare * h)));
+  const int deviceBlur = std::max(1, static_cast<int>(std::lround(BlurShare * h * deviceScale)));
   const double margin = rim / 2 + std::abs(shadowOffset.y()) + 2 * blur;
   const QPainterPath path =
       Fitted(BouncyTextPath(text, font, style.bounce), box.adjusted(margin, margin, -margin, -margin));
@@ -156,7 +159,7 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   }
   painter.save();
   painter.resetTransform();
-  painter.drawImage(0, 0, Blurred(shadow, blur));
+  painter.drawImage(0, 0, Blurred(shadow, deviceBlur));
   painter.restore();
 
   painter.save();
@@ -214,10 +217,11 @@ void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const Q
   painter.restore();
 }
 
-QImage Logo() {
-  QImage image = Canvas(280, 206);
+QImage Logo(int scale) {
+  QImage image = Canvas(280 * scale, 206 * scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   const QPointF centre(140, 96);
   constexpr double Radius = 78;
   // An orbit ring behind the ball, like a little planet.
@@ -244,10 +248,11 @@ QImage Logo() {
   return ToRgb888(image);
 }
 
-QImage WinPicture() {
-  QImage image = Canvas(330, 120);
+QImage WinPicture(int scale) {
+  QImage image = Canvas(330 * scale, 120 * scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   // Confetti around the word.
   const QColor confetti[] = {{255, 120, 150}, {255, 200, 40}, {90, 170, 255}, {140, 220, 90}, {200, 130, 240}};
   for (int i = 0; i < 26; ++i) {
@@ -272,10 +277,11 @@ QImage WinPicture() {
   return ToRgb888(image);
 }
 
-QImage LossPicture() {
-  QImage image = Canvas(330, 120);
+QImage LossPicture(int scale) {
+  QImage image = Canvas(330 * scale, 120 * scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   LetteringStyle style{QColor(250, 128, 114), QColor(160, 64, 52)};
   style.bounce = 0.6;
   DrawLettering(p, QStringLiteral("Поражение"), QRectF(6, 10, 318, 100), style);

@@ -31,9 +31,10 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
 // A glossy ball lit from the upper left, with a soft shadow below it.
 void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const QColor &colour);
 
-QImage Logo();          // "ILogo" 280x206
-QImage WinPicture();    // "IWin" 330x120
-QImage LossPicture();   // "ILoss" 330x120
+// The result pictures, drawn `scale` times larger for a scene drawn larger than its size.
+QImage Logo(int scale = 1);          // "ILogo" 280x206
+QImage WinPicture(int scale = 1);    // "IWin" 330x120
+QImage LossPicture(int scale = 1);   // "ILoss" 330x120
 QImage VelmoAbout();    // 120x88, the pupil program's about box
 
 }  // namespace Art

@@ -26,30 +26,34 @@ double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
 
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
-// One horizontal or vertical pass of a box blur over premultiplied ARGB pixels.
+// One horizontal or vertical pass of a box blur over premultiplied ARGB pixels. The window
+// sum slides along the line (edge pixels repeated), so big pictures blur as fast as small.
 void BoxPass(const QImage &src, QImage &dst, int radius, bool horizontal) {
   const int w = src.width();
   const int h = src.height();
   const int outer = horizontal ? h : w;
   const int inner = horizontal ? w : h;
+  const int count = 2 * radius + 1;
+  std::vector<QRgb> line(inner);
   for (int o = 0; o < outer; ++o) {
+    for (int i = 0; i < inner; ++i) line[i] = horizontal ? src.pixel(i, o) : src.pixel(o, i);
+    const auto at = [&](int k) { return line[std::clamp(k, 0, inner - 1)]; };
+    int sum[4] = {0, 0, 0, 0};
+    const auto add = [&](QRgb p, int sign) {
+      sum[0] += sign * qAlpha(p);
+      sum[1] += sign * qRed(p);
+      sum[2] += sign * qGreen(p);
+      sum[3] += sign * qBlue(p);
+    };
+    for (int k = -radius; k <= radius; ++k) add(at(k), 1);
     for (int i = 0; i < inner; ++i) {
-      int sum[4] = {0, 0, 0, 0};
-      int count = 0;
-      for (int k = i - radius; k <= i + radius; ++k) {
-        const int kk = std::clamp(k, 0, inner - 1);
-        const QRgb p = horizontal ? src.pixel(kk, o) : src.pixel(o, kk);
-        sum[0] += qAlpha(p);
-        sum[1] += qRed(p);
-        sum[2] += qGreen(p);
-        sum[3] += qBlue(p);
-        ++count;
-      }
       const QRgb out = qRgba(sum[1] / count, sum[2] / count, sum[3] / count, sum[0] / count);
       if (horizontal)
         dst.setPixel(i, o, out);
       else
         dst.setPixel(o, i, out);
+      add(at(i - radius), -1);
+      add(at(i + radius + 1), 1);
     }
   }
 }

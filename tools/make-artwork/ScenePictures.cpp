@@ -24,34 +24,39 @@ double SmoothStep(double edge0, double edge1, double x) {
   return t * t * (3.0 - 2.0 * t);
 }
 
+// Where the centre of pixel i of a picture drawn `scale` times larger lies, in the units of
+// the picture at its own size; at scale 1 it is i itself, so those pixels stay as they were.
+double Unit(int i, int scale) { return (i + 0.5) / scale - 0.5; }
+
 QColor AddNoise(const QColor &c, double amount) {
   const int d = static_cast<int>(std::lround(amount));
   return Shade(c, d);
 }
 
 // The board surface: dull teal slate with lighter clouds where chalk was wiped off,
-// a few long eraser sweeps and fine grain.
-QColor BoardPixel(int x, int y) {
+// a few long eraser sweeps and fine grain. The grain is per pixel (gx, gy) of the picture
+// as drawn, so a larger picture has finer grain, not bigger grains.
+QColor BoardPixel(double x, double y, int gx, int gy) {
   const QColor lightChalk(58, 132, 132);
   const double clouds = FractalNoise(x / 170.0, y / 120.0, 5, 11);
   const double patch = SmoothStep(0.45, 0.78, clouds);
   // Eraser sweeps: noise stretched along the board, so the light runs in wide strokes.
   const double sweep = SmoothStep(0.58, 0.85, FractalNoise(x / 240.0 + 3.0, y / 22.0, 4, 23));
   const double dust = FractalNoise(x / 12.0, y / 12.0, 2, 31) - 0.5;
-  const double grain = HashUnit(x, y, 41) - 0.5;
+  const double grain = HashUnit(gx, gy, 41) - 0.5;
   QColor c = Mix(BoardColour, lightChalk, 0.75 * patch + 0.30 * sweep);
   return AddNoise(c, dust * 5.0 + grain * 4.0);
 }
 
 // Light wood with grain running along the bar; `along` is the coordinate along the bar,
-// `across` the one across it.
-QColor WoodPixel(int along, int across, std::uint32_t seed) {
+// `across` the one across it; (gAlong, gAcross) is the pixel of the grain.
+QColor WoodPixel(double along, double across, int gAlong, int gAcross, std::uint32_t seed) {
   const QColor light(226, 190, 138);
   const QColor dark(184, 138, 86);
   const double warp = FractalNoise(along / 70.0, across / 2.5, 3, seed) * 5.0;
   const double rings = 0.5 + 0.5 * std::sin((across * 1.3 + warp) * 2.2);
   const double streak = FractalNoise(along / 9.0, across * 1.7, 2, seed + 7);
-  const double grain = HashUnit(along, across, seed + 13) - 0.5;
+  const double grain = HashUnit(gAlong, gAcross, seed + 13) - 0.5;
   QColor c = Mix(light, dark, 0.55 * std::pow(rings, 3.0) + 0.3 * streak);
   return AddNoise(c, grain * 6.0);
 }
@@ -214,25 +219,34 @@ QImage KeyedPicture(const QImage &drawing) { return ComposeOnKey(drawing, SceneK
 
 }  // namespace
 
-QImage Desk() {
-  QImage image(DeskWidth, DeskHeight, QImage::Format_RGB888);
-  for (int y = 0; y < DeskHeight; ++y) {
-    for (int x = 0; x < DeskWidth; ++x) {
+QImage Desk(int scale) {
+  const int width = DeskWidth * scale;
+  const int height = DeskHeight * scale;
+  QImage image(width, height, QImage::Format_RGB888);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // The frame's bars and bevel steps follow the pixels of the board at its own size.
+      const int bx = x / scale;
+      const int by = y / scale;
+      const double u = Unit(x, scale);
+      const double v = Unit(y, scale);
+      const int gRight = width - 1 - x;
+      const int gBottom = height - 1 - y;
       QColor c;
-      switch (FrameBarAt(x, y)) {
-        case Bar::Top: c = Shade(WoodPixel(x, y, 101), BevelDelta(y, FrameNear)); break;
-        case Bar::Left: c = Shade(WoodPixel(y, x, 202), BevelDelta(x, FrameNear)); break;
+      switch (FrameBarAt(bx, by)) {
+        case Bar::Top: c = Shade(WoodPixel(u, v, x, y, 101), BevelDelta(by, FrameNear)); break;
+        case Bar::Left: c = Shade(WoodPixel(v, u, y, x, 202), BevelDelta(bx, FrameNear)); break;
         case Bar::Right:
-          c = Shade(WoodPixel(y, DeskWidth - 1 - x, 303), BevelDelta(DeskWidth - 1 - x, FrameFar) - 10);
+          c = Shade(WoodPixel(v, DeskWidth - 1 - u, y, gRight, 303), BevelDelta(DeskWidth - 1 - bx, FrameFar) - 10);
           break;
         case Bar::Bottom:
-          c = Shade(WoodPixel(x, DeskHeight - 1 - y, 404), BevelDelta(DeskHeight - 1 - y, FrameFar) - 10);
+          c = Shade(WoodPixel(u, DeskHeight - 1 - v, x, gBottom, 404), BevelDelta(DeskHeight - 1 - by, FrameFar) - 10);
           break;
         case Bar::None: {
-          c = BoardPixel(x, y);
+          c = BoardPixel(u, v, x, y);
           // The frame stands above the board and shades its upper and left margin.
-          const int fromTop = y - FrameNear;
-          const int fromLeft = x - FrameNear;
+          const int fromTop = by - FrameNear;
+          const int fromLeft = bx - FrameNear;
           const int edge = std::min(fromTop, fromLeft);
           if (edge < 4) c = Shade(c, -(4 - edge) * 4);
           break;
@@ -241,10 +255,13 @@ QImage Desk() {
       image.setPixelColor(x, y, c);
     }
   }
-  // Chalk traces only on the board, never on the frame.
+  // Chalk traces only on the board, never on the frame. They are soft smears, so a larger
+  // board takes them smoothly enlarged.
   QImage traced = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   {
     QPainter p(&traced);
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, scale > 1);
     p.setClipRect(QRect(FrameNear, FrameNear, DeskWidth - FrameNear - FrameFar, DeskHeight - FrameNear - FrameFar));
     p.drawImage(0, 0, EraserSweeps());
     p.drawImage(0, 0, GhostLines());
@@ -253,10 +270,10 @@ QImage Desk() {
   return ToRgb888(traced);
 }
 
-QImage Rope() {
+QImage Rope(int scale) {
   constexpr int Width = 200;
   constexpr int Height = 42;
-  QImage drawing = TransparentImage(Width, Height);
+  QImage drawing = TransparentImage(Width * scale, Height * scale);
   const QPointF apex(Width / 2.0, 0.5);
   // Run the two halves a little past the corners so the cord fills the corner pixels.
   const QPointF leftEnd(-1.5, Height + 0.8);
@@ -268,6 +285,7 @@ QImage Rope() {
   {
     QPainter p(&drawing);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     // Shadow on the board, down and to the left as every shadow of the scene.
     p.setPen(QPen(QColor(14, 60, 62, 150), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(cord.translated(-1.6, 2.2));
@@ -292,22 +310,24 @@ QImage Rope() {
   return KeyedPicture(drawing);
 }
 
-QImage Pin() {
+QImage Pin(int scale) {
   constexpr int Size = 22;
   const QPointF centre(12.0, 10.0);
   constexpr double Radius = 8.8;
-  QImage shadow = TransparentImage(Size, Size);
+  QImage shadow = TransparentImage(Size * scale, Size * scale);
   {
     QPainter p(&shadow);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(8, 45, 48, 200));
     p.drawEllipse(centre + QPointF(-1.8, 2.2), Radius, Radius);
   }
-  QImage drawing = Blurred(shadow, 1, 2);
+  QImage drawing = Blurred(shadow, scale, 2);
   {
     QPainter p(&drawing);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     QRadialGradient head(centre, Radius, centre + QPointF(3.0, -3.5));
     head.setColorAt(0.0, QColor(255, 248, 190));
     head.setColorAt(0.3, QColor(253, 208, 10));
@@ -328,23 +348,28 @@ QImage Pin() {
   return KeyedPicture(drawing);
 }
 
-QImage PictureSheet() {
+QImage PictureSheet(int scale) {
   constexpr int Width = 200;
   constexpr int Height = 250;
   constexpr int Border = 2;
   constexpr int AgedMargin = 40;  // the centre stays plain cream, like the standard picture
   const QColor border(118, 161, 250);
   const QColor aged(234, 212, 160);
-  QImage image(Width, Height, QImage::Format_RGB888);
-  for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) {
-      const int edge = std::min({x, y, Width - 1 - x, Height - 1 - y});
-      if (edge < Border) {
+  QImage image(Width * scale, Height * scale, QImage::Format_RGB888);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      // The border follows the pixels of the sheet at its own size; the ageing is smooth.
+      const int bx = x / scale;
+      const int by = y / scale;
+      if (std::min({bx, by, Width - 1 - bx, Height - 1 - by}) < Border) {
         image.setPixelColor(x, y, border);
         continue;
       }
+      const double u = Unit(x, scale);
+      const double v = Unit(y, scale);
+      const double edge = std::min({u, v, Width - 1 - u, Height - 1 - v});
       const double nearEdge = 1.0 - SmoothStep(0.0, AgedMargin, edge - Border);
-      const double blotch = FractalNoise(x / 30.0, y / 30.0, 4, 61);
+      const double blotch = FractalNoise(u / 30.0, v / 30.0, 4, 61);
       const double fibre = HashUnit(x, y, 67) - 0.5;
       QColor c = Mix(CreamColour, aged, nearEdge * (0.25 + 0.6 * blotch));
       image.setPixelColor(x, y, nearEdge > 0.02 ? AddNoise(c, fibre * 3.0 * nearEdge) : CreamColour);
@@ -353,12 +378,12 @@ QImage PictureSheet() {
   return image;
 }
 
-QImage DefaultPicture() {
+QImage DefaultPicture(int scale) {
   constexpr int Width = 60;
   constexpr int Height = 100;
   const QColor mark(180, 217, 250);
   const QColor outline(112, 160, 222);
-  QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+  QImage image(Width * scale, Height * scale, QImage::Format_ARGB32_Premultiplied);
   image.fill(CreamColour);
   // A friendly rounded question mark: a hook stroke and a round dot.
   QPainterPath hook;
@@ -377,6 +402,7 @@ QImage DefaultPicture() {
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(226, 206, 158));
     p.drawPath(shape.translated(-1.5, 2.0));
@@ -392,15 +418,17 @@ QImage DefaultPicture() {
   return ToRgb888(image);
 }
 
-QImage AnswerCard() {
+QImage AnswerCard(int scale) {
   constexpr int Width = 200;
   constexpr int Height = 141;
   const QColor paper(242, 223, 183);
   const QColor stain(190, 146, 92);
-  QImage image(Width, Height, QImage::Format_RGB888);
-  for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) {
-      const int edge = std::min({x, y, Width - 1 - x, Height - 1 - y});
+  QImage image(Width * scale, Height * scale, QImage::Format_RGB888);
+  for (int py = 0; py < image.height(); ++py) {
+    for (int px = 0; px < image.width(); ++px) {
+      const double x = Unit(px, scale);
+      const double y = Unit(py, scale);
+      const double edge = std::min({x, y, Width - 1 - x, Height - 1 - y});
       // Ragged darkening along the edges, stronger in the corners.
       const double ragged = FractalNoise(x / 9.0, y / 9.0, 3, 71);
       const double edgeDark = std::exp(-(edge + 1.0) / (3.5 + 6.0 * ragged));
@@ -411,27 +439,28 @@ QImage AnswerCard() {
       const double stainAmount = SmoothStep(0.58, 0.72, blot) * SmoothStep(0.45, 1.1, middle) * 0.35;
       const double rim = SmoothStep(0.56, 0.59, blot) * (1.0 - SmoothStep(0.59, 0.63, blot)) * 0.12;
       const double mottle = FractalNoise(x / 14.0, y / 14.0, 4, 97) - 0.5;
-      const double fibre = HashUnit(x, y, 89) - 0.5;
+      const double fibre = HashUnit(px, py, 89) - 0.5;
       const double amount = 0.85 * edgeDark + 0.45 * corner + stainAmount + rim;
       QColor c = Mix(paper, stain, amount);
-      image.setPixelColor(x, y, AddNoise(c, mottle * 9.0 + fibre * 5.0));
+      image.setPixelColor(px, py, AddNoise(c, mottle * 9.0 + fibre * 5.0));
     }
   }
   return image;
 }
 
-QImage LeftShadow() {
+// The shadows are four steps of colour; a larger shadow keeps the steps, each wider.
+QImage LeftShadow(int scale) {
   QImage image(4, 1, QImage::Format_RGB888);
   const QColor colours[] = {{32, 103, 103}, {30, 97, 97}, {29, 93, 93}, {40, 99, 98}};
   for (int x = 0; x < 4; ++x) image.setPixelColor(x, 0, colours[x]);
-  return image;
+  return image.scaled(image.size() * scale);
 }
 
-QImage BottomShadow() {
+QImage BottomShadow(int scale) {
   QImage image(1, 4, QImage::Format_RGB888);
   const QColor colours[] = {{28, 90, 89}, {29, 93, 93}, {30, 97, 97}, {32, 103, 103}};
   for (int y = 0; y < 4; ++y) image.setPixelColor(0, y, colours[y]);
-  return image;
+  return image.scaled(image.size() * scale);
 }
 
 }  // namespace Art

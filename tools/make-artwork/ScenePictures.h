@@ -1,6 +1,8 @@
 #pragma once
 // The bitmaps the question scene is drawn with: the board, the cord and pin on their key
 // colour, the picture sheet, the standard picture, the answer card and the two shadows.
+// Each is drawn `scale` times larger for the larger sources of a scene drawn larger than
+// its size; at scale 1 it is the picture the scene has always had.
 
 #include <QColor>
 #include <QImage>
@@ -12,13 +14,13 @@ inline const QColor SceneKeyColour(35, 113, 115);
 inline const QColor BoardColour(30, 101, 105);
 inline const QColor CreamColour(246, 229, 183);
 
-QImage Desk();
-QImage Rope();
-QImage Pin();
-QImage PictureSheet();
-QImage DefaultPicture();
-QImage AnswerCard();
-QImage LeftShadow();
-QImage BottomShadow();
+QImage Desk(int scale = 1);
+QImage Rope(int scale = 1);
+QImage Pin(int scale = 1);
+QImage PictureSheet(int scale = 1);
+QImage DefaultPicture(int scale = 1);
+QImage AnswerCard(int scale = 1);
+QImage LeftShadow(int scale = 1);
+QImage BottomShadow(int scale = 1);
 
 }  // namespace Art

@@ -64,6 +64,17 @@ QMap<QString, QImage> DrawAll() {
   return pictures;
 }
 
+// The pictures a scene drawn larger than its size needs sharper: the scene's bitmaps and
+// the result pictures, stored as "<Name>@<scale>x.png" beside the pictures themselves.
+const int LargerScales[] = {2, 4};
+
+QMap<QString, std::function<QImage(int)>> LargerPictures() {
+  return {{"Desk", Art::Desk},       {"Rope", Art::Rope},           {"Btn", Art::Pin},
+          {"ImgBG", Art::PictureSheet}, {"DefBmp", Art::DefaultPicture}, {"AwrBG", Art::AnswerCard},
+          {"LShdw", Art::LeftShadow}, {"BShdw", Art::BottomShadow},  {"ILogo", Art::Logo},
+          {"IWin", Art::WinPicture},  {"ILoss", Art::LossPicture}};
+}
+
 bool Save(const QImage &image, const QString &path, const char *format, QTextStream &err) {
   if (image.save(path, format)) return true;
   err << "make-artwork: cannot write " << path << "\n";
@@ -207,6 +218,19 @@ int main(int argc, char *argv[]) {
     }
     const bool opaque = QString(entry.suffix) == ".bmp";
     ok = Save(opaque ? Art::ToRgb888(image) : image, folder + "/" + name + entry.suffix, opaque ? "BMP" : "PNG", err) && ok;
+  }
+  const QMap<QString, std::function<QImage(int)>> larger = LargerPictures();
+  for (auto it = larger.begin(); it != larger.end(); ++it) {
+    const QSize size = pictures.value(it.key()).size();
+    for (const int scale : LargerScales) {
+      const QImage image = it.value()(scale);
+      if (image.size() != size * scale) {
+        err << "make-artwork: " << it.key() << " at " << scale << "x has the wrong size\n";
+        ok = false;
+        continue;
+      }
+      ok = Save(Art::ToRgb888(image), QString("%1/%2@%3x.png").arg(folder, it.key()).arg(scale), "PNG", err) && ok;
+    }
   }
   for (const int size : AppIconSizes) {
     ok = Save(Art::AppIcon(AppIconKind::Pupil, size), QString("%1/icons/velmo-%2.png").arg(folder).arg(size), "PNG", err) && ok;

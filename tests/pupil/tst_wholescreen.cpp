@@ -1,0 +1,240 @@
+// The whole-screen mode of the pupil program: the keys and the maximise button that
+// enter and leave it, the layout (the menu strip on top, the scene scaled to fit, the
+// frame colour around it), clicks and hover mapped through the scale, and a scene at
+// the window's own size that stays pixel for pixel as it is drawn.
+#include "PupilFixture.h"
+#include "platform/Messages.h"
+#include "pupil/OptUtils.h"
+#include "pupil/PlayArea.h"
+#include <QFrame>
+#include <QTimer>
+#include <QToolButton>
+#include <QtMath>
+#include <random>
+
+using namespace fixture;
+
+namespace {
+
+const QSize OwnSize(778, 531);
+const QSize FullHd(1920, 1080);
+const QSize UltraHd(3840, 2160);
+
+} // namespace
+
+class TestWholeScreen : public QObject
+{
+    Q_OBJECT
+
+    TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
+    TListStore Store;
+    std::unique_ptr<TMainForm> Form;
+    std::mt19937 Random{2024};
+
+    void Open()
+    {
+        SeedLists(Store.DataFolder(), {3});
+        Form = std::make_unique<TMainForm>(Store);
+        Form->SetRandomSource([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(Random); });
+        Form->Options().QCount = 3;
+        Form->Options().HideAnswers = 0;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void NewGame() { Form->SBtnNewGame->click(); }
+
+    QRect CardRect(int Position)
+    {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect r;
+        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
+        return r;
+    }
+
+    // The widget point of the play area shown over the centre of scene pixel P.
+    QPoint WidgetPoint(const QPoint &P) const
+    {
+        const TPlayArea *area = Form->ImgMain;
+        const QPointF centre = area->Origin() + (QPointF(P) + QPointF(0.5, 0.5)) * area->Scale();
+        return QPoint(qFloor(centre.x()), qFloor(centre.y()));
+    }
+
+    // The canvas pixel under scene pixel P.
+    QColor CanvasColour(const QPoint &P) const
+    {
+        const QImage &canvas = Form->ImgMain->Canvas();
+        const qreal ratio = canvas.devicePixelRatio();
+        return QColor(canvas.pixel(int((P.x() + 0.5) * ratio), int((P.y() + 0.5) * ratio)));
+    }
+
+    // The scene as drawn straight on a scene-sized image: the question and its cards.
+    QImage PlainScene(quint8 Hot)
+    {
+        QImage plain(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&plain);
+        DrawScene(canvas, Form->Task().Query());
+        DrawAnswers(canvas, Form->Task().Query(), Form->Task().Answers(), Hot);
+        return plain;
+    }
+
+    void Resize(const QSize &Size)
+    {
+        Form->resize(Size);
+        QCoreApplication::processEvents();
+        QCOMPARE(Form->size(), Size);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Store.StartStore();
+        LoadSceneBitmaps();
+        InitOptFolder();
+    }
+    void init() { QFile::remove(OptFilePath()); }
+    void cleanup()
+    {
+        Form.reset();
+        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+    }
+
+    void hitTestingThroughTheScale_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::addRow("window's own size") << OwnSize << 1.0;
+        QTest::addRow("1920x1080") << FullHd << (1080.0 - 41) / SceneHeight;
+        QTest::addRow("3840x2160") << UltraHd << (2160.0 - 41) / SceneHeight;
+    }
+
+    void hitTestingThroughTheScale()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, scale);
+        Open();
+        Resize(size);
+        QCOMPARE(Form->ImgMain->Scale(), scale);
+        NewGame();
+
+        // The corners of every card map back to themselves; a pixel beside a card does not hit it.
+        const int right = Form->Task().RightPos();
+        const QRect card = CardRect(right);
+        for (const QPoint &corner : {card.topLeft(), card.bottomRight()})
+            QCOMPARE(Form->ImgMain->ScenePoint(WidgetPoint(corner)), corner);
+        QTest::mouseMove(Form->ImgMain, WidgetPoint(card.topLeft() - QPoint(1, 0)));
+        QVERIFY(CanvasColour(card.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
+
+        // Hover paints the card under the pointer white, at the scale it is shown at.
+        QTest::mouseMove(Form->ImgMain, WidgetPoint(card.topLeft()));
+        QCOMPARE(CanvasColour(card.topLeft() + QPoint(2, 2)), QColor(Qt::white));
+        QCOMPARE(CanvasColour(card.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
+
+        // A click on the card's last pixel answers with it.
+        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, WidgetPoint(card.bottomRight()));
+        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->Task().LastRight());
+    }
+
+    void clickBesideTheSceneDoesNothing()
+    {
+        Open();
+        Resize(FullHd);
+        NewGame();
+        const QPoint besideLeft(int(Form->ImgMain->Origin().x()) / 2, Form->ImgMain->height() / 2);
+        QVERIFY(besideLeft.x() > 0);
+        QVERIFY(Form->ImgMain->ScenePoint(besideLeft).x() < 0);
+        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, besideLeft);
+        QVERIFY(!Form->TmrAnim->isActive());
+        QCOMPARE(Form->Task().Pressed(), PressedNothing);
+    }
+
+    void ownSizeIsPixelIdentical_data()
+    {
+        QTest::addColumn<QSize>("visited");
+        QTest::addRow("never scaled") << OwnSize;
+        QTest::addRow("back from 1920x1080") << FullHd;
+        QTest::addRow("back from 3840x2160") << UltraHd;
+    }
+
+    // At the window's own size the play area shows exactly the scene drawn on a plain
+    // 776x488 image, also after the scene was shown larger and drawn again for it.
+    void ownSizeIsPixelIdentical()
+    {
+        QFETCH(QSize, visited);
+        Open();
+        NewGame();
+        const quint8 hot = quint8(Form->Task().RightPos());
+        QTest::mouseMove(Form->ImgMain, CardRect(hot).center());
+        Resize(visited);
+        Resize(OwnSize);
+
+        QCOMPARE(Form->ImgMain->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
+        QCOMPARE(Form->ImgMain->Scale(), 1.0);
+        const QImage plain = PlainScene(hot);
+        const QImage &canvas = Form->ImgMain->Canvas();
+        QCOMPARE(canvas.devicePixelRatio(), 1.0);
+        QCOMPARE(canvas.size(), QSize(SceneWidth, SceneHeight));
+        QCOMPARE(canvas, plain);
+        QCOMPARE(Form->ImgMain->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+    }
+
+    void wholeScreenLayout()
+    {
+        Open();
+        Resize(FullHd);
+        QCOMPARE(Form->PnlMenu->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
+        QCOMPARE(Form->ImgMain->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(Form->ImgMain->size(), FullHd);
+
+        // The scene fills the height below the strip, centred across; the frame colour is beside it.
+        const QImage shown = Form->grab().toImage();
+        const QPointF origin = Form->ImgMain->Origin();
+        QCOMPARE(origin.y(), 41.0);
+        QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->ImgMain->Canvas().width()) / 2.0)));
+        for (const QPoint &beside : {QPoint(5, 5), QPoint(5, 600), QPoint(1914, 1000)})
+            QCOMPARE(QColor(shown.pixel(beside)), BoardFrameColour());
+        QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != BoardFrameColour());
+    }
+
+    void keysEnterAndLeave_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("wholeScreen");
+        QTest::addRow("F11 enters") << QList<int>{Qt::Key_F11} << true;
+        QTest::addRow("F11 twice returns") << QList<int>{Qt::Key_F11, Qt::Key_F11} << false;
+        QTest::addRow("Esc returns") << QList<int>{Qt::Key_F11, Qt::Key_Escape} << false;
+        QTest::addRow("Esc alone changes nothing") << QList<int>{Qt::Key_Escape} << false;
+    }
+
+    void keysEnterAndLeave()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, wholeScreen);
+        Open();
+        for (const int key : keys) {
+            QTest::keyClick(Form.get(), Qt::Key(key));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(Form->WholeScreen(), wholeScreen);
+        if (!wholeScreen) {
+            QTRY_COMPARE(Form->size(), OwnSize);
+            QCOMPARE(Form->ImgMain->Scale(), 1.0);
+        }
+    }
+
+    void maximiseLeadsToWholeScreen()
+    {
+        Open();
+        QVERIFY(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        Form->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(Form->WholeScreen());
+        QTest::keyClick(Form.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!Form->WholeScreen());
+        QTRY_COMPARE(Form->size(), OwnSize);
+    }
+};
+
+QTEST_MAIN(TestWholeScreen)
+#include "tst_wholescreen.moc"

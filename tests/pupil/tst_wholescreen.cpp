@@ -177,7 +177,34 @@ private Q_SLOTS:
         QCOMPARE(canvas.devicePixelRatio(), 1.0);
         QCOMPARE(canvas.size(), QSize(SceneWidth, SceneHeight));
         QCOMPARE(canvas, plain);
+        Form->SBtnSpeak->hide(); // a control of its own over the scene, not part of it
         QCOMPARE(Form->ImgMain->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+    }
+
+    // The speaker button keeps its corner of the board, and its size in the scene, at every scale.
+    void speakButtonFollowsTheScene_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("own size") << OwnSize;
+        QTest::addRow("1920x1080") << FullHd;
+        QTest::addRow("3840x2160") << UltraHd;
+    }
+
+    void speakButtonFollowsTheScene()
+    {
+        QFETCH(QSize, size);
+        Open();
+        Resize(size);
+        NewGame();
+        const QRect button = Form->SBtnSpeak->geometry();
+        const qreal scale = Form->ImgMain->Scale();
+        // The scene's corner 736..764 x 12..40, to within a widget pixel of rounding.
+        const QPoint centre = Form->ImgMain->ScenePoint(QRectF(button).center());
+        QVERIFY2((centre - QPoint(SceneWidth - 26, 26)).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+        QVERIFY(qAbs(button.width() - 28 * scale) <= 2);
+        QVERIFY(qAbs(button.height() - 28 * scale) <= 2);
+        QCOMPARE(Form->SBtnSpeak->iconSize().width(), qRound(20 * Form->ImgMain->Scale()));
     }
 
     void wholeScreenLayout()

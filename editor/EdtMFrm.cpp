@@ -66,6 +66,14 @@ QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *nam
     return button;
 }
 
+// The style sizes a push button close around its caption; the strip's captions
+// get the room every other caption of the window has.
+void LeaveRoomForCaption(QPushButton *button)
+{
+    constexpr int CaptionPadding = 12;
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 2 * CaptionPadding);
+}
+
 void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -185,6 +193,16 @@ void TEdtMForm::CreateToolStrip()
     row->setContentsMargins(8, 6, 8, 7);
     row->setSpacing(6);
     row->addStretch(1);
+    BBtnPrint = AddToolStripButton("BBtnPrint", QStringLiteral("Печать"),
+                                   QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    LeaveRoomForCaption(BBtnPrint);
+    connect(BBtnPrint, &QPushButton::clicked, this, &TEdtMForm::BBtnPrintClick);
+    BBtnResults = AddToolStripButton("BBtnResults", QStringLiteral("Результаты"),
+                                     QStringLiteral("Результаты учеников из журнала «Вельмо»"));
+    BBtnResults->setEnabled(true);
+    LeaveRoomForCaption(BBtnResults);
+    connect(BBtnResults, &QPushButton::clicked, this, &TEdtMForm::BBtnResultsClick);
 }
 
 QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -303,6 +321,7 @@ void TEdtMForm::ShowCurrentQuestion()
     BBtnDel->setEnabled(current);
     BBtnPrev->setEnabled(FCurIndex > 0);
     BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
+    BBtnPrint->setEnabled(current);
     if (current)
         MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);
 }

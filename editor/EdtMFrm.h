@@ -59,6 +59,8 @@ public:
     TLinkLabel *LblAbout;
     // The teacher's tools, a row of buttons on a strip below the controls above.
     QFrame *PnlTools;
+    QPushButton *BBtnPrint;
+    QPushButton *BBtnResults;
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
 
@@ -87,6 +89,8 @@ public:
     void BBtnNextClick();
     void LblHelpClick();
     void LblAboutClick();
+    void BBtnPrintClick();   // EdtMFrmPrint.cpp
+    void BBtnResultsClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void printPreviewAndPdf();
     void printPageRange();
     void printByKey();
+    void printWithABrokenPicture();
     void resultsWithoutJournal_data();
     void resultsWithoutJournal();
     void resultsShowTheJournal();
@@ -272,6 +273,37 @@ void TestPrintResults::printByKey()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"}); // a button's shortcut clicks it a moment later
+}
+
+// A picture that can no longer be read leaves its question without it; the
+// sheet is whole otherwise, and the failure is told once, after the preview.
+void TestPrintResults::printWithABrokenPicture()
+{
+    const int index = AddList(QStringLiteral("Сложение"), 3);
+    const auto form = Open();
+    const QString path = FStore->FileList().at(index).FileName;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 bmp = file.readAll().indexOf("BM");
+    QVERIFY(bmp > 0);
+    QVERIFY(file.seek(bmp));
+    QCOMPARE(file.write("XX"), 2);
+    file.close();
+    const QString pdf = FDir->filePath(QStringLiteral("sheet.pdf"));
+    FActions << [&](QDialog &dialog) {
+        QVERIFY(FMessages->Texts().isEmpty()); // nothing blocks the preview
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview.printer()->setOutputFileName(pdf);
+        preview.findChild<QPrintPreviewWidget *>()->print();
+    };
+    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts().size(), 1);
+    QVERIFY2(FMessages->Texts().first().contains(path), qPrintable(FMessages->Texts().first()));
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(pages[0].contains(TextOf(n)));
 }
 
 void TestPrintResults::resultsWithoutJournal_data()

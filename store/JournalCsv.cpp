@@ -196,16 +196,16 @@ TJournal ParseJournal(QByteArrayView Bytes)
     return Journal;
 }
 
-TJournal ReadJournalFile(const QString &Path)
+TJournal ReadJournalFile(const QString &Path, qint64 MaxRead)
 {
     QFile File(Path);
     if (!File.open(QIODevice::ReadOnly))
         throw EVelmoError(ReadErrorMessage(Path));
     const qint64 Size = File.size();
-    const bool OnlyTheEnd = Size > MaxJournalRead;
-    if (OnlyTheEnd && !File.seek(Size - MaxJournalRead))
+    const bool OnlyTheEnd = Size > MaxRead;
+    if (OnlyTheEnd && !File.seek(Size - MaxRead))
         throw EVelmoError(ReadErrorMessage(Path));
-    QByteArray Bytes = File.read(std::min(Size, MaxJournalRead));
+    QByteArray Bytes = File.read(std::min(Size, MaxRead));
     if (File.error() != QFileDevice::NoError)
         throw EVelmoError(ReadErrorMessage(Path));
     if (OnlyTheEnd) // the read began inside some line: the rows start after its end

@@ -50,16 +50,16 @@ struct TJournal
 {
     QList<TJournalRow> Rows; // in the order written
     int SkippedRows = 0;     // records that were not rows of the journal (a torn last one included)
-    bool OnlyTheEnd = false; // the file was longer than MaxJournalRead: its beginning was not read
+    bool OnlyTheEnd = false; // the file was longer than was read: its beginning was not read
 };
 
 // Reads journal text. Bytes may start in the middle of a record (the end of a
 // long journal): what does not parse is skipped.
 TJournal ParseJournal(QByteArrayView Bytes);
 
-// Reads the journal file at Path, at most MaxJournalRead bytes of its end.
+// Reads the journal file at Path, at most MaxRead bytes of its end.
 // Throws EVelmoError naming the file when it exists but cannot be read.
-TJournal ReadJournalFile(const QString &Path);
+TJournal ReadJournalFile(const QString &Path, qint64 MaxRead = MaxJournalRead);
 
 // One field as the journal writes it: quoted when it has to be.
 QString CsvField(const QString &Field);

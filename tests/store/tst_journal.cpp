@@ -156,20 +156,18 @@ void TestJournal::longJournalReadFromItsEnd()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     const QByteArray line = GoodLine + "\r\n";
-    const qint64 lines = MaxJournalRead / line.size() + 1000;
-    QByteArray block;
-    for (int i = 0; i < 10000; ++i)
-        block += line;
+    constexpr qint64 maxRead = 64 * 1024;
     file.write(Bom + Header);
-    for (qint64 written = 0; written < lines; written += 10000)
-        file.write(block);
+    file.write(line.repeated(maxRead / line.size() + 100));
     const QByteArray newest = RealJournal().mid(Bom.size() + Header.size());
     file.write(newest);
     file.close();
-    const TJournal journal = ReadJournalFile(path);
+    QVERIFY(MaxJournalRead > maxRead);
+    QVERIFY(!ReadJournalFile(path).OnlyTheEnd); // read whole at the program's limit
+    const TJournal journal = ReadJournalFile(path, maxRead);
     QVERIFY(journal.OnlyTheEnd);
     QCOMPARE(journal.SkippedRows, 1); // the torn last line; the cut first one is not a row
-    const qint64 before = MaxJournalRead - newest.size(); // the bytes of good lines read
+    const qint64 before = maxRead - newest.size(); // the bytes of good lines read
     QVERIFY(before % line.size() != 0);                   // the read begins inside a line
     QCOMPARE(journal.Rows.size(), before / line.size() + RealJournalRows().size());
     QCOMPARE(journal.Rows.mid(journal.Rows.size() - 6), RealJournalRows());

@@ -1,12 +1,14 @@
 #include "editor/EditedList.h"
 #include "store/ListFileStream.h"
+#include <algorithm>
 
 namespace {
 
 // A question held with its picture, which it drops when it has the standard one.
 TListQuestion InMemory(const TVQuery &Query)
 {
-    TListQuestion q{Query, std::nullopt};
+    TListQuestion q;
+    q.Query = Query;
     if (q.Query.DefPicture)
         q.Query.Picture = QImage();
     return q;
@@ -44,8 +46,78 @@ void TEditedList::Change(int N, const TVQuery &Query, const TListInfo &Info)
     StreamSaveQuestions(FPath, Info, FQuestions);
 }
 
-void TEditedList::Delete(int N, const TListInfo &Info)
+qint64 TDeletedQuestion::HeldBytes() const
 {
-    FQuestions.removeAt(N);
+    return Question.Held ? Question.Held->Bytes.size() : Question.Query.Picture.sizeInBytes();
+}
+
+TDeletedQuestion TEditedList::Delete(int N, const TListInfo &Info)
+{
+    return Delete(QList<int>{N}, Info).first();
+}
+
+QList<TDeletedQuestion> TEditedList::Delete(QList<int> Numbers, const TListInfo &Info)
+{
+    std::sort(Numbers.begin(), Numbers.end(), std::greater<int>());
+    QList<TDeletedQuestion> deleted;
+    for (int n : std::as_const(Numbers))
+        deleted.append({n, FQuestions.takeAt(n)});
+    // The records are read before the file loses them.
+    for (TDeletedQuestion &d : deleted) {
+        if (d.Question.Place) {
+            d.Question.Held = ReadHeldRecord(FPath, d.Question, d.Number);
+            d.Question.Place.reset();
+        }
+    }
     StreamSaveQuestions(FPath, Info, FQuestions);
+    return deleted;
+}
+
+int TEditedList::Insert(const TDeletedQuestion &Deleted, const TListInfo &Info)
+{
+    const int n = std::clamp(Deleted.Number, 0, Count());
+    QList<TListQuestion> questions = FQuestions;
+    questions.insert(n, Deleted.Question);
+    Store(std::move(questions), Info);
+    return n;
+}
+
+void TEditedList::Duplicate(int N, const TListInfo &Info)
+{
+    QList<TListQuestion> questions = FQuestions;
+    questions.insert(N + 1, FQuestions.at(N)); // the same record, written twice
+    Store(std::move(questions), Info);
+}
+
+bool TEditedList::CanMove(const QList<int> &Numbers, int Step, int Count)
+{
+    if (Numbers.isEmpty() || (Step != -1 && Step != 1))
+        return false;
+    const auto [first, last] = std::minmax_element(Numbers.begin(), Numbers.end());
+    return Step < 0 ? *first > 0 : *last < Count - 1;
+}
+
+bool TEditedList::Move(QList<int> &Numbers, int Step, const TListInfo &Info)
+{
+    if (!CanMove(Numbers, Step, Count()))
+        return false;
+    QList<int> moving = Numbers;
+    std::sort(moving.begin(), moving.end());
+    // Each moves past its neighbour, the one nearest the end it moves to first,
+    // so that a block of questions moves together.
+    if (Step > 0)
+        std::reverse(moving.begin(), moving.end());
+    QList<TListQuestion> questions = FQuestions;
+    for (int n : std::as_const(moving))
+        questions.swapItemsAt(n, n + Step);
+    Store(std::move(questions), Info);
+    for (int &n : Numbers)
+        n += Step;
+    return true;
+}
+
+void TEditedList::Store(QList<TListQuestion> Questions, const TListInfo &Info)
+{
+    StreamSaveQuestions(FPath, Info, Questions);
+    FQuestions = std::move(Questions);
 }

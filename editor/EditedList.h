@@ -10,6 +10,18 @@
 // Every change is stored at once: an addition is appended to the file, a change
 // or a deletion rewrites it by streaming, so memory grows with a question, not
 // with the list. Failures pass on as EVelmoError naming the file.
+
+// A question deleted from a list, kept whole in memory to be brought back: its
+// number in the list when it went and, for a question the file held, its record
+// as the file held it, so that the file comes back byte for byte.
+struct TDeletedQuestion
+{
+    int Number = 0;
+    TListQuestion Question;
+    // The memory it holds, about: its record or its picture.
+    qint64 HeldBytes() const;
+};
+
 class TEditedList
 {
 public:
@@ -29,10 +41,33 @@ public:
     // Changes question N and rewrites the file under the description Info. A
     // standard picture drops the question's own one.
     void Change(int N, const TVQuery &Query, const TListInfo &Info);
-    // Deletes question N and rewrites the file under the description Info.
-    void Delete(int N, const TListInfo &Info);
+    // Deletes question N and rewrites the file under the description Info. Gives
+    // the question deleted, to bring it back with Insert. The list loses it even
+    // when the file cannot be read or written.
+    TDeletedQuestion Delete(int N, const TListInfo &Info);
+    // Deletes the questions Numbers (distinct, each 0 .. Count - 1) in one rewrite,
+    // as Delete does. Gives them highest number first: brought back in the reverse
+    // order, each at its number, they make the list and the file what they were.
+    QList<TDeletedQuestion> Delete(QList<int> Numbers, const TListInfo &Info);
+
+    // The operations below change the list only when the file takes the change: on
+    // failure the list and the file stay as they were.
+
+    // Puts Deleted back at its number (the end when the list is shorter now).
+    // Gives the number it has.
+    int Insert(const TDeletedQuestion &Deleted, const TListInfo &Info);
+    // Puts a copy of question N right after it.
+    void Duplicate(int N, const TListInfo &Info);
+    // Moves the questions Numbers (distinct) one place up (Step -1) or down (Step
+    // 1), past the neighbour not among them; false, with nothing done, when one
+    // of them is already at that end of the list. Numbers gets their new numbers.
+    static bool CanMove(const QList<int> &Numbers, int Step, int Count);
+    bool Move(QList<int> &Numbers, int Step, const TListInfo &Info);
 
 private:
+    // Stores Questions as the list; the list stays as it was when that fails.
+    void Store(QList<TListQuestion> Questions, const TListInfo &Info);
+
     QString FPath;
     QList<TListQuestion> FQuestions;
 };

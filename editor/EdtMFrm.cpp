@@ -66,14 +66,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *nam
     return button;
 }
 
-// The style sizes a push button close around its caption; the strip's captions
-// get the room every other caption of the window has.
-void LeaveRoomForCaption(QPushButton *button)
-{
-    constexpr int CaptionPadding = 12;
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 2 * CaptionPadding);
-}
-
 void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -193,15 +185,20 @@ void TEdtMForm::CreateToolStrip()
     row->setContentsMargins(8, 6, 8, 7);
     row->setSpacing(6);
     row->addStretch(1);
+    BBtnUndo = AddToolStripButton("BBtnUndo", QStringLiteral("Вернуть"),
+                                  QStringLiteral("Вернуть последний удалённый вопрос на его место"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Z));
+    BBtnAll = AddToolStripButton("BBtnAll", QStringLiteral("Все вопросы"),
+                                 QStringLiteral("Показать все вопросы списка таблицей"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(BBtnUndo, &QPushButton::clicked, this, &TEdtMForm::BBtnUndoClick);
+    connect(BBtnAll, &QPushButton::clicked, this, &TEdtMForm::BBtnAllClick);
     BBtnPrint = AddToolStripButton("BBtnPrint", QStringLiteral("Печать"),
                                    QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    LeaveRoomForCaption(BBtnPrint);
     connect(BBtnPrint, &QPushButton::clicked, this, &TEdtMForm::BBtnPrintClick);
     BBtnResults = AddToolStripButton("BBtnResults", QStringLiteral("Результаты"),
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
     BBtnResults->setEnabled(true);
-    LeaveRoomForCaption(BBtnResults);
     connect(BBtnResults, &QPushButton::clicked, this, &TEdtMForm::BBtnResultsClick);
 }
 
@@ -213,6 +210,8 @@ QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &capt
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setEnabled(false);
+    // Fusion's button hint leaves a longer caption too little room for its frame.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
     QString tip = hint;
     if (!shortcut.isEmpty()) {
         button->setShortcut(shortcut);
@@ -283,6 +282,7 @@ void TEdtMForm::UpdateListButtons()
     BBtnAdd->setEnabled(selected);
     BBtnCmt->setEnabled(selected);
     BBtnExport->setEnabled(selected);
+    BBtnAll->setEnabled(selected);
 }
 
 void TEdtMForm::CBTKindChange()
@@ -310,6 +310,11 @@ const TEdtFileInfo &TEdtMForm::SelectedList() const
     return FStore.FileList().at(CBTKind->currentIndex());
 }
 
+const QString &TEdtMForm::SelectedListName() const
+{
+    return SelectedList().Info.Name;
+}
+
 void TEdtMForm::ShowCurrentQuestion()
 {
     MemoTsk->clear();
@@ -321,6 +326,7 @@ void TEdtMForm::ShowCurrentQuestion()
     BBtnDel->setEnabled(current);
     BBtnPrev->setEnabled(FCurIndex > 0);
     BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
+    BBtnUndo->setEnabled(CanUndoDelete());
     BBtnPrint->setEnabled(current);
     if (current)
         MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/DeletedHistory.h"
 #include "editor/EditedList.h"
 #include "editor/Modal.h"
 #include "platform/NamedMutex.h"
@@ -59,6 +60,8 @@ public:
     TLinkLabel *LblAbout;
     // The teacher's tools, a row of buttons on a strip below the controls above.
     QFrame *PnlTools;
+    QPushButton *BBtnUndo;
+    QPushButton *BBtnAll;
     QPushButton *BBtnPrint;
     QPushButton *BBtnResults;
     TFileDialogRequest ODlg;
@@ -89,6 +92,25 @@ public:
     void BBtnNextClick();
     void LblHelpClick();
     void LblAboutClick();
+    void BBtnUndoClick();
+    void BBtnAllClick();
+
+    // The operations on the questions of the selected list that the window of
+    // all questions shares. Each stores the change at once, tells a failure, and
+    // makes the question it leaves current.
+    const TEditedList &Questions() const { return *FQuestions; }
+    const QString &SelectedListName() const;
+    // Deletes the questions Numbers; they can be brought back with UndoDelete.
+    void DeleteQuestions(const QList<int> &Numbers);
+    bool CanUndoDelete() const;
+    // Brings back the question deleted last from the selected list; gives its
+    // number, or -1 when nothing came back.
+    int UndoDelete();
+    // Moves the questions Numbers one place (Step -1 up, 1 down); Numbers gets
+    // their new numbers. False when nothing moved.
+    bool MoveQuestions(QList<int> &Numbers, int Step);
+    // Puts a copy of question N right after it; false when it failed.
+    bool CopyQuestion(int N);
     void BBtnPrintClick();   // EdtMFrmPrint.cpp
     void BBtnResultsClick();
 
@@ -121,4 +143,5 @@ private:
 
     TListStore &FStore;
     bool FStartRefused = false;
+    TDeletedHistory FDeleted;
 };

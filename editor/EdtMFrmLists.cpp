@@ -75,16 +75,21 @@ void TEdtMForm::BBtnNewKindClick()
 
 void TEdtMForm::BBtnDelKindClick()
 {
-    if (!ShowWarning(QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
-                                    "Вы действительно хотите удалить этот список вопросов?"),
+    if (!ShowWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+                                    "Вы действительно хотите удалить этот список вопросов?")
+                         .arg(SelectedListName()),
                      TMsgButtons::YesNo))
         return;
     FQuestions->Clear();
+    const QString path = SelectedList().FileName;
     try {
         FStore.DeleteList(CBTKind->currentIndex());
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
+    // A new list may get the same file name; it must not get this one's questions back.
+    if (!QFileInfo::exists(path))
+        FDeleted.Forget(path);
     FillListNames();
     if (CBTKind->count() > 0)
         SelectList(0);

@@ -1,5 +1,6 @@
 // The main window's operations on the questions of the selected list.
 #include "editor/EdtMFrm.h"
+#include "editor/AllQFrm.h"
 #include "editor/FormUtils.h"
 #include "editor/PrevFrm.h"
 #include "editor/QEdtFrm.h"
@@ -82,8 +83,17 @@ void TEdtMForm::EditQuestion(int Index)
 
 void TEdtMForm::BBtnDelClick()
 {
+    DeleteQuestions({FCurIndex});
+}
+
+void TEdtMForm::DeleteQuestions(const QList<int> &Numbers)
+{
+    if (Numbers.isEmpty())
+        return;
     try {
-        FQuestions->Delete(FCurIndex, SelectedList().Info);
+        const QList<TDeletedQuestion> deleted = FQuestions->Delete(Numbers, SelectedList().Info);
+        FDeleted.Push(SelectedList().FileName, deleted);
+        FCurIndex = deleted.constLast().Number; // the first of them: the next one takes its place
     } catch (const EVelmoError &error) {
         StoreFailed(error);
     }
@@ -94,15 +104,71 @@ void TEdtMForm::BBtnDelClick()
     ShowCurrentQuestion();
 }
 
+bool TEdtMForm::CanUndoDelete() const
+{
+    return FQuestions && CBTKind->currentIndex() >= 0 && FDeleted.CanUndo(SelectedList().FileName);
+}
+
+int TEdtMForm::UndoDelete()
+{
+    if (!CanUndoDelete())
+        return -1;
+    const QString &path = SelectedList().FileName;
+    int number = -1;
+    try {
+        number = FQuestions->Insert(FDeleted.Last(path), SelectedList().Info);
+        FDeleted.DropLast(path);
+        FCurIndex = number;
+    } catch (const EVelmoError &error) {
+        StoreFailed(error); // the question stays ready to come back
+    }
+    ShowCurrentQuestion();
+    return number;
+}
+
+void TEdtMForm::BBtnUndoClick()
+{
+    UndoDelete();
+}
+
+bool TEdtMForm::MoveQuestions(QList<int> &Numbers, int Step)
+{
+    bool moved = false;
+    try {
+        moved = FQuestions->Move(Numbers, Step, SelectedList().Info);
+        if (moved && FCurIndex >= 0)
+            FCurIndex = *std::min_element(Numbers.begin(), Numbers.end());
+    } catch (const EVelmoError &error) {
+        StoreFailed(error);
+    }
+    ShowCurrentQuestion();
+    return moved;
+}
+
+bool TEdtMForm::CopyQuestion(int N)
+{
+    bool copied = false;
+    try {
+        FQuestions->Duplicate(N, SelectedList().Info);
+        FCurIndex = N + 1;
+        copied = true;
+    } catch (const EVelmoError &error) {
+        StoreFailed(error);
+    }
+    ShowCurrentQuestion();
+    return copied;
+}
+
 void TEdtMForm::StoreFailed(const EVelmoError &error)
 {
     ShowWarning(error.Message());
     // The file's failure was just told: a reload that fails too keeps the list in
     // memory and tells nothing more.
+    // The list object stays the same one: the window of all questions shows it.
     try {
-        auto stored = std::make_unique<TEditedList>();
-        stored->Open(SelectedList().FileName);
-        FQuestions = std::move(stored);
+        TEditedList stored;
+        stored.Open(SelectedList().FileName);
+        *FQuestions = std::move(stored);
     } catch (const EVelmoError &) {
     }
     FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, int(FQuestions->Count()) - 1);
@@ -120,4 +186,17 @@ void TEdtMForm::BBtnShPrevClick()
         DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     }
     ExecModal(form);
+}
+
+void TEdtMForm::BBtnAllClick()
+{
+    if (CBTKind->currentIndex() < 0)
+        return;
+    TAllQForm form(*this);
+    ExecModal(form);
+    // The main window goes on at the question the table was at.
+    const int row = form.CurrentRow();
+    if (row >= 0 && row < FQuestions->Count())
+        FCurIndex = row;
+    ShowCurrentQuestion();
 }

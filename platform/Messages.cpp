@@ -1,13 +1,4 @@
 #include "platform/Messages.h"
-#include <QApplication>
-#include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QScreen>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -24,78 +15,9 @@ TNoticeHandler &NoticeHandler()
     return handler;
 }
 
-bool HaveWidgets()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 void PrintToConsole(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-}
-
-// The widest box QMessageBox makes on the screen of box (its own rule): wider
-// content would be squeezed and cut.
-int WidestBox(const QMessageBox &box)
-{
-    const int screenWidth = box.screen()->availableGeometry().width();
-    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
-}
-
-// QMessageBox wraps a text wider than half the screen (at most 500 px) at that
-// width, which leaves the last words of a given line alone on the next. Sizing the
-// label to the widest given line keeps each line whole, as far as the screen allows.
-void KeepLinesWhole(QMessageBox &box)
-{
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!label || !box.layout())
-        return;
-    box.ensurePolished();
-    const QFontMetricsF metrics(label->font());
-    qreal widest = 0;
-    for (const QString &line : box.text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    label->setMinimumWidth(int(std::ceil(widest)));
-    const int excess = box.layout()->totalMinimumSize().width() - WidestBox(box);
-    if (excess > 0)
-        label->setMinimumWidth(std::max(0, label->minimumWidth() - excess));
-}
-
-bool WarningBox(const QString &text, TMsgButtons buttons)
-{
-    if (!HaveWidgets()) {
-        PrintToConsole(text);
-        return buttons == TMsgButtons::Ok;
-    }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Предупреждение"), text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    if (buttons == TMsgButtons::Ok) {
-        box.setDefaultButton(box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole));
-        KeepLinesWhole(box);
-        box.exec();
-        return true;
-    }
-    QPushButton *yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    KeepLinesWhole(box);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-void NoticeBox(const QString &text)
-{
-    if (!HaveWidgets()) {
-        PrintToConsole(text);
-        return;
-    }
-    // The exclamation icon of the platform's plain message box.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-    KeepLinesWhole(box);
-    box.exec();
 }
 
 } // namespace
@@ -104,7 +26,8 @@ bool ShowWarning(const QString &text, TMsgButtons buttons)
 {
     if (WarningHandler())
         return WarningHandler()(text, buttons);
-    return WarningBox(text, buttons);
+    PrintToConsole(text);
+    return buttons == TMsgButtons::Ok;
 }
 
 void ShowNotice(const QString &text)
@@ -112,7 +35,7 @@ void ShowNotice(const QString &text)
     if (NoticeHandler())
         NoticeHandler()(text);
     else
-        NoticeBox(text);
+        PrintToConsole(text);
 }
 
 TWarningHandler SetWarningHandler(TWarningHandler handler)

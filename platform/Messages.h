@@ -3,25 +3,25 @@
 #include <QStringList>
 #include <functional>
 
-// The two kinds of message box of both programs, each behind one replaceable
-// function so that tests record the texts instead of showing boxes.
-//
-//   warning box: caption "Предупреждение", warning icon, "ОК" or "&Да"/"&Нет"
-//   notice box:  caption "Внимание", exclamation icon, "OK"
+// The two kinds of message of both programs, each behind one replaceable
+// handler: the programs show them in boxes (ui/MessageBoxes), the tools print
+// them, tests record them. Without a handler a message goes to standard error
+// and a question is answered "no".
 
 enum class TMsgButtons { Ok, YesNo };
 
-// Shows the warning box; gives true for "ОК" and "&Да", false for "&Нет".
+// A warning, or a question with "&Да"/"&Нет"; gives true for "ОК" and "&Да",
+// false for "&Нет".
 bool ShowWarning(const QString &text, TMsgButtons buttons = TMsgButtons::Ok);
 
-// Shows the notice box.
+// A notice.
 void ShowNotice(const QString &text);
 
 using TWarningHandler = std::function<bool(const QString &text, TMsgButtons buttons)>;
 using TNoticeHandler = std::function<void(const QString &text)>;
 
-// Replace the boxes; each gives back the handler it replaced. An empty handler
-// restores the boxes.
+// Replace the handlers; each gives back the handler it replaced. An empty handler
+// sends the messages to standard error.
 TWarningHandler SetWarningHandler(TWarningHandler handler);
 TNoticeHandler SetNoticeHandler(TNoticeHandler handler);
 

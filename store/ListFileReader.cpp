@@ -55,9 +55,25 @@ void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuer
     if (!whole.DefPicture && Q.Place) {
         TListSource source(Path);
         whole.Picture = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N).Query.Picture;
+    } else if (!whole.DefPicture && Q.Held) {
+        TListSource source(Path, Q.Held->Bytes);
+        whole.Picture = ReadRecord(source, {0, Q.Held->TextLen, Q.Held->AwrLen}, N).Query.Picture;
     }
     // A question without a picture of its own leaves the one the target holds.
     if (whole.DefPicture)
         whole.Picture = std::move(Query.Picture);
     Query = std::move(whole);
+}
+
+THeldRecord ReadHeldRecord(const QString &Path, const TListQuestion &Q, int N)
+{
+    Q_ASSERT(Q.Place);
+    TListSource source(Path);
+    if (!source.Contains(Q.Place->Offset, Q.Place->Length))
+        ThrowDamaged(Path, RecordOutOfBoundsDetail(N));
+    THeldRecord held;
+    source.ReadInto(Q.Place->Offset, Q.Place->Length, held.Bytes);
+    held.TextLen = Q.Place->TextLen;
+    held.AwrLen = Q.Place->AwrLen;
+    return held;
 }

@@ -16,14 +16,26 @@ struct TRecordPlace
     qint32 AwrLen = 0;
 };
 
+// A question's record as its list file held it, kept in memory after the
+// question left the file (deleted, to be brought back).
+struct THeldRecord
+{
+    QByteArray Bytes; // text, answers, flag and picture
+    qint32 TextLen = 0;
+    qint32 AwrLen = 0;
+};
+
 // A question of a list open for editing. Its picture (when DefPicture is false)
 // is in Query.Picture for a question added or changed since the file was last
 // written, and in the file at Place otherwise (Query.Picture is then null). Place
-// is set exactly while the file's record holds this question as it is.
+// is set exactly while the file's record holds this question as it is. A question
+// without Place may hold its old record instead (Held): it is written back as a
+// record copied from the file is, and its picture is read from it.
 struct TListQuestion
 {
     TVQuery Query;
     std::optional<TRecordPlace> Place;
+    std::optional<THeldRecord> Held;
 };
 
 // Reads the index of the list file at Path and each record's text, answers and
@@ -38,3 +50,8 @@ QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Im
 // EVelmoError naming the file when the picture cannot be read or decoded, and
 // leaves Query as it was.
 void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query);
+
+// The record of Q, which has a Place and is number N in its list, read from the
+// list file at Path to be held in memory. Fails with EVelmoError naming the file
+// when it cannot be read.
+THeldRecord ReadHeldRecord(const QString &Path, const TListQuestion &Q, int N);

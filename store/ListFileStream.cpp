@@ -86,6 +86,15 @@ void CopyRecord(TListSource &old, const TRecordPlace &place, int n, QByteArray &
     record = BuildRecord(decoded.Query, at.TextLen, at.AwrLen);
 }
 
+// The same for a record held in memory, as though it lay in the file at Path.
+void CopyHeldRecord(const QString &Path, const THeldRecord &held, int n, QByteArray &record, TRecordPlace &at,
+                    bool &copied)
+{
+    TListSource source(Path, held.Bytes);
+    CopyRecord(source, {0, held.Bytes.size(), held.TextLen, held.AwrLen}, n, record, at, copied);
+    record.detach(); // its own bytes, not a view of the held ones
+}
+
 void CopyRange(TListSource &old, TSafeFileWriter &out, qint64 from, qint64 to)
 {
     QByteArray chunk;
@@ -123,6 +132,8 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
             if (!old)
                 old.emplace(Path);
             CopyRecord(*old, *q.Place, n, record, place, copied);
+        } else if (q.Held) {
+            CopyHeldRecord(Path, *q.Held, n, record, place, copied);
         } else {
             record = RecordOf(q, place);
         }
@@ -144,6 +155,7 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
     for (int n = 0; n < Questions.size(); ++n) {
         TListQuestion &q = Questions[n];
         q.Place = places.at(n);
+        q.Held.reset();
         q.Query.Picture = QImage();
         if (changedTexts.contains(n)) {
             q.Query.Text = changedTexts.value(n).Text;

@@ -7,11 +7,12 @@
 
 // Writes the list file at Path as SaveQuestions writes it for Questions and Info,
 // byte for byte: the current header, Info, the records and the index. A question
-// with a Place has its record copied from the old file (re-encoded, as a whole
-// rewrite would, when the old record is not in the form the programs write). On
-// success every question is what the new file holds (Place its record there, the
-// texts as a reader gets them back) and no picture is held in memory any more; on
-// failure the old file and Questions stay as they were.
+// with a Place has its record copied from the old file, one with a held record
+// from memory (either re-encoded, as a whole rewrite would, when the record is not
+// in the form the programs write). On success every question is what the new file
+// holds (Place its record there, the texts as a reader gets them back) and no
+// picture or record is held in memory any more; on failure the old file and
+// Questions stay as they were.
 void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TListQuestion> &Questions);
 
 // Appends Q to the list file at Path as AddQuestion does, byte for byte, copying

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
+#include "ui/MessageBoxes.h"
 #include <QLibraryInfo>
 #include <QLocale>
 #include <new>
@@ -11,6 +12,7 @@ TVelmoApplication::TVelmoApplication(int &Argc, char **Argv)
     if (FQtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTexts);
+    UseMessageBoxes();
 }
 
 bool TVelmoApplication::notify(QObject *Receiver, QEvent *Event)

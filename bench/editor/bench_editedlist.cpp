@@ -10,6 +10,7 @@
 // Each on the big list and on the biggest shipped list. Goals: opening the big
 // list within 2x of opening a shipped list; every step's peak under 80 MB; a
 // change or delete within 3x of copying the file.
+#include "BigList.h"
 #include "editor/EditedList.h"
 #include "platform/Folders.h"
 #include "store/VEdUtils.h"
@@ -27,40 +28,11 @@
 
 namespace {
 
-constexpr int BigListSize = 500;
-const QSize BigPicture(480, 300);
+using biglist::BigListSize;
+using biglist::MakeBigList;
+using biglist::MakeQuestion;
 constexpr qint64 CopyChunk = qint64(1) << 20;
 constexpr double KiloBytesPerMegaByte = 1024;
-
-QImage Picture(int seed)
-{
-    QImage img(BigPicture, QImage::Format_RGB888);
-    for (int y = 0; y < img.height(); ++y) {
-        uchar *row = img.scanLine(y);
-        for (int x = 0; x < img.width() * 3; ++x)
-            row[x] = uchar(x * 7 + y * 13 + seed);
-    }
-    return img;
-}
-
-void MakeQuestion(TVQuery &Q, int n)
-{
-    Q.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
-    Q.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
-    Q.DefPicture = false;
-    Q.Picture = Picture(n);
-}
-
-void MakeBigList(const QString &path)
-{
-    QFile(path).open(QIODevice::WriteOnly);
-    TListStore store(QFileInfo(path).absolutePath());
-    store.AddFileInfo(path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()});
-    QList<TVQuery> list(BigListSize);
-    for (int n = 0; n < BigListSize; ++n)
-        MakeQuestion(list[n], n);
-    store.SaveQuestions(0, list);
-}
 
 QString BiggestShippedList()
 {

@@ -1,11 +1,13 @@
 // The list open in the editor: opened without its pictures, a picture read when
 // its question is shown, and every change stored by streaming into exactly the
 // bytes that a whole rewrite of the list writes.
+#include "editor/DeletedHistory.h"
 #include "editor/EditedList.h"
 #include "platform/SafeFile.h"
 #include "store/BmpImage.h"
 #include "store/VEdUtils.h"
 #include "tests/store/BmpBuilder.h"
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,7 +73,7 @@ QByteArray ForeignList()
 // One step of editing, done both ways.
 struct TStep
 {
-    enum TKind { Change, Delete, Add } Kind = Change;
+    enum TKind { Change, Delete, Add, MoveUp, MoveDown, Copy } Kind = Change;
     int N = 0;
 };
 
@@ -102,6 +104,12 @@ void WholeRewrite(const TListStore &store, const TStep &step, int number)
     }
     if (step.Kind == TStep::Delete)
         list.removeAt(step.N);
+    else if (step.Kind == TStep::MoveUp)
+        list.swapItemsAt(step.N, step.N - 1);
+    else if (step.Kind == TStep::MoveDown)
+        list.swapItemsAt(step.N, step.N + 1);
+    else if (step.Kind == TStep::Copy)
+        list.insert(step.N + 1, list.at(step.N));
     else
         ChangeQuestion(list[step.N], number);
     store.SaveQuestions(0, list);
@@ -115,6 +123,11 @@ void Streamed(TEditedList &list, const TStep &step, int number)
         list.Add(Q);
     } else if (step.Kind == TStep::Delete) {
         list.Delete(step.N, Info);
+    } else if (step.Kind == TStep::MoveUp || step.Kind == TStep::MoveDown) {
+        QList<int> moved{step.N};
+        QVERIFY(list.Move(moved, step.Kind == TStep::MoveUp ? -1 : 1, Info));
+    } else if (step.Kind == TStep::Copy) {
+        list.Duplicate(step.N, Info);
     } else {
         list.ReadQuestion(step.N, Q); // as the question dialog is filled
         ChangeQuestion(Q, number);
@@ -136,6 +149,11 @@ private Q_SLOTS:
     void sameBytesAsWholeRewrite_data();
     void sameBytesAsWholeRewrite();
     void openReadsNoPicture();
+    void undoGivesTheSameBytes_data();
+    void undoGivesTheSameBytes();
+    void failedChangeKeepsListAndFile_data();
+    void failedChangeKeepsListAndFile();
+    void historyPerList();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -173,6 +191,12 @@ void TestEditedList::sameBytesAsWholeRewrite_data()
          {{TStep::Add, 0}, {TStep::Change, 5}, {TStep::Delete, 0}, {TStep::Add, 0}, {TStep::Change, 5}}},
         {"delete every question", {{TStep::Delete, 4}, {TStep::Delete, 0}, {TStep::Delete, 1}, {TStep::Delete, 0},
                                    {TStep::Delete, 0}}},
+        {"move first down", {{TStep::MoveDown, 0}}},
+        {"move last up", {{TStep::MoveUp, 4}}},
+        {"copy middle", {{TStep::Copy, 2}}},
+        {"copy last", {{TStep::Copy, 4}}},
+        {"add, move it up, copy it, change the copy",
+         {{TStep::Add, 0}, {TStep::MoveUp, 5}, {TStep::Copy, 4}, {TStep::Change, 5}}},
     };
     for (const auto &[fileName, file] : files)
         for (const auto &[editName, steps] : edits)
@@ -249,6 +273,156 @@ void TestEditedList::openReadsNoPicture()
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
     }
     QVERIFY(damaged.Text.isEmpty());
+}
+
+void TestEditedList::undoGivesTheSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QList<int>>>("deletes"); // each a deletion of some questions at once
+    QTemporaryDir dir;
+    const QList<std::pair<const char *, QByteArray>> files = {{"standard pictures", WrittenList(dir.path(), false)},
+                                                              {"own pictures", WrittenList(dir.path(), true)}};
+    const QList<std::pair<const char *, QList<QList<int>>>> deletes = {
+        {"first", {{0}}},
+        {"middle", {{2}}},
+        {"last", {{4}}},
+        {"middle, then first, then the new last", {{2}, {0}, {2}}},
+        {"first and last at once", {{0, 4}}},
+        {"every question at once", {{3, 1, 0, 4, 2}}},
+    };
+    for (const auto &[fileName, file] : files)
+        for (const auto &[deleteName, numbers] : deletes)
+            QTest::addRow("%s, %s", fileName, deleteName) << file << numbers;
+}
+
+// Questions deleted come back one at a time, last deleted first, each at its
+// place with its picture, and then the file is byte for byte what it was.
+void TestEditedList::undoGivesTheSameBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QList<int>>, deletes);
+    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    TListFileBuilder::WriteFile(path, file);
+    TEditedList list;
+    list.Open(path);
+    QList<TVQuery> before(list.Count());
+    for (int n = 0; n < list.Count(); ++n)
+        list.ReadQuestion(n, before[n]);
+
+    QList<TDeletedQuestion> history;
+    QList<QByteArray> files{file};
+    for (const QList<int> &numbers : deletes) {
+        history << list.Delete(numbers, Info);
+        files << TListFileBuilder::ReadFile(path);
+    }
+    files.removeLast(); // the file after the last deletion
+    // One question back at a time: after the questions of a deletion, the file before it.
+    for (int d = int(deletes.size()) - 1; d >= 0; --d) {
+        for (qsizetype k = 0; k < deletes.at(d).size(); ++k) {
+            const TDeletedQuestion back = history.takeLast();
+            QCOMPARE(list.Insert(back, Info), back.Number);
+        }
+        QVERIFY2(TListFileBuilder::ReadFile(path) == files.takeLast(), qPrintable(QStringLiteral("deletion %1").arg(d + 1)));
+    }
+    QCOMPARE(TListFileBuilder::ReadFile(path), file);
+    QCOMPARE(list.Count(), before.size());
+    for (int n = 0; n < list.Count(); ++n) {
+        TVQuery Q;
+        list.ReadQuestion(n, Q);
+        QCOMPARE(Q.Text, before.at(n).Text);
+        QCOMPARE(Q.Answers, before.at(n).Answers);
+        QCOMPARE(Q.DefPicture, before.at(n).DefPicture);
+        QCOMPARE(Q.Picture, before.at(n).Picture);
+        QVERIFY(list.Items(n).Picture.isNull()); // no picture stays in memory
+    }
+}
+
+void TestEditedList::failedChangeKeepsListAndFile_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("failRename"); // else the first write fails
+    for (const char *operation : {"bring back", "move up", "move down", "copy"}) {
+        QTest::addRow("%s, write fails", operation) << QString::fromLatin1(operation) << false;
+        QTest::addRow("%s, rename fails", operation) << QString::fromLatin1(operation) << true;
+    }
+}
+
+// Bringing back, moving and copying change the list only together with its file.
+void TestEditedList::failedChangeKeepsListAndFile()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, failRename);
+    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
+    TEditedList list;
+    list.Open(path);
+    const TDeletedQuestion deleted = list.Delete(1, Info);
+    const QByteArray before = TListFileBuilder::ReadFile(path);
+    QStringList texts;
+    for (int n = 0; n < list.Count(); ++n)
+        texts << list.Items(n).Text;
+
+    SafeWriteFaults().FailRename = failRename;
+    SafeWriteFaults().FailWrite = failRename ? 0 : 1;
+    const auto disarm = qScopeGuard([] { SafeWriteFaults() = TSafeWriteFaults(); });
+    QList<int> moved{operation == QLatin1String("move up") ? 3 : 0};
+    try {
+        if (operation == QLatin1String("bring back"))
+            list.Insert(deleted, Info);
+        else if (operation.startsWith(QLatin1String("move")))
+            list.Move(moved, operation == QLatin1String("move up") ? -1 : 1, Info);
+        else
+            list.Duplicate(0, Info);
+        QFAIL("the failed save was not told");
+    } catch (const EVelmoError &e) {
+        QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+    }
+    QCOMPARE(TListFileBuilder::ReadFile(path), before);
+    QStringList after;
+    for (int n = 0; n < list.Count(); ++n)
+        after << list.Items(n).Text;
+    QCOMPARE(after, texts);
+    QCOMPARE(moved.first(), operation == QLatin1String("move up") ? 3 : 0);
+
+    // Once the file takes it, the question comes back whole.
+    SafeWriteFaults() = TSafeWriteFaults();
+    if (operation == QLatin1String("bring back")) {
+        list.Insert(deleted, Info);
+        QCOMPARE(TListFileBuilder::ReadFile(path), WrittenList(FDir->path(), true));
+    }
+}
+
+// Each list keeps its own deleted questions; the oldest are forgotten past the limit.
+void TestEditedList::historyPerList()
+{
+    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
+    TEditedList list;
+    list.Open(path);
+    const TDeletedQuestion first = list.Delete(0, Info);
+    const TDeletedQuestion second = list.Delete(0, Info);
+    const TDeletedQuestion third = list.Delete(0, Info);
+    QVERIFY(first.HeldBytes() > 480 * 300 * 3);
+
+    TDeletedHistory history(first.HeldBytes() + second.HeldBytes() + third.HeldBytes());
+    const QString a = QStringLiteral("a.vqe");
+    const QString b = QStringLiteral("b.vqe");
+    history.Push(a, {first});
+    history.Push(b, {second});
+    QVERIFY(history.CanUndo(a) && history.CanUndo(b));
+    QCOMPARE(history.Last(a).Question.Query.Text, first.Question.Query.Text);
+    QCOMPARE(history.Last(b).Question.Query.Text, second.Question.Query.Text);
+    history.DropLast(b);
+    QVERIFY(!history.CanUndo(b) && history.CanUndo(a));
+    history.Push(b, {second, third});
+    QCOMPARE(history.Last(b).Question.Query.Text, third.Question.Query.Text);
+    QCOMPARE(history.HeldBytes(), first.HeldBytes() + second.HeldBytes() + third.HeldBytes());
+    history.Push(b, {first}); // past the limit: the oldest, in list a, goes
+    QVERIFY(!history.CanUndo(a));
+    QCOMPARE(history.Count(b), 3);
+    history.Forget(b);
+    QVERIFY(!history.CanUndo(b));
+    QCOMPARE(history.HeldBytes(), 0);
 }
 
 QTEST_MAIN(TestEditedList)

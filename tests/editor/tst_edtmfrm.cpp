@@ -1,6 +1,8 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
+#include "editor/AllQFrm.h"
 #include "editor/EdtMFrm.h"
+#include "editor/QuestionTable.h"
 #include "editor/FormUtils.h"
 #include "editor/KndCmFrm.h"
 #include "editor/Modal.h"
@@ -15,6 +17,9 @@
 #include "store/VEdUtils.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -73,6 +78,13 @@ private Q_SLOTS:
     void previewAnswerOrder();
     void keys_data();
     void keys();
+    void undoDelete_data();
+    void undoDelete();
+    void undoPerList();
+    void allQuestionsShowsTheList();
+    void allQuestionsEdits();
+    void allQuestionsMovesCopiesDeletes();
+    void allQuestionsReadsShownPictures();
 
 private:
     using TAction = std::function<void(QDialog &)>;
@@ -87,6 +99,8 @@ private:
     TFileDialogHandler FOldFile;
 
     int AddList(const QString &name, int questions, const QString &comment = QString());
+    // Appends to the list at index a question with a picture of its own.
+    void AddPictured(int index, int n, QSize size = QSize(48, 30));
     std::unique_ptr<TEdtMForm> Open();
     static void CheckCounters(TEdtMForm &form, int count, int current);
 };
@@ -174,6 +188,17 @@ int TestEdtMForm::AddList(const QString &name, int questions, const QString &com
         FStore->AddQuestion(index, Q);
     }
     return index;
+}
+
+void TestEdtMForm::AddPictured(int index, int n, QSize size)
+{
+    TVQuery Q;
+    Q.Text = TextOf(n);
+    Q.Answers = AnswersOf(n);
+    Q.DefPicture = false;
+    Q.Picture = QImage(size, QImage::Format_RGB888);
+    Q.Picture.fill(QColor::fromHsv((n * 37) % 360, 200, 220));
+    FStore->AddQuestion(index, Q);
 }
 
 std::unique_ptr<TEdtMForm> TestEdtMForm::Open()
@@ -379,8 +404,8 @@ void TestEdtMForm::deleteList()
     form->CBTKind->setCurrentIndex(1);
     Q_EMIT form->CBTKind->activated(1);
     const QString second = FStore->FileList()[1].FileName;
-    const QString question = QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
-                                            "Вы действительно хотите удалить этот список вопросов?");
+    const QString question = QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём "
+                                            "вопросами.\r\nВы действительно хотите удалить этот список вопросов?");
 
     FMessages->Answers << false;
     QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
@@ -819,7 +844,7 @@ void TestEdtMForm::registryNotSaved()
         QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
     } else {
         FMessages->Answers << true;
-        expected << QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+        expected << QStringLiteral("Текущий список «Первый» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                    "Вы действительно хотите удалить этот список вопросов?");
         QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
     }
@@ -888,6 +913,282 @@ void TestEdtMForm::keys()
         QTest::mouseClick(opened == QLatin1String("THelpForm") ? form->LblHelp : form->LblAbout, Qt::LeftButton);
         QCOMPARE(FDialogsShown, QStringList{opened});
     }
+}
+
+namespace {
+
+QStringList TextsOf(const TListStore &store, int index)
+{
+    QList<TVQuery> list;
+    store.LoadQuestions(index, list);
+    QStringList texts;
+    for (const TVQuery &Q : list)
+        texts << Q.Text;
+    return texts;
+}
+
+void Activate(QWidget *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+TAllQForm &AllOf(QDialog &dialog)
+{
+    return static_cast<TAllQForm &>(dialog);
+}
+
+// Presses a shortcut in the table and waits until its button has been clicked.
+void PressIn(TAllQForm &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    bool clicked = false;
+    const QMetaObject::Connection c = QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
+    QTest::keyClick(all.GridQuestions, key, modifiers);
+    QTRY_VERIFY(clicked);
+    QObject::disconnect(c);
+}
+
+} // namespace
+
+void TestEdtMForm::undoDelete_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addRow("the first") << 0;
+    QTest::addRow("a middle one") << 2;
+    QTest::addRow("the last") << 4;
+}
+
+// Ctrl+Z brings back the deleted questions one at a time, each at its place with
+// its picture; the list file is then byte for byte what it was.
+void TestEdtMForm::undoDelete()
+{
+    QFETCH(int, current);
+    const int index = AddList(QStringLiteral("Список"), 2);
+    AddPictured(index, 3, QSize(120, 75));
+    AddPictured(index, 4);
+    AddPictured(index, 5);
+    const QString path = FStore->FileList()[index].FileName;
+    const QByteArray before = Bytes(path);
+    const auto form = Open();
+    QVERIFY(!form->BBtnUndo->isEnabled());
+    QCOMPARE(form->BBtnUndo->text(), QStringLiteral("Вернуть"));
+    QCOMPARE(form->BBtnUndo->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
+    for (int i = 0; i < current; ++i)
+        form->BBtnNextClick();
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    QVERIFY(form->BBtnUndo->isEnabled());
+    form->BBtnNextClick(); // another question current: the deleted one still comes back to its place
+    if (form->FCurIndex > 0)
+        form->BBtnPrevClick();
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton); // and a second one
+    QCOMPARE(FStore->GetQuestionCount(index), 3);
+
+    Activate(form.get());
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(FStore->GetQuestionCount(index), 4); // a shortcut clicks its button a moment later
+    QVERIFY(form->BBtnUndo->isEnabled());
+    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    QCOMPARE(Bytes(path), before);
+    QVERIFY(!form->BBtnUndo->isEnabled());
+    CheckCounters(*form, 5, current);
+    QCOMPARE(form->MemoTsk->toPlainText(), TextOf(current + 1));
+    TVQuery Q;
+    form->FQuestions->ReadQuestion(current, Q);
+    QCOMPARE(Q.DefPicture, current < 2);
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+// Each list keeps its deleted questions: «Вернуть» brings back into the list shown
+// what was deleted from it, whatever was deleted from others in between.
+void TestEdtMForm::undoPerList()
+{
+    AddList(QStringLiteral("Первый"), 3);
+    AddList(QStringLiteral("Второй"), 3);
+    const QString first = FStore->FileList()[0].FileName;
+    const QString second = FStore->FileList()[1].FileName;
+    const QByteArray firstBefore = Bytes(first);
+    const QByteArray secondBefore = Bytes(second);
+    const auto form = Open();
+    form->BBtnNextClick();
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    QVERIFY(!form->BBtnUndo->isEnabled()); // nothing was deleted from this one
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    form->CBTKind->setCurrentIndex(0);
+    Q_EMIT form->CBTKind->activated(0);
+    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    QCOMPARE(Bytes(first), firstBefore);
+    CheckCounters(*form, 3, 1);
+    QVERIFY(!form->BBtnUndo->isEnabled());
+    QCOMPARE(FStore->GetQuestionCount(1), 1);
+    form->CBTKind->setCurrentIndex(1);
+    Q_EMIT form->CBTKind->activated(1);
+    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    QCOMPARE(Bytes(second), secondBefore);
+
+    // A deleted list takes its deleted questions with it: a new list in its file starts with none.
+    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    FMessages->Answers << true;
+    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts().last(),
+             QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+                            "Вы действительно хотите удалить этот список вопросов?"));
+    FActions << [](QDialog &dialog) {
+        auto &dlg = static_cast<TNKindForm &>(dialog);
+        TypeText(dlg.EdtKind, QStringLiteral("Новый"));
+        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QCOMPARE(FStore->FileList()[1].FileName, second);
+    QVERIFY(!form->BBtnUndo->isEnabled());
+}
+
+void TestEdtMForm::allQuestionsShowsTheList()
+{
+    const int index = AddList(QStringLiteral("Сложение"), 2);
+    AddPictured(index, 3);
+    const auto form = Open();
+    QVERIFY(form->BBtnAll->isEnabled());
+    QCOMPARE(form->BBtnAll->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
+    form->BBtnNextClick();
+    bool checked = false;
+    FActions << [&](QDialog &dialog) {
+        TAllQForm &all = AllOf(dialog);
+        QCOMPARE(all.windowTitle(), QStringLiteral("Все вопросы — Сложение"));
+        QAbstractItemModel *model = all.GridQuestions->model();
+        QCOMPARE(model->rowCount(), 3);
+        QStringList headers;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headers << model->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"№", "Вопрос", "Верный ответ", "Неверные ответы", "Рисунок"}));
+        QCOMPARE(model->index(2, 0).data().toInt(), 3);
+        QCOMPARE(model->index(2, 1).data().toString(), TextOf(3));
+        QCOMPARE(model->index(2, 2).data().toString(), AnswersOf(3).first());
+        QCOMPARE(model->index(2, 3).data().toString(), AnswersOf(3).last());
+        QCOMPARE(all.SelectedRows(), QList<int>{1}); // the main window's current question
+        for (QPushButton *button : all.findChildren<QPushButton *>())
+            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        QTRY_VERIFY(all.Model->HasThumbnail(2));
+        const QStringList clipped = ClippedCaptions(&all);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+        SaveScreenshot(&all, QStringLiteral("AllQForm"));
+        all.SelectRows({2}, 2);
+        checked = true;
+    };
+    Activate(form.get());
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(checked);
+    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    CheckCounters(*form, 3, 2); // the main window goes on at the table's question
+    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-strip"));
+}
+
+// A double click opens the question dialog for that question; the change is stored
+// and shown in the table.
+void TestEdtMForm::allQuestionsEdits()
+{
+    AddList(QStringLiteral("Список"), 3);
+    const auto form = Open();
+    QString shownText;
+    FActions << [&](QDialog &dialog) {
+        TAllQForm &all = AllOf(dialog);
+        QTableView *grid = all.GridQuestions;
+        const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+        // A double click as the system gives it: a click, then the second press.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("Другой?"));
+        QCOMPARE(all.SelectedRows(), QList<int>{2});
+        all.SelectRows({0}, 0);
+        QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
+    };
+    FActions << [&](QDialog &dialog) {
+        shownText = static_cast<TQEdtForm &>(dialog).EdtQText->text();
+        SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
+    };
+    FActions << [&](QDialog &dialog) { shownText += static_cast<TQEdtForm &>(dialog).EdtQText->text(); };
+    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, (QStringList{"TAllQForm", "TQEdtForm", "TQEdtForm"}));
+    QCOMPARE(shownText, TextOf(3) + TextOf(1));
+    QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), QStringLiteral("Другой?")}));
+}
+
+// The keys of the table move, copy, delete and bring back; each change is in the file at once.
+void TestEdtMForm::allQuestionsMovesCopiesDeletes()
+{
+    const int index = AddList(QStringLiteral("Список"), 2);
+    AddPictured(index, 3);
+    AddPictured(index, 4);
+    const QString path = FStore->FileList()[index].FileName;
+    const QByteArray before = Bytes(path);
+    const auto form = Open();
+    FActions << [&](QDialog &dialog) {
+        TAllQForm &all = AllOf(dialog);
+        Activate(&all);
+        all.SelectRows({0, 1}, 1);
+        QVERIFY(!all.BtnUp->isEnabled() && all.BtnDown->isEnabled() && !all.BtnCopy->isEnabled());
+        PressIn(all, all.BtnDown, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(3), TextOf(1), TextOf(2), TextOf(4)}));
+        QCOMPARE(all.SelectedRows(), (QList<int>{1, 2}));
+        QCOMPARE(all.CurrentRow(), 2);
+        PressIn(all, all.BtnUp, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(Bytes(path), before);
+
+        all.SelectRows({2}, 2);
+        PressIn(all, all.BtnCopy, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
+        QCOMPARE(all.SelectedRows(), QList<int>{3});
+        PressIn(all, all.BtnDelete, Qt::Key_Delete);
+        QCOMPARE(Bytes(path), before);
+
+        all.SelectRows({0, 2, 3}, 0);
+        PressIn(all, all.BtnDelete, Qt::Key_Delete);
+        QCOMPARE(TextsOf(*FStore, 0), QStringList{TextOf(2)});
+        QCOMPARE(all.GridQuestions->model()->rowCount(), 1);
+        QVERIFY(all.BtnUndo->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            PressIn(all, all.BtnUndo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Bytes(path), before);
+        QCOMPARE(all.GridQuestions->model()->rowCount(), 4);
+        QCOMPARE(all.SelectedRows(), QList<int>{3}); // the last one brought back
+        PressIn(all, all.BtnUndo, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
+        QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
+        QVERIFY(!all.BtnUndo->isEnabled());
+    };
+    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QVERIFY(FMessages->Texts().isEmpty());
+    CheckCounters(*form, 5, 3);
+}
+
+// Pictures are read only for the rows shown, after the table has painted.
+void TestEdtMForm::allQuestionsReadsShownPictures()
+{
+    const int index = AddList(QStringLiteral("Картинки"), 0);
+    constexpr int Count = 80;
+    for (int n = 1; n <= Count; ++n)
+        AddPictured(index, n);
+    const auto form = Open();
+    FActions << [&](QDialog &dialog) {
+        TAllQForm &all = AllOf(dialog);
+        QTableView *grid = all.GridQuestions;
+        QTRY_VERIFY(all.Model->HasThumbnail(0));
+        const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
+        QVERIFY(shown > 3 && shown < Count / 2);
+        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
+        QVERIFY2(all.Model->PicturesRead() <= shown + 1, qPrintable(QString::number(all.Model->PicturesRead())));
+        QVERIFY(!all.Model->HasThumbnail(Count - 1));
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QTRY_VERIFY(all.Model->HasThumbnail(Count - 1));
+        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
+        QVERIFY(!all.Model->HasThumbnail(Count / 2));
+        SaveScreenshot(&all, QStringLiteral("AllQForm-pictures"));
+    };
+    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
 }
 
 QTEST_MAIN(TestEdtMForm)

@@ -102,13 +102,23 @@ TSave SaveOf(const QString &name)
                     Store().AddQuestion(0, query);
                 },
                 ListFile, listFails};
-    // The editor's streaming saves: a question changed, one deleted, one appended.
-    if (name == QLatin1String("StreamSaveQuestions, change") || name == QLatin1String("StreamSaveQuestions, delete"))
+    // The editor's streaming saves: a question changed, one deleted, one appended,
+    // two swapped, one brought back from its record held in memory.
+    if (name.startsWith(QLatin1String("StreamSaveQuestions")))
         return {MakeList,
                 [name] {
                     QList<TListQuestion> questions = ReadListQuestions(ListFile());
+                    const int middle = int(questions.size()) / 2;
                     if (name.endsWith(QLatin1String("delete"))) {
-                        questions.removeAt(questions.size() / 2);
+                        questions.removeAt(middle);
+                    } else if (name.endsWith(QLatin1String("move"))) {
+                        questions.swapItemsAt(0, questions.size() - 1);
+                    } else if (name.endsWith(QLatin1String("bring back"))) {
+                        // Brought back at another place, so that the file changes.
+                        TListQuestion back = questions.takeAt(middle);
+                        back.Held = ReadHeldRecord(ListFile(), back, middle);
+                        back.Place.reset();
+                        questions.prepend(back);
                     } else {
                         TListQuestion &changed = questions.first();
                         changed.Query.Text = QStringLiteral("Изменённый вопрос");
@@ -271,7 +281,8 @@ void TestFailedWrites::everyStepFails_data()
 {
     QTest::addColumn<QString>("save");
     for (const char *name : {"SaveQuestions", "AddQuestion", "StreamSaveQuestions, change", "StreamSaveQuestions, delete",
-                             "StreamAddQuestion", "CreateList", "SaveFileList", "CreateFileList"})
+                             "StreamSaveQuestions, move", "StreamSaveQuestions, bring back", "StreamAddQuestion",
+                             "CreateList", "SaveFileList", "CreateFileList"})
         QTest::newRow(name) << QString::fromLatin1(name);
     QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
 }

@@ -1,4 +1,5 @@
 #include "platform/Messages.h"
+#include "ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ class TestMessageBoxes : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { UseMessageBoxes(); }
     void givenLinesStayWhole_data();
     void givenLinesStayWhole();
     void longLineStaysOnScreen();

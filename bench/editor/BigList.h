@@ -1,0 +1,44 @@
+#pragma once
+// The big list of the editor's benchmarks: 500 questions, each with its own
+// 480x300 picture (a file of 216 MB).
+#include "store/VEdUtils.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace biglist {
+
+constexpr int BigListSize = 500;
+const QSize BigPicture(480, 300);
+
+inline QImage Picture(int seed)
+{
+    QImage img(BigPicture, QImage::Format_RGB888);
+    for (int y = 0; y < img.height(); ++y) {
+        uchar *row = img.scanLine(y);
+        for (int x = 0; x < img.width() * 3; ++x)
+            row[x] = uchar(x * 7 + y * 13 + seed);
+    }
+    return img;
+}
+
+inline void MakeQuestion(TVQuery &Q, int n)
+{
+    Q.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+    Q.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
+    Q.DefPicture = false;
+    Q.Picture = Picture(n);
+}
+
+inline void MakeBigList(const QString &path)
+{
+    QFile(path).open(QIODevice::WriteOnly);
+    TListStore store(QFileInfo(path).absolutePath());
+    store.AddFileInfo(path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()});
+    QList<TVQuery> list(BigListSize);
+    for (int n = 0; n < BigListSize; ++n)
+        MakeQuestion(list[n], n);
+    store.SaveQuestions(0, list);
+}
+
+} // namespace biglist

@@ -1,0 +1,55 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TEdtMForm;
+class TQuestionTableModel;
+
+// «Все вопросы»: the whole selected list as a table. A double click (or Enter)
+// opens a question in the question dialog; the selected questions move up and
+// down, a question is copied, questions are deleted and brought back as in the
+// main window, whose operations it uses, so every change is stored at once.
+class TAllQForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TAllQForm(TEdtMForm &Main);
+    ~TAllQForm() override;
+
+    QLabel *LblHint;
+    QTableView *GridQuestions;
+    QPushButton *BtnEdit;
+    QPushButton *BtnUp;
+    QPushButton *BtnDown;
+    QPushButton *BtnCopy;
+    QPushButton *BtnDelete;
+    QPushButton *BtnUndo;
+    QPushButton *BtnClose;
+    TQuestionTableModel *Model;
+
+    // The selected rows, in order.
+    QList<int> SelectedRows() const;
+    // Selects Rows and makes Current the current row.
+    void SelectRows(const QList<int> &Rows, int Current);
+    // The row of the current question, -1 when none.
+    int CurrentRow() const;
+
+    void BtnEditClick();
+    void BtnUpClick();
+    void BtnDownClick();
+    void BtnCopyClick();
+    void BtnDeleteClick();
+    void BtnUndoClick();
+
+private:
+    void Move(int Step);
+    // The list has changed: the table shows it again with Rows selected.
+    void Refresh(const QList<int> &Rows, int Current);
+    void UpdateButtons();
+    QPushButton *AddButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
+
+    TEdtMForm &FMain;
+};

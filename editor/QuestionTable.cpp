@@ -1,0 +1,169 @@
+#include "editor/QuestionTable.h"
+#include "platform/VelmoError.h"
+#include "scene/VlmUtils.h"
+#include <QPainter>
+
+namespace {
+
+QPixmap ThumbnailOf(const QImage &picture)
+{
+    if (picture.isNull())
+        return QPixmap();
+    return QPixmap::fromImage(
+        picture.scaled(TQuestionTableModel::ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// A question's text on one line of a cell.
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return line;
+}
+
+QString WrongAnswers(const TStrLst &answers)
+{
+    QStringList wrong;
+    for (qsizetype i = 1; i < answers.size(); ++i)
+        if (!answers.at(i).isEmpty())
+            wrong << answers.at(i);
+    return wrong.join(QLatin1String("; "));
+}
+
+} // namespace
+
+TQuestionTableModel::TQuestionTableModel(const TEditedList &List, QObject *parent)
+    : QAbstractTableModel(parent), FList(List), FThumbnails(KeptThumbnails)
+{
+    FStandardThumbnail = ThumbnailOf(BmpDefPicture);
+    FBlankThumbnail = QPixmap(ThumbnailSize);
+    FBlankThumbnail.fill(QColor(236, 236, 236));
+    FReader.setSingleShot(true);
+    FReader.setInterval(0);
+    connect(&FReader, &QTimer::timeout, this, &TQuestionTableModel::ReadWaitingThumbnails);
+}
+
+int TQuestionTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : FList.Count();
+}
+
+int TQuestionTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case ColNumber: return QStringLiteral("№");
+        case ColText: return QStringLiteral("Вопрос");
+        case ColAnswer: return QStringLiteral("Верный ответ");
+        case ColWrong: return QStringLiteral("Неверные ответы");
+        case ColPicture: return QStringLiteral("Рисунок");
+        default: return QVariant();
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case ColNumber: return QStringLiteral("Номер вопроса в списке");
+        case ColText: return QStringLiteral("Текст вопроса");
+        case ColAnswer: return QStringLiteral("Верный ответ");
+        case ColWrong: return QStringLiteral("Неверные ответы");
+        case ColPicture: return QStringLiteral("Рисунок вопроса");
+        default: return QVariant();
+        }
+    }
+    return QVariant();
+}
+
+QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= FList.Count())
+        return QVariant();
+    const TVQuery &q = FList.Items(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case ColNumber: return index.row() + 1;
+        case ColText: return OneLine(q.Text);
+        case ColAnswer: return q.Answers.value(0);
+        case ColWrong: return WrongAnswers(q.Answers);
+        default: return QVariant();
+        }
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case ColText: return q.Text;
+        case ColAnswer: return q.Answers.value(0);
+        case ColWrong: return WrongAnswers(q.Answers);
+        case ColPicture:
+            if (FUnreadable.contains(index.row()))
+                return QStringLiteral("Рисунок не удаётся прочитать");
+            return q.DefPicture ? QStringLiteral("Стандартный рисунок") : QStringLiteral("Свой рисунок");
+        default: return QVariant();
+        }
+    case Qt::DecorationRole:
+        return index.column() == ColPicture ? Thumbnail(index.row()) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (index.column() == ColNumber)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TQuestionTableModel::Thumbnail(int Row) const
+{
+    if (FList.Items(Row).DefPicture)
+        return FStandardThumbnail;
+    if (const QPixmap *thumbnail = FThumbnails.object(Row))
+        return *thumbnail;
+    if (FUnreadable.contains(Row))
+        return QVariant();
+    // Read after the view has painted, and only if the row is still shown then.
+    if (!FWaiting.contains(Row))
+        FWaiting.append(Row);
+    if (!FReader.isActive())
+        FReader.start();
+    return FBlankThumbnail;
+}
+
+void TQuestionTableModel::ReadWaitingThumbnails()
+{
+    int read = 0;
+    // In the order the view asked, top to bottom; rows scrolled away meanwhile are skipped.
+    while (!FWaiting.isEmpty() && read < ThumbnailsPerStep) {
+        const int row = FWaiting.takeFirst();
+        if (row >= FList.Count() || HasThumbnail(row) || (FRowShown && !FRowShown(row)))
+            continue;
+        TVQuery q;
+        try {
+            FList.ReadQuestion(row, q);
+            FThumbnails.insert(row, new QPixmap(ThumbnailOf(q.Picture)));
+        } catch (const EVelmoError &) {
+            FUnreadable.insert(row); // the question dialog tells why when it is opened
+        }
+        ++FPicturesRead;
+        ++read;
+        const QModelIndex cell = index(row, ColPicture);
+        Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole, Qt::ToolTipRole});
+    }
+    if (!FWaiting.isEmpty())
+        FReader.start();
+}
+
+void TQuestionTableModel::Reload()
+{
+    beginResetModel();
+    FThumbnails.clear();
+    FUnreadable.clear();
+    FWaiting.clear();
+    FReader.stop();
+    endResetModel();
+}

@@ -193,6 +193,14 @@ void TEdtMForm::CreateToolStrip()
     connect(BBtnUndo, &QPushButton::clicked, this, &TEdtMForm::BBtnUndoClick);
     connect(BBtnAll, &QPushButton::clicked, this, &TEdtMForm::BBtnAllClick);
     CreateTextButton();
+    BBtnPrint = AddToolStripButton("BBtnPrint", QStringLiteral("Печать"),
+                                   QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(BBtnPrint, &QPushButton::clicked, this, &TEdtMForm::BBtnPrintClick);
+    BBtnResults = AddToolStripButton("BBtnResults", QStringLiteral("Результаты"),
+                                     QStringLiteral("Результаты учеников из журнала «Вельмо»"));
+    BBtnResults->setEnabled(true);
+    connect(BBtnResults, &QPushButton::clicked, this, &TEdtMForm::BBtnResultsClick);
 }
 
 QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -321,6 +329,7 @@ void TEdtMForm::ShowCurrentQuestion()
     BBtnPrev->setEnabled(FCurIndex > 0);
     BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
     BBtnUndo->setEnabled(CanUndoDelete());
+    BBtnPrint->setEnabled(current);
     if (current)
         MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);
 }

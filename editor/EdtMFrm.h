@@ -70,6 +70,8 @@ public:
     QMenu *MnuText;
     QAction *MniTextExport;
     QAction *MniTextImport;
+    QPushButton *BBtnPrint;
+    QPushButton *BBtnResults;
     TFileDialogRequest ODlg;
     TFileDialogRequest SDlg;
     TFileDialogRequest TxtODlg; // a list source to import
@@ -121,6 +123,8 @@ public:
     bool MoveQuestions(QList<int> &Numbers, int Step);
     // Puts a copy of question N right after it; false when it failed.
     bool CopyQuestion(int N);
+    void BBtnPrintClick();   // EdtMFrmPrint.cpp
+    void BBtnResultsClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }

@@ -105,6 +105,15 @@ void ListFiles()
     Put(QStringLiteral("fuzz_registry"), QStringLiteral("two"), "0.vqe\r\n1.vqe\r\n");
     Put(QStringLiteral("fuzz_registry"), QStringLiteral("mixed"), "1.vqe\n0.vqe\n7.vqe\nnone.vqe\n1.vqe\n../x.vqe\n");
     Put(QStringLiteral("fuzz_registry"), QStringLiteral("empty"), "");
+
+    // Journals: rows with quoted fields, and the same cut short inside a row.
+    const QByteArray journal = "\xEF\xBB\xBF"
+        + QStringLiteral("Дата;Время;x;x;x;x;x;x;x;x;x\r\n"
+                         "15.12.2026;08:00:01;\" a\";\"b;c\";1.vqe;3;\"q\r\n\"\"x\"\"\";4;да;7;w\r\n")
+              .toUtf8();
+    const QByteArray row = journal.mid(journal.indexOf("\r\n") + 2);
+    Put(QStringLiteral("fuzz_journal"), QStringLiteral("rows"), journal + row);
+    Put(QStringLiteral("fuzz_journal"), QStringLiteral("torn"), (journal + row).left(140));
 }
 
 QByteArray Jpeg()

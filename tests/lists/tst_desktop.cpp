@@ -319,8 +319,8 @@ void TestDesktop::debianPackageHoldsTheProgramsAndDependsOnQt()
         QVERIFY2(contents.Output.contains(QStringLiteral("./usr/") + file), qPrintable(file));
 
     const TRun depends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
-    for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-translations-l10n",
-                                   "fonts-liberation", "fonts-dejavu-core", "libqt6texttospeech6",
+    for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "qt6-qpa-plugins",
+                                   "qt6-translations-l10n", "fonts-liberation", "fonts-dejavu-core", "libqt6texttospeech6",
                                    "qt6-speech-speechd-plugin"})
         QVERIFY2(depends.Output.contains(QLatin1String(dependency)), dependency);
     // The speech engine that reads questions aloud comes with the package unless refused.

@@ -9,6 +9,7 @@ int RunCheck(const QStringList &args); // vqetool check FILE...
 int RunBuild(const QStringList &args); // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
 int RunExport(const QStringList &args); // vqetool export FILE --out FOLDER [--force] (ExportCommand.cpp)
 int RunRender(const QStringList &args); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
+int RunPrint(const QStringList &args);  // vqetool print FILE OUT.pdf [--seed N] (PrintCommand.cpp)
 
 // Helpers the commands share (ToolOutput.cpp).
 

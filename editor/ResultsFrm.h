@@ -1,0 +1,51 @@
+#pragma once
+#include "editor/Modal.h"
+#include "store/JournalCsv.h"
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTabWidget;
+
+// «Результаты»: what the pupil program's journal tells. One tab lists the tasks
+// played (date, pupil, list, right of asked, time, outcome), newest first; the
+// other, for a list chosen in it, each question asked with how often it was asked
+// and answered wrong, the hardest first. «Сохранить…» writes the open tab's table
+// as CSV. Without a journal the window says that nothing has been played yet.
+class TResultsForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // Reads the journal at JournalPath; the list file named CurrentFile (no
+    // folder), when it was played, is the one first shown on the questions tab.
+    TResultsForm(const QString &JournalPath, const QString &CurrentFile, QWidget *parent = nullptr);
+
+    QStackedWidget *PnlPages; // the tables, or the message in their place
+    QLabel *LblMessage;
+    QTabWidget *TabResults;
+    QTableWidget *GridTasks;
+    QComboBox *CBList;
+    QTableWidget *GridQuestions;
+    QLabel *LblNote;          // rows skipped, or only the newest part read
+    QPushButton *BtnSave;
+    QPushButton *BtnClose;
+    TFileDialogRequest SDlg;
+
+    // The tables as saved: a header row, then the rows as shown.
+    QList<QStringList> TasksTable() const;
+    QList<QStringList> QuestionsTable() const;
+
+    void CBListChange();
+    void BtnSaveClick();
+
+private:
+    void LoadJournal(const QString &Path, const QString &CurrentFile);
+    void ShowMessage(const QString &Text);
+    void FillTasks();
+    void FillQuestions();
+
+    TJournal FJournal;
+};

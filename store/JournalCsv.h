@@ -1,0 +1,68 @@
+#pragma once
+// The pupil program's results journal, "VlmJournal.csv" in its settings folder,
+// and tables written in the same conventions.
+//
+// The journal is UTF-8 with a byte-order mark, CRLF line ends and ";" between
+// fields; a field holding ; " CR or LF, or starting or ending with a space, is
+// quoted, its quotes doubled. The first line is the header, then one row per
+// question asked:
+//   Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог
+// A task's rows are appended in one write, so only the last line can be torn.
+// The reader takes what it can: a torn last record, an unknown first line and
+// rows it cannot parse are skipped, never a failure.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+inline constexpr char JournalFileName[] = "VlmJournal.csv";
+// The most of a journal read: a longer one is read from its end, its newest rows.
+inline constexpr qint64 MaxJournalRead = qint64(32) << 20;
+
+// The journal's path in the pupil program's settings folder (GetAppDataDir);
+// empty when the user has no application-data folder.
+QString JournalFilePath();
+
+// The header line's fields, as the pupil program writes them.
+const QStringList &JournalHeader();
+
+enum class TJournalVerdict { NotAnswered, Right, Wrong };
+
+struct TJournalRow
+{
+    QString Date;     // task start, dd.MM.yyyy
+    QString Time;     // task start, HH:mm:ss
+    QString Pupil;    // may be empty
+    QString List;     // the list's name
+    QString File;     // the list file's name, without a folder
+    int Number = 0;   // the question's place in the list file, from 1
+    QString Question;
+    QString Answer;   // empty when the task was cancelled before an answer
+    TJournalVerdict Verdict = TJournalVerdict::NotAnswered;
+    int Seconds = 0;
+    QString Outcome;  // "победа", "поражение", "завершено" or "прервано"
+
+    bool operator==(const TJournalRow &) const = default;
+};
+
+struct TJournal
+{
+    QList<TJournalRow> Rows; // in the order written
+    int SkippedRows = 0;     // records that were not rows of the journal (a torn last one included)
+    bool OnlyTheEnd = false; // the file was longer than was read: its beginning was not read
+};
+
+// Reads journal text. Bytes may start in the middle of a record (the end of a
+// long journal): what does not parse is skipped.
+TJournal ParseJournal(QByteArrayView Bytes);
+
+// Reads the journal file at Path, at most MaxRead bytes of its end.
+// Throws EVelmoError naming the file when it exists but cannot be read.
+TJournal ReadJournalFile(const QString &Path, qint64 MaxRead = MaxJournalRead);
+
+// One field as the journal writes it: quoted when it has to be.
+QString CsvField(const QString &Field);
+// A whole table in the journal's conventions: the byte-order mark, then each
+// row's fields joined by ";", each line ended by CRLF.
+QByteArray CsvTable(const QList<QStringList> &Rows);

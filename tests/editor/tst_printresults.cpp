@@ -1,0 +1,436 @@
+// The editor's «Печать» and «Результаты»: the worksheet in Qt's print preview,
+// printed to PDF as the print dialog does, and the results window on a journal
+// of the pupil program, with the modal windows driven through the modal seam.
+#include "WindowChecks.h"
+#include "editor/EdtMFrm.h"
+#include "editor/Modal.h"
+#include "editor/ResultsFrm.h"
+#include "platform/Messages.h"
+#include "scene/VlmUtils.h"
+#include "store/JournalCsv.h"
+#include "store/VEdUtils.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+class TestPrintResults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void toolStripButtons();
+    void printPreviewAndPdf();
+    void printPageRange();
+    void printByKey();
+    void printWithABrokenPicture();
+    void resultsWithoutJournal_data();
+    void resultsWithoutJournal();
+    void resultsShowTheJournal();
+    void resultsSave_data();
+    void resultsSave();
+
+private:
+    using TAction = std::function<void(QDialog &)>;
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TListStore> FStore;
+    std::unique_ptr<TMessageRecorder> FMessages;
+    QList<TAction> FActions;
+    QStringList FDialogsShown;
+    QString FChosenFile;
+    TModalHandler FOldModal;
+    TFileDialogHandler FOldFile;
+
+    int AddList(const QString &name, int questions);
+    QString ListFileName(int index) const { return QFileInfo(FStore->FileList().at(index).FileName).fileName(); }
+    std::unique_ptr<TEdtMForm> Open();
+    QString WriteJournal(const QByteArray &bytes);
+};
+
+namespace {
+
+QString TextOf(int n)
+{
+    return QStringLiteral("Вопрос номер %1?").arg(n);
+}
+
+QStringList AnswersOf(int n)
+{
+    return {QStringLiteral("верно %1").arg(n), QStringLiteral("неверно %1-1").arg(n), QStringLiteral("неверно %1-2").arg(n)};
+}
+
+QStringList PdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The letter printed before an answer in the PDF's text: "б)" for a line "б) верно 2".
+QString LetterOf(const QString &text, const QString &answer)
+{
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.trimmed().endsWith(QStringLiteral(") ") + answer))
+            return line.trimmed().left(2);
+    return QString();
+}
+
+QByteArray JournalLine(const QString &file, const char *time, const char *pupil, int number, const char *verdict,
+                       int seconds, const char *outcome)
+{
+    return QStringLiteral("15.12.2026;%1;%2;Сложение;%3;%4;%5;x;%6;%7;%8\r\n")
+        .arg(QLatin1String(time), QString::fromUtf8(pupil), file)
+        .arg(number)
+        .arg(TextOf(number), QString::fromUtf8(verdict))
+        .arg(seconds)
+        .arg(QString::fromUtf8(outcome))
+        .toUtf8();
+}
+
+const QByteArray Bom = "\xEF\xBB\xBF";
+const QByteArray Header = "Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог\r\n";
+
+} // namespace
+
+void TestPrintResults::initTestCase()
+{
+    LoadSceneBitmaps();
+}
+
+void TestPrintResults::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    FStore = std::make_unique<TListStore>(FDir->filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(FStore->DataFolder()));
+    FMessages = std::make_unique<TMessageRecorder>();
+    FActions.clear();
+    FDialogsShown.clear();
+    FChosenFile.clear();
+    FOldModal = SetModalHandler([this](QDialog &dialog) {
+        FDialogsShown << QLatin1String(dialog.metaObject()->className());
+        if (!FActions.isEmpty())
+            FActions.takeFirst()(dialog);
+    });
+    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &) { return FChosenFile; });
+    QFile::remove(JournalFilePath());
+}
+
+void TestPrintResults::cleanup()
+{
+    SetModalHandler(FOldModal);
+    SetFileDialogHandler(FOldFile);
+    FMessages.reset();
+    FStore.reset();
+    FDir.reset();
+    QFile::remove(JournalFilePath());
+}
+
+int TestPrintResults::AddList(const QString &name, int questions)
+{
+    FStore->CreateList({name, QString()});
+    const int index = int(FStore->FileList().size()) - 1;
+    for (int n = 1; n <= questions; ++n) {
+        TVQuery Q;
+        Q.Text = TextOf(n);
+        Q.Answers = AnswersOf(n);
+        if (n == 2) {
+            Q.DefPicture = false;
+            Q.Picture = QImage(480, 300, QImage::Format_RGB888);
+            Q.Picture.fill(QColor(200, 60, 60));
+        }
+        FStore->AddQuestion(index, Q);
+    }
+    return index;
+}
+
+std::unique_ptr<TEdtMForm> TestPrintResults::Open()
+{
+    *FStore = TListStore(FStore->DataFolder());
+    auto form = std::make_unique<TEdtMForm>(*FStore);
+    form->show();
+    return form;
+}
+
+QString TestPrintResults::WriteJournal(const QByteArray &bytes)
+{
+    const QString path = JournalFilePath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+void TestPrintResults::toolStripButtons()
+{
+    AddList(QStringLiteral("Пустой"), 0);
+    AddList(QStringLiteral("Сложение"), 2);
+    const auto form = Open();
+    QCOMPARE(form->BBtnPrint->parentWidget(), form->PnlTools);
+    QCOMPARE(form->BBtnPrint->text(), QStringLiteral("Печать"));
+    QCOMPARE(form->BBtnPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(form->BBtnResults->text(), QStringLiteral("Результаты"));
+    QVERIFY(form->BBtnPrint->x() < form->BBtnResults->x());
+    QVERIFY(!form->BBtnPrint->isEnabled()); // nothing to print in an empty list
+    QVERIFY(form->BBtnResults->isEnabled());
+    form->CBTKind->setCurrentIndex(1);
+    form->CBTKindChange();
+    QVERIFY(form->BBtnPrint->isEnabled());
+    QVERIFY(form->BBtnResults->isEnabled());
+    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-print-results"));
+    const QStringList clipped = ClippedCaptions(form->PnlTools);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}
+
+// The preview shows the worksheet and the key; printing it to a PDF file, as
+// the print dialog's printing to PDF does, gives the same pages, its key
+// matching the printed order.
+void TestPrintResults::printPreviewAndPdf()
+{
+    AddList(QStringLiteral("Сложение"), 3);
+    const QString pdf = FDir->filePath(QStringLiteral("sheet.pdf"));
+    int previewPages = 0;
+    FActions << [&](QDialog &dialog) {
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Печать: Сложение"));
+        auto *widget = preview.findChild<QPrintPreviewWidget *>();
+        QVERIFY(widget);
+        previewPages = widget->pageCount();
+        SaveScreenshot(&preview, QStringLiteral("PrintPreview"));
+        preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview.printer()->setOutputFileName(pdf);
+        widget->print();
+    };
+    const auto form = Open();
+    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"});
+    QCOMPARE(previewPages, 2);
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QStringLiteral("Сложение")));
+    QVERIFY(pages[1].contains(QStringLiteral("Ответы")));
+    for (int n = 1; n <= 3; ++n) {
+        QVERIFY2(pages[0].contains(TextOf(n)), qPrintable(TextOf(n)));
+        const QString right = LetterOf(pages[0], AnswersOf(n).first());
+        QVERIFY2(!right.isEmpty(), qPrintable(pages[0]));
+        for (const QString &wrong : AnswersOf(n).mid(1))
+            QVERIFY(!LetterOf(pages[0], wrong).isEmpty());
+        QVERIFY2(pages[1].contains(QStringLiteral("%1 — %2").arg(n).arg(right)), qPrintable(pages[1]));
+    }
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+// Pages chosen in the print dialog are the pages printed.
+void TestPrintResults::printPageRange()
+{
+    AddList(QStringLiteral("Сложение"), 3);
+    const QString pdf = FDir->filePath(QStringLiteral("key.pdf"));
+    FActions << [&](QDialog &dialog) {
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        QPrinter *printer = preview.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 2);
+        preview.findChild<QPrintPreviewWidget *>()->print();
+    };
+    const auto form = Open();
+    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(QStringLiteral("Ответы")));
+    QVERIFY(pages[0].contains(QStringLiteral("Страница 2 из 2")));
+}
+
+void TestPrintResults::printByKey()
+{
+    AddList(QStringLiteral("Сложение"), 1);
+    const auto form = Open();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"}); // a button's shortcut clicks it a moment later
+}
+
+// A picture that can no longer be read leaves its question without it; the
+// sheet is whole otherwise, and the failure is told once, after the preview.
+void TestPrintResults::printWithABrokenPicture()
+{
+    const int index = AddList(QStringLiteral("Сложение"), 3);
+    const auto form = Open();
+    const QString path = FStore->FileList().at(index).FileName;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 bmp = file.readAll().indexOf("BM");
+    QVERIFY(bmp > 0);
+    QVERIFY(file.seek(bmp));
+    QCOMPARE(file.write("XX"), 2);
+    file.close();
+    const QString pdf = FDir->filePath(QStringLiteral("sheet.pdf"));
+    FActions << [&](QDialog &dialog) {
+        QVERIFY(FMessages->Texts().isEmpty()); // nothing blocks the preview
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview.printer()->setOutputFileName(pdf);
+        preview.findChild<QPrintPreviewWidget *>()->print();
+    };
+    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts().size(), 1);
+    QVERIFY2(FMessages->Texts().first().contains(path), qPrintable(FMessages->Texts().first()));
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(pages[0].contains(TextOf(n)));
+}
+
+void TestPrintResults::resultsWithoutJournal_data()
+{
+    QTest::addColumn<QByteArray>("journal"); // empty: no file
+    QTest::addColumn<QString>("note");
+    QTest::addRow("no journal") << QByteArray() << "";
+    QTest::addRow("header only") << Bom + Header << "";
+    QTest::addRow("a torn row only") << Bom + Header + "15.12.2026;08:00:01;" << "Непрочитанных строк журнала: 1.";
+}
+
+void TestPrintResults::resultsWithoutJournal()
+{
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, note);
+    if (!journal.isEmpty())
+        WriteJournal(journal);
+    FActions << [&](QDialog &dialog) {
+        auto &results = static_cast<TResultsForm &>(dialog);
+        QCOMPARE(results.windowTitle(), QStringLiteral("Результаты"));
+        QCOMPARE(results.PnlPages->currentWidget(), results.LblMessage);
+        QVERIFY(results.LblMessage->isVisible());
+        QVERIFY(results.LblMessage->text().startsWith(QStringLiteral("Ещё ничего не сыграно")));
+        QCOMPARE(results.LblNote->text(), note);
+        QVERIFY(!results.BtnSave->isEnabled());
+        SaveScreenshot(&results, QStringLiteral("ResultsForm-empty"));
+    };
+    const auto form = Open(); // no list at all: the results are the journal's
+    QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TResultsForm"});
+    QVERIFY(FMessages->Texts().isEmpty());
+}
+
+void TestPrintResults::resultsShowTheJournal()
+{
+    AddList(QStringLiteral("Другой"), 1);
+    const int added = AddList(QStringLiteral("Сложение"), 3);
+    const QString other = ListFileName(0), mine = ListFileName(added);
+    WriteJournal(Bom + Header + JournalLine(other, "09:00:00", "Оля", 1, "да", 4, "победа")
+                 + JournalLine(mine, "09:10:00", "Петя", 1, "да", 4, "поражение")
+                 + JournalLine(mine, "09:10:00", "Петя", 3, "нет", 65, "поражение")
+                 + JournalLine(mine, "09:20:00", "Маша", 2, "нет", 6, "завершено")
+                 + JournalLine(mine, "09:20:00", "Маша", 3, "да", 7, "завершено")
+                 + JournalLine(mine, "09:20:00", "Маша", 1, "да", 8, "завершено") + "15.12.2026;09:30");
+    FActions << [&](QDialog &dialog) {
+        auto &results = static_cast<TResultsForm &>(dialog);
+        QCOMPARE(results.PnlPages->currentWidget(), results.TabResults);
+        QVERIFY(results.BtnSave->isEnabled());
+        QCOMPARE(results.LblNote->text(), QStringLiteral("Непрочитанных строк журнала: 1."));
+        QTableWidget *tasks = results.GridTasks;
+        QCOMPARE(tasks->rowCount(), 3);
+        const auto row = [](QTableWidget *grid, int r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->item(r, c)->text();
+            return cells;
+        };
+        QCOMPARE(row(tasks, 0), (QStringList{"15.12.2026", "09:20:00", "Маша", "Сложение", "2 из 3", "0:21", "завершено"}));
+        QCOMPARE(row(tasks, 1), (QStringList{"15.12.2026", "09:10:00", "Петя", "Сложение", "1 из 2", "1:09", "поражение"}));
+        QCOMPARE(row(tasks, 2)[2], QStringLiteral("Оля"));
+        SaveScreenshot(&results, QStringLiteral("ResultsForm-tasks"));
+        // The questions of the editor's current list, the hardest first.
+        results.TabResults->setCurrentIndex(1);
+        QCOMPARE(results.CBList->currentData().toString(), mine);
+        QTableWidget *questions = results.GridQuestions;
+        QCOMPARE(questions->rowCount(), 3);
+        QCOMPARE(row(questions, 0), (QStringList{"2", TextOf(2), "1", "1", "100 %"}));
+        QCOMPARE(row(questions, 1), (QStringList{"3", TextOf(3), "2", "1", "50 %"}));
+        QCOMPARE(row(questions, 2), (QStringList{"1", TextOf(1), "2", "0", "0 %"}));
+        SaveScreenshot(&results, QStringLiteral("ResultsForm-questions"));
+        results.CBList->setCurrentIndex(results.CBList->findData(other));
+        QCOMPARE(questions->rowCount(), 1);
+    };
+    const auto form = Open();
+    form->CBTKind->setCurrentIndex(1);
+    form->CBTKindChange();
+    QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TResultsForm"});
+}
+
+void TestPrintResults::resultsSave_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("lead"); // the start of the file
+    QTest::addRow("tasks") << 0 << "tasks" << Bom + "Дата;Время;Ученик;Список;Файл;Задано;Верно;Секунды;Итог\r\n"
+                                                 "15.12.2026;09:10:00;\" Петя\";Сложение;";
+    QTest::addRow("questions") << 1 << "questions.CSV"
+                               << Bom + "Список;Файл;Номер;Вопрос;Задан;Неверно;Доля неверных, %\r\n"
+                                        "Сложение;";
+}
+
+void TestPrintResults::resultsSave()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, lead);
+    const int added = AddList(QStringLiteral("Сложение"), 3);
+    WriteJournal(Bom + Header + JournalLine(ListFileName(added), "09:10:00", " Петя", 3, "нет", 65, "поражение"));
+    FChosenFile = FDir->filePath(chosen);
+    const QString written = chosen.contains('.') ? FChosenFile : FChosenFile + ".csv";
+    QFile::remove(written);
+    QByteArray expected, saved;
+    FActions << [&](QDialog &dialog) {
+        auto &results = static_cast<TResultsForm &>(dialog);
+        results.TabResults->setCurrentIndex(tab);
+        expected = CsvTable(tab == 0 ? results.TasksTable() : results.QuestionsTable());
+        QTest::mouseClick(results.BtnSave, Qt::LeftButton);
+        QFile file(written);
+        if (file.open(QIODevice::ReadOnly))
+            saved = file.readAll();
+        // Saving again over it asks first; "no" keeps the file.
+        FMessages->Answers << false;
+        QFile::resize(written, 3);
+        QTest::mouseClick(results.BtnSave, Qt::LeftButton);
+    };
+    const auto form = Open();
+    QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
+    QCOMPARE(FMessages->Texts().size(), 1);
+    QVERIFY(FMessages->Texts().first().contains(QStringLiteral("уже существует")));
+    QCOMPARE(saved, expected);
+    QVERIFY2(saved.startsWith(lead), saved.constData());
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected.left(3)); // as it was before the refused second save
+    QCOMPARE(expected.count("\r\n"), 2);
+}
+
+QTEST_MAIN(TestPrintResults)
+#include "tst_printresults.moc"

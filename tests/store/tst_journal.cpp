@@ -1,0 +1,279 @@
+// The results journal's reader, on journals written byte by byte as the pupil
+// program writes them, torn and damaged; the tables made from it; CSV writing.
+#include "platform/VelmoError.h"
+#include "store/JournalCsv.h"
+#include "store/JournalStats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray Bom = "\xEF\xBB\xBF";
+const QByteArray Header = "Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог\r\n";
+
+// A journal as the pupil program leaves it: two tasks, then a third cut short
+// by a power failure in the middle of its write.
+QByteArray RealJournal()
+{
+    return Bom + Header
+        // a won task of Петя: plain fields
+        + "14.12.2026;09:05:00;Петя;Сложение;01-slozhenie.vqe;3;Сколько будет 2 + 2?;4;да;7;победа\r\n"
+        + "14.12.2026;09:05:00;Петя;Сложение;01-slozhenie.vqe;1;Сколько будет 7 + 5?;12;да;11;победа\r\n"
+        // a lost task of a pupil whose name has spaces around it: quoted fields with ; " and line breaks
+        + "14.12.2026;10:15:30;\" Маша \";\"Слова; буквы\";04-orfografiya.vqe;2;\"Вставь букву:\r\nж...знь\";и;да;5;поражение\r\n"
+        + "14.12.2026;10:15:30;\" Маша \";\"Слова; буквы\";04-orfografiya.vqe;7;\"Что значит \"\"чаща\"\"?\";лес;нет;20;поражение\r\n"
+        // a cancelled task: the last question has no answer
+        + "15.12.2026;08:00:01;;Сложение;01-slozhenie.vqe;3;Сколько будет 2 + 2?;5;нет;3;прервано\r\n"
+        + "15.12.2026;08:00:01;;Сложение;01-slozhenie.vqe;5;Сколько будет 9 + 6?;;;40;прервано\r\n"
+        // torn: the write stopped inside the quoted question
+        + "15.12.2026;08:30:00;Петя;Сложение;01-slozhenie.vqe;4;\"Сколько будет";
+}
+
+TJournalRow Row(const char *date, const char *time, const char *pupil, const char *list, const char *file, int number,
+                const char *question, const char *answer, TJournalVerdict verdict, int seconds, const char *outcome)
+{
+    return {QString::fromUtf8(date), QString::fromUtf8(time), QString::fromUtf8(pupil), QString::fromUtf8(list),
+            QString::fromUtf8(file), number, QString::fromUtf8(question), QString::fromUtf8(answer), verdict, seconds,
+            QString::fromUtf8(outcome)};
+}
+
+QList<TJournalRow> RealJournalRows()
+{
+    using V = TJournalVerdict;
+    return {
+        Row("14.12.2026", "09:05:00", "Петя", "Сложение", "01-slozhenie.vqe", 3, "Сколько будет 2 + 2?", "4", V::Right, 7, "победа"),
+        Row("14.12.2026", "09:05:00", "Петя", "Сложение", "01-slozhenie.vqe", 1, "Сколько будет 7 + 5?", "12", V::Right, 11, "победа"),
+        Row("14.12.2026", "10:15:30", " Маша ", "Слова; буквы", "04-orfografiya.vqe", 2, "Вставь букву:\r\nж...знь", "и", V::Right, 5, "поражение"),
+        Row("14.12.2026", "10:15:30", " Маша ", "Слова; буквы", "04-orfografiya.vqe", 7, "Что значит \"чаща\"?", "лес", V::Wrong, 20, "поражение"),
+        Row("15.12.2026", "08:00:01", "", "Сложение", "01-slozhenie.vqe", 3, "Сколько будет 2 + 2?", "5", V::Wrong, 3, "прервано"),
+        Row("15.12.2026", "08:00:01", "", "Сложение", "01-slozhenie.vqe", 5, "Сколько будет 9 + 6?", "", V::NotAnswered, 40, "прервано"),
+    };
+}
+
+const QByteArray GoodLine = "15.12.2026;08:00:01;Петя;Список;a.vqe;1;Вопрос;Ответ;да;3;победа";
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsARealJournal();
+    void skipsWhatItCannotRead_data();
+    void skipsWhatItCannotRead();
+    void missingFileFails();
+    void longJournalReadFromItsEnd();
+    void csvField_data();
+    void csvField();
+    void csvTableReadsBack();
+    void pathBesideThePupilSettings();
+    void tasks();
+    void lists();
+    void hardestQuestionsFirst();
+};
+
+void TestJournal::readsARealJournal()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(JournalFileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(RealJournal()), RealJournal().size());
+    file.close();
+    const TJournal journal = ReadJournalFile(path);
+    QCOMPARE(journal.Rows, RealJournalRows());
+    QCOMPARE(journal.SkippedRows, 1); // the torn last line
+    QVERIFY(!journal.OnlyTheEnd);
+}
+
+void TestJournal::skipsWhatItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("skipped");
+    const QByteArray good = GoodLine + "\r\n";
+    QTest::addRow("empty file") << QByteArray() << 0 << 0;
+    QTest::addRow("byte-order mark alone") << Bom << 0 << 0;
+    QTest::addRow("header alone") << Bom + Header << 0 << 0;
+    QTest::addRow("no byte-order mark, no header") << good << 1 << 0;
+    QTest::addRow("LF line ends") << Header.chopped(2) + "\n" + GoodLine + "\n" << 1 << 0;
+    QTest::addRow("blank lines") << "\r\n" + good + "\r\n\r\n" + good << 2 << 0;
+    QTest::addRow("torn: no line end") << good + GoodLine << 1 << 1;
+    QTest::addRow("torn: open quote") << good + "15.12.2026;08:00:01;\"Петя\r\n" << 1 << 1;
+    QTest::addRow("torn: inside a line end") << good + GoodLine + "\r" << 1 << 1;
+    QTest::addRow("ten fields") << "15.12.2026;08:00:01;Петя;Список;a.vqe;1;Вопрос;да;3;победа\r\n" + good << 1 << 1;
+    QTest::addRow("twelve fields") << GoodLine + ";x\r\n" + good << 1 << 1;
+    QTest::addRow("bad date") << "31.02.2026" + GoodLine.mid(10) + "\r\n" + good << 1 << 1;
+    QTest::addRow("bad time") << GoodLine.left(11) + "25:00:00" + GoodLine.mid(19) + "\r\n" + good << 1 << 1;
+    QTest::addRow("number 0") << QByteArray(GoodLine).replace(";1;", ";0;") + "\r\n" + good << 1 << 1;
+    QTest::addRow("number not a number") << QByteArray(GoodLine).replace(";1;", ";один;") + "\r\n" + good << 1 << 1;
+    QTest::addRow("negative seconds") << QByteArray(GoodLine).replace(";3;", ";-3;") + "\r\n" + good << 1 << 1;
+    QTest::addRow("unknown verdict") << QByteArray(GoodLine).replace(";да;", ";может;") + "\r\n" + good << 1 << 1;
+    QTest::addRow("no file name") << QByteArray(GoodLine).replace(";a.vqe;", ";;") + "\r\n" + good << 1 << 1;
+    QTest::addRow("quote inside a field") << QByteArray(GoodLine).replace("Вопрос", "Воп\"рос") + "\r\n" + good << 1 << 1;
+    QTest::addRow("text after a closing quote") << QByteArray(GoodLine).replace("Вопрос", "\"Вопрос\"x") + "\r\n" + good
+                                                << 1 << 1;
+    QTest::addRow("binary garbage") << QByteArray("\x00\xFF\xFE;;\r\n", 7) + good << 1 << 1;
+    QTest::addRow("a quote that never closes") << "15.12.2026;08:00:01;\"Петя;x\r\n" + good.repeated(100) << 100 << 1;
+    QTest::addRow("a quote that never closes, no line end") << good + "\"" + QByteArray(5000, 'x') << 1 << 1;
+    QTest::addRow("a header that is not the first line") << good + Header + good << 2 << 1;
+}
+
+void TestJournal::skipsWhatItCannotRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, rows);
+    QFETCH(int, skipped);
+    const TJournal journal = ParseJournal(text);
+    QCOMPARE(journal.Rows.size(), rows);
+    QCOMPARE(journal.SkippedRows, skipped);
+    for (const TJournalRow &row : journal.Rows)
+        QCOMPARE(row.Question, QStringLiteral("Вопрос"));
+}
+
+void TestJournal::missingFileFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(JournalFileName);
+    try {
+        ReadJournalFile(path);
+        QFAIL("no error");
+    } catch (const EVelmoError &error) {
+        QVERIFY2(error.Message().contains(path), qPrintable(error.Message()));
+    }
+}
+
+// A journal longer than is read: its newest rows are read, the beginning is not,
+// nor the row the read began inside.
+void TestJournal::longJournalReadFromItsEnd()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(JournalFileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray line = GoodLine + "\r\n";
+    constexpr qint64 maxRead = 64 * 1024;
+    file.write(Bom + Header);
+    file.write(line.repeated(maxRead / line.size() + 100));
+    const QByteArray newest = RealJournal().mid(Bom.size() + Header.size());
+    file.write(newest);
+    file.close();
+    QVERIFY(MaxJournalRead > maxRead);
+    QVERIFY(!ReadJournalFile(path).OnlyTheEnd); // read whole at the program's limit
+    const TJournal journal = ReadJournalFile(path, maxRead);
+    QVERIFY(journal.OnlyTheEnd);
+    QCOMPARE(journal.SkippedRows, 1); // the torn last line; the cut first one is not a row
+    const qint64 before = maxRead - newest.size(); // the bytes of good lines read
+    QVERIFY(before % line.size() != 0);                   // the read begins inside a line
+    QCOMPARE(journal.Rows.size(), before / line.size() + RealJournalRows().size());
+    QCOMPARE(journal.Rows.mid(journal.Rows.size() - 6), RealJournalRows());
+}
+
+void TestJournal::csvField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("written");
+    QTest::addRow("plain") << "Петя" << "Петя";
+    QTest::addRow("empty") << "" << "";
+    QTest::addRow("inner space") << "2 + 2" << "2 + 2";
+    QTest::addRow("semicolon") << "a;b" << "\"a;b\"";
+    QTest::addRow("quote") << "\"чаща\"" << "\"\"\"чаща\"\"\"";
+    QTest::addRow("line break") << "a\r\nb" << "\"a\r\nb\"";
+    QTest::addRow("LF alone") << "a\nb" << "\"a\nb\"";
+    QTest::addRow("leading space") << " a" << "\" a\"";
+    QTest::addRow("trailing space") << "a " << "\"a \"";
+}
+
+void TestJournal::csvField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, written);
+    QCOMPARE(CsvField(field), written);
+}
+
+// A table written by CsvTable in the journal's form reads back as the rows it held.
+void TestJournal::csvTableReadsBack()
+{
+    QList<QStringList> table{JournalHeader()};
+    for (const TJournalRow &r : RealJournalRows()) {
+        const QString verdict = r.Verdict == TJournalVerdict::Right ? "да" : r.Verdict == TJournalVerdict::Wrong ? "нет" : "";
+        table << QStringList{r.Date, r.Time, r.Pupil, r.List, r.File, QString::number(r.Number), r.Question, r.Answer,
+                             verdict, QString::number(r.Seconds), r.Outcome};
+    }
+    const QByteArray bytes = CsvTable(table);
+    QVERIFY(bytes.startsWith(Bom + Header));
+    QVERIFY(bytes.endsWith("\r\n"));
+    const TJournal journal = ParseJournal(bytes);
+    QCOMPARE(journal.Rows, RealJournalRows());
+    QCOMPARE(journal.SkippedRows, 0);
+    QCOMPARE(bytes, RealJournal().left(RealJournal().lastIndexOf("\r\n") + 2)); // the journal's very bytes
+}
+
+void TestJournal::pathBesideThePupilSettings()
+{
+    // The tests run with XDG_DATA_HOME set to a folder of their own.
+    const QString data = QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME"));
+    QVERIFY(!data.isEmpty());
+    QCOMPARE(JournalFilePath(), data + "/Kestrovik/Velmo/1.1/VlmJournal.csv");
+}
+
+void TestJournal::tasks()
+{
+    const QList<TJournalTask> tasks = JournalTasks(ParseJournal(RealJournal()));
+    QCOMPARE(tasks.size(), 3);
+    QCOMPARE(tasks[0].Pupil, QStringLiteral("Петя"));
+    QCOMPARE((QList<int>{tasks[0].Asked, tasks[0].Right, tasks[0].Seconds}), (QList<int>{2, 2, 18}));
+    QCOMPARE(tasks[0].Outcome, QStringLiteral("победа"));
+    QCOMPARE(tasks[1].Pupil, QStringLiteral(" Маша "));
+    QCOMPARE(tasks[1].List, QStringLiteral("Слова; буквы"));
+    QCOMPARE((QList<int>{tasks[1].Asked, tasks[1].Right, tasks[1].Seconds}), (QList<int>{2, 1, 25}));
+    QCOMPARE(tasks[2].Date + " " + tasks[2].Time, QStringLiteral("15.12.2026 08:00:01"));
+    QCOMPARE((QList<int>{tasks[2].Asked, tasks[2].Right, tasks[2].Seconds}), (QList<int>{2, 0, 43}));
+    QCOMPARE(tasks[2].Outcome, QStringLiteral("прервано"));
+}
+
+void TestJournal::lists()
+{
+    QByteArray text = RealJournal();
+    text.chop(text.size() - text.lastIndexOf("\r\n") - 2);
+    text += QByteArray(GoodLine).replace(";Список;a.vqe;", ";Сложение до 20;01-slozhenie.vqe;") + "\r\n";
+    const QList<TJournalList> lists = JournalLists(ParseJournal(text));
+    QCOMPARE(lists.size(), 2);
+    QCOMPARE(lists[0].File, QStringLiteral("01-slozhenie.vqe"));
+    QCOMPARE(lists[0].Name, QStringLiteral("Сложение до 20")); // renamed since: the latest name
+    QCOMPARE(lists[1].File, QStringLiteral("04-orfografiya.vqe"));
+}
+
+void TestJournal::hardestQuestionsFirst()
+{
+    // Question A: 1 wrong of 4; B: 2 of 2; C: 1 of 2; D: 0 of 3; E: 1 of 2 but later in the list.
+    QByteArray text = Header;
+    const auto add = [&](int number, const char *question, const char *verdict) {
+        text += "15.12.2026;08:00:01;;Список;a.vqe;" + QByteArray::number(number) + ";" + question + ";x;" + verdict
+            + ";1;победа\r\n";
+    };
+    for (const char *v : {"да", "нет", "да", "да"})
+        add(1, "A", v);
+    for (const char *v : {"нет", "нет"})
+        add(2, "B", v);
+    for (const char *v : {"нет", "да"})
+        add(6, "E", v);
+    for (const char *v : {"да", "нет"})
+        add(3, "C", v);
+    for (const char *v : {"да", "", "да"})
+        add(4, "D", v);
+    add(9, "other list", "нет");
+    text.replace("a.vqe;9;", "b.vqe;9;");
+    const QList<TQuestionStats> stats = QuestionStats(ParseJournal(text), QStringLiteral("a.vqe"));
+    QStringList order;
+    for (const TQuestionStats &s : stats)
+        order << QStringLiteral("%1 %2 %3/%4").arg(s.Number).arg(s.Text).arg(s.Wrong).arg(s.Asked);
+    QCOMPARE(order, (QStringList{"2 B 2/2", "3 C 1/2", "6 E 1/2", "1 A 1/4", "4 D 0/3"}));
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"

@@ -1,0 +1,71 @@
+#pragma once
+// A question list printed as a worksheet for pupils:
+//
+//   +------------------------------------------+
+//   |          Title (the list's name)         |
+//   | Имя и фамилия: ________   Дата: ______   |
+//   | 1. Question text, wrapped ...            |
+//   |    +-------+  [ ] а) answer              |
+//   |    |picture|  [ ] б) answer              |
+//   |    +-------+  [ ] в) answer              |
+//   | 2. ...                                   |
+//   |              Страница 1 из 3             |
+//   +------------------------------------------+
+//   then «Ответы» on pages of their own: "1 — в)" in columns.
+//
+// The questions stand in list order; each one's answers are shuffled, and the key
+// follows the printed order. A question never breaks across pages. One layout
+// paints onto any paged device: the print dialog's printer and its preview, or a
+// PDF writer.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QImage>
+#include <functional>
+
+class QPagedPaintDevice;
+struct TVQuery;
+
+struct TWorksheetQuestion
+{
+    QString Text;
+    QStringList Answers;     // in printed order
+    int RightPlace = -1;     // where the correct answer stands in Answers; -1 when there is none
+    bool HasPicture = false; // the question has a picture of its own (the standard one is not printed)
+};
+
+struct TWorksheet
+{
+    QString Title;
+    QList<TWorksheetQuestion> Questions;
+};
+
+// The worksheet of the list Title: its questions in list order, the answers of
+// each shuffled by a generator seeded with Seed, so that a seed gives the same
+// sheet again.
+TWorksheet MakeWorksheet(const QString &Title, const QList<TVQuery> &Questions, quint32 Seed);
+
+// The mark of an answer place: "а)" for 0, "б)" for 1, ... "д)" for 4.
+QString AnswerLetter(int Place);
+
+// The answer key's line of question N (from 0): "1 — в)".
+QString AnswerKeyLine(const TWorksheet &Sheet, int N);
+
+// Gives question N's own picture (N from 0) when it is drawn; a null image prints
+// none. Pictures are asked for one at a time and not kept.
+using TWorksheetPictures = std::function<QImage(int N)>;
+
+// A4 portrait with the worksheet's margins. The print dialog may change it after.
+void SetWorksheetPageLayout(QPagedPaintDevice &Device);
+
+// Pages to paint, counted from 1; 0 and 0 for all (a print dialog's page range).
+struct TPageRange
+{
+    int From = 0;
+    int To = 0;
+};
+
+// Paints the worksheet onto Device, which is on its first, empty page, in the
+// page size and margins it has; gives the number of pages of the whole worksheet.
+int PaintWorksheet(QPagedPaintDevice &Device, const TWorksheet &Sheet, const TWorksheetPictures &Pictures,
+                   TPageRange Range = {});

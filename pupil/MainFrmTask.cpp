@@ -6,6 +6,7 @@
 #include "pupil/MainFrm.h"
 #include "pupil/PlayArea.h"
 #include "pupil/ResultsJournal.h"
+#include "store/JournalCsv.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QComboBox>
@@ -357,33 +358,33 @@ void TMainForm::WriteJournal()
     if (!FJournalPending || FTask.Playing())
         return;
     FJournalPending = false;
-    TJournalTask task;
+    TPlayedTask task;
     task.Started = FTask.StartedAt();
     task.Pupil = FClassroom.PupilName;
     task.ListName = CBKind->itemText(FTask.ListIndex());
     task.FileName = QFileInfo(ListPath()).fileName();
     switch (FTask.End()) {
     case TTaskEnd::Won:
-        task.End = TJournalTask::TEnd::Won;
+        task.End = TPlayedTask::TEnd::Won;
         break;
     case TTaskEnd::Lost:
-        task.End = TJournalTask::TEnd::Lost;
+        task.End = TPlayedTask::TEnd::Lost;
         break;
     case TTaskEnd::Finished:
-        task.End = TJournalTask::TEnd::Finished;
+        task.End = TPlayedTask::TEnd::Finished;
         break;
     case TTaskEnd::Cancelled:
-        task.End = TJournalTask::TEnd::Cancelled;
+        task.End = TPlayedTask::TEnd::Cancelled;
         break;
     }
     for (const TAskedRecord &asked : FTask.Record()) {
-        TJournalRow row;
+        TPlayedQuestion row;
         row.Number = asked.QuestionIndex + 1;
         row.Question = asked.Text;
         row.Answer = asked.Answer;
-        row.Result = asked.Result == TAskedRecord::TResult::Right   ? TJournalRow::TResult::Right
-                     : asked.Result == TAskedRecord::TResult::Wrong ? TJournalRow::TResult::Wrong
-                                                                    : TJournalRow::TResult::NotAnswered;
+        row.Result = asked.Result == TAskedRecord::TResult::Right   ? TPlayedQuestion::TResult::Right
+                     : asked.Result == TAskedRecord::TResult::Wrong ? TPlayedQuestion::TResult::Wrong
+                                                                    : TPlayedQuestion::TResult::NotAnswered;
         row.Seconds = int((asked.Milliseconds + 500) / 1000);
         task.Rows.append(row);
     }

@@ -12,29 +12,29 @@ const QByteArray RowEnd = QByteArrayLiteral("\r\n");
 // rows of one task can take.
 constexpr qint64 TornTailLimit = 1024 * 1024;
 
-QString EndText(TJournalTask::TEnd End)
+QString EndText(TPlayedTask::TEnd End)
 {
     switch (End) {
-    case TJournalTask::TEnd::Won:
+    case TPlayedTask::TEnd::Won:
         return QStringLiteral("победа");
-    case TJournalTask::TEnd::Lost:
+    case TPlayedTask::TEnd::Lost:
         return QStringLiteral("поражение");
-    case TJournalTask::TEnd::Finished:
+    case TPlayedTask::TEnd::Finished:
         return QStringLiteral("завершено");
-    case TJournalTask::TEnd::Cancelled:
+    case TPlayedTask::TEnd::Cancelled:
         break;
     }
     return QStringLiteral("прервано");
 }
 
-QString ResultText(TJournalRow::TResult Result)
+QString ResultText(TPlayedQuestion::TResult Result)
 {
     switch (Result) {
-    case TJournalRow::TResult::Right:
+    case TPlayedQuestion::TResult::Right:
         return QStringLiteral("да");
-    case TJournalRow::TResult::Wrong:
+    case TPlayedQuestion::TResult::Wrong:
         return QStringLiteral("нет");
-    case TJournalRow::TResult::NotAnswered:
+    case TPlayedQuestion::TResult::NotAnswered:
         break;
     }
     return QString();
@@ -55,11 +55,6 @@ qint64 CompleteRowsEnd(qint64 Size, const QByteArray &Tail)
 
 } // namespace
 
-QString JournalFilePath()
-{
-    return OptFolder.isEmpty() ? QString() : OptFolder + QLatin1String(JournalFileName);
-}
-
 QByteArray JournalField(const QString &Text)
 {
     QString text = Text;
@@ -73,12 +68,12 @@ QByteArray JournalField(const QString &Text)
     return '"' + text.toUtf8() + '"';
 }
 
-QByteArray JournalHeader()
+QByteArray JournalHeaderLine()
 {
     return QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог").toUtf8() + RowEnd;
 }
 
-QByteArray JournalRows(const TJournalTask &Task)
+QByteArray JournalRows(const TPlayedTask &Task)
 {
     const QList<QByteArray> taskFields = {
         JournalField(Task.Started.toString(QStringLiteral("dd.MM.yyyy"))),
@@ -89,7 +84,7 @@ QByteArray JournalRows(const TJournalTask &Task)
     };
     const QByteArray end = JournalField(EndText(Task.End));
     QByteArray rows;
-    for (const TJournalRow &row : Task.Rows) {
+    for (const TPlayedQuestion &row : Task.Rows) {
         QList<QByteArray> fields = taskFields;
         fields << QByteArray::number(row.Number) << JournalField(row.Question) << JournalField(row.Answer)
                << JournalField(ResultText(row.Result)) << QByteArray::number(row.Seconds) << end;
@@ -98,7 +93,7 @@ QByteArray JournalRows(const TJournalTask &Task)
     return rows;
 }
 
-void AppendToJournal(const QString &Path, const TJournalTask &Task)
+void AppendToJournal(const QString &Path, const TPlayedTask &Task)
 {
     if (Task.Rows.isEmpty())
         return;
@@ -126,7 +121,7 @@ void AppendToJournal(const QString &Path, const TJournalTask &Task)
         }
     }
     if (size == 0)
-        block = ByteOrderMark + JournalHeader();
+        block = ByteOrderMark + JournalHeaderLine();
     block += JournalRows(Task);
     if (file.write(block) != block.size() || !file.flush())
         throw EVelmoError(JournalError(Path));

@@ -18,9 +18,9 @@
 // question's place in the list file from 1, Верно "да", "нет" or empty when not
 // answered, Секунды whole seconds, Итог the task's end, the same for all its rows.
 
-inline constexpr char JournalFileName[] = "VlmJournal.csv";
+// Its path is the store's JournalFilePath(), where the editor reads it.
 
-struct TJournalRow
+struct TPlayedQuestion
 {
     enum class TResult { NotAnswered, Right, Wrong };
     int Number = 0; // from 1
@@ -30,7 +30,7 @@ struct TJournalRow
     int Seconds = 0;
 };
 
-struct TJournalTask
+struct TPlayedTask
 {
     enum class TEnd { Won, Lost, Finished, Cancelled };
     QDateTime Started;
@@ -38,22 +38,19 @@ struct TJournalTask
     QString ListName;
     QString FileName; // without the folder
     TEnd End = TEnd::Cancelled;
-    QList<TJournalRow> Rows;
+    QList<TPlayedQuestion> Rows;
 };
-
-// The full path of the journal; empty when OptFolder is empty.
-QString JournalFilePath();
 
 // A field as it stands in the file: quoted when it must be.
 QByteArray JournalField(const QString &Text);
 // The header line with its CRLF, without the byte-order mark.
-QByteArray JournalHeader();
+QByteArray JournalHeaderLine();
 // The task's rows, each with its CRLF.
-QByteArray JournalRows(const TJournalTask &Task);
+QByteArray JournalRows(const TPlayedTask &Task);
 
 // Appends the task's rows to the journal at Path in one write to a file opened for
 // appending, so that a failure can tear only the last row. A new or empty file first
 // gets the byte-order mark and the header; a file whose last row was torn (it does
 // not end with CRLF) loses that torn tail first. A task without rows writes nothing.
 // Throws EVelmoError naming the file when it cannot be written.
-void AppendToJournal(const QString &Path, const TJournalTask &Task);
+void AppendToJournal(const QString &Path, const TPlayedTask &Task);

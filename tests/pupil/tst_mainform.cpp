@@ -12,6 +12,7 @@
 #include "pupil/OptUtils.h"
 #include "pupil/PlayArea.h"
 #include "pupil/ResultsJournal.h"
+#include "store/JournalCsv.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "platform/VelmoError.h"
 #include "pupil/OptUtils.h"
 #include "pupil/ResultsJournal.h"
+#include "store/JournalCsv.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -31,16 +32,16 @@ QByteArray ReadFile(const QString &Path)
 }
 
 // A task of two questions in list "Тема" of "0.vqe", started 9 March 2026 at 10:05:07.
-TJournalTask SmallTask(TJournalTask::TEnd End = TJournalTask::TEnd::Finished)
+TPlayedTask SmallTask(TPlayedTask::TEnd End = TPlayedTask::TEnd::Finished)
 {
-    TJournalTask task;
+    TPlayedTask task;
     task.Started = QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7));
     task.Pupil = QStringLiteral("Маша");
     task.ListName = QStringLiteral("Тема");
     task.FileName = QStringLiteral("0.vqe");
     task.End = End;
-    task.Rows = {TJournalRow{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TJournalRow::TResult::Wrong, 4},
-                 TJournalRow{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TJournalRow::TResult::Right, 12}};
+    task.Rows = {TPlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TPlayedQuestion::TResult::Wrong, 4},
+                 TPlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TPlayedQuestion::TResult::Right, 12}};
     return task;
 }
 
@@ -96,16 +97,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("text");
-        QTest::addRow("won") << int(TJournalTask::TEnd::Won) << "победа";
-        QTest::addRow("lost") << int(TJournalTask::TEnd::Lost) << "поражение";
-        QTest::addRow("finished in learning mode") << int(TJournalTask::TEnd::Finished) << "завершено";
-        QTest::addRow("cancelled") << int(TJournalTask::TEnd::Cancelled) << "прервано";
+        QTest::addRow("won") << int(TPlayedTask::TEnd::Won) << "победа";
+        QTest::addRow("lost") << int(TPlayedTask::TEnd::Lost) << "поражение";
+        QTest::addRow("finished in learning mode") << int(TPlayedTask::TEnd::Finished) << "завершено";
+        QTest::addRow("cancelled") << int(TPlayedTask::TEnd::Cancelled) << "прервано";
     }
     void endOfTask()
     {
         QFETCH(int, end);
         QFETCH(QString, text);
-        const QByteArray rows = JournalRows(SmallTask(TJournalTask::TEnd(end)));
+        const QByteArray rows = JournalRows(SmallTask(TPlayedTask::TEnd(end)));
         const QList<QByteArray> lines = rows.split('\n');
         QCOMPARE(lines.size(), 3); // two rows and nothing after the last CRLF
         for (int i = 0; i < 2; ++i)
@@ -127,9 +128,47 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
     }
 
+    // What the pupil program writes, the editor's reader reads back field for field:
+    // quoted texts with ";", quotes and line breaks, an unanswered question, and a
+    // torn row left before the second task, which the writer cuts off.
+    void readerReadsWhatIsWritten()
+    {
+        TPlayedTask first = SmallTask(TPlayedTask::TEnd::Cancelled);
+        first.Rows[0].Question = QStringLiteral("Строка 1\nстрока 2; \"в кавычках\"");
+        first.Rows[1].Answer.clear();
+        first.Rows[1].Result = TPlayedQuestion::TResult::NotAnswered;
+        AppendToJournal(Path, first);
+        {
+            QFile file(Path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(Utf8("09.03.2026;10:06:00;Маша;Тема;0.vqe;2;оборван"));
+        }
+        AppendToJournal(Path, SmallTask(TPlayedTask::TEnd::Won));
+
+        const TJournal journal = ReadJournalFile(Path);
+        QCOMPARE(journal.Rows.size(), 4);
+        QCOMPARE(journal.SkippedRows, 0);
+        const TJournalRow &quoted = journal.Rows[0];
+        QCOMPARE(quoted.Date, QStringLiteral("09.03.2026"));
+        QCOMPARE(quoted.Time, QStringLiteral("10:05:07"));
+        QCOMPARE(quoted.Pupil, QStringLiteral("Маша"));
+        QCOMPARE(quoted.List, QStringLiteral("Тема"));
+        QCOMPARE(quoted.File, QStringLiteral("0.vqe"));
+        QCOMPARE(quoted.Number, 3);
+        QCOMPARE(quoted.Question, first.Rows[0].Question);
+        QCOMPARE(quoted.Verdict, TJournalVerdict::Wrong);
+        QCOMPARE(quoted.Seconds, 4);
+        QCOMPARE(quoted.Outcome, QStringLiteral("прервано"));
+        QCOMPARE(journal.Rows[1].Answer, QString());
+        QCOMPARE(journal.Rows[1].Verdict, TJournalVerdict::NotAnswered);
+        QCOMPARE(journal.Rows[2].Verdict, TJournalVerdict::Wrong);
+        QCOMPARE(journal.Rows[3].Verdict, TJournalVerdict::Right);
+        QCOMPARE(journal.Rows[3].Outcome, QStringLiteral("победа"));
+    }
+
     void taskWithoutRowsWritesNothing()
     {
-        TJournalTask task = SmallTask();
+        TPlayedTask task = SmallTask();
         task.Rows.clear();
         AppendToJournal(Path, task);
         QVERIFY(!QFile::exists(Path));
@@ -137,11 +176,11 @@ private Q_SLOTS:
 
     void unansweredQuestionAndQuotedFields()
     {
-        TJournalTask task = SmallTask(TJournalTask::TEnd::Cancelled);
+        TPlayedTask task = SmallTask(TPlayedTask::TEnd::Cancelled);
         task.Pupil.clear();
         task.ListName = QStringLiteral("Слова; \"трудные\"");
-        task.Rows = {TJournalRow{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
-                                 TJournalRow::TResult::NotAnswered, 0}};
+        task.Rows = {TPlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
+                                 TPlayedQuestion::TResult::NotAnswered, 0}};
         QCOMPARE(JournalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
                                          "\"Первая строка\nвторая\";;;0;прервано\r\n"));
     }
@@ -210,4 +249,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestJournal)
-#include "tst_journal.moc"
+#include "tst_journalwriter.moc"

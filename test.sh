@@ -14,5 +14,10 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 "$top/scripts/build.sh" "${extra[@]}"
 export QT_QPA_PLATFORM=offscreen
+# The programs' single-instance locks live in the runtime folder: the tests get one of
+# their own, so that a Velmo or VEditor left open (or another suite) does not meet them.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 cd "${VELMO_BUILD_DIR:-$top/build}"
 ctest --output-on-failure -j "$(nproc)"

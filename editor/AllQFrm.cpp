@@ -139,16 +139,8 @@ TAllQForm::~TAllQForm() = default;
 QPushButton *TAllQForm::AddButton(const QString &caption, const char *name, const QString &hint,
                                   const QKeySequence &shortcut)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
+    QPushButton *button = MakeToolButton(this, name, caption, hint, shortcut);
     button->setAutoDefault(false); // Enter opens the question, not a button
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
-    QString tip = hint;
-    if (!shortcut.isEmpty()) {
-        button->setShortcut(shortcut);
-        tip += QStringLiteral(" (%1)").arg(shortcut.toString(QKeySequence::NativeText));
-    }
-    button->setToolTip(tip);
     return button;
 }
 

@@ -207,18 +207,9 @@ QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &capt
                                            const QKeySequence &shortcut)
 {
     auto *row = static_cast<QHBoxLayout *>(PnlTools->layout());
-    auto *button = new QPushButton(caption, PnlTools);
-    button->setObjectName(QLatin1String(name));
+    QPushButton *button = MakeToolButton(PnlTools, name, caption, hint, shortcut);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setEnabled(false);
-    // Fusion's button hint leaves a longer caption too little room for its frame.
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
-    QString tip = hint;
-    if (!shortcut.isEmpty()) {
-        button->setShortcut(shortcut);
-        tip += QStringLiteral(" (%1)").arg(shortcut.toString(QKeySequence::NativeText));
-    }
-    button->setToolTip(tip);
     row->insertWidget(row->count() - 1, button); // before the closing stretch
     return button;
 }

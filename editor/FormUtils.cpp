@@ -2,9 +2,11 @@
 #include "platform/Messages.h"
 #include "store/QuestionRules.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTextBlock>
 
 namespace {
@@ -24,6 +26,22 @@ void SetBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                            const QKeySequence &shortcut)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    // Fusion's button hint leaves a longer caption too little room for its frame.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+    QString tip = hint;
+    if (!shortcut.isEmpty()) {
+        button->setShortcut(shortcut);
+        tip += QStringLiteral(" (%1)").arg(shortcut.toString(QKeySequence::NativeText));
+    }
+    button->setToolTip(tip);
+    return button;
 }
 
 QString InvalidCharsMessage()

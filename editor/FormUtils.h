@@ -7,7 +7,9 @@
 #include "ui/Fonts.h"
 #include "ui/ListPopup.h"
 
+class QKeySequence;
 class QLineEdit;
+class QPushButton;
 
 // Small pieces shared by the editor's windows.
 
@@ -21,6 +23,11 @@ T *Place(T *control, const char *name, int left, int top, int width, int height)
     control->setGeometry(left, top, width, height);
     return control;
 }
+
+// A push button of a row of tools, named after its member, wide enough for its
+// caption; the hint names the shortcut when there is one.
+QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                            const QKeySequence &shortcut);
 
 // A background colour for a panel-like widget.
 void SetBackground(QWidget *widget, const QColor &colour);

@@ -203,6 +203,8 @@ void TMainForm::ArrangeControls()
 void TMainForm::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
+    if (windowState() == Qt::WindowNoState)
+        FNormalGeometry = geometry();
     ArrangeControls();
 }
 
@@ -217,10 +219,15 @@ void TMainForm::changeEvent(QEvent *Event)
 
 void TMainForm::SetWholeScreen(bool On)
 {
-    if (On)
+    if (On) {
         showFullScreen();
-    else
-        showNormal();
+        return;
+    }
+    showNormal();
+    // Back to the window as it was before it was maximised or filled the screen,
+    // whatever size the window system restores.
+    if (FNormalGeometry.isValid())
+        setGeometry(FNormalGeometry);
 }
 
 void TMainForm::CenterOnScreen()

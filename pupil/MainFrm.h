@@ -159,6 +159,7 @@ private:
     bool FTerminated = false;
     TOptRec FOptions;
     TClassroomSettings FClassroom;
+    QRect FNormalGeometry; // the window's last place and size in its normal state
     TTaskModel FTask{FOptions};
     QImage FLogoBmp, FWinBmp, FLossBmp;
     int FAnimCount = 0;

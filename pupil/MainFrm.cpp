@@ -203,7 +203,7 @@ void TMainForm::ArrangeControls()
 void TMainForm::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
-    if (windowState() == Qt::WindowNoState)
+    if (windowState() == Qt::WindowNoState && !FRestoringNormal)
         FNormalGeometry = geometry();
     ArrangeControls();
 }
@@ -225,9 +225,18 @@ void TMainForm::SetWholeScreen(bool On)
     }
     showNormal();
     // Back to the window as it was before it was maximised or filled the screen,
-    // whatever size the window system restores.
-    if (FNormalGeometry.isValid())
-        setGeometry(FNormalGeometry);
+    // whatever size the window system restores; sizes of the whole screen it still
+    // delivers after this are taken back once they have come.
+    if (!FNormalGeometry.isValid())
+        return;
+    const QRect normal = FNormalGeometry;
+    setGeometry(normal);
+    FRestoringNormal = true;
+    QTimer::singleShot(0, this, [this, normal] {
+        FRestoringNormal = false;
+        if (windowState() == Qt::WindowNoState)
+            setGeometry(normal);
+    });
 }
 
 void TMainForm::CenterOnScreen()

@@ -160,6 +160,7 @@ private:
     TOptRec FOptions;
     TClassroomSettings FClassroom;
     QRect FNormalGeometry; // the window's last place and size in its normal state
+    bool FRestoringNormal = false; // while the window comes back from the whole screen
     TTaskModel FTask{FOptions};
     QImage FLogoBmp, FWinBmp, FLossBmp;
     int FAnimCount = 0;

@@ -117,6 +117,10 @@ private Q_SLOTS:
     // installed, a Russian voice is found and a question is read to its end.
     void systemSpeakerReadsAQuestion()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // Listing the engine's thousands of voices takes minutes in an instrumented build.
+        QSKIP("too slow with AddressSanitizer; the ordinary build runs it");
+#endif
         if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
             QSKIP("speech-dispatcher is not installed");
         if (!QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng")))

@@ -296,44 +296,8 @@ __attribute__((target("ssse3"))) void SwapRow24Ssse3(int width, const uchar *s, 
     SwapRow24Plain(width - x, s + 3 * x, d + 3 * x);
 }
 
-// The same in place, in groups of 16 pixels (48 bytes): a group's four loads all
-// come before its stores, and no store reaches past the group, so no load waits
-// for a store that it partly overlaps.
-__attribute__((target("ssse3"))) void SwapRow24InPlaceSsse3(int width, uchar *row)
-{
-    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
-    constexpr int groupPixels = 16;
-    constexpr int pixelsTouched = 18; // the last load reaches 4 bytes into the next group
-    int x = 0;
-    for (; x + pixelsTouched <= width; x += groupPixels) {
-        uchar *p = row + 3 * x;
-        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12));
-        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 24));
-        const __m128i v3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 36)), order);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_shuffle_epi8(v0, order));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 12), _mm_shuffle_epi8(v1, order));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 24), _mm_shuffle_epi8(v2, order));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(p + 36), v3);
-        const qint32 last = _mm_cvtsi128_si32(_mm_srli_si128(v3, 8));
-        std::memcpy(p + 44, &last, sizeof(last));
-    }
-    SwapRow24Plain(width - x, row + 3 * x, row + 3 * x);
-}
-
 const bool HaveSsse3 = __builtin_cpu_supports("ssse3");
 #endif
-
-void SwapRow24InPlace(int width, uchar *row)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (HaveSsse3) {
-        SwapRow24InPlaceSsse3(width, row);
-        return;
-    }
-#endif
-    SwapRow24Plain(width, row, row);
-}
 
 // Blue-green-red to red-green-blue, or back: the same swap. Pictures are
 // mostly 24-bit, so this is the reader's and the writer's inner loop.
@@ -587,7 +551,9 @@ QImage ReadBmp(QIODevice &device, qint64 available, TBmpInfo *info)
 
     // Uncompressed rows go straight into the picture, whose rows are laid out
     // as the file's; then they are put into the picture's byte order.
-    QImage img(l.Info.Width, l.Info.Height, bits == 32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    // 24-bit rows stay in the file's own blue-green-red order, which Qt reads as it
+    // stands, so the picture needs no second pass to turn them.
+    QImage img(l.Info.Width, l.Info.Height, bits == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
     if (img.isNull() || img.bytesPerLine() != l.Stride)
         Bad(QStringLiteral("недостаточно памяти для рисунка"));
     const int h = l.Info.Height;
@@ -603,13 +569,10 @@ QImage ReadBmp(QIODevice &device, qint64 available, TBmpInfo *info)
             }
         }
     }
-    uchar *bitsStart = img.bits();
-    for (int y = 0; y < h; ++y) {
-        uchar *row = bitsStart + y * l.Stride;
-        if (bits == 24) {
-            SwapRow24InPlace(l.Info.Width, row);
-        } else {
-            auto *pixels = reinterpret_cast<quint32 *>(row);
+    if (bits == 32) {
+        uchar *bitsStart = img.bits();
+        for (int y = 0; y < h; ++y) {
+            auto *pixels = reinterpret_cast<quint32 *>(bitsStart + y * l.Stride);
             for (int x = 0; x < l.Info.Width; ++x)
                 pixels[x] |= OpaqueAlpha;
         }

@@ -43,7 +43,8 @@ QImage DecodeBmp(QByteArrayView data, TBmpInfo *info = nullptr);
 
 // Reads the BMP image at the device's position, of at most available bytes, with
 // the same checks as DecodeBmp. Uncompressed 24- and 32-bit rows are read
-// straight into the picture (the list file's pictures), others through memory.
+// straight into the picture (the list file's pictures), others through memory;
+// a picture read straight keeps the file's byte order (Format_BGR888 for 24 bits).
 QImage ReadBmp(QIODevice &device, qint64 available, TBmpInfo *info = nullptr);
 
 // A ".bmp" or ".dib" file, as picture import reads it: like DecodeBmp, but a size

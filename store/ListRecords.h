@@ -7,6 +7,9 @@
 #include "platform/VelmoError.h"
 #include "store/StoreInternal.h"
 #include <QFile>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace store {
 
@@ -79,15 +82,25 @@ public:
             return;
         }
         buffer.resize(qsizetype(length));
+        qint64 got = 0;
+#ifdef Q_OS_UNIX
+        // One system call per read, where seeking first would take two.
+        while (got < length) {
+            const ssize_t n = ::pread(FFile.handle(), buffer.data() + got, size_t(length - got), pos + got);
+            if (n <= 0)
+                throw EVelmoError(ReadErrorMessage(FPath));
+            got += n;
+        }
+#else
         if (!FFile.seek(pos))
             throw EVelmoError(ReadErrorMessage(FPath));
-        qint64 got = 0;
         while (got < length) {
             const qint64 n = FFile.read(buffer.data() + got, length - got);
             if (n <= 0)
                 throw EVelmoError(ReadErrorMessage(FPath));
             got += n;
         }
+#endif
     }
 
     // The BMP image at [pos, pos + length), decoded; the caller has checked the range.

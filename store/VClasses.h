@@ -18,7 +18,9 @@ struct TVQuery
     QImage Picture;
     TStrLst Answers;
 
-    bool operator==(const TVQuery &) const = default;
+    // Pictures count as equal by their pixels, whatever their formats: one read
+    // from a list file keeps the file's byte order.
+    bool operator==(const TVQuery &Other) const;
 };
 
 // Raised by QueryAt for a bad index, on an empty list or outside 0 .. size - 1;

@@ -147,13 +147,13 @@ void TestBmp::decodesEveryKind()
     file.write("xyz" + bmp + "tail");
     QVERIFY(file.seek(3));
     TBmpInfo fromFile;
-    QCOMPARE(ReadBmp(file, bmp.size(), &fromFile), img);
+    QCOMPARE(Rgb32(ReadBmp(file, bmp.size(), &fromFile)), Rgb32(img));
     QCOMPARE(fromFile.BitCount, bits);
     QCOMPARE(file.pos(), 3 + bmp.size());
     QBuffer buffer;
     buffer.setData(bmp + "tail");
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ReadBmp(buffer, bmp.size() + 4), img);
+    QCOMPARE(Rgb32(ReadBmp(buffer, bmp.size() + 4)), Rgb32(img));
 }
 
 void TestBmp::refusesDamaged_data()

@@ -433,7 +433,7 @@ void TestListFile::addQuestionAppendsInPlace()
     FStore->ReadQuestion(0, 3, back);
     QCOMPARE(back.Text, q.Text);
     QCOMPARE(back.Answers, q.Answers);
-    QCOMPARE(back.Picture, q.Picture);
+    QCOMPARE(back.Picture.convertToFormat(QImage::Format_RGB32), q.Picture.convertToFormat(QImage::Format_RGB32));
 
     // Appending to an empty list puts the first record at 330.
     const QString empty = Write(B().Build(), QStringLiteral("1.vqe"));

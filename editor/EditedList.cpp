@@ -20,7 +20,7 @@ void TEditedList::Open(const QString &Path)
 {
     Clear();
     FPath = Path;
-    FQuestions = ReadListQuestions(Path);
+    FQuestions = ReadListIndex(Path);
 }
 
 void TEditedList::Clear()
@@ -29,8 +29,21 @@ void TEditedList::Clear()
     FQuestions.clear();
 }
 
+const TVQuery &TEditedList::Items(int N) const
+{
+    TListQuestion &q = FQuestions[N];
+    ReadListHead(FPath, q, N);
+    return q.Query;
+}
+
+void TEditedList::ReadTexts() const
+{
+    ReadListHeads(FPath, FQuestions);
+}
+
 void TEditedList::ReadQuestion(int N, TVQuery &Query) const
 {
+    Items(N);
     ReadListQuestion(FPath, FQuestions.at(N), N, Query);
 }
 
@@ -65,6 +78,7 @@ QList<TDeletedQuestion> TEditedList::Delete(QList<int> Numbers, const TListInfo 
     // The records are read before the file loses them.
     for (TDeletedQuestion &d : deleted) {
         if (d.Question.Place) {
+            ReadListHead(FPath, d.Question, d.Number);
             d.Question.Held = ReadHeldRecord(FPath, d.Question, d.Number);
             d.Question.Place.reset();
         }

@@ -4,9 +4,10 @@
 #include <QList>
 #include <QString>
 
-// The list open in the editor. It holds every question's text and answers; a
-// picture stays in the list file until the question is shown, and only a
-// question added or changed and not yet stored holds its picture in memory.
+// The list open in the editor. Opening reads the list file's index; a question's
+// text and answers are read when first asked for, and kept. A picture stays in
+// the list file until the question is shown, and only a question added or
+// changed and not yet stored holds its picture in memory.
 // Every change is stored at once: an addition is appended to the file, a change
 // or a deletion rewrites it by streaming, so memory grows with a question, not
 // with the list. Failures pass on as EVelmoError naming the file.
@@ -25,13 +26,16 @@ struct TDeletedQuestion
 class TEditedList
 {
 public:
-    // Reads the index and the texts of the list file at Path; on failure the list is empty.
+    // Reads the index of the list file at Path; on failure the list is empty.
     void Open(const QString &Path);
     void Clear();
 
     int Count() const { return int(FQuestions.size()); }
-    // Question N, without its picture when that lies in the file; N must be in 0 .. Count - 1.
-    const TVQuery &Items(int N) const { return FQuestions.at(N).Query; }
+    // Question N, without its picture when that lies in the file; N must be in
+    // 0 .. Count - 1. Its text and answers are read from the file the first time.
+    const TVQuery &Items(int N) const;
+    // Reads the texts of every question not read yet, for a view of them all.
+    void ReadTexts() const;
     // Question N whole, its picture read from the file when it lies there.
     void ReadQuestion(int N, TVQuery &Query) const;
 
@@ -69,5 +73,6 @@ private:
     void Store(QList<TListQuestion> Questions, const TListInfo &Info);
 
     QString FPath;
-    QList<TListQuestion> FQuestions;
+    // The texts read on first use are kept here, by the const readers too.
+    mutable QList<TListQuestion> FQuestions;
 };

@@ -321,8 +321,13 @@ void TEdtMForm::ShowCurrentQuestion()
     BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
     BBtnUndo->setEnabled(CanUndoDelete());
     BBtnPrint->setEnabled(current);
-    if (current)
+    if (!current)
+        return;
+    try {
         MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
+    }
 }
 
 void TEdtMForm::BBtnPrevClick()

@@ -31,6 +31,12 @@ void TEdtMForm::BBtnPrintClick()
         return;
     const QString Name = SelectedList().Info.Name;
     QList<TVQuery> Questions;
+    try {
+        FQuestions->ReadTexts();
+    } catch (const EVelmoError &Error) {
+        ShowWarning(Error.Message());
+        return;
+    }
     for (int N = 0; N < FQuestions->Count(); ++N)
         Questions.append(FQuestions->Items(N));
     // A new order of the answers at each printing; the preview and the pages

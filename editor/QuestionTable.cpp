@@ -82,11 +82,31 @@ QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientatio
     return QVariant();
 }
 
+const TVQuery *TQuestionTableModel::Question(int Row) const
+{
+    if (FUnreadableTexts.contains(Row))
+        return nullptr;
+    try {
+        return &FList.Items(Row);
+    } catch (const EVelmoError &) {
+        FUnreadableTexts.insert(Row); // the question dialog tells why when it is opened
+        return nullptr;
+    }
+}
+
 QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= FList.Count())
         return QVariant();
-    const TVQuery &q = FList.Items(index.row());
+    const TVQuery *read = Question(index.row());
+    if (!read) {
+        if (index.column() == ColNumber && role == Qt::DisplayRole)
+            return index.row() + 1;
+        if (index.column() == ColText && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+            return QStringLiteral("Вопрос не удаётся прочитать");
+        return QVariant();
+    }
+    const TVQuery &q = *read;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -120,7 +140,7 @@ QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
 
 QVariant TQuestionTableModel::Thumbnail(int Row) const
 {
-    if (FList.Items(Row).DefPicture)
+    if (FList.Items(Row).DefPicture) // read by data() already
         return FStandardThumbnail;
     if (const QPixmap *thumbnail = FThumbnails.object(Row))
         return *thumbnail;
@@ -163,6 +183,7 @@ void TQuestionTableModel::Reload()
     beginResetModel();
     FThumbnails.clear();
     FUnreadable.clear();
+    FUnreadableTexts.clear();
     FWaiting.clear();
     FReader.stop();
     endResetModel();

@@ -42,6 +42,9 @@ public:
     int PicturesRead() const { return FPicturesRead; }
 
 private:
+    // Question Row's texts, read from the file when first shown; null when its
+    // record cannot be read.
+    const TVQuery *Question(int Row) const;
     QVariant Thumbnail(int Row) const;
 
     const TEditedList &FList;
@@ -49,6 +52,7 @@ private:
     mutable QList<int> FWaiting; // rows asked for, in the order asked
     mutable QTimer FReader;
     QSet<int> FUnreadable;
+    mutable QSet<int> FUnreadableTexts;
     QPixmap FStandardThumbnail;
     QPixmap FBlankThumbnail;
     std::function<bool(int)> FRowShown;

@@ -5,7 +5,15 @@ using namespace store;
 
 namespace {
 
-QList<TListQuestion> ReadQuestions(TListSource &source)
+THdr EntryAt(const QByteArray &index, int n)
+{
+    const qsizetype at = qsizetype(n) * IndexEntrySize;
+    return {ReadSLE32(index, at), ReadSLE32(index, at + 4), ReadSLE32(index, at + 8)};
+}
+
+// The index of source, every question's place in it; a question's text, answers
+// and flag are read only when Heads, its whole record's length known only then.
+QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads)
 {
     const QString &Path = source.Path();
     const qint64 indexPos = source.IndexPosition();
@@ -22,17 +30,35 @@ QList<TListQuestion> ReadQuestions(TListSource &source)
     QList<TListQuestion> questions;
     questions.reserve(count);
     for (int n = 0; n < count; ++n) {
-        const qsizetype at = qsizetype(n) * IndexEntrySize;
-        const THdr h{ReadSLE32(index, at), ReadSLE32(index, at + 4), ReadSLE32(index, at + 8)};
+        const THdr h = EntryAt(index, n);
         claim(RecordHeadLength(h));
-        TRecord record = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
-        const qint64 pictureLength = record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength;
-        claim(pictureLength);
         TListQuestion &q = questions.emplace_back();
-        q.Query = std::move(record.Query);
-        q.Place = TRecordPlace{h.Offset, RecordHeadLength(h) + pictureLength, h.TextLen, h.AwrLen};
+        if (Heads) {
+            TRecord record = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
+            const qint64 pictureLength = record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength;
+            claim(pictureLength);
+            q.Query = std::move(record.Query);
+            q.Place = TRecordPlace{h.Offset, RecordHeadLength(h) + pictureLength, h.TextLen, h.AwrLen};
+        } else {
+            if (!RecordInBounds(source, h))
+                ThrowDamaged(Path, RecordOutOfBoundsDetail(n));
+            q.Place = TRecordPlace{h.Offset, 0, h.TextLen, h.AwrLen};
+            q.HeadRead = false;
+        }
     }
     return questions;
+}
+
+// Reads the text, answers and flag of Q, number N; its picture stays unread.
+void ReadHead(TListSource &source, TListQuestion &Q, int N)
+{
+    if (Q.HeadRead)
+        return;
+    Q_ASSERT(Q.Place);
+    TRecord record = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N,
+                                TPictureRead::None);
+    Q.Query = std::move(record.Query);
+    Q.HeadRead = true;
 }
 
 } // namespace
@@ -40,17 +66,44 @@ QList<TListQuestion> ReadQuestions(TListSource &source)
 QList<TListQuestion> ReadListQuestions(const QString &Path)
 {
     TListSource source(Path);
-    return ReadQuestions(source);
+    return ReadQuestions(source, true);
 }
 
 QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Image)
 {
     TListSource source(Path, Image);
-    return ReadQuestions(source);
+    return ReadQuestions(source, true);
+}
+
+QList<TListQuestion> ReadListIndex(const QString &Path)
+{
+    TListSource source(Path);
+    return ReadQuestions(source, false);
+}
+
+void ReadListHead(const QString &Path, TListQuestion &Q, int N)
+{
+    if (Q.HeadRead)
+        return;
+    TListSource source(Path);
+    ReadHead(source, Q, N);
+}
+
+void ReadListHeads(const QString &Path, QList<TListQuestion> &Questions)
+{
+    std::optional<TListSource> source; // opened for the first head unread
+    for (int n = 0; n < Questions.size(); ++n) {
+        if (Questions.at(n).HeadRead)
+            continue;
+        if (!source)
+            source.emplace(Path);
+        ReadHead(*source, Questions[n], n);
+    }
 }
 
 void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query)
 {
+    Q_ASSERT(Q.HeadRead);
     TVQuery whole = Q.Query;
     if (!whole.DefPicture && Q.Place) {
         TListSource source(Path);
@@ -67,12 +120,15 @@ void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuer
 
 THeldRecord ReadHeldRecord(const QString &Path, const TListQuestion &Q, int N)
 {
-    Q_ASSERT(Q.Place);
+    Q_ASSERT(Q.Place && Q.HeadRead);
     TListSource source(Path);
-    if (!source.Contains(Q.Place->Offset, Q.Place->Length))
+    const qint64 length = Q.Place->Length > 0
+        ? Q.Place->Length
+        : RecordLength(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N);
+    if (!source.Contains(Q.Place->Offset, length))
         ThrowDamaged(Path, RecordOutOfBoundsDetail(N));
     THeldRecord held;
-    source.ReadInto(Q.Place->Offset, Q.Place->Length, held.Bytes);
+    source.ReadInto(Q.Place->Offset, length, held.Bytes);
     held.TextLen = Q.Place->TextLen;
     held.AwrLen = Q.Place->AwrLen;
     return held;

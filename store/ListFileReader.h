@@ -1,6 +1,6 @@
 #pragma once
-// A list file read as the editor shows it: the index and every question's text,
-// answers and picture flag at once, a question's picture only when it is shown.
+// A list file read as the editor shows it: the index at once, a question's text,
+// answers and picture flag when first needed, its picture only when it is shown.
 #include "store/VClasses.h"
 #include <QImage>
 #include <QList>
@@ -11,7 +11,7 @@
 struct TRecordPlace
 {
     qint64 Offset = 0;
-    qint64 Length = 0; // text, answers, flag and picture
+    qint64 Length = 0; // text, answers, flag and picture; 0 while not known yet
     qint32 TextLen = 0;
     qint32 AwrLen = 0;
 };
@@ -31,9 +31,13 @@ struct THeldRecord
 // is set exactly while the file's record holds this question as it is. A question
 // without Place may hold its old record instead (Held): it is written back as a
 // record copied from the file is, and its picture is read from it.
+// A question read by its index alone (HeadRead false) has a Place and nothing
+// else yet: its text, answers and flag are still in the file, and its record's
+// length is not known until it is copied or held.
 struct TListQuestion
 {
     TVQuery Query;
+    bool HeadRead = true;
     std::optional<TRecordPlace> Place;
     std::optional<THeldRecord> Held;
 };
@@ -45,13 +49,25 @@ QList<TListQuestion> ReadListQuestions(const QString &Path);
 // The same from Image, the whole file at Path already in memory.
 QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Image);
 
-// Fills Query with Q, whose number in its list is N (counted from 0), reading
+// Reads the index of the list file at Path alone, each question with its Place
+// and HeadRead false; checks that each entry's text, answers and flag lie inside
+// the file. Fails with EVelmoError naming the file for a damaged index.
+QList<TListQuestion> ReadListIndex(const QString &Path);
+// Reads the text, answers and flag of Q, number N in the list file at Path, when
+// HeadRead is false; the picture is checked only when it is read. Fails with
+// EVelmoError naming the file, and leaves Q as it was.
+void ReadListHead(const QString &Path, TListQuestion &Q, int N);
+// The same for every question of Questions, the list file opened once; on
+// failure the questions before the damaged one have been read.
+void ReadListHeads(const QString &Path, QList<TListQuestion> &Questions);
+
+// Fills Query with Q (its head read), whose number in its list is N (counted from 0), reading
 // its picture from the list file at Path when it lies there. Fails with
 // EVelmoError naming the file when the picture cannot be read or decoded, and
 // leaves Query as it was.
 void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query);
 
-// The record of Q, which has a Place and is number N in its list, read from the
-// list file at Path to be held in memory. Fails with EVelmoError naming the file
-// when it cannot be read.
+// The record of Q, which has a Place and its head read and is number N in its
+// list, read from the list file at Path to be held in memory. Fails with
+// EVelmoError naming the file when it cannot be read.
 THeldRecord ReadHeldRecord(const QString &Path, const TListQuestion &Q, int N);

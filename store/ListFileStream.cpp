@@ -121,6 +121,11 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
     QList<TRecordPlace> places;
     places.reserve(Questions.size());
     QHash<int, TStoredTexts> changedTexts; // of records not copied as they were
+    // Records of the old file lie side by side, so together they fit into it;
+    // only a question just copied holds its record twice. An index whose entries
+    // share records would make a file many times the old one.
+    qint64 bytesCopied = 0;
+    qint64 largestCopied = 0;
     QByteArray index;
     QByteArray record;
     for (int n = 0; n < Questions.size(); ++n) {
@@ -131,7 +136,14 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
         if (q.Place) {
             if (!old)
                 old.emplace(Path);
-            CopyRecord(*old, *q.Place, n, record, place, copied);
+            TRecordPlace from = *q.Place;
+            if (from.Length == 0) // not known yet
+                from.Length = RecordLength(*old, {qint32(from.Offset), from.TextLen, from.AwrLen}, n);
+            bytesCopied += from.Length;
+            largestCopied = std::max(largestCopied, from.Length);
+            if (bytesCopied > old->Size() - EmptyListFileSize + largestCopied)
+                ThrowDamaged(Path, TRecordSpace::OverflowDetail());
+            CopyRecord(*old, from, n, record, place, copied);
         } else if (q.Held) {
             CopyHeldRecord(Path, *q.Held, n, record, place, copied);
         } else {
@@ -157,7 +169,8 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
         q.Place = places.at(n);
         q.Held.reset();
         q.Query.Picture = QImage();
-        if (changedTexts.contains(n)) {
+        // A question whose head was not read keeps it in the file, to be read from there.
+        if (changedTexts.contains(n) && q.HeadRead) {
             q.Query.Text = changedTexts.value(n).Text;
             q.Query.Answers = changedTexts.value(n).Answers;
         }

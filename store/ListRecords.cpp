@@ -57,8 +57,9 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
     // Text, answers and flag, and with them the picture's file header when there is
     // one; its info header too when only the headers are wanted, so one read does.
     const qint64 picturePos = h.Offset + textAndAnswers + 1;
-    const qint64 pictureHead =
-        picture == TPictureRead::Whole ? BmpFileHeaderSize : BmpFileHeaderSize + BmpInfoHeaderSize;
+    const qint64 pictureHead = picture == TPictureRead::None  ? 0
+                               : picture == TPictureRead::Whole ? BmpFileHeaderSize
+                                                                : BmpFileHeaderSize + BmpInfoHeaderSize;
     const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(pictureHead, source.Size() - picturePos);
     const QByteArray head = source.Read(h.Offset, headLength);
 
@@ -66,7 +67,7 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
     record.Query.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
     SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Query.Answers);
     record.Query.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
-    if (record.Query.DefPicture)
+    if (record.Query.DefPicture || picture == TPictureRead::None)
         return record;
 
     // The picture's length is written only in its own header.
@@ -86,6 +87,12 @@ TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead pictu
         ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
     }
     return record;
+}
+
+qint64 RecordLength(TListSource &source, const THdr &h, int n)
+{
+    const TRecord head = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
+    return RecordHeadLength(h) + (head.Query.DefPicture ? 0 : head.PictureInfo.ImageLength);
 }
 
 QString CutIndexDetail()

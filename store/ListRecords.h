@@ -149,12 +149,16 @@ bool RecordInBounds(const TListSource &source, const THdr &h);
 
 QString RecordOutOfBoundsDetail(int n);
 
-// What ReadRecord reads of a record's picture: all of it, or only its headers,
-// checked as the whole picture's would be, giving its length in PictureInfo.
-enum class TPictureRead { Whole, HeadersOnly };
+// What ReadRecord reads of a record's picture: all of it, only its headers,
+// checked as the whole picture's would be, giving its length in PictureInfo, or
+// nothing (the text, the answers and the flag alone).
+enum class TPictureRead { Whole, HeadersOnly, None };
 
 // Reads the record of question n (counted from 0) that entry h points at.
 TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead picture = TPictureRead::Whole);
+
+// The length of the whole record that entry h points at, its picture's headers checked.
+qint64 RecordLength(TListSource &source, const THdr &h, int n);
 
 // Records lie side by side in the file, so together they fit into it. Index
 // entries that share one record would make a list in memory many times the file,

@@ -1,7 +1,10 @@
 // The editor on a big list: 500 questions, each with its own 480x300 picture (a
 // file of 216 MB). Each step runs in a fresh process on a fresh copy of the list,
 // so its time is the step's own and its peak memory (VmHWM) is the whole process's:
-//   open        the list opened and its first question read, as the window shows it
+//   open        the list opened and its first question's text read, as the main
+//               window shows it on opening
+//   open_preview the list opened and its first question read whole, picture too,
+//               as the preview window or the question dialog shows it
 //   open_whole  the list read whole, as the editor read it before
 //   change      one question's text changed and stored (open not timed)
 //   delete      one question deleted and stored (open not timed)
@@ -76,14 +79,16 @@ int RunStep(const QString &step, const QString &path)
 {
     const TListInfo info{QStringLiteral("Список"), QString()};
     TEditedList list;
-    const bool opened = step != QLatin1String("open") && step != QLatin1String("open_whole")
-        && !step.startsWith(QLatin1String("copy"));
+    const bool opened = !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
     if (opened)
         list.Open(path);
     const int middle = list.Count() / 2;
     QElapsedTimer clock;
     clock.start();
     if (step == QLatin1String("open")) {
+        list.Open(path);
+        benchmark::DoNotOptimize(list.Items(0).Text.size());
+    } else if (step == QLatin1String("open_preview")) {
         list.Open(path);
         TVQuery first;
         list.ReadQuestion(0, first);
@@ -167,7 +172,7 @@ int main(int argc, char **argv)
     const QString big = folder.filePath(QStringLiteral("big.vqe"));
     MakeBigList(big);
     const QString shipped = BiggestShippedList();
-    for (const char *step : {"open", "open_whole", "change", "delete", "add", "copy", "copy_synced"})
+    for (const char *step : {"open", "open_preview", "open_whole", "change", "delete", "add", "copy", "copy_synced"})
         for (const auto &[name, list] : {std::pair{"big", big}, std::pair{"shipped", shipped}})
             benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(QLatin1String(step), QLatin1String(name))
                                              .toUtf8()

@@ -149,6 +149,8 @@ private Q_SLOTS:
     void sameBytesAsWholeRewrite_data();
     void sameBytesAsWholeRewrite();
     void openReadsNoPicture();
+    void damageToldWhenNeeded_data();
+    void damageToldWhenNeeded();
     void undoGivesTheSameBytes_data();
     void undoGivesTheSameBytes();
     void failedChangeKeepsListAndFile_data();
@@ -273,6 +275,61 @@ void TestEditedList::openReadsNoPicture()
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
     }
     QVERIFY(damaged.Text.isEmpty());
+}
+
+void TestEditedList::damageToldWhenNeeded_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readFails"); // reading question 2 whole fails
+    QTest::addColumn<QString>("message"); // a part of the message told
+    QImage picture(100, 100, QImage::Format_RGB888);
+    picture.fill(Qt::green);
+    const QByteArray bmp = EncodeBmp(picture);
+    const QByteArray sound =
+        TListFileBuilder().Question("One?", "1|2").Question("Two?", "2|3", bmp).Question("Three?", "3|4").Build();
+    QByteArray badPicture = sound;
+    badPicture.replace(badPicture.indexOf(bmp), 2, "XX");
+    QTest::addRow("damaged picture header") << badPicture << true << "рисунок вопроса 2";
+    // Entries that share the pictured record would make the saved file a hundred times this one.
+    QByteArray shared = sound;
+    for (int i = 0; i < 100; ++i)
+        shared.append(sound.mid(TListFileBuilder::EntryPos(sound, 1), 12));
+    QTest::addRow("entries sharing a record") << shared << false << "не помещаются в файл";
+}
+
+// Opening reads the index alone, so damage that the index does not show is told
+// when the damaged record is needed: when its question is read, or when a save
+// copies it. The file stays as it was.
+void TestEditedList::damageToldWhenNeeded()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readFails);
+    QFETCH(QString, message);
+    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    TListFileBuilder::WriteFile(path, file);
+    TEditedList list;
+    list.Open(path);
+    QCOMPARE(list.Items(1).Text, QStringLiteral("Two?"));
+    const auto told = [](const std::function<void()> &operation) {
+        try {
+            operation();
+        } catch (const EVelmoError &e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const auto toldDamage = [&](const QString &text) {
+        return text.contains(QDir::toNativeSeparators(path)) && text.contains(message);
+    };
+    TVQuery Q;
+    const QString reading = told([&] { list.ReadQuestion(1, Q); });
+    QVERIFY2(readFails ? toldDamage(reading) : reading.isEmpty(), qPrintable(reading));
+    TVQuery changed;
+    list.ReadQuestion(0, changed);
+    changed.Text = QStringLiteral("Один?");
+    const QString saving = told([&] { list.Change(0, changed, Info); });
+    QVERIFY2(toldDamage(saving), qPrintable(saving));
+    QCOMPARE(TListFileBuilder::ReadFile(path), file);
 }
 
 void TestEditedList::undoGivesTheSameBytes_data()

@@ -1,9 +1,11 @@
-// Every reader of the list file over a file made from the input, then the two
+// Every reader of the list file over a file made from the input, then the
 // writers on what was read: a list that loads must save and load back the same,
-// and a question appended to a readable file must read back as its last one.
+// a question appended to a readable file must read back as its last one, and the
+// editor's streamed save must write what the whole rewrite writes.
 #include "FuzzCommon.h"
 #include "platform/Cp1251.h"
 #include "platform/VelmoError.h"
+#include "store/ListFileStream.h"
 #include "store/QuestionRules.h"
 #include "store/VEdUtils.h"
 
@@ -117,6 +119,32 @@ void CheckAppend(const QString &path, const TListInfo &info, int count)
     FUZZ_CHECK(last.Picture.convertToFormat(QImage::Format_RGB888) == added.Picture);
 }
 
+// The editor's way on a copy of the file: the index alone, the texts of every
+// other question, then a streamed save of the list as it stands. It may refuse a
+// damaged file; of a file that loads whole it writes exactly what the whole
+// rewrite at rewritten wrote.
+void CheckStreamedSave(const QString &path, const TListInfo &info, const QString &rewritten)
+{
+    const QString copy = fuzz::ScratchFolder() + QStringLiteral("streamed.vqe");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        return;
+    try {
+        QList<TListQuestion> questions = ReadListIndex(copy);
+        for (int n = 0; n < questions.size(); n += 2)
+            ReadListHead(copy, questions[n], n);
+        StreamSaveQuestions(copy, info, questions);
+    } catch (const EVelmoError &) {
+        FUZZ_CHECK(rewritten.isEmpty());
+        return;
+    }
+    if (rewritten.isEmpty())
+        return;
+    QFile a(copy);
+    QFile b(rewritten);
+    FUZZ_CHECK(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll());
+}
+
 // The whole-file check of import and vqetool: it never throws, keeps no more
 // problems than asked, and passes only a list that every reader takes.
 void CheckWholeFile(const QString &path)
@@ -175,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(questions.size() == std::max(count, 0));
         CheckRoundTrip(info, questions);
     }
+    CheckStreamedSave(path, info, loaded ? fuzz::ScratchFolder() + QStringLiteral("copy.vqe") : QString());
     CheckAppend(path, info, std::max(count, 0));
     return 0;
 }

@@ -2,8 +2,9 @@
 // memory in a reader, read again by that reader. The file name says which:
 //   bmp-*        DecodeBmp              (a BMP image inside a list file)
 //   bmpfile-*    DecodeBmpFile          (a ".bmp"/".dib" file of picture import)
-//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion);
-//                refused means LoadQuestions refused it
+//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion)
+//                and the editor's (the index, texts on demand, a streamed save);
+//                refused means LoadQuestions and the streamed save refused it
 //   registry-*   RefreshFileList        (the registry file of a data folder)
 //   picture-*    LoadPicture            (picture import; the extension picks the decoder)
 //   options-*    LoadOptions            (the settings file)
@@ -14,6 +15,7 @@
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
+#include "store/ListFileStream.h"
 #include "store/VEdUtils.h"
 #include <QDir>
 #include <QFileInfo>
@@ -86,7 +88,7 @@ void TestRegressions::readersSurvive_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-// Gives whether the editor's reader, which loads all questions, refused the file.
+// Gives whether the whole load and the editor's streamed save both refused the file.
 bool TestRegressions::ReadList(const QString &path)
 {
     TListStore store(FDir.path());
@@ -106,11 +108,21 @@ bool TestRegressions::ReadList(const QString &path)
     }
     QList<TVQuery> questions;
     const bool refused = Survives([&] { store.LoadQuestions(0, questions); });
+    // The editor's way, on a copy: the index, the texts of every other question, a save.
+    const QString streamed = path + QStringLiteral(".streamed");
+    QFile::remove(streamed);
+    QFile::copy(path, streamed);
+    const bool streamRefused = Survives([&] {
+        QList<TListQuestion> listed = ReadListIndex(streamed);
+        for (int n = 0; n < listed.size(); n += 2)
+            ReadListHead(streamed, listed[n], n);
+        StreamSaveQuestions(streamed, store.FileList().first().Info, listed);
+    });
     TVQuery added;
     added.Text = QStringLiteral("?");
     added.Answers = {QStringLiteral("a")};
     Survives([&] { store.AddQuestion(0, added); });
-    return refused;
+    return refused && streamRefused;
 }
 
 void TestRegressions::ReadRegistry(const QByteArray &bytes)

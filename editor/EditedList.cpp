@@ -43,7 +43,7 @@ void TEditedList::ReadTexts() const
 
 void TEditedList::ReadQuestion(int N, TVQuery &Query) const
 {
-    Items(N);
+    Items(N); // its texts first, then its picture
     ReadListQuestion(FPath, FQuestions.at(N), N, Query);
 }
 

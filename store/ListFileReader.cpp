@@ -49,14 +49,12 @@ QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads)
     return questions;
 }
 
-// Reads the text, answers and flag of Q, number N; its picture stays unread.
+// Reads the text, answers and flag of Q, number N, whose head is unread; its
+// picture stays in the file.
 void ReadHead(TListSource &source, TListQuestion &Q, int N)
 {
-    if (Q.HeadRead)
-        return;
-    Q_ASSERT(Q.Place);
-    TRecord record = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N,
-                                TPictureRead::None);
+    Q_ASSERT(Q.Place && !Q.HeadRead);
+    TRecord record = ReadRecord(source, EntryOf(*Q.Place), N, TPictureRead::None);
     Q.Query = std::move(record.Query);
     Q.HeadRead = true;
 }
@@ -107,7 +105,7 @@ void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuer
     TVQuery whole = Q.Query;
     if (!whole.DefPicture && Q.Place) {
         TListSource source(Path);
-        whole.Picture = ReadRecord(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N).Query.Picture;
+        whole.Picture = ReadRecord(source, EntryOf(*Q.Place), N).Query.Picture;
     } else if (!whole.DefPicture && Q.Held) {
         TListSource source(Path, Q.Held->Bytes);
         whole.Picture = ReadRecord(source, {0, Q.Held->TextLen, Q.Held->AwrLen}, N).Query.Picture;
@@ -124,7 +122,7 @@ THeldRecord ReadHeldRecord(const QString &Path, const TListQuestion &Q, int N)
     TListSource source(Path);
     const qint64 length = Q.Place->Length > 0
         ? Q.Place->Length
-        : RecordLength(source, {qint32(Q.Place->Offset), Q.Place->TextLen, Q.Place->AwrLen}, N);
+        : RecordLength(source, EntryOf(*Q.Place), N);
     if (!source.Contains(Q.Place->Offset, length))
         ThrowDamaged(Path, RecordOutOfBoundsDetail(N));
     THeldRecord held;

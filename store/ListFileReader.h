@@ -61,10 +61,10 @@ void ReadListHead(const QString &Path, TListQuestion &Q, int N);
 // failure the questions before the damaged one have been read.
 void ReadListHeads(const QString &Path, QList<TListQuestion> &Questions);
 
-// Fills Query with Q (its head read), whose number in its list is N (counted from 0), reading
-// its picture from the list file at Path when it lies there. Fails with
-// EVelmoError naming the file when the picture cannot be read or decoded, and
-// leaves Query as it was.
+// Fills Query with Q, whose head is read and whose number in its list is N
+// (counted from 0), reading its picture from the list file at Path when it lies
+// there. Fails with EVelmoError naming the file when the picture cannot be read
+// or decoded, and leaves Query as it was.
 void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query);
 
 // The record of Q, which has a Place and its head read and is number N in its

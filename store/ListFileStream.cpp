@@ -82,7 +82,7 @@ void CopyRecord(TListSource &old, const TRecordPlace &place, int n, QByteArray &
         at.AwrLen = place.AwrLen;
         return;
     }
-    const TRecord decoded = ReadRecord(old, {qint32(place.Offset), place.TextLen, place.AwrLen}, n);
+    const TRecord decoded = ReadRecord(old, EntryOf(place), n);
     record = BuildRecord(decoded.Query, at.TextLen, at.AwrLen);
 }
 
@@ -138,7 +138,7 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
                 old.emplace(Path);
             TRecordPlace from = *q.Place;
             if (from.Length == 0) // not known yet
-                from.Length = RecordLength(*old, {qint32(from.Offset), from.TextLen, from.AwrLen}, n);
+                from.Length = RecordLength(*old, EntryOf(from), n);
             bytesCopied += from.Length;
             largestCopied = std::max(largestCopied, from.Length);
             if (bytesCopied > old->Size() - EmptyListFileSize + largestCopied)

@@ -5,6 +5,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
+#include "store/ListFileReader.h"
 #include "store/StoreInternal.h"
 #include <QFile>
 #ifdef Q_OS_UNIX
@@ -140,6 +141,12 @@ private:
     bool FInMemory = false;
     qint64 FSize = 0;
 };
+
+// The index entry of a record at place.
+inline THdr EntryOf(const TRecordPlace &place)
+{
+    return {qint32(place.Offset), place.TextLen, place.AwrLen};
+}
 
 // The bytes of the text, the answers and the flag of the record that entry h points at.
 qint64 RecordHeadLength(const THdr &h);

@@ -16,8 +16,11 @@ TPlayArea::TPlayArea(QWidget *Parent)
 
 qreal TPlayArea::FitScale(const QSize &Area)
 {
-    // Never below 1: a smaller area shows the scene unscaled, cut at its edges.
-    return qMax(1.0, qMin(qreal(Area.width()) / SceneWidth, qreal(Area.height()) / SceneHeight));
+    // A smaller area (a window fitted to a small screen) shows the scene smaller; an
+    // empty one, not laid out yet, shows it unscaled.
+    if (Area.isEmpty())
+        return 1.0;
+    return qMin(qreal(Area.width()) / SceneWidth, qreal(Area.height()) / SceneHeight);
 }
 
 void TPlayArea::FitCanvas()
@@ -119,4 +122,9 @@ void TPlayArea::mouseReleaseEvent(QMouseEvent *Event)
 {
     const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseUp(Event->button(), p.x(), p.y());
+}
+
+void TPlayArea::leaveEvent(QEvent *)
+{
+    Q_EMIT MouseLeave();
 }

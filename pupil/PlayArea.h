@@ -44,13 +44,15 @@ public:
     QRect WidgetRect(const QRect &SceneRect);
 
     // The largest scale at which the scene fits Area with its proportions kept; 1 when
-    // Area is the scene's size.
+    // Area is the scene's size or empty.
     static qreal FitScale(const QSize &Area);
 
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton Button, int X, int Y);
     void MouseMove(int X, int Y);
     void MouseUp(Qt::MouseButton Button, int X, int Y);
+    // The pointer left the area: nothing in the scene is under it any more.
+    void MouseLeave();
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
@@ -58,6 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
+    void leaveEvent(QEvent *Event) override;
 
 private:
     // Makes the canvas for the present size and screen, drawing the kept steps again

@@ -1,6 +1,8 @@
 #include "pupil/ResultsJournal.h"
 #include "platform/VelmoError.h"
 #include "pupil/OptUtils.h"
+#include "platform/SafeFile.h"
+#include "store/JournalCsv.h"
 #include <QDir>
 #include <QFile>
 
@@ -53,6 +55,39 @@ qint64 CompleteRowsEnd(qint64 Size, const QByteArray &Tail)
     return end < 0 ? -1 : Size - Tail.size() + end + RowEnd.size();
 }
 
+// The header of the journals written before the task's time, the right answer and
+// the place in the task were recorded.
+QByteArray OldHeaderLine()
+{
+    return ByteOrderMark + JournalHeader().mid(0, OldJournalFieldCount).join(u';').toUtf8() + RowEnd;
+}
+
+bool StartsWithOldHeader(QFile &File)
+{
+    const QByteArray old = OldHeaderLine();
+    return File.seek(0) && File.read(old.size()) == old;
+}
+
+// Rewrites the journal's first Size bytes under the present header, with Rows after
+// them, replacing the file whole. A journal too long to be held is left as it is
+// and the rows are appended.
+void RenewHeader(const QString &Path, qint64 Size, const QByteArray &Rows)
+{
+    QByteArray bytes;
+    if (Size <= MaxJournalRead)
+        bytes = ReadWholeFile(Path, MaxJournalRead);
+    if (bytes.size() < Size) {
+        QFile file(Path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(Rows) != Rows.size() || !file.flush())
+            throw EVelmoError(JournalError(Path));
+        return;
+    }
+    bytes.truncate(Size);
+    bytes.replace(0, OldHeaderLine().size(), ByteOrderMark + JournalHeaderLine());
+    if (!TrySafeReplaceFile(Path, bytes + Rows))
+        throw EVelmoError(JournalError(Path));
+}
+
 } // namespace
 
 QByteArray JournalField(const QString &Text)
@@ -70,7 +105,7 @@ QByteArray JournalField(const QString &Text)
 
 QByteArray JournalHeaderLine()
 {
-    return QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог").toUtf8() + RowEnd;
+    return JournalHeader().join(u';').toUtf8() + RowEnd;
 }
 
 QByteArray JournalRows(const TPlayedTask &Task)
@@ -83,11 +118,13 @@ QByteArray JournalRows(const TPlayedTask &Task)
         JournalField(Task.FileName),
     };
     const QByteArray end = JournalField(EndText(Task.End));
+    const QByteArray time = JournalField(Task.Time);
     QByteArray rows;
     for (const TPlayedQuestion &row : Task.Rows) {
         QList<QByteArray> fields = taskFields;
         fields << QByteArray::number(row.Number) << JournalField(row.Question) << JournalField(row.Answer)
-               << JournalField(ResultText(row.Result)) << QByteArray::number(row.Seconds) << end;
+               << JournalField(ResultText(row.Result)) << QByteArray::number(row.Seconds) << end << time
+               << JournalField(row.RightAnswer) << QByteArray::number(row.Place);
         rows += fields.join(';') + RowEnd;
     }
     return rows;
@@ -122,6 +159,12 @@ void AppendToJournal(const QString &Path, const TPlayedTask &Task)
     }
     if (size == 0)
         block = ByteOrderMark + JournalHeaderLine();
+    else if (StartsWithOldHeader(file)) {
+        // Labels for the fields that the new rows add; the rows written before stay.
+        file.close();
+        RenewHeader(Path, size, block + JournalRows(Task));
+        return;
+    }
     block += JournalRows(Task);
     if (file.write(block) != block.size() || !file.flush())
         throw EVelmoError(JournalError(Path));

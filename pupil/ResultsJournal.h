@@ -12,11 +12,16 @@
 // is quoted with inner quotes doubled. Line breaks inside a field are written as LF
 // alone, so that CRLF only ever ends a row. The first line is the header:
 //
-//   Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог
+//   Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;
+//   Время задания;Верный ответ;Место в задании
 //
 // Дата and Время are the start of the task (dd.MM.yyyy, HH:mm:ss), Номер the
 // question's place in the list file from 1, Верно "да", "нет" or empty when not
-// answered, Секунды whole seconds, Итог the task's end, the same for all its rows.
+// answered, Секунды whole seconds from the question's showing to its answer, Итог
+// the task's end and Время задания its time as the clock showed it (H:MM:SS), both
+// the same for all its rows; Место в задании the question's place in the task from 1.
+// Journals written before the last three fields keep their header and rows; the
+// first task appended to one gives it the new header.
 
 // Its path is the store's JournalFilePath(), where the editor reads it.
 
@@ -28,6 +33,8 @@ struct TPlayedQuestion
     QString Answer;
     TResult Result = TResult::NotAnswered;
     int Seconds = 0;
+    QString RightAnswer;
+    int Place = 0; // in the task, from 1
 };
 
 struct TPlayedTask
@@ -38,6 +45,7 @@ struct TPlayedTask
     QString ListName;
     QString FileName; // without the folder
     TEnd End = TEnd::Cancelled;
+    QString Time; // as the clock showed it at the end, H:MM:SS
     QList<TPlayedQuestion> Rows;
 };
 

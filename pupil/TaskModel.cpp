@@ -186,6 +186,7 @@ void TTaskModel::NextQuestion()
     TAskedRecord record;
     record.QuestionIndex = question;
     record.Text = FQuery.Text;
+    record.RightAnswer = FQuery.Answers.front(); // the right answer is stored first
     FRecord.append(record);
     FQuestionShownAt = FClock();
 }

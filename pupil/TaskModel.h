@@ -42,6 +42,7 @@ struct TAskedRecord
     int QuestionIndex = -1;
     QString Text;
     QString Answer;
+    QString RightAnswer;
     TResult Result = TResult::NotAnswered;
     qint64 Milliseconds = 0;
 };

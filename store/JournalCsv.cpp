@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int JournalFieldCount = 11;
+constexpr int JournalFieldCount = 14;
 // Longer than any row the pupil program writes (a question of 400 characters, an
 // answer of 130, names of 50): a quoted field running on past it never closed.
 constexpr qsizetype MaxRecordLength = 4096;
@@ -129,11 +129,29 @@ bool ParseCount(const QString &Text, int Least, int &Value)
     return Ok && Value >= Least && !Text.startsWith(QLatin1Char('+'));
 }
 
+} // namespace
+
+int ClockSeconds(const QString &Text)
+{
+    // H:MM:SS, the hours of any length.
+    const QStringList parts = Text.split(QLatin1Char(':'));
+    if (parts.size() != 3 || parts[1].size() != 2 || parts[2].size() != 2 || parts[0].isEmpty())
+        return -1;
+    int hours = 0, minutes = 0, seconds = 0;
+    if (!ParseCount(parts[0], 0, hours) || !ParseCount(parts[1], 0, minutes) || !ParseCount(parts[2], 0, seconds)
+        || minutes > 59 || seconds > 59 || hours > 9999)
+        return -1;
+    return (hours * 60 + minutes) * 60 + seconds;
+}
+
+namespace {
+
 // A record that is a row of the journal; false for anything else.
 bool ParseRow(const TRecord &Record, TJournalRow &Row)
 {
     const QStringList &F = Record.Fields;
-    if (!Record.Closed || Record.Malformed || F.size() != JournalFieldCount)
+    const bool old = F.size() == OldJournalFieldCount;
+    if (!Record.Closed || Record.Malformed || (F.size() != JournalFieldCount && !old))
         return false;
     Row.Date = F[0];
     Row.Time = F[1];
@@ -151,6 +169,12 @@ bool ParseRow(const TRecord &Record, TJournalRow &Row)
         Row.Verdict = TJournalVerdict::NotAnswered;
     else
         return false;
+    if (!old) {
+        Row.TaskTime = F[11];
+        Row.RightAnswer = F[12];
+        if (!ParseCount(F[13], 1, Row.Place) || ClockSeconds(Row.TaskTime) < 0)
+            return false;
+    }
     return IsDate(Row.Date) && IsTime(Row.Time) && !Row.File.isEmpty()
         && ParseCount(F[5], 1, Row.Number) && ParseCount(F[9], 0, Row.Seconds);
 }
@@ -170,8 +194,10 @@ QString JournalFilePath()
 
 const QStringList &JournalHeader()
 {
-    static const QStringList Header = QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог")
-                                          .split(QLatin1Char(';'));
+    static const QStringList Header =
+        QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
+                       "Время задания;Верный ответ;Место в задании")
+            .split(QLatin1Char(';'));
     return Header;
 }
 
@@ -185,7 +211,8 @@ TJournal ParseJournal(QByteArrayView Bytes)
         const TRecord &Record = Records[i];
         if (IsBlank(Record) && Record.Closed)
             continue;
-        if (i == 0 && Record.Fields == JournalHeader())
+        if (i == 0
+            && (Record.Fields == JournalHeader() || Record.Fields == JournalHeader().mid(0, OldJournalFieldCount)))
             continue;
         TJournalRow Row;
         if (ParseRow(Record, Row))

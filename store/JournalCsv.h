@@ -6,7 +6,10 @@
 // fields; a field holding ; " CR or LF, or starting or ending with a space, is
 // quoted, its quotes doubled. The first line is the header, then one row per
 // question asked:
-//   Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог
+//   Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;
+//   Время задания;Верный ответ;Место в задании
+// Journals written before the last three fields existed have rows of the first
+// eleven only, and are read as well.
 // A task's rows are appended in one write, so only the last line can be torn.
 // The reader takes what it can: a torn last record, an unknown first line and
 // rows it cannot parse are skipped, never a failure.
@@ -26,6 +29,9 @@ QString JournalFilePath();
 
 // The header line's fields, as the pupil program writes them.
 const QStringList &JournalHeader();
+// The fields of the rows of journals written before the task's time, the right
+// answer and the place in the task were recorded: the header's first ones.
+inline constexpr int OldJournalFieldCount = 11;
 
 enum class TJournalVerdict { NotAnswered, Right, Wrong };
 
@@ -40,8 +46,11 @@ struct TJournalRow
     QString Question;
     QString Answer;   // empty when the task was cancelled before an answer
     TJournalVerdict Verdict = TJournalVerdict::NotAnswered;
-    int Seconds = 0;
+    int Seconds = 0;  // from the question's showing to its answer
     QString Outcome;  // "победа", "поражение", "завершено" or "прервано"
+    QString TaskTime; // the task's time as its clock showed it, H:MM:SS; empty in older rows
+    QString RightAnswer; // empty in older rows
+    int Place = 0;    // the question's place in the task from 1; 0 in older rows
 
     bool operator==(const TJournalRow &) const = default;
 };
@@ -52,6 +61,9 @@ struct TJournal
     int SkippedRows = 0;     // records that were not rows of the journal (a torn last one included)
     bool OnlyTheEnd = false; // the file was longer than was read: its beginning was not read
 };
+
+// The seconds of a clock reading H:MM:SS, or -1 when Text is none.
+int ClockSeconds(const QString &Text);
 
 // Reads journal text. Bytes may start in the middle of a record (the end of a
 // long journal): what does not parse is skipped.

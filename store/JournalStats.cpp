@@ -23,7 +23,9 @@ QList<TJournalTask> JournalTasks(const TJournal &Journal)
         Task.Outcome = Row.Outcome;
         ++Task.Asked;
         Task.Right += Row.Verdict == TJournalVerdict::Right ? 1 : 0;
-        Task.Seconds += Row.Seconds;
+        // The clock's reading where the row has it; older rows give their questions' sum.
+        const int clock = Row.TaskTime.isEmpty() ? -1 : ClockSeconds(Row.TaskTime);
+        Task.Seconds = clock >= 0 ? clock : Task.Seconds + Row.Seconds;
     }
     return Tasks;
 }
@@ -48,7 +50,7 @@ QList<TQuestionStats> QuestionStats(const TJournal &Journal, const QString &File
     QList<TQuestionStats> Stats;
     QHash<QString, qsizetype> Index;
     for (const TJournalRow &Row : Journal.Rows) {
-        if (Row.File != File)
+        if (Row.File != File || Row.Verdict == TJournalVerdict::NotAnswered)
             continue;
         auto Found = Index.constFind(Row.Question);
         if (Found == Index.constEnd()) {

@@ -13,7 +13,7 @@ struct TJournalTask
     QString Outcome;
     int Asked = 0;   // questions shown
     int Right = 0;   // of them answered right
-    int Seconds = 0; // the time of all its questions
+    int Seconds = 0; // as its clock showed it at the end (older rows: the time of all its questions)
 };
 
 // The tasks of the journal in the order played. A task is the rows of one
@@ -33,11 +33,12 @@ struct TQuestionStats
 {
     int Number = 0; // its place in the list when it was last asked
     QString Text;
-    int Asked = 0;
+    int Asked = 0; // answered, right or wrong
     int Wrong = 0;
 };
 
-// The questions of the list file File that were asked, each known by its text
+// The questions of the list file File that were answered (a question shown but left
+// unanswered by a task cut short counts in neither figure), each known by its text
 // (places move when questions are deleted), the hardest first: the larger share
 // of wrong answers, then more wrong answers, then list order.
 QList<TQuestionStats> QuestionStats(const TJournal &Journal, const QString &File);

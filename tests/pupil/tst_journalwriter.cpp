@@ -40,14 +40,22 @@ TPlayedTask SmallTask(TPlayedTask::TEnd End = TPlayedTask::TEnd::Finished)
     task.ListName = QStringLiteral("Тема");
     task.FileName = QStringLiteral("0.vqe");
     task.End = End;
-    task.Rows = {TPlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TPlayedQuestion::TResult::Wrong, 4},
-                 TPlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TPlayedQuestion::TResult::Right, 12}};
+    task.Time = QStringLiteral("0:00:21"); // the right card of learning mode counts too
+    task.Rows = {TPlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TPlayedQuestion::TResult::Wrong, 4,
+                                 QStringLiteral("6"), 1},
+                 TPlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TPlayedQuestion::TResult::Right, 12,
+                                 QStringLiteral("Тут"), 2}};
     return task;
 }
 
-const QByteArray Header = Utf8("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог\r\n");
-const QByteArray SmallRows = Utf8("09.03.2026;10:05:07;Маша;Тема;0.vqe;3;Сколько?;5;нет;4;завершено\r\n"
-                                  "09.03.2026;10:05:07;Маша;Тема;0.vqe;1;Где?;Тут;да;12;завершено\r\n");
+const QByteArray Header = Utf8("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
+                               "Время задания;Верный ответ;Место в задании\r\n");
+const QByteArray SmallRows = Utf8("09.03.2026;10:05:07;Маша;Тема;0.vqe;3;Сколько?;5;нет;4;завершено;0:00:21;6;1\r\n"
+                                  "09.03.2026;10:05:07;Маша;Тема;0.vqe;1;Где?;Тут;да;12;завершено;0:00:21;Тут;2\r\n");
+// A journal as the program wrote it before the task's time, the right answer and the
+// place in the task were recorded.
+const QByteArray OldHeader = Utf8("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог\r\n");
+const QByteArray OldRows = Utf8("08.03.2026;11:00:00;Петя;Тема;0.vqe;2;Когда?;Сейчас;да;7;победа\r\n");
 
 } // namespace
 
@@ -110,7 +118,7 @@ private Q_SLOTS:
         const QList<QByteArray> lines = rows.split('\n');
         QCOMPARE(lines.size(), 3); // two rows and nothing after the last CRLF
         for (int i = 0; i < 2; ++i)
-            QVERIFY(lines[i].endsWith((';' + text + '\r').toUtf8()));
+            QVERIFY(lines[i].contains((';' + text + ";0:00:21;").toUtf8()));
     }
 
     void newFileGetsMarkAndHeader()
@@ -159,11 +167,41 @@ private Q_SLOTS:
         QCOMPARE(quoted.Verdict, TJournalVerdict::Wrong);
         QCOMPARE(quoted.Seconds, 4);
         QCOMPARE(quoted.Outcome, QStringLiteral("прервано"));
+        QCOMPARE(quoted.TaskTime, QStringLiteral("0:00:21"));
+        QCOMPARE(quoted.RightAnswer, QStringLiteral("6"));
+        QCOMPARE(quoted.Place, 1);
+        QCOMPARE(journal.Rows[1].Place, 2);
         QCOMPARE(journal.Rows[1].Answer, QString());
         QCOMPARE(journal.Rows[1].Verdict, TJournalVerdict::NotAnswered);
         QCOMPARE(journal.Rows[2].Verdict, TJournalVerdict::Wrong);
         QCOMPARE(journal.Rows[3].Verdict, TJournalVerdict::Right);
         QCOMPARE(journal.Rows[3].Outcome, QStringLiteral("победа"));
+    }
+
+    // A journal written before the last three fields gets their labels with the first
+    // task appended to it; its rows stay as they were, and both kinds are read.
+    void olderJournalGetsTheNewHeader_data()
+    {
+        QTest::addColumn<QByteArray>("tail"); // what follows the old rows
+        QTest::addRow("whole") << QByteArray();
+        QTest::addRow("torn last row") << Utf8("08.03.2026;11:0");
+    }
+    void olderJournalGetsTheNewHeader()
+    {
+        QFETCH(QByteArray, tail);
+        WriteFile(Path, Bom + OldHeader + OldRows + tail);
+        AppendToJournal(Path, SmallTask());
+        QCOMPARE(ReadFile(Path), Bom + Header + OldRows + SmallRows);
+        AppendToJournal(Path, SmallTask());
+        QCOMPARE(ReadFile(Path), Bom + Header + OldRows + SmallRows + SmallRows);
+
+        const TJournal journal = ReadJournalFile(Path);
+        QCOMPARE(journal.SkippedRows, 0);
+        QCOMPARE(journal.Rows.size(), 5);
+        QCOMPARE(journal.Rows[0].Pupil, QStringLiteral("Петя"));
+        QCOMPARE(journal.Rows[0].TaskTime, QString());
+        QCOMPARE(journal.Rows[0].Place, 0);
+        QCOMPARE(journal.Rows[1].TaskTime, QStringLiteral("0:00:21"));
     }
 
     void taskWithoutRowsWritesNothing()
@@ -180,9 +218,9 @@ private Q_SLOTS:
         task.Pupil.clear();
         task.ListName = QStringLiteral("Слова; \"трудные\"");
         task.Rows = {TPlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
-                                 TPlayedQuestion::TResult::NotAnswered, 0}};
+                                 TPlayedQuestion::TResult::NotAnswered, 0, QStringLiteral("да; нет"), 1}};
         QCOMPARE(JournalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
-                                         "\"Первая строка\nвторая\";;;0;прервано\r\n"));
+                                         "\"Первая строка\nвторая\";;;0;прервано;0:00:21;\"да; нет\";1\r\n"));
     }
 
     // A row torn by an earlier failure is cut away; the rows before it stay.

@@ -121,6 +121,13 @@ void TestJournal::skipsWhatItCannotRead_data()
     QTest::addRow("a quote that never closes") << "15.12.2026;08:00:01;\"Петя;x\r\n" + good.repeated(100) << 100 << 1;
     QTest::addRow("a quote that never closes, no line end") << good + "\"" + QByteArray(5000, 'x') << 1 << 1;
     QTest::addRow("a header that is not the first line") << good + Header + good << 2 << 1;
+    // Rows with the task's clock reading, the right answer and the place in the task.
+    const QByteArray fourteen = GoodLine + ";0:01:05;Ответ;2";
+    QTest::addRow("today's header alone") << Bom + JournalHeader().join(u';').toUtf8() + "\r\n" << 0 << 0;
+    QTest::addRow("fourteen fields") << fourteen + "\r\n" + good << 2 << 0;
+    QTest::addRow("thirteen fields") << GoodLine + ";0:01:05;Ответ\r\n" + good << 1 << 1;
+    QTest::addRow("bad clock reading") << QByteArray(fourteen).replace("0:01:05", "0:1:05") + "\r\n" + good << 1 << 1;
+    QTest::addRow("place 0") << fourteen.chopped(1) + "0\r\n" + good << 1 << 1;
 }
 
 void TestJournal::skipsWhatItCannotRead()
@@ -198,7 +205,7 @@ void TestJournal::csvField()
 // A table written by CsvTable in the journal's form reads back as the rows it held.
 void TestJournal::csvTableReadsBack()
 {
-    QList<QStringList> table{JournalHeader()};
+    QList<QStringList> table{JournalHeader().mid(0, OldJournalFieldCount)}; // rows as older journals hold them
     for (const TJournalRow &r : RealJournalRows()) {
         const QString verdict = r.Verdict == TJournalVerdict::Right ? "да" : r.Verdict == TJournalVerdict::Wrong ? "нет" : "";
         table << QStringList{r.Date, r.Time, r.Pupil, r.List, r.File, QString::number(r.Number), r.Question, r.Answer,
@@ -234,6 +241,18 @@ void TestJournal::tasks()
     QCOMPARE(tasks[2].Date + " " + tasks[2].Time, QStringLiteral("15.12.2026 08:00:01"));
     QCOMPARE((QList<int>{tasks[2].Asked, tasks[2].Right, tasks[2].Seconds}), (QList<int>{2, 0, 43}));
     QCOMPARE(tasks[2].Outcome, QStringLiteral("прервано"));
+
+    // A task written with its clock reading takes its time from it: the questions' own
+    // seconds leave out the right card of learning mode.
+    const QByteArray learning =
+        "16.12.2026;10:00:00;Петя;Сложение;01-slozhenie.vqe;3;Сколько будет 2 + 2?;5;нет;9;завершено;0:00:39;4;1\r\n"
+        "16.12.2026;10:00:00;Петя;Сложение;01-slozhenie.vqe;1;Сколько будет 7 + 5?;12;да;10;завершено;0:00:39;12;2\r\n";
+    const TJournal withClock = ParseJournal(Bom + Header + learning);
+    QCOMPARE(withClock.SkippedRows, 0);
+    QCOMPARE(withClock.Rows[1].RightAnswer, QStringLiteral("12"));
+    const QList<TJournalTask> timed = JournalTasks(withClock);
+    QCOMPARE(timed.size(), 1);
+    QCOMPARE(timed[0].Seconds, 39);
 }
 
 void TestJournal::lists()
@@ -250,7 +269,8 @@ void TestJournal::lists()
 
 void TestJournal::hardestQuestionsFirst()
 {
-    // Question A: 1 wrong of 4; B: 2 of 2; C: 1 of 2; D: 0 of 3; E: 1 of 2 but later in the list.
+    // Question A: 1 wrong of 4; B: 2 of 2; C: 1 of 2; D: 0 of 2 (and once left unanswered);
+    // E: 1 of 2 but later in the list; F only shown, by a task cut short: in no figure.
     QByteArray text = Header;
     const auto add = [&](int number, const char *question, const char *verdict) {
         text += "15.12.2026;08:00:01;;Список;a.vqe;" + QByteArray::number(number) + ";" + question + ";x;" + verdict
@@ -266,13 +286,14 @@ void TestJournal::hardestQuestionsFirst()
         add(3, "C", v);
     for (const char *v : {"да", "", "да"})
         add(4, "D", v);
+    add(5, "F", "");
     add(9, "other list", "нет");
     text.replace("a.vqe;9;", "b.vqe;9;");
     const QList<TQuestionStats> stats = QuestionStats(ParseJournal(text), QStringLiteral("a.vqe"));
     QStringList order;
     for (const TQuestionStats &s : stats)
         order << QStringLiteral("%1 %2 %3/%4").arg(s.Number).arg(s.Text).arg(s.Wrong).arg(s.Asked);
-    QCOMPARE(order, (QStringList{"2 B 2/2", "3 C 1/2", "6 E 1/2", "1 A 1/4", "4 D 0/3"}));
+    QCOMPARE(order, (QStringList{"2 B 2/2", "3 C 1/2", "6 E 1/2", "1 A 1/4", "4 D 0/2"}));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
 #include <shlobj.h>
@@ -72,4 +73,14 @@ QString GetSeedFolder()
 #else
     return AddBackslash(beside);
 #endif
+}
+
+bool FolderTakesFiles(const QString &Folder)
+{
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+        return false;
+    QTemporaryFile probe(AddBackslash(Folder) + QStringLiteral(".probe-XXXXXX"));
+    // A few kilobytes, so that a disk with no block left refuses them.
+    const QByteArray bytes(4096, '\0');
+    return probe.open() && probe.write(bytes) == bytes.size() && probe.flush();
 }

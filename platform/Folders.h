@@ -27,3 +27,7 @@ QString GetProgramFolder();
 // installed copy (<prefix>/share/velmo/VEditor Data, <prefix> being the folder
 // above the program's).
 QString GetSeedFolder();
+
+// Whether files can be made in Folder now: a small file is written, flushed and
+// removed. False for an empty path, a missing or read-only folder and a full disk.
+bool FolderTakesFiles(const QString &Folder);

@@ -1,7 +1,9 @@
 // The main window's frame: its controls, start-up, keys, closing, and the
 // settings, help and about windows. The task itself is in MainFrmTask.cpp.
 #include "pupil/MainFrm.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/ShowRequests.h"
 #include "platform/VelmoError.h"
 #include "pupil/AboutFrm.h"
 #include "pupil/Controls.h"
@@ -11,11 +13,13 @@
 #include "pupil/PlayArea.h"
 #include "pupil/Speech.h"
 #include "scene/VlmUtils.h"
+#include "store/VAppDUtl.h"
 #include "store/VEdUtils.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +39,9 @@ const QColor GreenText(0, 128, 0);
 constexpr int MenuButtonPixels = 15;
 constexpr int FormPixels = 13;
 constexpr int ListItemHeight = 16; // items of the open list selector
+// Room left for the window system's frame when a window is fitted to a screen: its
+// real size is known only once the window is shown.
+constexpr QSize AssumedFrame(10, 40);
 
 const QString NewGameCaption = QStringLiteral("Новое задание");
 const QString NewGameHint = QStringLiteral("Новое задание (F2)");
@@ -92,7 +99,7 @@ QIcon GlyphIcon(const QString &Name)
 TMainForm::TMainForm(TListStore &Store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      FStore(Store)
+      FLists(&Store)
 {
     CreateControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
@@ -155,8 +162,12 @@ void TMainForm::CreateControls()
     ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
     connect(ImgMain, &TPlayArea::MouseDown, this, &TMainForm::ImgMainMouseDown);
     connect(ImgMain, &TPlayArea::MouseMove, this, &TMainForm::ImgMainMouseMove);
+    // A point outside the scene: no card or button stays lit once the pointer is gone.
+    connect(ImgMain, &TPlayArea::MouseLeave, this, [this] { UpdateHover(-1, -1); });
     connect(ImgMain, &TPlayArea::MouseUp, this, &TMainForm::ImgMainMouseUp);
     CreateSpeakButton();
+
+    FStrip.Capture(PnlMenu);
 
     TmrGmTime = new QTimer(this);
     TmrGmTime->setObjectName(QStringLiteral("TmrGmTime"));
@@ -177,10 +188,23 @@ void TMainForm::CreateControls()
     CenterOnScreen();
 }
 
+qreal TMainForm::StripScale() const
+{
+    const bool ownOrLarger = width() >= ClientSize.width() && height() >= ClientSize.height();
+    if (ownOrLarger && !isFullScreen())
+        return 1.0;
+    // The strip and the scene side by side in height take the window's height.
+    return qMin(qreal(width()) / ClientSize.width(), qreal(height()) / (MenuGeometry.height() + SceneHeight));
+}
+
 void TMainForm::ArrangeControls()
 {
-    const bool large = width() > ClientSize.width() || height() > ClientSize.height();
-    if (!large) {
+    const qreal stripScale = StripScale();
+    if (stripScale != FStrip.Scale()) {
+        FStrip.Apply(stripScale);
+        SetListPopup(CBKind, qRound(ListItemHeight * stripScale));
+    }
+    if (size() == ClientSize && stripScale == 1.0) {
         PnlMenu->move(MenuGeometry.topLeft());
         PnlImg->setFrameStyle(BoardPanelFrame);
         PnlImg->setGeometry(BoardGeometry);
@@ -211,6 +235,8 @@ void TMainForm::resizeEvent(QResizeEvent *Event)
 void TMainForm::changeEvent(QEvent *Event)
 {
     QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange)
+        ArrangeControls(); // the strip's scale follows the whole screen
     // The maximise button leads to the whole screen, not to a maximised window.
     if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
         && !(windowState() & Qt::WindowFullScreen))
@@ -241,11 +267,35 @@ void TMainForm::SetWholeScreen(bool On)
 
 void TMainForm::CenterOnScreen()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize room = available.size() - AssumedFrame;
+    if (ClientSize.width() <= room.width() && ClientSize.height() <= room.height()) {
         QRect frame(QPoint(), ClientSize);
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
         move(frame.topLeft());
+        return;
     }
+    // A small screen, or a large scale factor: the window opens as large as fits, with
+    // its proportions, the strip and the scene drawn at that scale.
+    const qreal scale = qMin(qreal(room.width()) / ClientSize.width(), qreal(room.height()) / ClientSize.height());
+    const QSize fitted = (QSizeF(ClientSize) * scale).toSize().expandedTo(QSize(1, 1));
+    setMinimumSize(fitted);
+    resize(fitted);
+    QRect frame(QPoint(), fitted + AssumedFrame);
+    frame.moveCenter(available.center());
+    move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
+}
+
+void TMainForm::ComeToFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TMainForm::SetRandomSource(TRandomDraw Draw)
@@ -277,6 +327,8 @@ void TMainForm::FormCreate()
     FMutex = CreateNamedMutex(PupilMutexName, &anotherRuns);
     if (anotherRuns) {
         ShowWarning(QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен."));
+        // The pupil who started it twice is looking for the running window.
+        AskRunningCopyToShow(PupilMutexName);
         FTerminated = true;
         return;
     }
@@ -286,9 +338,19 @@ void TMainForm::FormCreate()
         FTerminated = true;
         return;
     }
+    connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &TMainForm::ComeToFront);
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
-    LoadOptions(FOptions);
+    // A data folder that takes no file keeps no settings and no results this run; the
+    // window says so once instead of at every save.
+    if (!FolderTakesFiles(OptFolder)) {
+        const QString folder = GetAppDataDir();
+        FUnwritableFolder = folder.isEmpty() ? QStringLiteral("(папка не найдена)") : folder;
+    }
+    if (KeepsNothing())
+        PeekOptions(FOptions);
+    else
+        LoadOptions(FOptions);
     LoadClassroom(FClassroom);
     FLogoBmp = LoadArtwork(PictureName(pkLogo));
     FWinBmp = LoadArtwork(PictureName(pkWin));
@@ -297,11 +359,25 @@ void TMainForm::FormCreate()
     QStringList names;
     QStringList warnings;
     try {
-        FStore.RefreshFileList(true, warnings);
-        FStore.GetListNames(names);
+        FLists->RefreshFileList(true, warnings);
+        FLists->GetListNames(names);
     } catch (const EVelmoError &Error) {
         warnings.append(Error.Message());
         names.clear();
+    }
+    // Without a data folder to keep lists in, pupils play the shipped lists where they lie.
+    const bool shipped = KeepsNothing() && names.isEmpty();
+    if (shipped) {
+        warnings.clear(); // of the data folder, now told as a whole
+        FShippedLists = std::make_unique<TListStore>(SeedFolder());
+        QStringList shippedWarnings; // of the program's own files, which a teacher cannot mend
+        FShippedLists->RefreshFileList(false, shippedWarnings);
+        FShippedLists->GetListNames(names);
+        FLists = FShippedLists.get();
+    }
+    if (KeepsNothing()) {
+        warnings.removeAll(ERegistryNotSaved().Message()); // part of what is told here
+        WarnUnwritableFolder(shipped && !names.isEmpty());
     }
     for (const QString &warning : std::as_const(warnings))
         ShowWarning(warning);
@@ -310,6 +386,22 @@ void TMainForm::FormCreate()
         CBKind->setCurrentIndex(0);
     SBtnNewGame->setEnabled(CBKind->count() > 0);
     ShowPicture(pkLogo);
+}
+
+void TMainForm::WarnUnwritableFolder(bool ShippedLists)
+{
+    QString text = QStringLiteral("Невозможно записать в папку данных программы:\n%1\n"
+                                  "Настройки и результаты заданий не будут сохранены.")
+                       .arg(QDir::toNativeSeparators(FUnwritableFolder));
+    if (ShippedLists)
+        text += QStringLiteral("\nЗадания составляются из списков вопросов, поставляемых с программой.");
+    ShowWarning(text);
+}
+
+void TMainForm::SaveSettings()
+{
+    if (!KeepsNothing())
+        SaveOptions(FOptions);
 }
 
 void TMainForm::closeEvent(QCloseEvent *Event)
@@ -329,7 +421,7 @@ void TMainForm::FormClose()
     FTask.Stop();
     StopReading();
     WriteJournal();
-    SaveOptions(FOptions);
+    SaveSettings();
 }
 
 void TMainForm::FormDestroy()
@@ -449,7 +541,7 @@ void TMainForm::SBtnOptClick()
         FOptions.QCount = quint8(form.CBQCount->currentText().toInt());
     FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
     FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
-    SaveOptions(FOptions);
+    SaveSettings();
 
     TClassroomSettings classroom;
     classroom.ContinueAfterWrong = form.RBShowRight->isChecked();
@@ -459,7 +551,8 @@ void TMainForm::SBtnOptClick()
     // settings leaves no file of them.
     if (!(classroom == FClassroom)) {
         FClassroom = classroom;
-        SaveClassroom(FClassroom);
+        if (!KeepsNothing())
+            SaveClassroom(FClassroom);
     }
 }
 

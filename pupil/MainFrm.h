@@ -2,6 +2,7 @@
 #include "platform/NamedMutex.h"
 #include "pupil/ClassroomSettings.h"
 #include "pupil/OptUtils.h"
+#include "pupil/ScaledStrip.h"
 #include "pupil/TaskModel.h"
 #include <QImage>
 #include <QWidget>
@@ -128,9 +129,16 @@ private:
     // window's own size, the strip centred on top and the play area over the rest
     // at any larger size.
     void ArrangeControls();
+    // The scale of the menu strip: that of the scene below it in the whole screen and
+    // in a window smaller than its own size, 1 otherwise.
+    qreal StripScale() const;
     // The resource name of a picture kind ("ILogo", ...).
     static QString PictureName(int Kind);
+    // Centres the window on the screen, first scaling it down to fit the screen
+    // where the window at its own size would not.
     void CenterOnScreen();
+    // Shows the window above the others: a second start of the program asks for it.
+    void ComeToFront();
     // Ends a task whose list cannot be read, with the logo and a warning.
     void FailTask(const QString &Detail);
     bool PointInShowAnswers(int X, int Y);
@@ -154,11 +162,22 @@ private:
     bool ReadsQuestionsAloud() const; // the classroom setting «Читать вопросы вслух»
     bool QuestionAwaitsAnswer() const;
 
-    TListStore &FStore;
+    // Whether settings and results are kept: not when the data folder cannot be
+    // written (a read-only home, a full disk), which is told once at start.
+    bool KeepsNothing() const { return !FUnwritableFolder.isEmpty(); }
+    // Tells once that nothing is kept, naming the folder; the window then plays the
+    // lists it has, or the shipped lists when it has none.
+    void WarnUnwritableFolder(bool ShippedLists);
+    void SaveSettings(); // the settings file, where it is kept
+
+    TListStore *FLists; // the program's lists, or the shipped ones read in place
+    std::unique_ptr<TListStore> FShippedLists;
+    QString FUnwritableFolder; // the data folder that cannot be written; empty when it can
     std::unique_ptr<TMutexHandle> FMutex;
     bool FTerminated = false;
     TOptRec FOptions;
     TClassroomSettings FClassroom;
+    TScaledStrip FStrip; // the menu strip, shown at StripScale()
     QRect FNormalGeometry; // the window's last place and size in its normal state
     bool FRestoringNormal = false; // while the window comes back from the whole screen
     TTaskModel FTask{FOptions};
@@ -167,5 +186,5 @@ private:
     std::unique_ptr<TSpeaker> FSpeaker;
     bool FSpeakerPrepared = false;
     bool FJournalPending = false; // the running or just ended task is not yet journalled
-    bool FJournalWarned = false;  // a journal that cannot be written is told of once a run
+    bool FJournalWarned = false;  // a failed journal write is told of once until a write succeeds
 };

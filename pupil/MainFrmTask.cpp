@@ -69,8 +69,8 @@ void TMainForm::StartTask()
 
     const int listIndex = CBKind->currentIndex();
     FTask.SetContinueAfterWrong(FClassroom.ContinueAfterWrong);
-    FTask.Start(listIndex, ListPath(), FStore.GetQuestionCount(listIndex),
-                [this, listIndex](int Question, TVQuery &Query) { FStore.ReadQuestion(listIndex, Question, Query); });
+    FTask.Start(listIndex, ListPath(), FLists->GetQuestionCount(listIndex),
+                [this, listIndex](int Question, TVQuery &Query) { FLists->ReadQuestion(listIndex, Question, Query); });
     FJournalPending = true;
     ShowQuestion();
     ShowSpeakButton(true);
@@ -84,7 +84,7 @@ void TMainForm::StartTask()
 QString TMainForm::ListPath() const
 {
     const int index = CBKind->currentIndex();
-    const TFileList &lists = FStore.FileList();
+    const TFileList &lists = FLists->FileList();
     return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
 }
 
@@ -357,6 +357,10 @@ void TMainForm::WriteJournal()
 {
     if (!FJournalPending || FTask.Playing())
         return;
+    if (KeepsNothing()) {
+        FJournalPending = false; // told once at start
+        return;
+    }
     FJournalPending = false;
     TPlayedTask task;
     task.Started = FTask.StartedAt();
@@ -377,8 +381,11 @@ void TMainForm::WriteJournal()
         task.End = TPlayedTask::TEnd::Cancelled;
         break;
     }
+    task.Time = FormatElapsed(FTask.FinalElapsed()); // what the clock and the result scene show
     for (const TAskedRecord &asked : FTask.Record()) {
         TPlayedQuestion row;
+        row.Place = int(task.Rows.size()) + 1;
+        row.RightAnswer = asked.RightAnswer;
         row.Number = asked.QuestionIndex + 1;
         row.Question = asked.Text;
         row.Answer = asked.Answer;
@@ -394,6 +401,7 @@ void TMainForm::WriteJournal()
         if (path.isEmpty())
             throw EVelmoError(QStringLiteral("Невозможно записать журнал результатов."));
         AppendToJournal(path, task);
+        FJournalWarned = false; // a later failure is news again
     } catch (const EVelmoError &Error) {
         if (!std::exchange(FJournalWarned, true))
             ShowWarning(Error.Message());

@@ -101,6 +101,13 @@ void ReadOptions(TOptRec &Opt)
         SetDefaultOptions(Opt);
 }
 
+void PeekOptions(TOptRec &Opt)
+{
+    QFile file(OptFilePath());
+    if (OptFolder.isEmpty() || !file.open(QIODevice::ReadOnly) || !OptionsFromBytes(file.read(OptRecSize), Opt))
+        Opt = TOptRec();
+}
+
 void SetDefaultOptions(TOptRec &Opt)
 {
     Opt = TOptRec(); // 3, 1, 1 and a memory of free entries

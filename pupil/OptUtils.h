@@ -51,6 +51,9 @@ QString OptFilePath();
 void LoadOptions(TOptRec &Opt);
 void ReadOptions(TOptRec &Opt);
 void SetDefaultOptions(TOptRec &Opt);
+// For a settings folder that cannot be written: the stored settings where they can
+// be read, the defaults otherwise; nothing is written.
+void PeekOptions(TOptRec &Opt);
 // Writes the record atomically; every failure is reported in a warning box.
 void SaveOptions(const TOptRec &Opt);
 

@@ -26,7 +26,11 @@ void SetListPopup(QComboBox *Box, int ItemHeight)
 {
     if (ItemHeight <= 0)
         ItemHeight = Box->fontMetrics().height();
+    // A box given a new height drops the delegate it was given before.
+    QAbstractItemDelegate *Old = Box->itemDelegate();
     Box->setItemDelegate(new TListItemDelegate(ItemHeight, Box));
+    if (dynamic_cast<TListItemDelegate *>(Old))
+        delete Old;
     // The style would give the open list the grey of a menu; it takes the box's colours.
     QAbstractItemView *View = Box->view();
     QPalette Palette = View->palette();

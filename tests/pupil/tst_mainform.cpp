@@ -421,6 +421,11 @@ private Q_SLOTS:
         QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
         QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
         QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
+        // Leaving the window from a lit card drops the light as moving off it does.
+        QTest::mouseMove(Form->ImgMain, inside);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Form->ImgMain, &leave);
+        QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
     }
 
     void showAnswersButton()
@@ -932,6 +937,7 @@ private Q_SLOTS:
         Form->Classroom().PupilName = QStringLiteral("Маша Петрова");
         Form->SetWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
         NewGame();
+        const qint64 started = Now;
         const bool leftUnanswered = verdicts.size() > answers.size();
         QStringList texts, chosen;
         for (int i = 0; i < answers.size(); ++i) {
@@ -964,7 +970,10 @@ private Q_SLOTS:
         QVERIFY(bytes.endsWith("\r\n"));
         QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
         lines.removeLast();
-        QCOMPARE(lines.first(), QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог"));
+        QCOMPARE(lines.first(), QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
+                                               "Время задания;Верный ответ;Место в задании"));
+        // The task's time as its clock showed it, the right card's time in learning mode included.
+        const QString taskTime = FormatElapsed(Now - started);
         QCOMPARE(lines.size(), 1 + verdicts.size());
         for (int i = 0; i < verdicts.size(); ++i) {
             const QStringList fields = lines[1 + i].split(u';');
@@ -972,26 +981,37 @@ private Q_SLOTS:
             const QString seconds = verdicts[i].isEmpty() ? "2" : "3";
             QCOMPARE(fields, (QStringList{"01.12.2026", "09:04:05", "Маша Петрова", "Тема 0", "0.vqe",
                                           QString::number(number), texts[i], chosen[i], verdicts[i], seconds,
-                                          result}));
+                                          result, taskTime, "Верно 0." + texts[i].section(u'.', 1),
+                                          QString::number(i + 1)}));
         }
     }
 
-    // A journal that cannot be written is told of once a run; play goes on.
+    // A journal that cannot be written is told of once while it keeps failing; play
+    // goes on. A failure after a write that succeeded is told again.
     void unwritableJournal()
     {
         QFile::remove(JournalFilePath());
         QVERIFY(QDir().mkpath(JournalFilePath())); // a folder in the journal's place
         Open({6}, 1);
         TMessageRecorder recorder;
-        for (int task = 0; task < 2; ++task) {
+        const auto playOne = [this] {
             NewGame();
             Answer(true);
             FinishFeedback();
             VerifyPicture(Form->Picture(pkWin));
-        }
+        };
+        playOne();
+        playOne();
+        const QString warning = QStringLiteral("Невозможно записать журнал результатов %1.")
+                                    .arg(QDir::toNativeSeparators(JournalFilePath()));
+        QCOMPARE(recorder.Texts(), QStringList{warning});
         QVERIFY(QDir(JournalFilePath()).removeRecursively());
-        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно записать журнал результатов %1.")
-                                                   .arg(QDir::toNativeSeparators(JournalFilePath()))});
+        playOne(); // written
+        QVERIFY(QFile::remove(JournalFilePath()));
+        QVERIFY(QDir().mkpath(JournalFilePath()));
+        playOne();
+        QVERIFY(QDir(JournalFilePath()).removeRecursively());
+        QCOMPARE(recorder.Texts(), (QStringList{warning, warning}));
     }
 
     // ---------------------------------------------------------------- menu strip
@@ -1481,6 +1501,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(OptFilePath()));
         Form.reset();
         QVERIFY(!MutexExists(PupilMutexName));
+    }
+
+    // A second start, once its message is read, brings the running window to the front.
+    void secondStartShowsTheRunningWindow()
+    {
+        Open({3});
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        Form->showMinimized();
+        QTRY_VERIFY(Form->isMinimized());
+
+        TMessageRecorder recorder;
+        TMainForm second(Store);
+        QVERIFY(second.Terminated());
+        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.")});
+        QTRY_VERIFY(!Form->isMinimized());
+        QTRY_VERIFY(Form->isActiveWindow());
     }
 
     void ownMutexHeldWhileRunning()

@@ -1,0 +1,173 @@
+// The pupil program on a data folder that takes no file: a read-only home, a home
+// where the data folder cannot be made, a full disk. It says so once, naming the
+// folder; pupils play on (the shipped lists where there are no others), and nothing
+// is written or told again when a setting changes, a task ends or the window closes.
+// The folders are made read-only or full with mounts, which need root.
+#include "PupilFixture.h"
+#include "platform/Messages.h"
+#include "pupil/OptFrm.h"
+#include "pupil/OptUtils.h"
+#include "pupil/ResultsJournal.h"
+#include "store/VAppDUtl.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+using namespace fixture;
+
+namespace {
+
+// Every file under Folder with its bytes, to see that nothing changed.
+QMap<QString, QByteArray> FolderContents(const QString &Folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents.insert(path, FileBytes(path));
+    }
+    return contents;
+}
+
+QByteArray Path8(const QString &Path)
+{
+    return QFile::encodeName(Path);
+}
+
+} // namespace
+
+class TestReadOnlyData : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir Home; // XDG_DATA_HOME of each case, a mount point
+    QTemporaryDir Shipped;
+    QByteArray OldDataHome;
+    QStringList Mounts;
+
+    bool Mount(const QString &Target, const char *Type, unsigned long Flags, const char *Options,
+               const QString &Source = QString())
+    {
+        const QByteArray source = Source.isEmpty() ? QByteArray(Type) : Path8(Source);
+        if (::mount(source.constData(), Path8(Target).constData(), Type, Flags, Options) != 0)
+            return false;
+        if (!(Flags & MS_REMOUNT))
+            Mounts.prepend(Target);
+        return true;
+    }
+
+    // Plays one task of the first list to its end.
+    void PlayOneTask(TMainForm &Form)
+    {
+        QVERIFY(Form.SBtnNewGame->isEnabled());
+        Form.SBtnNewGame->click();
+        QVERIFY(Form.Task().Playing());
+        Form.SBtnNewGame->click(); // cancelled: the task ends and would be journalled
+        QVERIFY(!Form.Task().Playing());
+    }
+
+    void ChangeASetting(TMainForm &Form)
+    {
+        QTimer::singleShot(0, this, [] {
+            auto *dialog = qobject_cast<TOptForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->ChBHideAw->toggle();
+            dialog->ChBReadAloud->toggle();
+            dialog->accept();
+        });
+        Form.SBtnOptClick();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(Home.isValid() && Shipped.isValid());
+        OldDataHome = qgetenv("XDG_DATA_HOME");
+        LoadSceneBitmaps();
+        SeedLists(Shipped.path() + u'/', {4, 3});
+        SetSeedFolder(Shipped.path());
+    }
+
+    void cleanup()
+    {
+        for (const QString &target : std::as_const(Mounts))
+            ::umount2(Path8(target).constData(), MNT_DETACH);
+        Mounts.clear();
+        qputenv("XDG_DATA_HOME", OldDataHome);
+    }
+
+    void toldOnceAndPlayedOn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shippedLists");
+        QTest::addRow("read-only home with a data folder") << "read-only" << false;
+        QTest::addRow("full disk") << "full" << false;
+        QTest::addRow("no data folder can be made") << "cannot make" << true;
+    }
+
+    void toldOnceAndPlayedOn()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, shippedLists);
+        const QString home = Home.path() + QStringLiteral("/") + QString(how).replace(u' ', u'-');
+        QVERIFY(QDir().mkpath(home));
+        if (!Mount(home, "tmpfs", 0, "size=2m,mode=0755"))
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here (%1); run as root on a machine "
+                                            "that allows mounting")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        qputenv("XDG_DATA_HOME", Path8(home));
+        const QString appFolder = GetAppDataDir();
+        QVERIFY(appFolder.startsWith(home));
+        if (how != QLatin1String("cannot make")) {
+            // The lists the pupil had before the folder stopped taking files, and a memory to keep.
+            TListStore seeded;
+            seeded.StartStore();
+            SeedLists(seeded.DataFolder(), {5});
+        }
+        if (how == QLatin1String("full")) {
+            QFile filler(home + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+            while (filler.write("f", 1) == 1) {
+            }
+        } else {
+            QVERIFY(Mount(home, nullptr, MS_REMOUNT | MS_RDONLY, nullptr, home));
+        }
+        const QMap<QString, QByteArray> before = FolderContents(home);
+
+        TMessageRecorder messages;
+        TListStore store;
+        store.StartStore();
+        InitOptFolder();
+        {
+            TMainForm form(store);
+            QVERIFY(!form.Terminated());
+            QCOMPARE(messages.Texts().size(), 1);
+            const QString told = messages.Texts().first();
+            QVERIFY2(told.contains(QDir::toNativeSeparators(appFolder)), qPrintable(told));
+            QVERIFY(told.contains(QStringLiteral("Настройки и результаты заданий не будут сохранены.")));
+            QCOMPARE(told.contains(QStringLiteral("поставляемых с программой")), shippedLists);
+            QCOMPARE(form.CBKind->count(), shippedLists ? 2 : 1);
+
+            form.show();
+            PlayOneTask(form);
+            ChangeASetting(form);
+            QVERIFY(form.Options().HideAnswers == 0);
+            PlayOneTask(form);
+            form.close();
+        }
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(FolderContents(home), before);
+    }
+};
+
+QTEST_MAIN(TestReadOnlyData)
+#include "tst_readonlydata.moc"

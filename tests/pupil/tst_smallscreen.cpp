@@ -1,0 +1,131 @@
+// The pupil window on a screen too small for its own size (a 1920x1080 screen at
+// scale factor 2): it opens scaled down to fit, with the menu strip and the scene
+// drawn at the window's scale, and it is played as at its own size. In the whole
+// screen the strip takes the scene's scale too.
+#include "PupilFixture.h"
+#include "platform/Messages.h"
+#include "pupil/OptUtils.h"
+#include "pupil/PlayArea.h"
+#include <QComboBox>
+#include <QFrame>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtMath>
+
+using namespace fixture;
+
+class TestSmallScreen : public QObject
+{
+    Q_OBJECT
+
+    TMessageRecorder Unexpected;
+    TListStore Store;
+    std::unique_ptr<TMainForm> Form;
+
+    QRect CardRect(int Position)
+    {
+        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        QPainter canvas(&scratch);
+        QRect r;
+        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
+        return r;
+    }
+
+    QPoint WidgetPoint(const QPoint &P) const
+    {
+        const TPlayArea *area = Form->ImgMain;
+        const QPointF centre = area->Origin() + (QPointF(P) + QPointF(0.5, 0.5)) * area->Scale();
+        return QPoint(qFloor(centre.x()), qFloor(centre.y()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Store.StartStore();
+        LoadSceneBitmaps();
+        InitOptFolder();
+        SeedLists(Store.DataFolder(), {3});
+    }
+
+    void init()
+    {
+        Form = std::make_unique<TMainForm>(Store);
+        Form->SetRandomSource([](int) { return 0; });
+        Form->Options().QCount = 3;
+        Form->Options().HideAnswers = 0;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void cleanup()
+    {
+        Form.reset();
+        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+    }
+
+    void opensScaledDownToFit()
+    {
+        const QRect available = Form->screen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(960, 540));
+        QVERIFY(available.contains(Form->geometry()));
+        QVERIFY(Form->width() < 778 && Form->height() < 531);
+        QCOMPARE(qRound(Form->width() * 531.0 / 778), Form->height()); // proportions kept, to a pixel
+
+        // The strip lies across the top within the window, its controls scaled with it.
+        const qreal scale = qreal(Form->PnlMenu->width()) / 778;
+        QVERIFY(scale < 1.0);
+        QVERIFY(Form->rect().contains(Form->PnlMenu->geometry()));
+        QVERIFY(Form->PnlMenu->geometry().contains(Form->CBKind->geometry()));
+        QCOMPARE(Form->SBtnNewGame->font().pixelSize(), qRound(15 * scale));
+
+        // The scene fills the rest below the strip at about the strip's scale.
+        QVERIFY(qAbs(Form->ImgMain->Scale() - scale) < 0.02);
+        QVERIFY(Form->ImgMain->Origin().y() >= Form->PnlMenu->height());
+    }
+
+    void playedThroughTheScale()
+    {
+        Form->SBtnNewGame->click();
+        QVERIFY(Form->Task().Playing());
+        const QRect card = CardRect(Form->Task().RightPos());
+        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, WidgetPoint(card.center()));
+        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->Task().LastRight());
+    }
+
+    void wholeScreenScalesTheStrip()
+    {
+        Form->SetWholeScreen(true);
+        QTRY_VERIFY(Form->WholeScreen());
+        QTRY_COMPARE(Form->size(), Form->screen()->geometry().size());
+        const qreal scale = Form->ImgMain->Scale();
+        QCOMPARE(Form->PnlMenu->height(), qRound(41 * scale));
+        QVERIFY(qAbs(Form->PnlMenu->geometry().center().x() - Form->width() / 2) <= 1);
+        Form->SetWholeScreen(false);
+        QTRY_VERIFY(!Form->WholeScreen());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A 1920x1080 screen at scale 2: 960x540 for the window, which at its own size
+    // and with its frame does not fit.
+    QTemporaryDir config;
+    QFile screens(config.filePath(QStringLiteral("screens.json")));
+    if (!screens.open(QIODevice::WriteOnly)
+        || screens.write(R"({"screens": [{"name": "FullHd", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+               < 0)
+        return 1;
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestSmallScreen test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_smallscreen.moc"

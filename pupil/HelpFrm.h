@@ -21,7 +21,9 @@ public:
     QTextEdit *REdt;
     QPushButton *BtnClose;
 
-    // The 22 lines of the help text.
+    // The help text, one line an item: the 22 lines it has always had, with the
+    // paragraphs about the classroom settings before the key list and the further
+    // keys after it.
     static QStringList HelpLines();
 
 protected:

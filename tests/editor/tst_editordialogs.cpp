@@ -2,17 +2,27 @@
 #include "WindowChecks.h"
 #include "editor/Modal.h"
 #include "editor/AboutFrm.h"
+#include "editor/AllQFrm.h"
+#include "editor/EdtMFrm.h"
 #include "editor/FormUtils.h"
 #include "editor/HelpFrm.h"
 #include "editor/KndCmFrm.h"
 #include "editor/NKindFrm.h"
 #include "editor/PrevFrm.h"
 #include "editor/QEdtFrm.h"
+#include "editor/ResultsFrm.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,6 +52,9 @@ private Q_SLOTS:
     void newListPastedText();
     void commentViewerIsReadOnly();
     void helpText();
+    void helpNamesNewerTools_data();
+    void helpNamesNewerTools();
+    void helpQuotesCaptionsAsShown();
     void pictureDialogFilterAndPreview();
 
 private:
@@ -73,6 +86,113 @@ std::unique_ptr<QDialog> MakeWindow(const QString &kind)
     }
     dialog->show();
     return dialog;
+}
+
+// The help text as the window has always shown it: eleven groups.
+const char *const OriginalHelpText[] = {
+    "Редактор позволяет составлять вопросы для заданий, которые впоследствии можно будет "
+    "использовать в программе \"Вельмо\".",
+    "Вопросы объединяются в списки: каждый список посвящён одной теме, например таблице умножения "
+    "или растениям родного края.",
+    "Каждый список хранится в отдельном файле с расширением \".vqe\".",
+    "Ученик выбирает список в главном меню программы \"Вельмо\" и получает задание из вопросов этого "
+    "списка.",
+    "",
+    "Чтобы создать новый список вопросов, нажмите кнопку \"Создать новый список вопросов\" (с "
+    "изображением карандаша).",
+    "В открывшемся окне в поле \"Название\" введите название списка, например \"Сложение до 20\", "
+    "\"Животные леса\" или \"Части речи\".",
+    "Длина названия не может превышать 50 символов.",
+    "В поле \"Комментарий\" можно кратко описать список: для какого класса он предназначен, кто его "
+    "составил и т.п.",
+    "Комментарий потом можно прочитать, нажав кнопку \"Комментарий\" в главном окне редактора. Длина "
+    "комментария не может превышать 250 символов.",
+    "Затем нажмите кнопку \"Создать\": новый список появится в поле \"Список вопросов\".",
+    "",
+    "Чтобы добавить вопрос в выбранный список, нажмите кнопку \"Добавить вопрос\".",
+    "В поле \"Вопрос\" введите текст вопроса. Длина вопроса не может превышать 400 символов.",
+    "В поле \"Правильный ответ\" введите правильный ответ на вопрос.",
+    "Неправильные ответы вводятся в группе \"Варианты неправильных ответов\": каждый новый вариант "
+    "добавляется кнопкой \"Добавить\", последний вариант убирается кнопкой \"Удалить\".",
+    "Можно ввести от одного до четырёх неправильных ответов. Длина каждого ответа не может превышать "
+    "130 символов.",
+    "Все ответы должны различаться, и в ответах нельзя использовать символ \"|\".",
+    "К каждому вопросу показывается картинка. Сначала это стандартная картинка.",
+    "Чтобы заменить её своей, нажмите кнопку \"Выбор картинки\" и выберите файл BMP, JPEG или GIF.",
+    "Слишком большие картинки автоматически уменьшаются до нужного размера.",
+    "Кнопка \"Очистить\" восстанавливает стандартную картинку.",
+    "В верхней части окна видно, как вопрос будет выглядеть в программе \"Вельмо\"; кнопка "
+    "\"Предварительный просмотр\" открывает окно \"Предварительный просмотр\" с вопросом в натуральную "
+    "величину.",
+    "Когда вопрос готов, нажмите кнопку \"Сохранить\". Если текст вопроса или ответа не помещается на "
+    "своё место, редактор сообщит об этом.",
+    "",
+    "Добавив вопросы, закройте редактор и запустите программу \"Вельмо\".",
+    "В её главном меню появятся ваши списки вопросов.",
+    "Редактор и программа \"Вельмо\" не могут работать одновременно.",
+    "",
+    "Кнопка \"Изменить\" главного окна позволяет изменить выбранный вопрос, а кнопка \"Удалить\" "
+    "удаляет его.",
+    "Переходить от вопроса к вопросу можно кнопками \"Следующий\" и \"Предыдущий\".",
+    "",
+    "Кнопка \"Удалить текущий список вопросов\" (с изображением корзины) удаляет весь список.",
+    "Будьте внимательны: вместе со списком удаляются и все его вопросы.",
+    "",
+    "Импорт и экспорт позволяют переносить списки вопросов на компьютеры других пользователей.",
+    "Например, учитель может составить список дома и перенести его на компьютер в школе.",
+    "",
+    "Чтобы сохранить список в отдельный файл, выберите его в поле \"Список вопросов\" и нажмите кнопку "
+    "\"Экспорт\".",
+    "В открывшемся окне выберите папку, в которую нужно сохранить файл,",
+    "и введите имя файла, например \"Мои вопросы по математике\".",
+    "Затем нажмите кнопку \"Сохранить\".",
+    "В выбранной папке будет создан файл \"Мои вопросы по математике.vqe\".",
+    "Этот файл можно переписать на флешку или отправить по электронной почте.",
+    "",
+    "Чтобы добавить список, полученный от другого пользователя, нажмите кнопку \"Импорт\".",
+    "В открывшемся окне выберите полученный файл с расширением \".vqe\" и нажмите кнопку \"Открыть\".",
+    "После этого список появится в поле \"Список вопросов\".",
+    "Редактор хранит собственную копию списка в папке программы,",
+    "поэтому полученный файл больше не нужен для работы.",
+    "Однако его стоит сохранить: он понадобится при переустановке программы.",
+    "Если выбранный файл повреждён или создан более новой версией редактора, он не будет "
+    "импортирован.",
+    "Импортированный список можно изменять так же, как и созданный вами.",
+    "Название и комментарий списка при импорте сохраняются.",
+    "",
+    "Для некоторых кнопок существуют быстрые клавиши: ",
+    "",
+    "\"Справка\": F1, ",
+    "\"O программе\": F12. ", // with a Latin O
+};
+// Where the original key list begins: the heading of group 10.
+constexpr qsizetype OriginalKeys = 55;
+
+QStringList OriginalHelp()
+{
+    QStringList lines;
+    for (const char *line : OriginalHelpText)
+        lines << QString::fromUtf8(line);
+    return lines;
+}
+
+// Where Block stands in Lines as consecutive lines, looking from From on; -1 when nowhere.
+qsizetype BlockAt(const QStringList &lines, const QStringList &block, qsizetype from)
+{
+    for (qsizetype i = from; i + block.size() <= lines.size(); ++i)
+        if (lines.mid(i, block.size()) == block)
+            return i;
+    return -1;
+}
+
+// The lines the help has beyond the original ones.
+QStringList NewHelpLines(const QStringList &lines)
+{
+    const QStringList original = OriginalHelp();
+    const qsizetype keys = BlockAt(lines, original.mid(OriginalKeys), OriginalKeys);
+    if (keys < 0)
+        return lines; // helpText tells what is wrong
+    return lines.mid(OriginalKeys, keys - OriginalKeys) + lines.mid(keys + original.size() - OriginalKeys);
 }
 
 } // namespace
@@ -258,20 +378,111 @@ void TestEditorDialogs::commentViewerIsReadOnly()
 void TestEditorDialogs::helpText()
 {
     const QStringList lines = THelpForm::HelpLines();
-    QCOMPARE(lines.size(), 59);
-    QCOMPARE(lines.count(QString()), 10); // eleven groups
+    const QStringList original = OriginalHelp();
+    QCOMPARE(original.size(), 59);
+    QCOMPARE(original.count(QString()), 10); // eleven groups
     QVERIFY(lines.first().startsWith(
         QStringLiteral("Редактор позволяет составлять вопросы для заданий, которые впоследствии можно будет ")));
-    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("\"Справка\": F1, "));
-    QCOMPARE(lines.last(), QStringLiteral("\"O программе\": F12. "));
-    QCOMPARE(lines.last().at(1), QLatin1Char('O')); // Latin, as it always was
+    // The original groups stay word for word: the first nine begin the help, and the
+    // key list follows the groups about the newer tools.
+    QCOMPARE(lines.mid(0, OriginalKeys), original.mid(0, OriginalKeys));
+    const qsizetype keys = BlockAt(lines, original.mid(OriginalKeys), OriginalKeys);
+    QVERIFY(keys > OriginalKeys);
+    QCOMPARE(lines.count(QStringLiteral("Для некоторых кнопок существуют быстрые клавиши: ")), 1);
+    QCOMPARE(lines.at(keys + 2), QStringLiteral("\"Справка\": F1, "));
+    QCOMPARE(lines.at(keys + 3), QStringLiteral("\"O программе\": F12. "));
+    QCOMPARE(lines.at(keys + 3).at(1), QLatin1Char('O')); // Latin, as it always was
+    // The keys of the tool strip end the text, in the style of the key list above them.
+    const QStringList stripKeys = {QString(),
+                                   QStringLiteral("Для кнопок нижней полосы тоже существуют быстрые клавиши: "),
+                                   QString(),
+                                   QStringLiteral("\"Вернуть\": Ctrl+Z, "),
+                                   QStringLiteral("\"Все вопросы\": Ctrl+L, "),
+                                   QStringLiteral("\"Печать\": Ctrl+P. ")};
+    QCOMPARE(lines.mid(keys + 4), stripKeys);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QVERIFY2(!(lines[i].isEmpty() && lines[i - 1].isEmpty()), "one empty line between groups");
+        QVERIFY2(lines[i].count(u'"') % 2 == 0, qPrintable(lines[i])); // whole quoted captions
+    }
 
     THelpForm form;
     form.show();
     QVERIFY(form.REdtMath->isReadOnly());
     QCOMPARE(form.REdtMath->toPlainText(), lines.join(QLatin1Char('\n')));
+    // The lines wrap inside the box; nothing needs scrolling sideways.
+    QCOMPARE(form.REdtMath->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(form.REdtMath->document()->idealWidth() <= form.REdtMath->viewport()->width());
+    SaveScreenshot(&form, QStringLiteral("HelpFormNewerTools"));
     QTest::mouseClick(form.BtnClose, Qt::LeftButton);
     QVERIFY(!form.isVisible());
+}
+
+// What the help says of the tools added since the original text.
+void TestEditorDialogs::helpNamesNewerTools_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addRow("tool strip") << "Внизу главного окна находится полоса кнопок";
+    QTest::addRow("undo") << "Кнопка \"Вернуть\" возвращает последний удалённый вопрос";
+    QTest::addRow("all questions") << "Кнопка \"Все вопросы\" показывает все вопросы";
+    QTest::addRow("moving questions") << "\"Выше\" и \"Ниже\"";
+    QTest::addRow("text menu") << "Кнопка \"Текст\"";
+    QTest::addRow("text export") << "\"Экспорт в текст…\"";
+    QTest::addRow("text import") << "\"Импорт из текста…\"";
+    QTest::addRow("print") << "Кнопка \"Печать\"";
+    QTest::addRow("print to PDF") << "PDF";
+    QTest::addRow("results") << "Кнопка \"Результаты\"";
+    QTest::addRow("journal file") << "VlmJournal.csv";
+    QTest::addRow("PNG pictures") << "файл PNG";
+    QTest::addRow("renaming a list") << "\"Изменение списка вопросов\"";
+}
+
+void TestEditorDialogs::helpNamesNewerTools()
+{
+    QFETCH(QString, phrase);
+    const QString added = NewHelpLines(THelpForm::HelpLines()).join(QLatin1Char('\n'));
+    QVERIFY2(added.contains(phrase), qPrintable(phrase));
+}
+
+// The help quotes the captions of the newer tools as the windows show them, and
+// names the tool strip's keys as the buttons take them.
+void TestEditorDialogs::helpQuotesCaptionsAsShown()
+{
+    QTemporaryDir dir;
+    TListStore store(dir.filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(store.DataFolder()));
+    store.CreateList({QStringLiteral("Список"), QString()});
+    TEdtMForm main(store);
+    QVERIFY(!main.StartRefused());
+    TAllQForm all(main);
+    TResultsForm results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
+    TKndCmForm comment;
+    TNKindForm change;
+    change.ForExistingList({QStringLiteral("Список"), QString()});
+
+    const QList<QPushButton *> strip = main.PnlTools->findChildren<QPushButton *>();
+    QCOMPARE(strip.size(), 5);
+    QStringList captions;
+    for (const QPushButton *button : strip)
+        captions << button->text();
+    for (const QAction *item : main.MnuText->actions())
+        captions << item->text();
+    for (const QPushButton *button : {all.BtnEdit, all.BtnUp, all.BtnDown, all.BtnCopy, all.BtnDelete, all.BtnUndo})
+        captions << button->text();
+    captions << results.TabResults->tabText(0) << results.TabResults->tabText(1) << results.BtnSave->text()
+             << main.BBtnCmt->toolTip() << comment.BtnEdit->text() << change.windowTitle() << change.BtnOK->text();
+    const QStringList lines = THelpForm::HelpLines();
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (const QString &caption : std::as_const(captions))
+        QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
+
+    for (const QPushButton *button : strip) {
+        if (button->shortcut().isEmpty())
+            continue;
+        const QString keyLine =
+            u'"' + button->text() + QStringLiteral("\": ") + button->shortcut().toString(QKeySequence::PortableText);
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(keyLine); }),
+                 qPrintable(keyLine));
+    }
 }
 
 void TestEditorDialogs::pictureDialogFilterAndPreview()

@@ -1,16 +1,69 @@
-// The help and about windows: the help text and its blue phrases, closing by Esc
-// and by the close button.
+// The help and about windows: the help text (what it has always said, word for
+// word, and what it says of the newer settings and keys), its blue phrases,
+// closing by Esc and by the close button.
 #include "pupil/AboutFrm.h"
 #include "pupil/HelpFrm.h"
+#include "pupil/OptFrm.h"
 #include "scene/VlmUtils.h"
+#include "scene/VlmUtilsInternal.h"
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 
 namespace {
 const QColor Blue(0, 0, 255);
+
+// The help text as the window has always shown it.
+const QStringList OriginalHelp = {
+    QStringLiteral("Программа \"Вельмо\""),
+    QString(),
+    QStringLiteral("Выберите в списке главного окна тему заданий (список вопросов). "),
+    QStringLiteral("После нажатия на кнопку \"Новое задание\" появится первый вопрос. "),
+    QStringLiteral("Чтобы ответить на вопрос, выберите мышью один из вариантов ответа. "),
+    QStringLiteral("В задании столько вопросов, сколько указано в настройках: от 1 до 10. "),
+    QStringLiteral("Задание выполнено, если на все вопросы даны правильные ответы. "),
+    QStringLiteral("Неправильный ответ прерывает задание, но если тема не изменилась, "),
+    QStringLiteral("следующее задание начнётся с того вопроса, на который был дан "),
+    QStringLiteral("неправильный ответ. Чтобы пропустить этот вопрос, нажмите кнопку "),
+    QStringLiteral("\"Отмена задания\", как только он появится, или отключите настройку "),
+    QStringLiteral("\"Повторить вопрос в случае неправильного ответа\". "),
+    QStringLiteral("Собственные вопросы можно добавить с помощью редактора вопросов, "),
+    QStringLiteral("который входит в комплект программы. "),
+    QString(),
+    QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: "),
+    QString(),
+    QStringLiteral("\"Новое задание / Отмена задания\": F2, "),
+    QStringLiteral("\"Настройки\": F3, "),
+    QStringLiteral("\"Справка\": F1, "),
+    QStringLiteral("\"O программе\": F12. "),
+    QString(),
+};
+// Where the original key list begins.
+constexpr int OriginalKeys = 15;
+
+// Where Block stands in Lines as consecutive lines, looking from From on; -1 when nowhere.
+qsizetype BlockAt(const QStringList &Lines, const QStringList &Block, qsizetype From)
+{
+    for (qsizetype i = From; i + Block.size() <= Lines.size(); ++i)
+        if (Lines.mid(i, Block.size()) == Block)
+            return i;
+    return -1;
+}
+
+// The lines the help has beyond the original ones.
+QStringList NewLines(const QStringList &Lines)
+{
+    const qsizetype keys = BlockAt(Lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
+    if (keys < 0)
+        return Lines; // helpText tells what is wrong
+    return Lines.mid(OriginalKeys, keys - OriginalKeys) + Lines.mid(keys + OriginalHelp.size() - OriginalKeys);
+}
 
 QColor ColorAt(QTextEdit *Edit, int Position)
 {
@@ -37,17 +90,82 @@ private Q_SLOTS:
     void helpText()
     {
         const QStringList lines = THelpForm::HelpLines();
-        QCOMPARE(lines.size(), 22);
         QCOMPARE(lines[0], QStringLiteral("Программа \"Вельмо\""));
-        QCOMPARE(lines[15], QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: "));
-        QCOMPARE(lines.mid(17, 4), (QStringList{QStringLiteral("\"Новое задание / Отмена задания\": F2, "),
-                                                QStringLiteral("\"Настройки\": F3, "),
-                                                QStringLiteral("\"Справка\": F1, "),
-                                                QStringLiteral("\"O программе\": F12. ")}));
-        for (int i : {1, 14, 16, 21})
-            QVERIFY(lines[i].isEmpty());
-        for (int i = 2; i < 14; ++i)
-            QVERIFY2(lines[i].endsWith(u' '), qPrintable(lines[i]));
+        // The original text stays word for word: its title and first paragraph begin
+        // the help, and its key list follows the paragraphs about the newer settings.
+        QCOMPARE(lines.mid(0, OriginalKeys), OriginalHelp.mid(0, OriginalKeys));
+        const qsizetype keys = BlockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
+        QVERIFY(keys > OriginalKeys);
+        QCOMPARE(lines.count(QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: ")), 1);
+        QCOMPARE(lines.mid(keys + 2, 4), (QStringList{QStringLiteral("\"Новое задание / Отмена задания\": F2, "),
+                                                      QStringLiteral("\"Настройки\": F3, "),
+                                                      QStringLiteral("\"Справка\": F1, "),
+                                                      QStringLiteral("\"O программе\": F12. ")}));
+        QVERIFY(lines.last().isEmpty());
+        for (int i = 1; i < lines.size(); ++i) {
+            // Every line of running text ends with a space, as the original lines do,
+            // and holds whole quoted phrases, so that no blue spills onto the next line.
+            QVERIFY2(lines[i].isEmpty() || lines[i].endsWith(u' '), qPrintable(lines[i]));
+            QVERIFY2(lines[i].count(u'"') % 2 == 0, qPrintable(lines[i]));
+        }
+    }
+
+    // What the help says of learning mode, the keys, reading aloud, the pupil's name
+    // and the journal, beyond the original text.
+    void newPartsNameFeatures_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addRow("learning mode") << "режим обучения";
+        QTest::addRow("after a wrong answer") << "\"После неверного ответа\"";
+        QTest::addRow("ending the task") << "\"закончить задание\"";
+        QTest::addRow("going on") << "\"показать верный ответ и продолжить\"";
+        QTest::addRow("keys 1 to 5") << "выбор ответа, по порядку карточек слева направо: от 1 до 5, ";
+        QTest::addRow("Enter") << "\"Показать варианты ответа\": Enter, ";
+        QTest::addRow("F5") << "чтение вопроса вслух: F5, ";
+        QTest::addRow("speaker button") << "Кнопка с изображением динамика";
+        QTest::addRow("reading aloud setting") << "\"Читать вопросы вслух\"";
+        QTest::addRow("F11") << ": F11 ";
+        QTest::addRow("pupil's name") << "\"Имя ученика\"";
+        QTest::addRow("journal") << "журнал";
+        QTest::addRow("journal file") << "VlmJournal.csv";
+        QTest::addRow("journal folder") << "~/.local/share/Kestrovik/Velmo/1.1/";
+        QTest::addRow("results in the editor") << "\"Результаты\"";
+    }
+    void newPartsNameFeatures()
+    {
+        QFETCH(QString, phrase);
+        const QString added = NewLines(THelpForm::HelpLines()).join(u'\n');
+        QVERIFY2(added.contains(phrase), qPrintable(phrase));
+    }
+
+    // The help quotes the settings as the settings window shows them.
+    void settingsQuotedAsShown()
+    {
+        TOptForm options(nullptr);
+        const QString text = THelpForm::HelpLines().join(u'\n');
+        const QStringList captions = {options.GBAfterWrong->title(), options.RBStopTask->text(),
+                                      options.RBShowRight->text(),   options.GBPupilName->title(),
+                                      options.ChBReadAloud->text(),  options.ChBWrQRpt->text(),
+                                      VlmScene::ShowAnswersText}; // the board's button for hidden answers
+        for (const QString &caption : captions)
+            QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
+    }
+
+    // The added lines are no wider than the original ones, so the text reads as one
+    // piece and fits the box without scrolling sideways.
+    void textFitsTheBox()
+    {
+        THelpForm form(nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QFontMetrics metrics(form.REdt->font());
+        int widest = 0;
+        for (const QString &line : OriginalHelp)
+            widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+        for (const QString &line : NewLines(THelpForm::HelpLines()))
+            QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= widest, qPrintable(line));
+        QCOMPARE(form.REdt->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(form.REdt->document()->idealWidth() <= form.REdt->viewport()->width());
     }
 
     void quotedPhrasesAreBlue_data()
@@ -61,6 +179,13 @@ private Q_SLOTS:
         QTest::addRow("key list caption") << "Новое задание / Отмена задания" << true;
         QTest::addRow("settings caption") << "Настройки" << true;
         QTest::addRow("about caption") << "O программе" << true;
+        QTest::addRow("after a wrong answer") << "После неверного ответа" << true;
+        QTest::addRow("learning mode choice") << "показать верный ответ и продолжить" << true;
+        QTest::addRow("reading aloud") << "Читать вопросы вслух" << true;
+        QTest::addRow("pupil's name") << "Имя ученика" << true;
+        QTest::addRow("show answers caption") << "Показать варианты ответа" << true;
+        QTest::addRow("journal file") << "VlmJournal.csv" << false;
+        QTest::addRow("F11") << "F11" << false;
         QTest::addRow("running text") << "Выберите в списке" << false;
         QTest::addRow("key name") << "F12." << false;
         QTest::addRow("shortcut line") << "Для всех кнопок меню" << false;

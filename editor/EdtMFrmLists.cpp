@@ -3,6 +3,7 @@
 #include "editor/FormUtils.h"
 #include "editor/KndCmFrm.h"
 #include "editor/NKindFrm.h"
+#include "listsource/ListSourceWriter.h"
 #include "platform/Messages.h"
 #include "store/VEdUtils.h"
 
@@ -171,6 +172,11 @@ void TEdtMForm::WarnOfNameTwice(int Imported, const QString &SourceName)
 
 void TEdtMForm::BBtnExportClick()
 {
+    if (CBTKind->currentIndex() < 0)
+        return;
+    // Suggested under the list's name, as the teacher knows it.
+    const TEdtFileInfo &list = SelectedList();
+    SDlg.FileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
     QString FileName = RunFileDialog(this, SDlg);
     if (FileName.isEmpty())
         return;

@@ -64,6 +64,23 @@ void ShowTextReport(QWidget *parent, const QString &summary, const QStringList &
     ExecModal(form);
 }
 
+// Where an export to text put its files: the folder in the summary, then each file's
+// full path on a line of its own, to be selected and copied.
+void ShowExportedFiles(QWidget *parent, const TListSourceExport &source, const QString &folder)
+{
+    const QString where = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    QString summary = QStringLiteral("Список %1 записан в папку %2: текст списка — файл %3")
+                          .arg(Quoted(source.ListName()), where, Quoted(source.SourceFileName()));
+    if (source.PictureCount() > 0)
+        summary += QStringLiteral(", картинки вопросов (%1) — файлы рядом с ним").arg(source.PictureCount());
+    summary += QStringLiteral(". Из текста список снова собирает «Импорт из текста…».");
+    QStringList paths;
+    for (const QString &name : source.FileNames())
+        paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name));
+    TTextReportForm form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
+    ExecModal(form);
+}
+
 } // namespace
 
 void TEdtMForm::CreateTextButton()
@@ -91,17 +108,21 @@ void TEdtMForm::MniTextExportClick()
 {
     if (CBTKind->currentIndex() < 0)
         return;
+    const TEdtFileInfo &list = SelectedList();
+    // Named after the list, as the teacher knows it; the list file's number says nothing.
+    // The folder dialog's caption names the file it is chosen for.
+    TxtFDlg.Title = QStringLiteral("Папка для файла %1 и картинок к нему")
+                        .arg(Quoted(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
     const QString folder = RunFileDialog(this, TxtFDlg);
     if (folder.isEmpty())
         return;
     try {
-        const TEdtFileInfo &list = SelectedList();
-        // Named after the list, as the teacher knows it; the list file's number says nothing.
-        const TListSourceExport source(list.FileName, list.Info.Name);
+        const TListSourceExport source(list.FileName);
         const QStringList taken = TakenFiles(folder, source.FileNames());
         if (!taken.isEmpty() && !ShowWarning(TakenFilesQuestion(folder, taken), TMsgButtons::YesNo))
             return;
         source.Write(folder);
+        ShowExportedFiles(this, source, folder);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }

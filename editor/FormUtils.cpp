@@ -2,6 +2,7 @@
 #include "platform/Messages.h"
 #include "store/QuestionRules.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +18,29 @@ qsizetype StoredLength(const QString &text)
     return text.size() + text.count(QLatin1Char('\n'));
 }
 
+// A push button whose shortcut clicks it at once, one click a press. A plain
+// button's shortcut shows it pressed for a moment and clicks at the end of it,
+// dropping every press that comes meanwhile: Ctrl+Down pressed quickly 29 times
+// moved a question only a few places.
+class TShortcutButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            const auto *pressed = static_cast<QShortcutEvent *>(event);
+            if (!pressed->isAmbiguous() && !shortcut().isEmpty() && pressed->key() == shortcut()) {
+                click(); // does nothing while the button is disabled
+                return true;
+            }
+        }
+        return QPushButton::event(event);
+    }
+};
+
 } // namespace
 
 
@@ -31,7 +55,7 @@ void SetBackground(QWidget *widget, const QColor &colour)
 QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut)
 {
-    auto *button = new QPushButton(caption, parent);
+    QPushButton *button = new TShortcutButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     // Fusion's button hint leaves a longer caption too little room for its frame.
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);

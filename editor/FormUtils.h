@@ -25,7 +25,8 @@ T *Place(T *control, const char *name, int left, int top, int width, int height)
 }
 
 // A push button of a row of tools, named after its member, wide enough for its
-// caption; the hint names the shortcut when there is one.
+// caption; the hint names the shortcut when there is one, and each press of the
+// shortcut clicks the button at once, however quickly the presses come.
 QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut);
 

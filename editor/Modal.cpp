@@ -117,6 +117,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRe
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     }
+    if (request.Kind == TFileDialogRequest::Save && !request.FileName.isEmpty())
+        dialog->selectFile(request.FileName);
+    if (!request.Title.isEmpty())
+        dialog->setWindowTitle(request.Title);
     if (request.PicturePreview)
         AddPicturePreview(*dialog);
     return dialog;

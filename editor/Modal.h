@@ -29,6 +29,8 @@ struct TFileDialogRequest
     QString Filter;
     QString DefaultExt; // without the dot; "" for none
     bool PicturePreview = false; // shows the picture under the cursor beside the files
+    QString FileName = QString(); // Save: the name suggested in the dialog; "" for none
+    QString Title = QString();    // the dialog's caption; "" for the platform's own
 };
 
 // The chosen file's (or folder's) full path, or empty when the user cancelled.

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 
 namespace {
 constexpr int ClientWidth = 380;
@@ -22,6 +23,13 @@ TNKindForm::TNKindForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true)
     Lbl1 = PlaceLabel(new QLabel(QStringLiteral("Название:"), this), "Lbl1", 8, 8);
     EdtKind = Place(new QLineEdit(this), "EdtKind", 8, 24, 361, 23);
     EdtKind->setFont(editFont);
+    LblKindLimit = new QLabel(this);
+    LblKindLimit->setObjectName(QStringLiteral("LblKindLimit"));
+    LblKindLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette limitPalette = LblKindLimit->palette();
+    limitPalette.setColor(QPalette::WindowText, Qt::red);
+    LblKindLimit->setPalette(limitPalette);
+    LblKindLimit->hide();
     Lbl2 = PlaceLabel(new QLabel(QStringLiteral("Комментарий:"), this), "Lbl2", 8, 56);
     MemoCmt = Place(new TMemo(this), "MemoCmt", 8, 72, 361, 121);
     MemoCmt->setFont(editFont);
@@ -46,6 +54,10 @@ void TNKindForm::FormCreate()
 {
     EdtKind->setMaxLength(MaxListNameLength);
     MemoCmt->MaxLength = MaxListCommentLength;
+    LblKindLimit->setText(QStringLiteral("Не больше %1 символов").arg(MaxListNameLength));
+    // Right-aligned to the edit's right edge, on the line of "Название:".
+    const int width = LblKindLimit->sizeHint().width();
+    LblKindLimit->setGeometry(EdtKind->geometry().right() + 1 - width, Lbl1->y(), width, Lbl1->height());
 }
 
 void TNKindForm::ForExistingList(const TListInfo &Info)
@@ -62,4 +74,5 @@ void TNKindForm::EdtKindChange()
     if (MakeStorable(EdtKind))
         return; // the handler ran again for the cleaned text
     BtnOK->setEnabled(!Breaks(ListNameProblems(EdtKind->text()), TRule::Empty));
+    LblKindLimit->setVisible(EdtKind->text().size() >= EdtKind->maxLength());
 }

@@ -18,6 +18,9 @@ public:
 
     QLabel *Lbl1;
     QLineEdit *EdtKind;
+    // Beside "Название:" while the name is as long as a list name may be: the
+    // field takes nothing more, and says so.
+    QLabel *LblKindLimit;
     QLabel *Lbl2;
     TMemo *MemoCmt;
     QPushButton *BtnOK;

@@ -30,6 +30,45 @@ constexpr int ThumbMargin = 8;       // the thumbnail is fitted into its box les
 constexpr int NoFitTop = 315;        // the line between the preview and the question's group
 
 const QString NoFitMessage = QStringLiteral("Текст не помещается.");
+const QString CannotSaveYetMessage = QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
+                                                    "и все варианты неправильных ответов (нужен хотя бы один).");
+
+QString Quoted(const QString &text)
+{
+    return QStringLiteral("«%1»").arg(text);
+}
+
+// "«a», «A» и «a »": the answers of one group as the author typed them.
+QString Enumerated(const QStringList &answers)
+{
+    QStringList quoted;
+    for (const QString &a : answers)
+        quoted << Quoted(a);
+    const QString last = quoted.takeLast();
+    return quoted.isEmpty() ? last : quoted.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+}
+
+// Names each group of answers that read alike (the rules' LookAlikeAnswer), "; " between groups.
+QString LookAlikeGroups(const TStrLst &answers)
+{
+    QList<int> firsts;
+    QList<QStringList> groups;
+    for (const TRuleProblem &p : QuestionProblems(QString(), answers)) {
+        if (p.Rule != TRule::LookAlikeAnswer)
+            continue;
+        qsizetype group = firsts.indexOf(p.SameAs);
+        if (group < 0) {
+            firsts << p.SameAs;
+            groups << QStringList{answers[p.SameAs]};
+            group = groups.size() - 1;
+        }
+        groups[group] << answers[p.Answer];
+    }
+    QStringList named;
+    for (const QStringList &g : groups)
+        named << Enumerated(g);
+    return named.join(QStringLiteral("; "));
+}
 
 // The background of the standard picture, left out of its thumbnail.
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
@@ -190,8 +229,7 @@ void TQEdtForm::reject()
         if (BtnOK->isEnabled())
             accept();
         else
-            ShowNotice(QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
-                                      "и все варианты неправильных ответов (нужен хотя бы один)."));
+            ShowNotice(CannotSaveYetMessage);
         break;
     case TMsgChoice::No:
         QDialog::reject();
@@ -206,11 +244,14 @@ void TQEdtForm::reject()
 
 void TQEdtForm::MakeQuestion(TVQuery &Q) const
 {
-    Q.Text = EdtQText->text();
+    // Spaces at the ends of a text show nowhere: the question keeps none.
+    Q.Text = EdtQText->text().trimmed();
     Q.DefPicture = FDefPicture;
     if (!FDefPicture)
         Q.Picture = FPicture;
-    Q.Answers = GetAnswers();
+    Q.Answers.clear();
+    for (const QString &answer : GetAnswers())
+        Q.Answers << answer.trimmed();
 }
 
 TStrLst TQEdtForm::GetAnswers() const
@@ -256,12 +297,27 @@ void TQEdtForm::UpdatePreview()
 
 bool TQEdtForm::FormCloseQuery()
 {
-    if (!AnswersDistinct(GetAnswers())) {
+    const TStrLst typed = GetAnswers();
+    if (!AnswersDistinct(typed)) {
         ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают."));
         return false;
     }
     TVQuery Q;
     MakeQuestion(Q);
+    // A text of spaces alone would be stored empty.
+    if (Breaks(QuestionProblems(Q.Text, Q.Answers), TRule::Empty)) {
+        ShowNotice(CannotSaveYetMessage);
+        return false;
+    }
+    // Answers that differ only in letter case or spaces give the pupil two cards reading the same.
+    const QString alike = LookAlikeGroups(typed);
+    if (!alike.isEmpty()) {
+        ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают: %1.\r\n"
+                                  "Большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
+                                  "а несколько пробелов подряд считаются одним.")
+                       .arg(alike));
+        return false;
+    }
     QPainter canvas(&FSceneBmp);
     if (!QuestionFits(canvas, Q)) {
         ShowNotice(NoFitMessage);
@@ -370,7 +426,11 @@ void TQEdtForm::SetWrongAnswers(const TStrLst &Answers)
 
 void TQEdtForm::BitBtnIncClick()
 {
+    const int before = WrongAnswerCount();
     AddWrongAnswer(QString());
+    // What the author types next goes into the new answer.
+    if (WrongAnswerCount() > before)
+        WrongAnswerEdits().last()->setFocus(Qt::OtherFocusReason);
 }
 
 void TQEdtForm::BitBtnDecClick()

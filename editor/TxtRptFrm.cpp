@@ -16,11 +16,12 @@ constexpr int MinClientHeight = 300;
 constexpr int MemoFontPixels = 12;
 } // namespace
 
-TTextReportForm::TTextReportForm(const QString &Summary, const QStringList &Lines, QWidget *parent)
+TTextReportForm::TTextReportForm(const QString &Summary, const QStringList &Lines, QWidget *parent,
+                                 const QString &Title)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TextReportForm"));
-    setWindowTitle(QStringLiteral("Импорт из текста"));
+    setWindowTitle(Title);
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setMinimumSize(MinClientWidth, MinClientHeight);
     resize(MinClientWidth, MinClientHeight);

@@ -89,14 +89,15 @@ QString Unescape(const QString &value, QString &problem)
             });
             const ushort code = hex ? digits.toUShort(nullptr, 16) : 0;
             if (!hex) {
-                problem = QStringLiteral("после «\\u» нужны четыре шестнадцатеричные цифры");
+                problem = QStringLiteral("после «\\u» должны идти четыре шестнадцатеричные цифры");
                 return {};
             }
             text += QChar(code);
             i += 4;
         } else {
             problem = QStringLiteral("неизвестная последовательность «\\%1»: в строке, которая начинается с «\\», "
-                                     "обратная черта пишется «\\\\»")
+                                     "после обратной черты должно стоять «\\», «n», «r», «t», «s» или «uXXXX»; "
+                                     "сама обратная черта пишется «\\\\»")
                           .arg(next);
             return {};
         }
@@ -176,7 +177,7 @@ void CheckListInfo(const TSourceList &list, TSourceReport &report)
     for (const TRuleProblem &p : ListNameProblems(list.Info.Name)) {
         if (p.Rule == TRule::Empty)
             report.AddError(list.Path, list.NameLine ? list.NameLine : SourceFirstLine,
-                            p.Message + QStringLiteral(" (строка «name: ...»)"));
+                            p.Message + QStringLiteral(": до первого вопроса должна стоять строка «name: ...»"));
         else
             report.AddError(list.Path, list.NameLine, p.Message);
     }
@@ -189,10 +190,10 @@ void CheckListInfo(const TSourceList &list, TSourceReport &report)
 void CheckQuestion(const QString &path, const TSourceQuestion &q, TSourceReport &report)
 {
     if (q.Correct.isEmpty())
-        report.AddError(path, q.Line, QStringLiteral("нет правильного ответа (строки «= ...»)"));
+        report.AddError(path, q.Line, QStringLiteral("нет правильного ответа: у вопроса должна быть строка «= ...»"));
     for (int i = 1; i < q.Correct.size(); ++i)
         report.AddError(path, q.Correct[i].Line,
-                        QStringLiteral("второй правильный ответ: правильный ответ только один"));
+                        QStringLiteral("второй правильный ответ: у вопроса должна быть одна строка «= ...»"));
 
     const QList<TSourceAnswer> answers = q.Correct + q.Wrong;
     TStrLst texts;
@@ -205,13 +206,19 @@ void CheckQuestion(const QString &path, const TSourceQuestion &q, TSourceReport 
             continue;
         if (p.Answer == NoAnswerIndex)
             report.AddError(path, q.Line,
-                            p.Rule == TRule::NoWrongAnswer ? p.Message + QStringLiteral(" (строки «- ...»)")
+                            p.Rule == TRule::NoWrongAnswer ? p.Message + QStringLiteral(": у вопроса должна быть хотя бы одна строка «- ...»")
                                                            : p.Message);
-        else if (p.Answer < answers.size())
+        else if (p.Answer >= answers.size())
+            continue;
+        else if (p.Rule == TRule::DuplicateAnswer)
             report.AddError(path, answers[p.Answer].Line,
-                            p.Rule == TRule::DuplicateAnswer
-                                ? p.Message + QStringLiteral(" в строке %1").arg(answers[p.SameAs].Line)
-                                : p.Message);
+                            p.Message + QStringLiteral(" в строке %1").arg(answers[p.SameAs].Line));
+        else if (p.Rule == TRule::LookAlikeAnswer)
+            report.AddError(path, answers[p.Answer].Line,
+                            LookAlikeAnswerMessage(answers[p.Answer].Text, answers[p.SameAs].Text,
+                                                   QStringLiteral(" в строке %1").arg(answers[p.SameAs].Line)));
+        else
+            report.AddError(path, answers[p.Answer].Line, p.Message);
     }
 }
 
@@ -329,8 +336,12 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString decoded = decoder(raw);
         if (decoder.hasError()) {
-            Report.AddError(Path, lineNumber, QStringLiteral("строка не в кодировке UTF-8"));
-            continue;
+            // A file in another encoding fails at every line with a letter outside ASCII;
+            // the lines after the first would only be misread, so reading stops here.
+            Report.AddError(Path, lineNumber,
+                            QStringLiteral("строка не в кодировке UTF-8: источник списка должен быть сохранён "
+                                           "в кодировке UTF-8, дальше файл не читается"));
+            break;
         }
         QString line = decoded.trimmed();
         if (line.isEmpty() || line.startsWith(CommentMark))
@@ -343,7 +354,7 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         QString rest;
         if (!SplitLine(line, key, rest)) {
             Report.AddError(Path, lineNumber,
-                            QStringLiteral("непонятная строка: строка начинается с «?», «=», «-», «#», "
+                            QStringLiteral("непонятная строка: строка должна начинаться с «?», «=», «-», «#», "
                                            "«name:», «comment:» или «picture:»"));
             continue;
         }
@@ -369,15 +380,17 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         case TSourceKey::Correct:
         case TSourceKey::Wrong:
             if (!question)
-                Report.AddError(Path, lineNumber, QStringLiteral("ответ стоит до первого вопроса"));
+                Report.AddError(Path, lineNumber, QStringLiteral("ответ стоит до первого вопроса: строки ответов «= ...» и «- ...» "
+                                                              "должны идти после строки вопроса «? ...»"));
             else
                 (key == TSourceKey::Correct ? question->Correct : question->Wrong).append({lineNumber, text});
             break;
         case TSourceKey::Picture:
             if (!question) {
-                Report.AddError(Path, lineNumber, QStringLiteral("картинка стоит до первого вопроса"));
+                Report.AddError(Path, lineNumber, QStringLiteral("картинка стоит до первого вопроса: строка «picture: ...» "
+                                                              "должна идти после строки вопроса «? ...»"));
             } else if (question->PictureLine) {
-                Report.AddError(Path, lineNumber, QStringLiteral("у вопроса уже есть картинка"));
+                Report.AddError(Path, lineNumber, QStringLiteral("у вопроса уже есть картинка: у вопроса должно быть не больше одной строки «picture: ...»"));
             } else {
                 question->PictureLine = lineNumber;
                 question->PicturePath = text;
@@ -387,10 +400,11 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         case TSourceKey::Comment:
             if (question) {
                 Report.AddError(Path, lineNumber,
-                                QStringLiteral("название и комментарий списка пишутся до первого вопроса"));
+                                QStringLiteral("название и комментарий списка стоят после вопроса: строки «name: ...» и "
+                                               "«comment: ...» должны идти до первого вопроса"));
             } else if (key == TSourceKey::Name) {
                 if (list.NameLine)
-                    Report.AddError(Path, lineNumber, QStringLiteral("название списка уже указано"));
+                    Report.AddError(Path, lineNumber, QStringLiteral("название списка уже указано: строка «name: ...» должна быть одна"));
                 list.NameLine = lineNumber;
                 list.Info.Name = text;
             } else {
@@ -412,7 +426,7 @@ void CheckListSource(TSourceList &List, TSourceReport &Report)
     const QString &path = List.Path;
     CheckListInfo(List, Report);
     if (List.Questions.isEmpty())
-        Report.AddError(path, SourceFirstLine, QStringLiteral("в списке нет вопросов (строки «? ...»)"));
+        Report.AddError(path, SourceFirstLine, QStringLiteral("в списке нет вопросов: каждый вопрос должен начинаться строкой «? ...»"));
 
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     for (TSourceQuestion &q : List.Questions) {

@@ -7,6 +7,7 @@
 #include "store/ListFileReader.h"
 #include "store/VEdUtils.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -51,6 +52,15 @@ QString SafeFileBaseName(const QString &Text, const QString &Fallback)
     return name;
 }
 
+QString ListSourceBaseName(const QString &ListName, const QString &ListPath)
+{
+    return SafeFileBaseName(ListName, SafeFileBaseName(QFileInfo(ListPath).completeBaseName(), QStringLiteral("список")));
+}
+
+TListSourceExport::TListSourceExport(const QString &ListPath) : TListSourceExport(ListPath, QString())
+{
+}
+
 TListSourceExport::TListSourceExport(const QString &ListPath, const QString &BaseName)
     : FListPath(ListPath), FBaseName(SafeFileBaseName(BaseName, QStringLiteral("список")))
 {
@@ -58,6 +68,8 @@ TListSourceExport::TListSourceExport(const QString &ListPath, const QString &Bas
     TListInfo info;
     ReadListInfo(ListPath, info);
     FListName = info.Name;
+    if (BaseName.isNull())
+        FBaseName = ListSourceBaseName(info.Name, ListPath);
     FQuestions = ReadListQuestions(ListPath);
     const QList<TListQuestion> &questions = FQuestions;
     FQuestionCount = int(questions.size());

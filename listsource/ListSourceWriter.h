@@ -16,6 +16,8 @@ public:
     // Reads the list's description and questions; throws EVelmoError naming the
     // file when it cannot be read.
     TListSourceExport(const QString &ListPath, const QString &BaseName);
+    // The same, the files named after the list's own name (ListSourceBaseName).
+    explicit TListSourceExport(const QString &ListPath);
 
     // The names of the files Write makes: the source first, then the pictures.
     QStringList FileNames() const;
@@ -50,3 +52,8 @@ private:
 // the Windows reserve (CON, NUL, COM1, ...) gets "_" at its end. Fallback when
 // nothing is left.
 QString SafeFileBaseName(const QString &Text, const QString &Fallback);
+
+// The base of the file names a list is written out under: its name as a safe file
+// name, or, when nothing of the name is left, the base name of its list file
+// ("0" for "0.vqe"). A teacher knows a list by its name, not by its file.
+QString ListSourceBaseName(const QString &ListName, const QString &ListPath);

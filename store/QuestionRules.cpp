@@ -85,16 +85,39 @@ TRuleProblems QuestionProblems(const QString &Text, const TStrLst &Answers)
         problems << AnswerProblems(QString(), 0); // the correct answer is missing
     for (qsizetype i = 0; i < Answers.size(); ++i) {
         problems << AnswerProblems(Answers[i], int(i));
-        for (qsizetype j = 0; j < i; ++j)
-            if (Answers[j] == Answers[i]) {
-                TRuleProblem duplicate = Problem(TRule::DuplicateAnswer, int(i),
-                                                 QStringLiteral("ответ %1 уже есть").arg(Quoted(Answers[i])));
-                duplicate.SameAs = int(j);
-                problems << duplicate;
-                break;
-            }
+        const auto earlier = Answers.cbegin();
+        const auto same = std::find(earlier, earlier + i, Answers[i]);
+        if (same != earlier + i) {
+            TRuleProblem duplicate = Problem(TRule::DuplicateAnswer, int(i),
+                                             QStringLiteral("ответ %1 уже есть").arg(Quoted(Answers[i])));
+            duplicate.SameAs = int(same - earlier);
+            problems << duplicate;
+            continue;
+        }
+        // Answers with nothing to read are told of as empty or as holding control characters.
+        const QString key = SameAnswerKey(Answers[i]);
+        if (key.isEmpty())
+            continue;
+        const auto alike = std::find_if(earlier, earlier + i, [&key](const QString &a) { return SameAnswerKey(a) == key; });
+        if (alike != earlier + i) {
+            TRuleProblem lookAlike = Problem(TRule::LookAlikeAnswer, int(i), LookAlikeAnswerMessage(Answers[i], *alike));
+            lookAlike.SameAs = int(alike - earlier);
+            problems << lookAlike;
+        }
     }
     return problems;
+}
+
+QString SameAnswerKey(const QString &Answer)
+{
+    return Answer.simplified().toCaseFolded();
+}
+
+QString LookAlikeAnswerMessage(const QString &Answer, const QString &Earlier, const QString &Where)
+{
+    return QStringLiteral("ответ %1 совпадает с %2%3: большие и маленькие буквы не различаются, "
+                          "пробелы по краям не в счёт, несколько пробелов подряд — как один")
+        .arg(Quoted(Answer), Quoted(Earlier), Where);
 }
 
 TRuleProblems ListNameProblems(const QString &Name)

@@ -27,6 +27,7 @@ enum class TRule
     NoWrongAnswer,       // fewer than MinWrongAnswers wrong answers
     TooManyWrongAnswers, // one problem for each wrong answer past MaxWrongAnswers
     DuplicateAnswer,     // one problem for each answer equal to an earlier one
+    LookAlikeAnswer,     // one problem for each answer that reads as an earlier one (SameAnswerKey)
 };
 
 // The Answer of a problem about the question text or the number of answers.
@@ -36,16 +37,24 @@ struct TRuleProblem
 {
     TRule Rule = TRule::Empty;
     int Answer = NoAnswerIndex; // the answer it is about, 0 being the correct one
-    int SameAs = NoAnswerIndex; // DuplicateAnswer: the earlier answer it repeats
+    int SameAs = NoAnswerIndex; // DuplicateAnswer, LookAlikeAnswer: the earliest answer it repeats
     QString Message;            // Russian, e.g. "ответ «12» уже есть"
 };
 
 using TRuleProblems = QList<TRuleProblem>;
 
 // Every problem of a question (Answers[0] the correct answer): the text's first,
-// then the number of wrong answers, then each answer's in order. Answers are
-// compared exactly, letter case and spaces included.
+// then the number of wrong answers, then each answer's in order. An answer equal
+// to an earlier one is a DuplicateAnswer; one that differs from an earlier one only
+// in letter case or in spaces (SameAnswerKey) is a LookAlikeAnswer, since a pupil
+// would see two cards reading the same (answers of spaces alone are left to the
+// other rules).
 TRuleProblems QuestionProblems(const QString &Text, const TStrLst &Answers);
+// What two answers that read the same share: the text without the spaces at its
+// ends, each run of spaces inside as one, letter case folded.
+QString SameAnswerKey(const QString &Answer);
+// "ответ «кошка» совпадает с «Кошка»" + Where (e.g. " в строке 3") + the rule of the comparison.
+QString LookAlikeAnswerMessage(const QString &Answer, const QString &Earlier, const QString &Where = QString());
 // Every problem of one answer's own text (Index 0 the correct answer).
 TRuleProblems AnswerProblems(const QString &Answer, int Index);
 // Every problem of a list's name and of its comment (which may be empty and holds CR LF line breaks).

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void escCloses();
     void newListCreateButton();
     void newListLimits();
+    void newListNameLimitIsShown();
     void newListEnterKeys();
     void newListRefusesForeignCharacters();
     void newListPastedText_data();
@@ -286,6 +287,45 @@ void TestEditorDialogs::newListLimits()
     QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('p')));
     form.MemoCmt->paste();
     QCOMPARE(form.MemoCmt->Text(), QString(250, QLatin1Char('p')));
+}
+
+// The name field takes no more than a list name may hold and says so beside its
+// caption, with nothing else moved; short of the limit it says nothing. The same
+// field changes an existing list's name.
+void TestEditorDialogs::newListNameLimitIsShown()
+{
+    TNKindForm form;
+    form.show();
+    const QRect caption = form.Lbl1->geometry();
+    const QRect edit = form.EdtKind->geometry();
+    QVERIFY(form.LblKindLimit->isHidden());
+    QTest::keyClicks(form.EdtKind, QString(49, QLatin1Char('n')));
+    QVERIFY(form.LblKindLimit->isHidden());
+    QTest::keyClicks(form.EdtKind, QString(11, QLatin1Char('n')));
+    QCOMPARE(form.EdtKind->text().size(), 50);
+    QVERIFY(form.LblKindLimit->isVisible());
+    QCOMPARE(form.LblKindLimit->text(), QStringLiteral("Не больше 50 символов"));
+    QCOMPARE(form.Lbl1->geometry(), caption);
+    QCOMPARE(form.EdtKind->geometry(), edit);
+    QVERIFY(!form.LblKindLimit->geometry().intersects(caption));
+    QVERIFY(!form.LblKindLimit->geometry().intersects(edit));
+    QVERIFY(form.rect().contains(form.LblKindLimit->geometry()));
+    QVERIFY2(ClippedCaptions(&form).isEmpty(), qPrintable(ClippedCaptions(&form).join(QLatin1String("; "))));
+    SaveScreenshot(&form, QStringLiteral("NKindForm-name-limit"));
+    QTest::keyClick(form.EdtKind, Qt::Key_Backspace);
+    QVERIFY(form.LblKindLimit->isHidden());
+
+    // A pasted name longer than the limit is cut, and that is said too.
+    form.EdtKind->clear();
+    QGuiApplication::clipboard()->setText(QString(70, QLatin1Char('p')));
+    form.EdtKind->paste();
+    QCOMPARE(form.EdtKind->text(), QString(50, QLatin1Char('p')));
+    QVERIFY(form.LblKindLimit->isVisible());
+
+    TNKindForm change;
+    change.ForExistingList({QString(50, u'ж'), QString()});
+    change.show();
+    QVERIFY(change.LblKindLimit->isVisible());
 }
 
 void TestEditorDialogs::newListEnterKeys()

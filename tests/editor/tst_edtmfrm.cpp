@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void importNameTwice();
     void exportList_data();
     void exportList();
+    void exportSuggestsTheListsName_data();
+    void exportSuggestsTheListsName();
     void noDataFolder();
     void registryNotSaved_data();
     void registryNotSaved();
@@ -90,6 +93,8 @@ private Q_SLOTS:
     void allQuestionsShowsTheList();
     void allQuestionsEdits();
     void allQuestionsMovesCopiesDeletes();
+    void allQuestionsQuickPresses_data();
+    void allQuestionsQuickPresses();
     void allQuestionsReadsShownPictures();
 
 private:
@@ -968,6 +973,36 @@ void TestEdtMForm::exportList()
     QVERIFY(!QFile::exists(FStore->DataFolder() + QStringLiteral("copy.vqe")));
 }
 
+void TestEdtMForm::exportSuggestsTheListsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("suggested");
+    QTest::addRow("plain name") << "Сложение до 20" << "Сложение до 20.vqe";
+    QTest::addRow("signs a file name cannot hold") << "Дроби 1/2: что больше?" << "Дроби 1_2_ что больше_.vqe";
+    QTest::addRow("nothing left: the stored name") << "..." << "0.vqe";
+}
+
+// The export dialog offers the list's name as the file name, as a file may be named.
+void TestEdtMForm::exportSuggestsTheListsName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, suggested);
+    AddList(name, 1);
+    QCOMPARE(QFileInfo(FStore->FileList()[0].FileName).fileName(), QStringLiteral("0.vqe"));
+    const auto form = Open();
+    QString offered;
+    const TFileDialogHandler old = SetFileDialogHandler([&offered](const TFileDialogRequest &request) {
+        offered = request.FileName;
+        return QString(); // cancelled
+    });
+    const auto restore = qScopeGuard([&old] { SetFileDialogHandler(old); });
+    QTest::mouseClick(form->BBtnExport, Qt::LeftButton);
+    QCOMPARE(offered, suggested);
+    QVERIFY(FMessages->Texts().isEmpty());
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(form.get(), form->SDlg);
+    QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
+}
+
 void TestEdtMForm::noDataFolder()
 {
     const auto form = Open();
@@ -1348,6 +1383,43 @@ void TestEdtMForm::allQuestionsMovesCopiesDeletes()
     QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
     QVERIFY(FMessages->Texts().isEmpty());
     CheckCounters(*form, 5, 3);
+}
+
+void TestEdtMForm::allQuestionsQuickPresses_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("to");
+    QTest::addRow("29 places down") << 0 << 1 << 29;
+    QTest::addRow("29 places up") << 30 << -1 << 1;
+    QTest::addRow("down past the end") << 20 << 1 << 30;
+}
+
+// Ctrl+Down or Ctrl+Up pressed 29 times in a row, without a pause between the
+// presses: every press moves the question one place, until it reaches an end.
+void TestEdtMForm::allQuestionsQuickPresses()
+{
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(int, to);
+    constexpr int Count = 31;
+    constexpr int Presses = 29;
+    const int index = AddList(QStringLiteral("Длинный"), Count);
+    const auto form = Open();
+    FActions << [&](QDialog &dialog) {
+        TAllQForm &all = AllOf(dialog);
+        Activate(&all);
+        all.SelectRows({from}, from);
+        for (int i = 0; i < Presses; ++i)
+            QTest::keyClick(all.GridQuestions, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
+        QTRY_COMPARE(TextsOf(*FStore, index).indexOf(TextOf(from + 1)), to);
+        QCOMPARE(all.SelectedRows(), QList<int>{to});
+        QCOMPARE(all.CurrentRow(), to);
+    };
+    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QCOMPARE(TextsOf(*FStore, index).size(), Count);
+    QVERIFY(FMessages->Texts().isEmpty());
 }
 
 // Pictures are read only for the rows shown, after the table has painted.

@@ -9,6 +9,7 @@
 #include "scene/VlmUtils.h"
 #include "store/BmpImage.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void forbiddenCharacters();
     void wrongAnswerLayout_data();
     void wrongAnswerLayout();
+    void typingAfterAddGoesIntoTheNewAnswer();
     void wrongAnswersAtMostFour();
     void removeTakesTheLast();
     void saveChecks_data();
@@ -79,6 +81,14 @@ const QString SaveChanges = QStringLiteral("Сохранить изменени�
 const QString CannotSaveYet = QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
                                              "и все варианты неправильных ответов (нужен хотя бы один).");
 const QString KeepPicture = QStringLiteral("Оставить эту картинку?");
+
+QString LookAlike(const char *answers)
+{
+    return QStringLiteral("Некоторые варианты ответов совпадают: %1.\r\n"
+                          "Большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
+                          "а несколько пробелов подряд считаются одним.")
+        .arg(QString::fromUtf8(answers));
+}
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
 // The scene of a question as the pupil program draws it, none highlighted.
@@ -259,9 +269,29 @@ void TestQEdtForm::wrongAnswerLayout()
         QVERIFY(edits[k]->isVisible());
         QCOMPARE(edits[k]->maxLength(), 130);
     }
-    QVERIFY(!edits.last()->hasFocus()); // a new edit does not take the focus
+    QCOMPARE(FForm->focusWidget(), edits.last()); // "Добавить" puts the cursor into the new edit
     QCOMPARE(FForm->BitBtnInc->isEnabled(), count < 4);
     QVERIFY(FForm->BitBtnDec->isEnabled());
+}
+
+// The author clicks "Добавить" and types on: the text lands in the new wrong
+// answer, not in the field the cursor was in before. Filling the dialog with a
+// stored question's answers moves no cursor.
+void TestQEdtForm::typingAfterAddGoesIntoTheNewAnswer()
+{
+    FForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->EdtAwr->setFocus();
+    TypeText(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    TypeText(QApplication::focusWidget(), QStringLiteral("11"));
+    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    TypeText(QApplication::focusWidget(), QStringLiteral("13"));
+    QCOMPARE(FForm->GetAnswers(), (QStringList{"12", "11", "13"}));
+
+    FForm->EdtQText->setFocus();
+    FForm->SetWrongAnswers({"12", "1", "2"});
+    QCOMPARE(QApplication::focusWidget(), FForm->EdtQText);
 }
 
 void TestQEdtForm::wrongAnswersAtMostFour()
@@ -298,8 +328,17 @@ void TestQEdtForm::saveChecks_data()
     QTest::addRow("distinct") << "Кто мяукает?" << QStringList{"кошка", "собака"} << "";
     QTest::addRow("correct equals a wrong one") << "Кто?" << QStringList{"кошка", "собака", "кошка"} << EqualAnswers;
     QTest::addRow("two wrong ones equal") << "Кто?" << QStringList{"кошка", "рак", "рак"} << EqualAnswers;
-    QTest::addRow("letter case differs") << "Кто?" << QStringList{"Кошка", "кошка"} << "";
-    QTest::addRow("trailing space differs") << "Кто?" << QStringList{"кошка", "кошка "} << "";
+    // Answers that read alike to a pupil: told, naming them as typed.
+    QTest::addRow("trailing space differs") << "Сколько?" << QStringList{"7", "7 "} << LookAlike("«7» и «7 »");
+    QTest::addRow("letter case differs") << "Кто?" << QStringList{"Кошка", "кошка"} << LookAlike("«Кошка» и «кошка»");
+    QTest::addRow("runs of spaces differ")
+        << "Кто?" << QStringList{"серый кот", "рыжий", " Серый   кот"} << LookAlike("«серый кот» и « Серый   кот»");
+    QTest::addRow("two groups of three and two")
+        << "Кто?" << QStringList{"кот", "Пёс", "КОТ", "пёс ", "кот "} << LookAlike("«кот», «КОТ» и «кот »; «Пёс» и «пёс »");
+    QTest::addRow("equal as typed: the old message") << "Кто?" << QStringList{"кот", "Кот", "кот"} << EqualAnswers;
+    QTest::addRow("an answer of spaces alone") << "Кто?" << QStringList{"кот", "   "} << CannotSaveYet;
+    QTest::addRow("a question of spaces alone") << "  " << QStringList{"кот", "пёс"} << CannotSaveYet;
+    QTest::addRow("spaces inside differ by one word") << "Кто?" << QStringList{"серый кот", "серый  кит"} << "";
     QTest::addRow("question does not fit") << longText << QStringList{"да", "нет"} << TextTooLong;
     QTest::addRow("answer does not fit") << "Кто?" << QStringList{QString(130, QChar(0x0428)), "нет"} << TextTooLong;
     QTest::addRow("equal answers checked first") << longText << QStringList{"да", "да"} << EqualAnswers;

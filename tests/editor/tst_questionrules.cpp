@@ -25,12 +25,13 @@ constexpr int ProcessTimeoutMs = 60000;
 // the correct one first. An empty one: the question is refused.
 using TWritten = QStringList;
 
-// What the author wrote with the look-alikes replaced, as every place replaces them.
+// What the author wrote with the look-alikes replaced and the spaces at the ends
+// of each text dropped, as every place writes it.
 TWritten WithStandIns(const TWritten &written)
 {
     TWritten result;
     for (const QString &text : written)
-        result << ReplaceCp1251LookAlikes(text);
+        result << ReplaceCp1251LookAlikes(text).trimmed();
     return result;
 }
 
@@ -62,7 +63,9 @@ TWritten ByTheDialog(const TWritten &written)
     QTest::mouseClick(form.BtnOK, Qt::LeftButton);
     if (form.isVisible() || form.result() != QDialog::Accepted)
         return {};
-    const TWritten held = TWritten{form.EdtQText->text()} + form.GetAnswers();
+    TVQuery stored; // as the main window stores it
+    form.MakeQuestion(stored);
+    const TWritten held = TWritten{stored.Text} + stored.Answers;
     return held == WithStandIns(written) ? held : TWritten();
 }
 
@@ -132,8 +135,14 @@ void TestQuestionRules::rulesTable_data()
     QTest::addRow("empty wrong answer") << TWritten{"Сколько?", "4", "5", ""} << TWritten();
     QTest::addRow("correct answer repeated") << TWritten{"Сколько?", "4", "5", "4"} << TWritten();
     QTest::addRow("wrong answer repeated") << TWritten{"Сколько?", "4", "5", "5"} << TWritten();
-    const TWritten letterCase{"Кто мяукает?", "Кошка", "кошка"};
-    QTest::addRow("answers differ in letter case") << letterCase << letterCase;
+    // Two cards a pupil would read alike.
+    QTest::addRow("answers differ in letter case") << TWritten{"Кто мяукает?", "Кошка", "кошка"} << TWritten();
+    QTest::addRow("answers differ in a trailing space") << TWritten{"Сколько будет 3 + 4?", "7", "7 "} << TWritten();
+    QTest::addRow("answers differ in runs of spaces") << TWritten{"Кто?", "серый кот", "серый   кот"} << TWritten();
+    QTest::addRow("spaces around every text dropped") << TWritten{"  Сколько будет 2 + 2? ", " 4", "5  "}
+                                                       << TWritten{"Сколько будет 2 + 2?", "4", "5"};
+    const TWritten spacesInside{"Кто?", "серый  кот", "серый кит"};
+    QTest::addRow("spaces inside kept") << spacesInside << spacesInside;
     const TWritten separatorInText{"Что больше: 3 | 4?", "4", "3"};
     QTest::addRow("separator in the question") << separatorInText << separatorInText;
     QTest::addRow("separator in an answer") << TWritten{"Сколько?", "1|2", "3"} << TWritten();
@@ -187,6 +196,13 @@ void TestQuestionRules::everyProblemWithItsMessage_data()
                        "2: пустой ответ",
                        "3: ответ: управляющий символ (например, табуляция)"};
     QTest::addRow("no answers") << TWritten{"Кто?"} << QStringList{"-1: нет неправильного ответа", "0: пустой ответ"};
+    const QString alike = QStringLiteral(": большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
+                                         "несколько пробелов подряд — как один");
+    QTest::addRow("answers that read alike")
+        << TWritten{"Кто?", "Кот", "пёс", "кот ", " Пёс", "кот "}
+        << QStringList{"2: ответ «кот » совпадает с «Кот»" + alike,
+                       "3: ответ « Пёс» совпадает с «пёс»" + alike,
+                       "4: ответ «кот » уже есть"}; // an equal one is named as equal, not as alike
     QTest::addRow("texts too long and foreign")
         << TWritten{QString(401, u'ж'), QStringLiteral("日") + QString(130, u'ж'), "нет"}
         << QStringList{"-1: текст вопроса длиннее 400 символов (401)",

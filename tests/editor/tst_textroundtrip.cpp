@@ -87,6 +87,7 @@ private:
     std::unique_ptr<TMessageRecorder> FMessages;
     QList<TShownReport> FReports;                   // the report windows shown, in order
     QList<TFileDialogRequest::TKind> FDialogKinds;  // the file dialogs asked for
+    QStringList FDialogTitles;                      // and their captions
     QString FChosen;                                // what the file dialogs give
     TModalHandler FOldModal;
     TFileDialogHandler FOldFile;
@@ -107,6 +108,7 @@ void TestTextRoundTrip::init()
     FMessages = std::make_unique<TMessageRecorder>();
     FReports.clear();
     FDialogKinds.clear();
+    FDialogTitles.clear();
     FChosen.clear();
     FOldModal = SetModalHandler([this](QDialog &dialog) {
         auto *form = qobject_cast<TTextReportForm *>(&dialog);
@@ -125,6 +127,7 @@ void TestTextRoundTrip::init()
     });
     FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &request) {
         FDialogKinds << request.Kind;
+        FDialogTitles << request.Title;
         return FChosen;
     });
 }
@@ -202,10 +205,23 @@ void TestTextRoundTrip::exportWritesSourceThatBuildsBack()
     const auto form = Open();
     form->MniTextExport->trigger();
     QCOMPARE(FDialogKinds, QList<TFileDialogRequest::TKind>{TFileDialogRequest::Folder});
+    QCOMPARE(FDialogTitles, QStringList{QStringLiteral("Папка для файла «Дроби 1_2 и .._3.txt» и картинок к нему")});
     QCOMPARE(FMessages->Texts(), QStringList());
     // Named after the list, with nothing of its name taken for a path.
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
              (QStringList{QStringLiteral("Дроби 1_2 и .._3-02.bmp"), QStringLiteral("Дроби 1_2 и .._3.txt")}));
+    // Finished: where the files went, each path ready to be copied.
+    QCOMPARE(FReports.size(), 1);
+    const QString where = QDir::toNativeSeparators(folder);
+    QCOMPARE(FReports.first().Title, QStringLiteral("Экспорт в текст"));
+    QCOMPARE(FReports.first().Summary,
+             QStringLiteral("Список «Дроби 1/2 и ../3» записан в папку %1: текст списка — файл «Дроби 1_2 и .._3.txt», "
+                            "картинки вопросов (1) — файлы рядом с ним. Из текста список снова собирает «Импорт из текста…».")
+                 .arg(where));
+    const QStringList paths{QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3.txt"))),
+                            QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3-02.bmp")))};
+    QCOMPARE(FReports.first().Text, paths.join(u'\n'));
+    QCOMPARE(FReports.first().Copied, paths.join(u'\n'));
 
     TSourceReport report;
     TSourceList source = ReadListSource(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3.txt")), report);
@@ -250,6 +266,7 @@ void TestTextRoundTrip::exportAsksBeforeReplacing()
                                     : QStringList();
     QCOMPARE(FMessages->Texts(), asked);
     QCOMPARE(Bytes(source).startsWith("# "), written);
+    QCOMPARE(FReports.size(), written ? 1 : 0); // told where the files went only when they were written
     QCOMPARE(Bytes(QDir(folder).filePath(QStringLiteral("заметки.txt"))), QByteArray("notes"));
 }
 
@@ -271,8 +288,16 @@ void TestTextRoundTrip::import_data()
         << QStringLiteral("Список не импортирован: источник «source.txt» нужно исправить (ошибок: 3). "
                           "В каждой строке ниже — имя файла, номер строки источника и что не так.")
         << QStringList{QStringLiteral("source.txt:4: ответ «1» уже есть в строке 3"),
-                       QStringLiteral("source.txt:6: нет правильного ответа (строки «= ...»)"),
+                       QStringLiteral("source.txt:6: нет правильного ответа: у вопроса должна быть строка «= ...»"),
                        QStringLiteral("source.txt:8: файл картинки не найден: «none.bmp»")};
+    // Saved in Windows-1251: the first line it trips on says so, and nothing after it
+    // is read (its answers would only seem to stand before any question).
+    QTest::addRow("not in UTF-8")
+        << QByteArray("name: \xD1\xF7\xB8\xF2\n? \xD1\xEA\xEE\xEB\xFC\xEA\xEE?\n= 12\n- 11\n- 13\n") << false
+        << QStringLiteral("Список не импортирован: источник «source.txt» нужно исправить (ошибок: 1). "
+                          "В каждой строке ниже — имя файла, номер строки источника и что не так.")
+        << QStringList{QStringLiteral("source.txt:1: строка не в кодировке UTF-8: источник списка должен быть "
+                                      "сохранён в кодировке UTF-8, дальше файл не читается")};
 }
 
 void TestTextRoundTrip::import()

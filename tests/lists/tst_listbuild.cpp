@@ -232,6 +232,14 @@ void TestListBuild::badSourceIsRefused_data()
     QTest::addRow("five wrong answers") << GoodHeader + q + "= 1\n- 2\n- 3\n- 4\n- 5\n- 6\n" << 10 << "больше 4 неправильных";
     QTest::addRow("empty answer") << GoodHeader + q + "= 1\n-\n" << 6 << "пустой ответ";
     QTest::addRow("equal answers") << GoodHeader + q + "= 12\n- 11\n- 12\n" << 7 << "ответ «12» уже есть в строке 5";
+    QTest::addRow("answers differ in letter case") << GoodHeader + q + "= Кошка\n- кошка\n" << 6
+                                                   << "ответ «кошка» совпадает с «Кошка» в строке 5: большие и маленькие "
+                                                      "буквы не различаются";
+    QTest::addRow("answers differ in runs of spaces") << GoodHeader + q + "= серый кот\n- серый    кот\n" << 6
+                                                      << "ответ «серый    кот» совпадает с «серый кот» в строке 5";
+    // An escaped line keeps a space it spells out, and the answer still reads as the other one.
+    QTest::addRow("escaped trailing space") << GoodHeader + q + "= 7\n\\- 7\\s\n" << 6
+                                            << "ответ «7 » совпадает с «7» в строке 5";
     QTest::addRow("separator in an answer") << GoodHeader + q + "= 1|2\n- 3\n" << 5 << "символ «|» в ответе";
     QTest::addRow("square root without Windows-1251 form") << GoodHeader + "? Сколько будет √4?\n= 2\n- 4\n" << 4 << "Windows-1251: «√»";
     QTest::addRow("emoji in an answer") << GoodHeader + q + "= 3 \xF0\x9F\x8D\x8E\n- 7\n" << 5 << "Windows-1251";
@@ -258,6 +266,8 @@ void TestListBuild::badSourceIsRefused_data()
     QTest::addRow("name after a question") << GoodHeader + q + "= 1\n- 2\nname: B\n" << 7 << "до первого вопроса";
     QTest::addRow("line of unknown kind") << GoodHeader + q + "= 1\n- 2\nответ 3\n" << 7 << "непонятная строка";
     QTest::addRow("line not in UTF-8") << GoodHeader + q + "= \xC4\xE0\n- 2\n" << 5 << "UTF-8";
+    QTest::addRow("unknown line states the rule") << GoodHeader + q + "= 1\n- 2\nответ 3\n" << 7
+                                                  << "строка должна начинаться с «?», «=», «-», «#», «name:», «comment:» или «picture:»";
     QTest::addRow("no name") << "comment: C\n" + q + "= 1\n- 2\n" << 1 << "нет названия";
     QTest::addRow("no questions") << GoodHeader << 1 << "нет вопросов";
 }

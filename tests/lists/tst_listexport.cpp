@@ -108,6 +108,8 @@ private Q_SLOTS:
     void safeFileNames_data();
     void safeFileNames();
     void exportKeepsTeachersFiles();
+    void exportNamesFilesAfterTheList_data();
+    void exportNamesFilesAfterTheList();
     void exportWrongCalls_data();
     void exportWrongCalls();
 };
@@ -131,18 +133,19 @@ void TestListExport::shippedListsComeBack()
     for (const QString &source : sources) {
         const QString name = QFileInfo(source).completeBaseName();
         const QString list = QDir(built).filePath(name + QStringLiteral(".vqe"));
+        TListInfo before, after;
+        ReadListInfo(list, before);
+        // The text is named after the list, as its teacher knows it (the shipped names are safe file names).
         const QString text = dir.filePath(QStringLiteral("text/") + name);
         run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), text}, dir.path());
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-        QVERIFY2(run.Output.startsWith(name + QStringLiteral(".txt: «")), qPrintable(run.Output));
+        QVERIFY2(run.Output.startsWith(before.Name + QStringLiteral(".txt: «")), qPrintable(run.Output));
         const QString again = dir.filePath(QStringLiteral("again"));
-        run = RunTool({QStringLiteral("build"), name + QStringLiteral(".txt"), QStringLiteral("--out"), again}, text);
+        run = RunTool({QStringLiteral("build"), before.Name + QStringLiteral(".txt"), QStringLiteral("--out"), again}, text);
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
         QCOMPARE(run.Errors, QString()); // no warning either
 
-        const QString rebuilt = QDir(again).filePath(name + QStringLiteral(".vqe"));
-        TListInfo before, after;
-        ReadListInfo(list, before);
+        const QString rebuilt = QDir(again).filePath(before.Name + QStringLiteral(".vqe"));
         ReadListInfo(rebuilt, after);
         QCOMPARE(after.Name, before.Name);
         QCOMPARE(after.Comment, before.Comment);
@@ -165,7 +168,7 @@ void TestListExport::textsComeBack_data()
     const QString nbsp = QString(QChar(0x00A0));
     QTest::addRow("spaces at the ends of texts")
         << TListInfo{QStringLiteral(" Список "), QStringLiteral("  отступ\r\nконец  ")}
-        << QList<TVQuery>{Question(QStringLiteral(" Вопрос? "), {QStringLiteral(" 12"), QStringLiteral("12 "), QStringLiteral("12")})};
+        << QList<TVQuery>{Question(QStringLiteral(" Вопрос? "), {QStringLiteral(" 12"), QStringLiteral("13 "), QStringLiteral("14")})};
     QTest::addRow("no-break spaces at the ends")
         << TListInfo{nbsp + QStringLiteral("Список"), QString()}
         << QList<TVQuery>{Question(QStringLiteral("Вопрос") + nbsp, {nbsp + QStringLiteral("1"), QStringLiteral("2")})};
@@ -340,21 +343,58 @@ void TestListExport::exportKeepsTeachersFiles()
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     PutFile(QDir(out).filePath(QStringLiteral("мои заметки.txt")), "notes");
-    PutFile(QDir(out).filePath(QStringLiteral("0.txt")), "old source");
+    PutFile(QDir(out).filePath(QStringLiteral("Список.txt")), "old source");
 
     TRun run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
     QCOMPARE(run.ExitCode, 1);
     QVERIFY2(run.Errors.contains(QStringLiteral("не пуста")) && run.Errors.contains(QStringLiteral("--force")),
              qPrintable(run.Errors));
-    QCOMPARE(Entries(out), (QStringList{QStringLiteral("0.txt"), QStringLiteral("мои заметки.txt")}));
-    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("0.txt"))), QByteArray("old source"));
+    QCOMPARE(Entries(out), (QStringList{QStringLiteral("Список.txt"), QStringLiteral("мои заметки.txt")}));
+    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("Список.txt"))), QByteArray("old source"));
 
     run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out, QStringLiteral("--force")}, dir.path());
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-    QCOMPARE(run.Output, QStringLiteral("0.txt: «Список», вопросов: 1, с картинкой: 1\n"));
-    QCOMPARE(Entries(out), (QStringList{QStringLiteral("0-01.bmp"), QStringLiteral("0.txt"), QStringLiteral("мои заметки.txt")}));
+    QCOMPARE(run.Output, QStringLiteral("Список.txt: «Список», вопросов: 1, с картинкой: 1\n"));
+    QCOMPARE(Entries(out), (QStringList{QStringLiteral("Список-01.bmp"), QStringLiteral("Список.txt"),
+                                        QStringLiteral("мои заметки.txt")}));
     QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("мои заметки.txt"))), QByteArray("notes"));
-    QVERIFY(ReadFile(QDir(out).filePath(QStringLiteral("0.txt"))).contains("picture: 0-01.bmp\n"));
+    QVERIFY(ReadFile(QDir(out).filePath(QStringLiteral("Список.txt"))).contains("picture: Список-01.bmp\n"));
+}
+
+void TestListExport::exportNamesFilesAfterTheList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("files"); // the base of the files written
+    QTest::addRow("a plain name") << "Счёт до 10" << "Счёт до 10";
+    QTest::addRow("signs a file name cannot hold") << "Дроби 1/2, 3\\4: что <больше>? \"да\" | *нет*"
+                                                   << "Дроби 1_2, 3_4_ что _больше__ _да_ _ _нет_";
+    QTest::addRow("leading dots and spaces") << " ..скрытый. " << "скрытый";
+    QTest::addRow("nothing left: the list file's name") << "..." << "0";
+}
+
+// The text and the pictures are named after the list, as a file may be named; a
+// name that leaves nothing gives the list file's own name. The build takes the name back.
+void TestListExport::exportNamesFilesAfterTheList()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, files);
+    QTemporaryDir dir;
+    const QString list = MakeList(dir.filePath(QStringLiteral("data")), {name, QString()},
+                                  {Question(QStringLiteral("Вопрос"), {QStringLiteral("1"), QStringLiteral("2")},
+                                            Noise(8, 8, QImage::Format_RGB888))});
+    QCOMPARE(QFileInfo(list).fileName(), QStringLiteral("0.vqe"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    TRun run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    QCOMPARE(run.Output, QStringLiteral("%1.txt: «%2», вопросов: 1, с картинкой: 1\n").arg(files, name));
+    QCOMPARE(Entries(out), (QStringList{files + QStringLiteral("-01.bmp"), files + QStringLiteral(".txt")}));
+
+    const QString again = dir.filePath(QStringLiteral("again"));
+    run = RunTool({QStringLiteral("build"), files + QStringLiteral(".txt"), QStringLiteral("--out"), again}, out);
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    TListInfo info;
+    ReadListInfo(QDir(again).filePath(files + QStringLiteral(".vqe")), info);
+    QCOMPARE(info.Name, name);
 }
 
 void TestListExport::exportWrongCalls_data()

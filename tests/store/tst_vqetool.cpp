@@ -76,6 +76,7 @@ private Q_SLOTS:
     void checkReportsEveryProblem();
     void checkRefusesWhatTheEditorRefuses();
     void checkHoldsTheQuestionRules();
+    void checkFindsAnswersThatReadAlike();
     void usage_data();
     void checkLimitsItsReport_data();
     void checkLimitsItsReport();
@@ -202,6 +203,29 @@ void TestVqetool::checkHoldsTheQuestionRules()
     const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{QStringLiteral("Файл %1, вопрос 1: пустой ответ.").arg(path),
                                  QStringLiteral("Файл %1, вопрос 2: нет неправильного ответа.").arg(path)}));
+}
+
+// A list written before answers were compared as a pupil reads them: two cards
+// reading "7", two reading "кот". Reading it stays as it was; check names them.
+void TestVqetool::checkFindsAnswersThatReadAlike()
+{
+    const QByteArray file = TListFileBuilder()
+                                .Info("\xD7\xE8\xF1\xEB\xE0", "") // Числа
+                                .Question("3+4?", "7|7 |8")
+                                .Question("\xCA\xF2\xEE?", "\xCA\xEE\xF2|\xEA\xEE\xF2|\xEF\xB8\xF1") // Кто?, Кот|кот|пёс
+                                .Build();
+    const QString path = Write("alike.vqe", file);
+    const TRun dump = Vqetool({"dump", path});
+    QCOMPARE(dump.Status, 0);
+    const TRun run = Vqetool({"check", path});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QByteArray());
+    const QString rule = QStringLiteral(": большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
+                                        "несколько пробелов подряд — как один.");
+    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{QStringLiteral("Файл %1, вопрос 1: ответ «7 » совпадает с «7»").arg(path) + rule,
+                                 QStringLiteral("Файл %1, вопрос 2: ответ «кот» совпадает с «Кот»").arg(path) + rule}));
+    QCOMPARE(TListFileBuilder::ReadFile(path), file);
 }
 
 void TestVqetool::usage_data()

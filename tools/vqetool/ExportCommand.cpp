@@ -51,7 +51,8 @@ bool FolderHasEntries(const QString &path)
 } // namespace
 
 // Writes a list file as a list source that vqetool build turns back into the same
-// list: FOLDER/NAME.txt, NAME being the list file's name, and each question's own
+// list: FOLDER/NAME.txt, NAME being the list's name made safe as a file name (the
+// list file's own name when nothing of it is left), and each question's own
 // picture as NAME-NN.bmp beside it. A folder that holds anything already is
 // refused unless --force is given; then only files of the names the export writes
 // are replaced. Exit status 0 done, 1 the list could not be read or the folder
@@ -75,7 +76,7 @@ int RunExport(const QStringList &Args)
                                              "Укажите пустую или новую папку или добавьте --force: тогда "
                                              "в папке заменяются файлы с именами тех, что пишет экспорт.")
                                   .arg(Quoted(args.OutFolder)));
-        const TListSourceExport source(args.ListFile, QFileInfo(args.ListFile).completeBaseName());
+        const TListSourceExport source(args.ListFile);
         source.Write(args.OutFolder);
         WriteLine(QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
                       .arg(source.SourceFileName(), source.ListName())

@@ -1,10 +1,12 @@
 #include "pupil/Speech.h"
+#include "pupil/SpokenText.h"
 #include <array>
 
-QString AnswerNumberWord(int Number)
+QString AnswerOrdinalWord(int Number)
 {
-    static const std::array<QString, 5> Words{QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
-                                             QStringLiteral("четыре"), QStringLiteral("пять")};
+    static const std::array<QString, 5> Words{QStringLiteral("первый"), QStringLiteral("второй"),
+                                             QStringLiteral("третий"), QStringLiteral("четвёртый"),
+                                             QStringLiteral("пятый")};
     if (Number >= 1 && Number <= int(Words.size()))
         return Words[Number - 1];
     return QString::number(Number);
@@ -14,11 +16,12 @@ QStringList AnswersReading(const TStrLst &Answers)
 {
     QStringList phrases;
     for (int i = 0; i < Answers.size(); ++i)
-        phrases.append(AnswerNumberWord(i + 1) + QStringLiteral(": ") + Answers[i].simplified());
+        phrases.append(QStringLiteral("Ответ ") + AnswerOrdinalWord(i + 1) + QStringLiteral(": ")
+                       + SpokenText(Answers[i]));
     return phrases;
 }
 
 QStringList QuestionReading(const QString &Question, const TStrLst &Answers)
 {
-    return QStringList{Question.simplified()} + AnswersReading(Answers);
+    return QStringList{SpokenText(Question)} + AnswersReading(Answers);
 }

@@ -8,14 +8,16 @@
 // the main window sends them to. The window holds a TSpeaker; the program gives
 // it the system's speech engine (SystemSpeech.h), tests a recorder.
 
-// The word read before an answer: «один» ... «пять» for the first five, the
-// number in digits after them.
-QString AnswerNumberWord(int Number);
+// The place of an answer as read before it: «первый» ... «пятый» for the five a
+// question can have, the number in digits after them.
+QString AnswerOrdinalWord(int Number);
 
 // What is read for a question: its text, then each answer in display order after
-// its number («один: 15»). Line breaks and runs of spaces read as one space.
+// its place («Ответ первый: 15»), so that a number answer is never run together
+// with the number of its place. Signs are put into words (SpokenText.h); line
+// breaks and runs of spaces read as one space.
 QStringList QuestionReading(const QString &Question, const TStrLst &Answers);
-// Only the numbered answers, for answers shown after the question was read.
+// Only the answers after their places, for answers shown after the question was read.
 QStringList AnswersReading(const TStrLst &Answers);
 
 // A reader of phrases. It may take a while to find out whether it can read at

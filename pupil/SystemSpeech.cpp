@@ -1,7 +1,9 @@
 #include "pupil/SystemSpeech.h"
 #include <QLocale>
 #include <QTextToSpeech>
+#include <QTimer>
 #include <QVoice>
+#include <locale.h>
 
 // The worker of TSystemSpeaker, living in its thread: it owns the engine, whose
 // start and every call run there.
@@ -17,12 +19,16 @@ public:
 Q_SIGNALS:
     void Opened(const QString &Unavailable, const QString &VoiceName);
     void Spoken();
+    // The engine found cannot read after all; Unavailable says why.
+    void Failed(const QString &Unavailable);
 
 private:
     void EngineStateChanged(QTextToSpeech::State State);
+    void SilenceTooLong();
 
     QTextToSpeech *FEngine = nullptr;
-    bool FSpeaking = false; // the text last sent has been started and not yet ended
+    QTimer *FSilence = nullptr; // runs while the text last sent has not ended
+    bool FSpeaking = false;     // the text last sent has been started and not yet ended
 };
 
 namespace {
@@ -57,6 +63,28 @@ int PreferredVoice(const QStringList &RussianVoiceNames)
             return i;
     }
     return -1;
+}
+
+QByteArray SpeechServerLocale()
+{
+    // newlocale() reads LC_ALL, LC_* and LANG as the server's setlocale() will.
+    if (const locale_t own = newlocale(LC_ALL_MASK, "", locale_t(nullptr))) {
+        freelocale(own);
+        return QByteArray();
+    }
+    static const QByteArray Utf8 = QByteArrayLiteral("C.UTF-8");
+    if (const locale_t utf8 = newlocale(LC_ALL_MASK, Utf8.constData(), locale_t(nullptr))) {
+        freelocale(utf8);
+        return Utf8;
+    }
+    return QByteArrayLiteral("C");
+}
+
+int SilenceLimitMs(const QString &Text)
+{
+    constexpr int StartMs = 8000;   // starting the voice and the sound output
+    constexpr int PerCharMs = 150;  // under 7 characters a second; voices read about 15
+    return StartMs + PerCharMs * int(Text.size());
 }
 
 QString JoinPhrases(const QStringList &Phrases)
@@ -104,6 +132,9 @@ void TSpeechWorker::Open()
             engine->setVoice(voices.front());
         FEngine = engine;
         connect(FEngine, &QTextToSpeech::stateChanged, this, &TSpeechWorker::EngineStateChanged);
+        FSilence = new QTimer(this);
+        FSilence->setSingleShot(true);
+        connect(FSilence, &QTimer::timeout, this, &TSpeechWorker::SilenceTooLong);
         Q_EMIT Opened(QString(), FEngine->voice().name());
         return;
     }
@@ -116,24 +147,44 @@ void TSpeechWorker::Say(const QString &Text)
         return;
     FSpeaking = false; // an end still to come belongs to the text this one replaces
     FEngine->say(Text);
+    if (FEngine->state() != QTextToSpeech::Error)
+        FSilence->start(SilenceLimitMs(Text));
 }
 
 void TSpeechWorker::Stop()
 {
     FSpeaking = false;
-    if (FEngine)
+    if (FEngine) {
+        FSilence->stop();
         FEngine->stop();
+    }
 }
 
 void TSpeechWorker::EngineStateChanged(QTextToSpeech::State State)
 {
-    if (State == QTextToSpeech::Speaking) {
+    if (State == QTextToSpeech::Error) {
+        FSpeaking = false;
+        FSilence->stop();
+        const bool playback = FEngine->errorReason() == QTextToSpeech::ErrorReason::Playback;
+        Q_EMIT Failed(playback ? SpeechNoSound : SpeechEngineFailed);
+    } else if (State == QTextToSpeech::Speaking) {
         FSpeaking = true;
     } else if (FSpeaking) {
         FSpeaking = false;
-        if (State == QTextToSpeech::Ready)
+        if (State == QTextToSpeech::Ready) {
+            FSilence->stop();
             Q_EMIT Spoken();
+        }
     }
+}
+
+// speech-dispatcher that cannot open its sound output says nothing to its
+// client: the text begins and never ends.
+void TSpeechWorker::SilenceTooLong()
+{
+    FSpeaking = false;
+    FEngine->stop();
+    Q_EMIT Failed(SpeechNoSound);
 }
 
 TSystemSpeaker::TSystemSpeaker(QObject *Parent)
@@ -155,6 +206,10 @@ void TSystemSpeaker::Prepare()
     if (FWorker)
         return;
     FSearching = true;
+    // Set before the thread starts: the engine starts its server from there.
+    const QByteArray serverLocale = SpeechServerLocale();
+    if (!serverLocale.isEmpty())
+        qputenv("LC_ALL", serverLocale);
     FWorker = new TSpeechWorker;
     FWorker->moveToThread(&FThread);
     connect(&FThread, &QThread::finished, FWorker, &QObject::deleteLater);
@@ -165,6 +220,12 @@ void TSystemSpeaker::Prepare()
         Q_EMIT AvailabilityChanged();
     });
     connect(FWorker, &TSpeechWorker::Spoken, this, &TSystemSpeaker::Spoken);
+    connect(FWorker, &TSpeechWorker::Failed, this, [this](const QString &Unavailable) {
+        if (!FUnavailable.isEmpty())
+            return;
+        FUnavailable = Unavailable;
+        Q_EMIT AvailabilityChanged();
+    });
     FThread.start();
     QMetaObject::invokeMethod(FWorker, &TSpeechWorker::Open, Qt::QueuedConnection);
 }

@@ -12,6 +12,21 @@ inline const QString SpeechEngineFailed =
     QStringLiteral("Чтение вслух недоступно: программа синтеза речи не отвечает.");
 inline const QString SpeechNoRussianVoice =
     QStringLiteral("Чтение вслух недоступно: не установлен русский голос.");
+inline const QString SpeechNoSound = QStringLiteral("Чтение вслух недоступно: нет вывода звука.");
+
+// The locale a speech server started by the engine should run in, or an empty
+// value when the environment's own will do. The engine starts speech-dispatcher
+// with this program's environment, and speech-dispatcher refuses to start when
+// the locale the environment names is not installed (LANG=en_US.UTF-8 on a
+// system that has only ru_RU and C): it is then started in C.UTF-8, which
+// changes nothing in its voices.
+QByteArray SpeechServerLocale();
+
+// How long a text may take to be read before its silence means that the engine
+// cannot play: speech-dispatcher whose sound output fails (no sound card, no
+// sound server) reports nothing and leaves the text unfinished. Generous enough
+// for the slowest voice a pupil would listen to.
+int SilenceLimitMs(const QString &Text);
 
 // Which of a speech engine's Russian voices to use: the first one that is not one
 // of espeak-ng's own ("Russian", "Russian+Anna", "Russian (Latvia)"), since any
@@ -27,7 +42,9 @@ QString JoinPhrases(const QStringList &Phrases);
 // The system's speech: Qt's text-to-speech (on Debian speech-dispatcher with
 // espeak-ng) reading in a Russian voice. An engine takes seconds to start and list
 // its voices, so it lives in a thread of its own and is looked for only on the
-// first Prepare(); until it is found Unavailable() says so.
+// first Prepare(); until it is found Unavailable() says so. When the engine
+// turns out not to play (an error, or a text that never ends), Unavailable()
+// says so from then on.
 class TSystemSpeaker : public TSpeaker
 {
     Q_OBJECT

@@ -30,9 +30,15 @@ public:
         Reason.clear();
         Q_EMIT AvailabilityChanged();
     }
+    void BecomeUnavailable(const QString &Why)
+    {
+        Reason = Why;
+        Q_EMIT AvailabilityChanged();
+    }
 };
 
 const QString SpeakHint = QStringLiteral("Прочитать вопрос вслух (F5)");
+const QString NoSoundHint = QStringLiteral("Чтение вслух недоступно: нет вывода звука.");
 
 } // namespace
 
@@ -101,14 +107,15 @@ class TestSpeechForm : public QObject
         QVERIFY(!Form->TmrAnim->isActive());
     }
 
-    // What is read for the question on the board with its answers in display order.
+    // What is read for the question on the board with its answers in display
+    // order, each after its place (the lists here have no signs to put into words).
     QString Reading(bool WithAnswers = true)
     {
         QStringList phrases{Form->Task().Query().Text};
         if (WithAnswers) {
-            static const QStringList Numbers{"один", "два", "три"};
+            static const QStringList Places{"Ответ первый: ", "Ответ второй: ", "Ответ третий: "};
             for (int i = 0; i < Form->Task().Answers().size(); ++i)
-                phrases.append(Numbers[i] + QStringLiteral(": ") + Form->Task().Answers()[i]);
+                phrases.append(Places[i] + Form->Task().Answers()[i]);
         }
         return QStringLiteral("say ") + phrases.join(u'|');
     }
@@ -148,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(Speaker->Calls.size() <= 2); // only the stop of the cancel
     }
 
-    // The button and F5 read the question, then each answer after its number.
+    // The button and F5 read the question, then each answer after its place.
     void readsOnRequest_data()
     {
         QTest::addColumn<bool>("byKey");
@@ -168,8 +175,9 @@ private Q_SLOTS:
         const TStrLst answers = Form->Task().Answers();
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         QCOMPARE(Speaker->Calls.front(),
-                 QStringLiteral("say ") + Form->Task().Query().Text + QStringLiteral("|один: ") + answers[0] + QStringLiteral("|два: ") + answers[1]
-                     + QStringLiteral("|три: ") + answers[2]);
+                 QStringLiteral("say ") + Form->Task().Query().Text + QStringLiteral("|Ответ первый: ") + answers[0]
+                     + QStringLiteral("|Ответ второй: ") + answers[1] + QStringLiteral("|Ответ третий: ")
+                     + answers[2]);
     }
 
     // With the answers hidden only the question is read; with «Читать вопросы
@@ -304,6 +312,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::addRow("no engine") << "Чтение вслух недоступно: не установлена программа синтеза речи.";
         QTest::addRow("no Russian voice") << "Чтение вслух недоступно: не установлен русский голос.";
+        QTest::addRow("no sound output") << "Чтение вслух недоступно: нет вывода звука.";
     }
     void cannotRead()
     {
@@ -352,6 +361,29 @@ private Q_SLOTS:
         QVERIFY(Form->SBtnSpeak->isEnabled());
         QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
         QCOMPARE(Speaker->Calls, readAloud ? QStringList{Reading()} : QStringList{});
+    }
+
+    // A speaker that finds out while reading that it cannot play (no sound
+    // output) disables the button with its reason; nothing more is sent.
+    void soundFailsDuringTheQuestion()
+    {
+        Open(2, true);
+        Form->SBtnNewGame->click();
+        QCOMPARE(Speaker->Calls, QStringList{Reading()});
+        Speaker->BecomeUnavailable(NoSoundHint);
+        QVERIFY(Form->SBtnSpeak->isVisible());
+        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        QCOMPARE(Form->SBtnSpeak->toolTip(), NoSoundHint);
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->Calls, QStringList{Reading()});
+        Answer(true);
+        FinishFeedback();
+        QVERIFY(Form->Task().Playing());
+        // The next question is not sent either.
+        for (const QString &call : Speaker->Calls.mid(1))
+            QVERIFY2(!call.startsWith(QStringLiteral("say ")), qPrintable(call));
+        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        QCOMPARE(Form->SBtnSpeak->toolTip(), NoSoundHint);
     }
 
     // The button stands on bare chalkboard whatever the question: nothing the

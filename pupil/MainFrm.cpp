@@ -352,9 +352,7 @@ void TMainForm::FormCreate()
     else
         LoadOptions(FOptions);
     LoadClassroom(FClassroom);
-    FLogoBmp = LoadArtwork(PictureName(pkLogo));
-    FWinBmp = LoadArtwork(PictureName(pkWin));
-    FLossBmp = LoadArtwork(PictureName(pkLoss));
+    FLogoBmp = LoadArtwork(PictureName(pkLogo)); // the result pictures when first shown
 
     QStringList names;
     QStringList warnings;
@@ -432,8 +430,15 @@ void TMainForm::FormDestroy()
     FMutex.reset();
 }
 
+void TMainForm::AfterFirstPaint(std::function<void()> Work)
+{
+    FAfterFirstPaint = std::move(Work);
+}
+
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Watched == ImgMain && Event->type() == QEvent::Paint && FAfterFirstPaint)
+        QTimer::singleShot(0, this, [work = std::exchange(FAfterFirstPaint, {})] { work(); });
     const bool ours = Watched->isWidgetType() && static_cast<QWidget *>(Watched)->window() == this;
     if (Event->type() == QEvent::KeyRelease && ours) {
         auto *key = static_cast<QKeyEvent *>(Event);
@@ -564,5 +569,11 @@ QString TMainForm::PictureName(int Kind)
 const QImage &TMainForm::Picture(int Kind) const
 {
     static const QImage None;
-    return Kind == pkWin ? FWinBmp : Kind == pkLoss ? FLossBmp : Kind == pkLogo ? FLogoBmp : None;
+    if (Kind == pkWin || Kind == pkLoss) {
+        QImage &picture = Kind == pkWin ? FWinBmp : FLossBmp;
+        if (picture.isNull())
+            picture = LoadArtwork(PictureName(Kind));
+        return picture;
+    }
+    return Kind == pkLogo ? FLogoBmp : None;
 }

@@ -6,6 +6,7 @@
 #include "pupil/TaskModel.h"
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -52,6 +53,9 @@ public:
     // The program gives the system's speech, tests a recorder.
     void SetSpeaker(std::unique_ptr<TSpeaker> Speaker);
     void SetWallClock(TWallClock Clock);
+    // Work left until the play area has first been painted: it then runs once, from
+    // the event loop.
+    void AfterFirstPaint(std::function<void()> Work);
 
     // Controls
     QFrame *PnlMenu;
@@ -181,10 +185,12 @@ private:
     QRect FNormalGeometry; // the window's last place and size in its normal state
     bool FRestoringNormal = false; // while the window comes back from the whole screen
     TTaskModel FTask{FOptions};
-    QImage FLogoBmp, FWinBmp, FLossBmp;
+    QImage FLogoBmp;
+    mutable QImage FWinBmp, FLossBmp; // loaded when first shown
     int FAnimCount = 0;
     std::unique_ptr<TSpeaker> FSpeaker;
     bool FSpeakerPrepared = false;
+    std::function<void()> FAfterFirstPaint;
     bool FJournalPending = false; // the running or just ended task is not yet journalled
     bool FJournalWarned = false;  // a failed journal write is told of once until a write succeeds
 };

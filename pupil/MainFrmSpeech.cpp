@@ -68,7 +68,6 @@ void TMainForm::CreateSpeakButton()
     SBtnSpeak = new QToolButton(ImgMain);
     SBtnSpeak->setObjectName(QStringLiteral("SBtnSpeak"));
     SBtnSpeak->setAutoRaise(true);
-    SBtnSpeak->setStyleSheet(SpeakButtonStyle);
     SBtnSpeak->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
     SBtnSpeak->setCursor(Qt::PointingHandCursor);
     SBtnSpeak->hide();
@@ -80,6 +79,9 @@ void TMainForm::CreateSpeakButton()
 void TMainForm::PlaceSpeakButton()
 {
     if (!SBtnSpeak)
+        return;
+    // Its look and icon are made when it first shows, not while the first window opens.
+    if (SBtnSpeak->isHidden() && SBtnSpeak->icon().isNull())
         return;
     const QRect corner(SceneWidth - SpeakButtonInset - SpeakButtonSize, SpeakButtonInset, SpeakButtonSize,
                        SpeakButtonSize);
@@ -166,5 +168,9 @@ void TMainForm::ShowSpeakButton(bool Show)
         FSpeaker->Prepare();
         UpdateSpeakButton();
     }
+    if (Show && SBtnSpeak->styleSheet().isEmpty())
+        SBtnSpeak->setStyleSheet(SpeakButtonStyle);
     SBtnSpeak->setVisible(Show);
+    if (Show)
+        PlaceSpeakButton();
 }

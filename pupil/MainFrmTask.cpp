@@ -67,6 +67,7 @@ void TMainForm::StartTask()
     SBtnOpt->setEnabled(false);
     CBKind->setEnabled(false);
 
+    EnsureSceneBitmaps();
     const int listIndex = CBKind->currentIndex();
     FTask.SetContinueAfterWrong(FClassroom.ContinueAfterWrong);
     FTask.Start(listIndex, ListPath(), FLists->GetQuestionCount(listIndex),

@@ -13,15 +13,19 @@ int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnS
     int result = 0;
     TListStore Store;
     try {
+        // The scene's artwork is loaded when the first question is drawn: the first
+        // window shows the logo alone, and comes sooner for it.
         Store.StartStore();
-        LoadSceneBitmaps();
         InitOptFolder();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
         TMainForm MainForm(Store);
         if (!MainForm.Terminated()) {
             MainForm.SetSpeaker(std::make_unique<TSystemSpeaker>());
+            // The taskbar's icon follows the window's first picture, which comes sooner without it.
+            MainForm.AfterFirstPaint([] {
+                QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
+            });
             MainForm.show();
             if (OnShown)
                 OnShown(MainForm);

@@ -140,7 +140,14 @@ QImage MakeSceneCanvas(qreal Scale)
 
 QColor BoardFrameColour()
 {
+    EnsureSceneBitmaps();
     return FrameColour;
+}
+
+void EnsureSceneBitmaps()
+{
+    if (BmpDesk.isNull())
+        LoadSceneBitmaps();
 }
 
 void LoadSceneBitmaps()

@@ -51,6 +51,9 @@ extern QImage BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG
 
 void LoadSceneBitmaps(); // throws EVelmoError when a resource is missing
 void FreeSceneBitmaps();
+// Loads them unless they are loaded: for a program that draws no question before
+// its first window is on the screen.
+void EnsureSceneBitmaps();
 
 // One of the artwork pictures by its resource name ("Desk", "ILogo", "MenuBG", ...).
 QImage LoadArtwork(const QString &Name);

@@ -6,6 +6,7 @@
 //
 // Run under the display to be measured, e.g. `xvfb-run build/bench_pupil` or with
 // QT_QPA_PLATFORM=offscreen.
+#include "pupil/ClassroomSettings.h"
 #include "pupil/MainFrm.h"
 #include "pupil/OptUtils.h"
 #include "pupil/PlayArea.h"
@@ -122,6 +123,19 @@ void BM_StartToPaint_MinimalQtWithText(benchmark::State &State)
     StartToPaint(State, "minimal_window_probe", "--text");
 }
 void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo_startup_probe"); }
+// The same with the classroom setting «Читать вопросы вслух» on: the speech engine
+// must not be looked for before the first window.
+void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
+{
+    TClassroomSettings reading;
+    reading.ReadAloud = true;
+    if (!SaveClassroom(reading)) {
+        State.SkipWithError("the classroom settings could not be written");
+        return;
+    }
+    StartToPaint(State, "velmo_startup_probe");
+    QFile::remove(ClassroomFilePath());
+}
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
 QImage MakePicture(int N)
@@ -213,6 +227,7 @@ BENCHMARK(BM_HoverRepaint)->Args({778, 531})->Args({1920, 1080})->Args({3840, 21
 BENCHMARK(BM_StartToPaint_MinimalQt)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_MinimalQtWithText)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_Velmo)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToPaint_VelmoReadingAloud)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartTask)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

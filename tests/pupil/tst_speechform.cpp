@@ -406,6 +406,7 @@ private Q_SLOTS:
         QFETCH(int, textLength);
         QFETCH(bool, hidden);
         Open(1, false);
+        Form->SBtnNewGame->click(); // the button is placed when it first shows
         const QRect button = Form->SBtnSpeak->geometry();
         QCOMPARE(Form->SBtnSpeak->parentWidget(), Form->ImgMain);
         QVERIFY(Form->ImgMain->rect().contains(button));

@@ -2,6 +2,7 @@
 // Shared set-up of the window tests: a data folder seeded with small lists, and a
 // main window whose random draws, clock and timers the test controls.
 #include "pupil/MainFrm.h"
+#include "pupil/PlayArea.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QtMath>
 #include <memory>
 
 namespace fixture {
@@ -49,6 +51,23 @@ inline QByteArray FileBytes(const QString &Path)
 inline QString ListFile(const QString &Folder, int List)
 {
     return Folder + QString::number(List) + QLatin1String(ListFileExt);
+}
+
+// The scene rectangle of the answer card at Position of the window's current question.
+inline QRect CardRectOf(const TMainForm &Form, int Position)
+{
+    QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    QPainter canvas(&scratch);
+    QRect r;
+    GetAnswerRect(canvas, Form.Task().Query(), Position, r);
+    return r;
+}
+
+// The widget point of the play area shown over the centre of scene pixel P.
+inline QPoint WidgetPointOf(const TPlayArea &Area, const QPoint &P)
+{
+    const QPointF centre = Area.Origin() + (QPointF(P) + QPointF(0.5, 0.5)) * Area.Scale();
+    return QPoint(qFloor(centre.x()), qFloor(centre.y()));
 }
 
 } // namespace fixture

@@ -75,14 +75,7 @@ class TestMainForm : public QObject
         Form->Options().HideAnswers = 0;
     }
 
-    QRect CardRect(int Position)
-    {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
-        QRect r;
-        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
-        return r;
-    }
+    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
     QRect ShowAnswersRect()
     {

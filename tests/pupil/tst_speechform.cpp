@@ -68,14 +68,7 @@ class TestSpeechForm : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    QRect CardRect(int Position)
-    {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
-        QRect r;
-        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
-        return r;
-    }
+    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
     QRect ShowAnswersRect()
     {
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);

@@ -44,22 +44,10 @@ class TestWholeScreen : public QObject
 
     void NewGame() { Form->SBtnNewGame->click(); }
 
-    QRect CardRect(int Position)
-    {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
-        QRect r;
-        GetAnswerRect(canvas, Form->Task().Query(), Position, r);
-        return r;
-    }
+    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const
-    {
-        const TPlayArea *area = Form->ImgMain;
-        const QPointF centre = area->Origin() + (QPointF(P) + QPointF(0.5, 0.5)) * area->Scale();
-        return QPoint(qFloor(centre.x()), qFloor(centre.y()));
-    }
+    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->ImgMain, P); }
 
     // The canvas pixel under scene pixel P.
     QColor CanvasColour(const QPoint &P) const

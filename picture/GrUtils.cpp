@@ -1,4 +1,5 @@
 #include "picture/GrUtils.h"
+#include "picture/JpegCheck.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
@@ -7,12 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QPainter>
-#include <QThread>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -221,75 +218,10 @@ bool PictureDataWhole(QByteArrayView data, const char *format)
     return JpegReachesEnd(data);
 }
 
-// While it lives, the warnings that Qt's image decoders log on this thread are
-// taken here instead of reaching the terminal, whatever logging rules are set; the
-// other messages pass on as before. Qt's JPEG decoder reports damaged data only
-// this way ("Corrupt JPEG data: ...", "Premature end of JPEG file") and still
-// gives a picture, grey where the data was bad.
-class TDecoderWarnings
-{
-public:
-    TDecoderWarnings()
-        : FLock(&Mutex)
-    {
-        Thread = QThread::currentThread();
-        DamageReported = false;
-        PreviousHandler = qInstallMessageHandler(Handle);
-        PreviousFilter = QLoggingCategory::installFilter(EnableDecoderWarnings);
-    }
-    ~TDecoderWarnings()
-    {
-        QLoggingCategory::installFilter(PreviousFilter);
-        qInstallMessageHandler(PreviousHandler);
-        Thread = nullptr;
-    }
-    TDecoderWarnings(const TDecoderWarnings &) = delete;
-    TDecoderWarnings &operator=(const TDecoderWarnings &) = delete;
-
-    // Whether a decoder said that the file's data is damaged or ends early. Its
-    // other warnings (an unusual but readable file) refuse nothing.
-    bool Damage() const { return DamageReported; }
-
-private:
-    static bool IsDecoderCategory(const char *name)
-    {
-        return name && qstrncmp(name, DecoderCategoryPrefix, qstrlen(DecoderCategoryPrefix)) == 0;
-    }
-    static void EnableDecoderWarnings(QLoggingCategory *category)
-    {
-        if (PreviousFilter) // unknown only while the filter is being installed
-            PreviousFilter(category);
-        if (IsDecoderCategory(category->categoryName()))
-            category->setEnabled(QtWarningMsg, true);
-    }
-    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (QThread::currentThread() != Thread || !IsDecoderCategory(context.category)) {
-            if (PreviousHandler) // unknown only while the handler is being installed
-                PreviousHandler(type, context, text);
-            return;
-        }
-        for (const char *words : DamageWords)
-            if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
-                DamageReported = true;
-    }
-
-    static constexpr const char *DecoderCategoryPrefix = "qt.gui.imageio";
-    static constexpr const char *DamageWords[] = {"corrupt", "premature end", "inconsistent progression"};
-    // The message handler and the logging filter belong to the whole process, so
-    // one decoding at a time is watched; the state below is that decoding's.
-    static inline QMutex Mutex;
-    static inline std::atomic<QThread *> Thread = nullptr;
-    static inline QtMessageHandler PreviousHandler = nullptr;
-    static inline QLoggingCategory::CategoryFilter PreviousFilter = nullptr;
-    static inline bool DamageReported = false;
-
-    QMutexLocker<QMutex> FLock;
-};
-
 // Decodes a JPEG, GIF or PNG file with Qt's decoder of that format only, after
 // checking the size its header gives against the decoding budget. A file cut short,
-// or one whose decoder reports damaged data, is refused rather than shown half grey.
+// one the decoder cannot read, or a JPEG whose data libjpeg finds damaged is refused
+// rather than shown half grey.
 // Only the first picture of an animation is decoded; animated tells whether there
 // were more.
 QImage ReadWithQt(const QString &fileName, const char *format, bool *animated = nullptr)
@@ -300,7 +232,6 @@ QImage ReadWithQt(const QString &fileName, const char *format, bool *animated = 
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(DecodeAllocationLimitMB);
-    TDecoderWarnings warnings;
     if (!reader.canRead())
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("формат файла не распознан")));
     const QSize size = reader.size();
@@ -315,8 +246,11 @@ QImage ReadWithQt(const QString &fileName, const char *format, bool *animated = 
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)")));
     if (animated)
         *animated = reader.imageCount() > 1;
+    // Checked before Qt's decoder reads it, which would log the damage on the terminal.
+    if (qstrcmp(format, "jpeg") == 0 && JpegDataDamaged(data))
+        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));
     QImage image = reader.read();
-    if (image.isNull() || warnings.Damage())
+    if (image.isNull())
         throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));
     return ToTrueColour(std::move(image));
 }

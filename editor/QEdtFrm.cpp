@@ -8,7 +8,7 @@
 #include "scene/VlmUtils.h"
 #include "store/QuestionRules.h"
 #include "ui/GroupBox.h"
-#include "ui/Pictures.h"
+#include "scene/Transparency.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -2,7 +2,7 @@
 #include "scene/VlmUtilsInternal.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
-#include "ui/Pictures.h"
+#include "scene/Transparency.h"
 #include <QFile>
 #include <QHash>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "ui/Pictures.h"
+#include "scene/Transparency.h"
 
 QImage WithTransparentColour(const QImage &Picture, QRgb Key)
 {

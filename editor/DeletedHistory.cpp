@@ -1,11 +1,11 @@
 #include "editor/DeletedHistory.h"
 
-void TDeletedHistory::Push(const QString &ListPath, const QList<TDeletedQuestion> &Deleted)
+void DeletedHistory::Push(const QString &ListPath, const QList<DeletedQuestion> &Deleted)
 {
     if (Deleted.isEmpty())
         return;
-    QList<TEntry> &list = FLists[ListPath];
-    for (const TDeletedQuestion &d : Deleted) {
+    QList<Entry> &list = FLists[ListPath];
+    for (const DeletedQuestion &d : Deleted) {
         list.append({d, FNextSerial++});
         FHeldBytes += d.HeldBytes();
     }
@@ -13,23 +13,23 @@ void TDeletedHistory::Push(const QString &ListPath, const QList<TDeletedQuestion
         ForgetOldest();
 }
 
-void TDeletedHistory::DropLast(const QString &ListPath)
+void DeletedHistory::DropLast(const QString &ListPath)
 {
-    QList<TEntry> &list = FLists[ListPath];
+    QList<Entry> &list = FLists[ListPath];
     FHeldBytes -= list.constLast().Question.HeldBytes();
     list.removeLast();
     if (list.isEmpty())
         FLists.remove(ListPath);
 }
 
-void TDeletedHistory::Forget(const QString &ListPath)
+void DeletedHistory::Forget(const QString &ListPath)
 {
-    for (const TEntry &e : FLists.value(ListPath))
+    for (const Entry &e : FLists.value(ListPath))
         FHeldBytes -= e.Question.HeldBytes();
     FLists.remove(ListPath);
 }
 
-void TDeletedHistory::ForgetOldest()
+void DeletedHistory::ForgetOldest()
 {
     auto oldest = FLists.end();
     for (auto it = FLists.begin(); it != FLists.end(); ++it)

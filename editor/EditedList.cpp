@@ -16,67 +16,67 @@ TListQuestion InMemory(const TVQuery &Query)
 
 } // namespace
 
-void TEditedList::Open(const QString &Path)
+void EditedList::Open(const QString &Path)
 {
     Clear();
     FPath = Path;
     FQuestions = ReadListIndex(Path);
 }
 
-void TEditedList::Clear()
+void EditedList::Clear()
 {
     FPath.clear();
     FQuestions.clear();
 }
 
-const TVQuery &TEditedList::Items(int N) const
+const TVQuery &EditedList::Items(int N) const
 {
     TListQuestion &q = FQuestions[N];
     ReadListHead(FPath, q, N);
     return q.Query;
 }
 
-void TEditedList::ReadTexts() const
+void EditedList::ReadTexts() const
 {
     ReadListHeads(FPath, FQuestions);
 }
 
-void TEditedList::ReadQuestion(int N, TVQuery &Query) const
+void EditedList::ReadQuestion(int N, TVQuery &Query) const
 {
     Items(N); // its texts first, then its picture
     ReadListQuestion(FPath, FQuestions.at(N), N, Query);
 }
 
-void TEditedList::Add(const TVQuery &Query)
+void EditedList::Add(const TVQuery &Query)
 {
     FQuestions.append(InMemory(Query));
     StreamAddQuestion(FPath, FQuestions.last());
 }
 
-void TEditedList::Change(int N, const TVQuery &Query, const TListInfo &Info)
+void EditedList::Change(int N, const TVQuery &Query, const TListInfo &Info)
 {
     FQuestions[N] = InMemory(Query);
     StreamSaveQuestions(FPath, Info, FQuestions);
 }
 
-qint64 TDeletedQuestion::HeldBytes() const
+qint64 DeletedQuestion::HeldBytes() const
 {
     return Question.Held ? Question.Held->Bytes.size() : Question.Query.Picture.sizeInBytes();
 }
 
-TDeletedQuestion TEditedList::Delete(int N, const TListInfo &Info)
+DeletedQuestion EditedList::Delete(int N, const TListInfo &Info)
 {
     return Delete(QList<int>{N}, Info).first();
 }
 
-QList<TDeletedQuestion> TEditedList::Delete(QList<int> Numbers, const TListInfo &Info)
+QList<DeletedQuestion> EditedList::Delete(QList<int> Numbers, const TListInfo &Info)
 {
     std::sort(Numbers.begin(), Numbers.end(), std::greater<int>());
-    QList<TDeletedQuestion> deleted;
+    QList<DeletedQuestion> deleted;
     for (int n : std::as_const(Numbers))
         deleted.append({n, FQuestions.takeAt(n)});
     // The records are read before the file loses them.
-    for (TDeletedQuestion &d : deleted) {
+    for (DeletedQuestion &d : deleted) {
         if (d.Question.Place) {
             ReadListHead(FPath, d.Question, d.Number);
             d.Question.Held = ReadHeldRecord(FPath, d.Question, d.Number);
@@ -87,7 +87,7 @@ QList<TDeletedQuestion> TEditedList::Delete(QList<int> Numbers, const TListInfo 
     return deleted;
 }
 
-int TEditedList::Insert(const TDeletedQuestion &Deleted, const TListInfo &Info)
+int EditedList::Insert(const DeletedQuestion &Deleted, const TListInfo &Info)
 {
     const int n = std::clamp(Deleted.Number, 0, Count());
     QList<TListQuestion> questions = FQuestions;
@@ -96,14 +96,14 @@ int TEditedList::Insert(const TDeletedQuestion &Deleted, const TListInfo &Info)
     return n;
 }
 
-void TEditedList::Duplicate(int N, const TListInfo &Info)
+void EditedList::Duplicate(int N, const TListInfo &Info)
 {
     QList<TListQuestion> questions = FQuestions;
     questions.insert(N + 1, FQuestions.at(N)); // the same record, written twice
     Store(std::move(questions), Info);
 }
 
-bool TEditedList::CanMove(const QList<int> &Numbers, int Step, int Count)
+bool EditedList::CanMove(const QList<int> &Numbers, int Step, int Count)
 {
     if (Numbers.isEmpty() || (Step != -1 && Step != 1))
         return false;
@@ -111,7 +111,7 @@ bool TEditedList::CanMove(const QList<int> &Numbers, int Step, int Count)
     return Step < 0 ? *first > 0 : *last < Count - 1;
 }
 
-bool TEditedList::Move(QList<int> &Numbers, int Step, const TListInfo &Info)
+bool EditedList::Move(QList<int> &Numbers, int Step, const TListInfo &Info)
 {
     if (!CanMove(Numbers, Step, Count()))
         return false;
@@ -130,7 +130,7 @@ bool TEditedList::Move(QList<int> &Numbers, int Step, const TListInfo &Info)
     return true;
 }
 
-void TEditedList::Store(QList<TListQuestion> Questions, const TListInfo &Info)
+void EditedList::Store(QList<TListQuestion> Questions, const TListInfo &Info)
 {
     StreamSaveQuestions(FPath, Info, Questions);
     FQuestions = std::move(Questions);

@@ -15,7 +15,7 @@
 // A question deleted from a list, kept whole in memory to be brought back: its
 // number in the list when it went and, for a question the file held, its record
 // as the file held it, so that the file comes back byte for byte.
-struct TDeletedQuestion
+struct DeletedQuestion
 {
     int Number = 0;
     TListQuestion Question;
@@ -23,7 +23,7 @@ struct TDeletedQuestion
     qint64 HeldBytes() const;
 };
 
-class TEditedList
+class EditedList
 {
 public:
     // Reads the index of the list file at Path; on failure the list is empty.
@@ -48,18 +48,18 @@ public:
     // Deletes question N and rewrites the file under the description Info. Gives
     // the question deleted, to bring it back with Insert. The list loses it even
     // when the file cannot be read or written.
-    TDeletedQuestion Delete(int N, const TListInfo &Info);
+    DeletedQuestion Delete(int N, const TListInfo &Info);
     // Deletes the questions Numbers (distinct, each 0 .. Count - 1) in one rewrite,
     // as Delete does. Gives them highest number first: brought back in the reverse
     // order, each at its number, they make the list and the file what they were.
-    QList<TDeletedQuestion> Delete(QList<int> Numbers, const TListInfo &Info);
+    QList<DeletedQuestion> Delete(QList<int> Numbers, const TListInfo &Info);
 
     // The operations below change the list only when the file takes the change: on
     // failure the list and the file stay as they were.
 
     // Puts Deleted back at its number (the end when the list is shorter now).
     // Gives the number it has.
-    int Insert(const TDeletedQuestion &Deleted, const TListInfo &Info);
+    int Insert(const DeletedQuestion &Deleted, const TListInfo &Info);
     // Puts a copy of question N right after it.
     void Duplicate(int N, const TListInfo &Info);
     // Moves the questions Numbers (distinct) one place up (Step -1) or down (Step

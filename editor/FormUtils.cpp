@@ -22,7 +22,7 @@ qsizetype StoredLength(const QString &text)
 // button's shortcut shows it pressed for a moment and clicks at the end of it,
 // dropping every press that comes meanwhile: Ctrl+Down pressed quickly 29 times
 // moved a question only a few places.
-class TShortcutButton : public QPushButton
+class ShortcutButton : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
@@ -55,7 +55,7 @@ void SetBackground(QWidget *widget, const QColor &colour)
 QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut)
 {
-    QPushButton *button = new TShortcutButton(caption, parent);
+    QPushButton *button = new ShortcutButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     // Fusion's button hint leaves a longer caption too little room for its frame.
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
@@ -86,45 +86,45 @@ bool MakeStorable(QLineEdit *edit, const QString &extraForbidden)
     return true;
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void PictureView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, Picture);
 }
 
-TLinkLabel::TLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
         Q_EMIT Clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+MultiLineEdit::MultiLineEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEdit::TextChanged);
 }
 
-QString TMemo::Text() const
+QString MultiLineEdit::Text() const
 {
     QString text = toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 
-void TMemo::SetText(const QString &text)
+void MultiLineEdit::SetText(const QString &text)
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(plain);
 }
 
-void TMemo::TextChanged()
+void MultiLineEdit::TextChanged()
 {
     if (FChanging || isReadOnly())
         return;

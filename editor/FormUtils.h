@@ -45,10 +45,10 @@ QString InvalidCharsMessage();
 bool MakeStorable(QLineEdit *edit, const QString &extraForbidden = QString());
 
 // An image control: shows Picture, drawn by the window that owns it.
-class TImage : public QWidget
+class PictureView : public QWidget
 {
 public:
-    explicit TImage(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit PictureView(QWidget *parent = nullptr) : QWidget(parent) {}
     QImage Picture;
 
 protected:
@@ -56,11 +56,11 @@ protected:
 };
 
 // A label used as a link: hand cursor, runs Clicked on a left click.
-class TLinkLabel : public QLabel
+class LinkLabel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit TLinkLabel(const QString &text, QWidget *parent = nullptr);
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     void Clicked();
@@ -73,10 +73,10 @@ protected:
 // two (CR LF, as the text is stored); what does not fit of a typed or pasted text
 // is dropped. Look-alikes become their Windows-1251 stand-ins, tabs spaces;
 // characters without a stand-in are removed with a warning.
-class TMemo : public QPlainTextEdit
+class MultiLineEdit : public QPlainTextEdit
 {
 public:
-    explicit TMemo(QWidget *parent = nullptr);
+    explicit MultiLineEdit(QWidget *parent = nullptr);
     int MaxLength = 0; // 0: no limit
     // The text with CR LF line breaks.
     QString Text() const;

@@ -11,15 +11,15 @@
 
 namespace {
 
-TModalHandler &ModalHandler()
+ModalHandler &modalHandler()
 {
-    static TModalHandler handler;
+    static ModalHandler handler;
     return handler;
 }
 
-TFileDialogHandler &FileDialogHandler()
+FileDialogHandler &fileDialogHandler()
 {
-    static TFileDialogHandler handler;
+    static FileDialogHandler handler;
     return handler;
 }
 
@@ -27,20 +27,20 @@ TFileDialogHandler &FileDialogHandler()
 
 int ExecModal(QDialog &dialog)
 {
-    if (!ModalHandler())
+    if (!modalHandler())
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);
     dialog.show();
-    ModalHandler()(dialog);
+    modalHandler()(dialog);
     if (dialog.isVisible())
         dialog.reject();
     return dialog.result();
 }
 
-TModalHandler SetModalHandler(TModalHandler handler)
+ModalHandler SetModalHandler(ModalHandler handler)
 {
-    TModalHandler old = std::move(ModalHandler());
-    ModalHandler() = std::move(handler);
+    ModalHandler old = std::move(modalHandler());
+    modalHandler() = std::move(handler);
     return old;
 }
 
@@ -99,16 +99,16 @@ void AddPicturePreview(QFileDialog &dialog)
 
 } // namespace
 
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRequest &request)
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setNameFilters(QtNameFilters(request.Filter));
     dialog->setDefaultSuffix(request.DefaultExt);
-    if (request.Kind == TFileDialogRequest::Folder) {
+    if (request.Kind == FileDialogRequest::Folder) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
-    } else if (request.Kind == TFileDialogRequest::Open) {
+    } else if (request.Kind == FileDialogRequest::Open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
     } else {
@@ -117,7 +117,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRe
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     }
-    if (request.Kind == TFileDialogRequest::Save && !request.FileName.isEmpty())
+    if (request.Kind == FileDialogRequest::Save && !request.FileName.isEmpty())
         dialog->selectFile(request.FileName);
     if (!request.Title.isEmpty())
         dialog->setWindowTitle(request.Title);
@@ -126,19 +126,19 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRe
     return dialog;
 }
 
-QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request)
+QString RunFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
-    if (FileDialogHandler())
-        return FileDialogHandler()(request);
+    if (fileDialogHandler())
+        return fileDialogHandler()(request);
     const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
     return dialog->selectedFiles().constFirst();
 }
 
-TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler)
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
-    TFileDialogHandler old = std::move(FileDialogHandler());
-    FileDialogHandler() = std::move(handler);
+    FileDialogHandler old = std::move(fileDialogHandler());
+    fileDialogHandler() = std::move(handler);
     return old;
 }

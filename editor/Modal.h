@@ -17,15 +17,15 @@ int ExecModal(QDialog &dialog);
 // Replaces the modal loop: the handler gets the dialog already shown, acts on it
 // and returns; a dialog still open afterwards is closed as with Esc. Gives back the
 // handler it replaced; an empty handler restores the real modal loop.
-using TModalHandler = std::function<void(QDialog &dialog)>;
-TModalHandler SetModalHandler(TModalHandler handler);
+using ModalHandler = std::function<void(QDialog &dialog)>;
+ModalHandler SetModalHandler(ModalHandler handler);
 
 // A file-open, file-save or folder dialog. Filter is written as the editor's dialogs
 // always wrote it: "description|patterns|description|patterns", patterns separated
 // by ";"; the first entry is selected.
-struct TFileDialogRequest
+struct FileDialogRequest
 {
-    enum TKind { Open, Save, Folder } Kind = Open; // Folder: an existing folder, Filter unused
+    enum Mode { Open, Save, Folder } Kind = Open; // Folder: an existing folder, Filter unused
     QString Filter;
     QString DefaultExt; // without the dot; "" for none
     bool PicturePreview = false; // shows the picture under the cursor beside the files
@@ -34,18 +34,18 @@ struct TFileDialogRequest
 };
 
 // The chosen file's (or folder's) full path, or empty when the user cancelled.
-QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request);
+QString RunFileDialog(QWidget *parent, const FileDialogRequest &request);
 
 // The platform's file dialog for a request, not yet shown (RunFileDialog runs it).
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRequest &request);
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const FileDialogRequest &request);
 
 // The preview beside the files of a picture-open dialog.
 inline constexpr char PicturePreviewName[] = "PicturePreview";
 inline constexpr int PicturePreviewWidth = 200;
 inline constexpr int PicturePreviewHeight = 250;
 
-using TFileDialogHandler = std::function<QString(const TFileDialogRequest &request)>;
-TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler);
+using FileDialogHandler = std::function<QString(const FileDialogRequest &request)>;
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 
 // The filter in the form Qt's file dialog reads: one "description (patterns)"
 // entry per pair, patterns separated by spaces.

@@ -10,7 +10,7 @@ QPixmap ThumbnailOf(const QImage &picture)
     if (picture.isNull())
         return QPixmap();
     return QPixmap::fromImage(
-        picture.scaled(TQuestionTableModel::ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture.scaled(QuestionTableModel::ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // A question's text on one line of a cell.
@@ -34,7 +34,7 @@ QString WrongAnswers(const TStrLst &answers)
 
 } // namespace
 
-TQuestionTableModel::TQuestionTableModel(const TEditedList &List, QObject *parent)
+QuestionTableModel::QuestionTableModel(const EditedList &List, QObject *parent)
     : QAbstractTableModel(parent), FList(List), FThumbnails(KeptThumbnails)
 {
     FStandardThumbnail = ThumbnailOf(BmpDefPicture);
@@ -42,20 +42,20 @@ TQuestionTableModel::TQuestionTableModel(const TEditedList &List, QObject *paren
     FBlankThumbnail.fill(QColor(236, 236, 236));
     FReader.setSingleShot(true);
     FReader.setInterval(0);
-    connect(&FReader, &QTimer::timeout, this, &TQuestionTableModel::ReadWaitingThumbnails);
+    connect(&FReader, &QTimer::timeout, this, &QuestionTableModel::ReadWaitingThumbnails);
 }
 
-int TQuestionTableModel::rowCount(const QModelIndex &parent) const
+int QuestionTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : FList.Count();
 }
 
-int TQuestionTableModel::columnCount(const QModelIndex &parent) const
+int QuestionTableModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
@@ -82,7 +82,7 @@ QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientatio
     return QVariant();
 }
 
-const TVQuery *TQuestionTableModel::Question(int Row) const
+const TVQuery *QuestionTableModel::Question(int Row) const
 {
     if (FUnreadableTexts.contains(Row))
         return nullptr;
@@ -94,7 +94,7 @@ const TVQuery *TQuestionTableModel::Question(int Row) const
     }
 }
 
-QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
+QVariant QuestionTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= FList.Count())
         return QVariant();
@@ -138,7 +138,7 @@ QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant TQuestionTableModel::Thumbnail(int Row) const
+QVariant QuestionTableModel::Thumbnail(int Row) const
 {
     if (FList.Items(Row).DefPicture) // read by data() already
         return FStandardThumbnail;
@@ -154,7 +154,7 @@ QVariant TQuestionTableModel::Thumbnail(int Row) const
     return FBlankThumbnail;
 }
 
-void TQuestionTableModel::ReadWaitingThumbnails()
+void QuestionTableModel::ReadWaitingThumbnails()
 {
     int read = 0;
     // In the order the view asked, top to bottom; rows scrolled away meanwhile are skipped.
@@ -178,7 +178,7 @@ void TQuestionTableModel::ReadWaitingThumbnails()
         FReader.start();
 }
 
-void TQuestionTableModel::Reload()
+void QuestionTableModel::Reload()
 {
     beginResetModel();
     FThumbnails.clear();

@@ -12,17 +12,17 @@
 // memory; a picture is read from the list file only when its row is shown, a few
 // at a time after the view has painted, so that opening and scrolling a long
 // pictured list stay quick. Recent thumbnails are kept.
-class TQuestionTableModel : public QAbstractTableModel
+class QuestionTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum TColumn { ColNumber, ColText, ColAnswer, ColWrong, ColPicture, ColumnCount };
+    enum Column { ColNumber, ColText, ColAnswer, ColWrong, ColPicture, ColumnCount };
     static constexpr QSize ThumbnailSize{64, 40};
     static constexpr int KeptThumbnails = 200;
     // Thumbnails read in one go before the view gets its turn again.
     static constexpr int ThumbnailsPerStep = 4;
 
-    explicit TQuestionTableModel(const TEditedList &List, QObject *parent = nullptr);
+    explicit QuestionTableModel(const EditedList &List, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -47,7 +47,7 @@ private:
     const TVQuery *Question(int Row) const;
     QVariant Thumbnail(int Row) const;
 
-    const TEditedList &FList;
+    const EditedList &FList;
     mutable QCache<int, QPixmap> FThumbnails;
     mutable QList<int> FWaiting; // rows asked for, in the order asked
     mutable QTimer FReader;

@@ -78,7 +78,7 @@ bool PlainCopy(const QString &from, const QString &to, bool sync)
 int RunStep(const QString &step, const QString &path)
 {
     const TListInfo info{QStringLiteral("Список"), QString()};
-    TEditedList list;
+    EditedList list;
     const bool opened = !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
     if (opened)
         list.Open(path);

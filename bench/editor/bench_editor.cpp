@@ -6,7 +6,7 @@
 //   import:    LoadPicture of a 4000x3000 JPEG (goal: under 300 ms)
 #include "editor/FormUtils.h"
 #include "picture/GrUtils.h"
-#include "editor/QEdtFrm.h"
+#include "editor/QuestionDialog.h"
 #include "scene/VlmUtils.h"
 
 #include <QApplication>
@@ -24,9 +24,9 @@ constexpr int PhotoWidth = 4000;
 constexpr int PhotoHeight = 3000;
 
 // A dialog as the author sees it while writing a question with four wrong answers.
-std::unique_ptr<TQEdtForm> FilledDialog(bool ownPicture)
+std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
 {
-    auto form = std::make_unique<TQEdtForm>();
+    auto form = std::make_unique<QuestionDialog>();
     form->SetDefaultPicture();
     if (ownPicture) {
         form->FPicture = QImage(MaxPictureWidth, MaxPictureHeight, QImage::Format_RGB888);

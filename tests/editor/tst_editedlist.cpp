@@ -115,7 +115,7 @@ void WholeRewrite(const TListStore &store, const TStep &step, int number)
     store.SaveQuestions(0, list);
 }
 
-void Streamed(TEditedList &list, const TStep &step, int number)
+void Streamed(EditedList &list, const TStep &step, int number)
 {
     TVQuery Q;
     if (step.Kind == TStep::Add) {
@@ -215,7 +215,7 @@ void TestEditedList::sameBytesAsWholeRewrite()
     TListFileBuilder::WriteFile(streamed, file);
     TListStore store(FDir->path());
     store.AddFileInfo(whole, Info);
-    TEditedList list;
+    EditedList list;
     list.Open(streamed);
     for (int i = 0; i < steps.size(); ++i) {
         WholeRewrite(store, steps.at(i), i);
@@ -224,7 +224,7 @@ void TestEditedList::sameBytesAsWholeRewrite()
         QVERIFY2(TListFileBuilder::ReadFile(streamed) == expected, qPrintable(QStringLiteral("step %1").arg(i + 1)));
     }
     // What the list holds is what the file holds.
-    TEditedList again;
+    EditedList again;
     again.Open(streamed);
     QCOMPARE(again.Count(), list.Count());
     for (int n = 0; n < list.Count(); ++n) {
@@ -250,7 +250,7 @@ void TestEditedList::openReadsNoPicture()
     const QByteArray red = EncodeBmp(picture);
     QByteArray file = TListFileBuilder().Question("Colour?", "red|blue", red).Question("Next?", "yes|no").Build();
     TListFileBuilder::WriteFile(path, file);
-    TEditedList list;
+    EditedList list;
     list.Open(path);
     QCOMPARE(list.Count(), 2);
     QCOMPARE(list.Items(0).Text, QStringLiteral("Colour?"));
@@ -307,7 +307,7 @@ void TestEditedList::damageToldWhenNeeded()
     QFETCH(QString, message);
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, file);
-    TEditedList list;
+    EditedList list;
     list.Open(path);
     QCOMPARE(list.Items(1).Text, QStringLiteral("Two?"));
     const auto told = [](const std::function<void()> &operation) {
@@ -360,13 +360,13 @@ void TestEditedList::undoGivesTheSameBytes()
     QFETCH(QList<QList<int>>, deletes);
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, file);
-    TEditedList list;
+    EditedList list;
     list.Open(path);
     QList<TVQuery> before(list.Count());
     for (int n = 0; n < list.Count(); ++n)
         list.ReadQuestion(n, before[n]);
 
-    QList<TDeletedQuestion> history;
+    QList<DeletedQuestion> history;
     QList<QByteArray> files{file};
     for (const QList<int> &numbers : deletes) {
         history << list.Delete(numbers, Info);
@@ -376,7 +376,7 @@ void TestEditedList::undoGivesTheSameBytes()
     // One question back at a time: after the questions of a deletion, the file before it.
     for (int d = int(deletes.size()) - 1; d >= 0; --d) {
         for (qsizetype k = 0; k < deletes.at(d).size(); ++k) {
-            const TDeletedQuestion back = history.takeLast();
+            const DeletedQuestion back = history.takeLast();
             QCOMPARE(list.Insert(back, Info), back.Number);
         }
         QVERIFY2(TListFileBuilder::ReadFile(path) == files.takeLast(), qPrintable(QStringLiteral("deletion %1").arg(d + 1)));
@@ -411,9 +411,9 @@ void TestEditedList::failedChangeKeepsListAndFile()
     QFETCH(bool, failRename);
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
-    TEditedList list;
+    EditedList list;
     list.Open(path);
-    const TDeletedQuestion deleted = list.Delete(1, Info);
+    const DeletedQuestion deleted = list.Delete(1, Info);
     const QByteArray before = TListFileBuilder::ReadFile(path);
     QStringList texts;
     for (int n = 0; n < list.Count(); ++n)
@@ -454,14 +454,14 @@ void TestEditedList::historyPerList()
 {
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
-    TEditedList list;
+    EditedList list;
     list.Open(path);
-    const TDeletedQuestion first = list.Delete(0, Info);
-    const TDeletedQuestion second = list.Delete(0, Info);
-    const TDeletedQuestion third = list.Delete(0, Info);
+    const DeletedQuestion first = list.Delete(0, Info);
+    const DeletedQuestion second = list.Delete(0, Info);
+    const DeletedQuestion third = list.Delete(0, Info);
     QVERIFY(first.HeldBytes() > 480 * 300 * 3);
 
-    TDeletedHistory history(first.HeldBytes() + second.HeldBytes() + third.HeldBytes());
+    DeletedHistory history(first.HeldBytes() + second.HeldBytes() + third.HeldBytes());
     const QString a = QStringLiteral("a.vqe");
     const QString b = QStringLiteral("b.vqe");
     history.Push(a, {first});

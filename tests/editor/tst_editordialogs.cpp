@@ -1,16 +1,16 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
 #include "editor/Modal.h"
-#include "editor/AboutFrm.h"
-#include "editor/AllQFrm.h"
-#include "editor/EdtMFrm.h"
+#include "editor/EditorAboutDialog.h"
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
-#include "editor/HelpFrm.h"
-#include "editor/KndCmFrm.h"
-#include "editor/NKindFrm.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
-#include "editor/ResultsFrm.h"
+#include "editor/EditorHelpDialog.h"
+#include "editor/ListCommentDialog.h"
+#include "editor/NewListDialog.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
+#include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -69,17 +69,17 @@ std::unique_ptr<QDialog> MakeWindow(const QString &kind)
 {
     std::unique_ptr<QDialog> dialog;
     if (kind == QLatin1String("NKindForm"))
-        dialog = std::make_unique<TNKindForm>();
+        dialog = std::make_unique<NewListDialog>();
     else if (kind == QLatin1String("KndCmForm"))
-        dialog = std::make_unique<TKndCmForm>();
+        dialog = std::make_unique<ListCommentDialog>();
     else if (kind == QLatin1String("PrevForm"))
-        dialog = std::make_unique<TPrevForm>();
+        dialog = std::make_unique<PreviewWindow>();
     else if (kind == QLatin1String("HelpForm"))
-        dialog = std::make_unique<THelpForm>();
+        dialog = std::make_unique<EditorHelpDialog>();
     else if (kind == QLatin1String("AboutForm"))
-        dialog = std::make_unique<TAboutForm>();
+        dialog = std::make_unique<EditorAboutDialog>();
     else if (kind == QLatin1String("QEdtForm")) {
-        auto form = std::make_unique<TQEdtForm>();
+        auto form = std::make_unique<QuestionDialog>();
         form->SetDefaultPicture();
         form->SetWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
                                QStringLiteral("четыре")});
@@ -256,7 +256,7 @@ void TestEditorDialogs::escCloses()
 
 void TestEditorDialogs::newListCreateButton()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     QVERIFY(!form.BtnOK->isEnabled());
     QTest::keyClick(form.EdtKind, Qt::Key_Space);
@@ -269,7 +269,7 @@ void TestEditorDialogs::newListCreateButton()
 
 void TestEditorDialogs::newListLimits()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     QTest::keyClicks(form.EdtKind, QString(60, QLatin1Char('n')));
     QCOMPARE(form.EdtKind->text().size(), 50);
@@ -294,7 +294,7 @@ void TestEditorDialogs::newListLimits()
 // field changes an existing list's name.
 void TestEditorDialogs::newListNameLimitIsShown()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     const QRect caption = form.Lbl1->geometry();
     const QRect edit = form.EdtKind->geometry();
@@ -322,7 +322,7 @@ void TestEditorDialogs::newListNameLimitIsShown()
     QCOMPARE(form.EdtKind->text(), QString(50, QLatin1Char('p')));
     QVERIFY(form.LblKindLimit->isVisible());
 
-    TNKindForm change;
+    NewListDialog change;
     change.ForExistingList({QString(50, u'ж'), QString()});
     change.show();
     QVERIFY(change.LblKindLimit->isVisible());
@@ -330,7 +330,7 @@ void TestEditorDialogs::newListNameLimitIsShown()
 
 void TestEditorDialogs::newListEnterKeys()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     form.MemoCmt->setFocus();
     TypeText(form.MemoCmt, QStringLiteral("первая"));
@@ -350,7 +350,7 @@ void TestEditorDialogs::newListEnterKeys()
 
 void TestEditorDialogs::newListRefusesForeignCharacters()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     FMessages->Clear();
     TypeText(form.EdtKind, QStringLiteral("Кот 🐱 и 日本"));
@@ -392,7 +392,7 @@ void TestEditorDialogs::newListPastedText()
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QFETCH(int, warnings);
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     FMessages->Clear();
     QWidget *target = field == QLatin1String("name") ? static_cast<QWidget *>(form.EdtKind) : form.MemoCmt;
@@ -405,7 +405,7 @@ void TestEditorDialogs::newListPastedText()
 
 void TestEditorDialogs::commentViewerIsReadOnly()
 {
-    TKndCmForm form;
+    ListCommentDialog form;
     form.MemoCmt->SetText(QStringLiteral("строка 1\r\nстрока 2"));
     form.show();
     QVERIFY(form.MemoCmt->isReadOnly());
@@ -417,7 +417,7 @@ void TestEditorDialogs::commentViewerIsReadOnly()
 
 void TestEditorDialogs::helpText()
 {
-    const QStringList lines = THelpForm::HelpLines();
+    const QStringList lines = EditorHelpDialog::HelpLines();
     const QStringList original = OriginalHelp();
     QCOMPARE(original.size(), 59);
     QCOMPARE(original.count(QString()), 10); // eleven groups
@@ -445,7 +445,7 @@ void TestEditorDialogs::helpText()
         QVERIFY2(lines[i].count(u'"') % 2 == 0, qPrintable(lines[i])); // whole quoted captions
     }
 
-    THelpForm form;
+    EditorHelpDialog form;
     form.show();
     QVERIFY(form.REdtMath->isReadOnly());
     QCOMPARE(form.REdtMath->toPlainText(), lines.join(QLatin1Char('\n')));
@@ -479,7 +479,7 @@ void TestEditorDialogs::helpNamesNewerTools_data()
 void TestEditorDialogs::helpNamesNewerTools()
 {
     QFETCH(QString, phrase);
-    const QString added = NewHelpLines(THelpForm::HelpLines()).join(QLatin1Char('\n'));
+    const QString added = NewHelpLines(EditorHelpDialog::HelpLines()).join(QLatin1Char('\n'));
     QVERIFY2(added.contains(phrase), qPrintable(phrase));
 }
 
@@ -491,12 +491,12 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
     TListStore store(dir.filePath(QStringLiteral("data")));
     QVERIFY(QDir().mkpath(store.DataFolder()));
     store.CreateList({QStringLiteral("Список"), QString()});
-    TEdtMForm main(store);
+    EditorWindow main(store);
     QVERIFY(!main.StartRefused());
-    TAllQForm all(main);
-    TResultsForm results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
-    TKndCmForm comment;
-    TNKindForm change;
+    AllQuestionsDialog all(main);
+    ResultsWindow results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
+    ListCommentDialog comment;
+    NewListDialog change;
     change.ForExistingList({QStringLiteral("Список"), QString()});
 
     const QList<QPushButton *> strip = main.PnlTools->findChildren<QPushButton *>();
@@ -510,7 +510,7 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
         captions << button->text();
     captions << results.TabResults->tabText(0) << results.TabResults->tabText(1) << results.BtnSave->text()
              << main.BBtnCmt->toolTip() << comment.BtnEdit->text() << change.windowTitle() << change.BtnOK->text();
-    const QStringList lines = THelpForm::HelpLines();
+    const QStringList lines = EditorHelpDialog::HelpLines();
     const QString text = lines.join(QLatin1Char('\n'));
     for (const QString &caption : std::as_const(captions))
         QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
@@ -528,7 +528,7 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
 void TestEditorDialogs::pictureDialogFilterAndPreview()
 {
     FMessages->Clear();
-    TQEdtForm form;
+    QuestionDialog form;
     QCOMPARE(QtNameFilters(form.OpenPctDlg.Filter),
              (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif *.png)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
                           QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)"),

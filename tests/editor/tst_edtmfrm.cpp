@@ -1,14 +1,14 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
-#include "editor/AllQFrm.h"
-#include "editor/EdtMFrm.h"
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
 #include "editor/QuestionTable.h"
 #include "editor/FormUtils.h"
-#include "editor/KndCmFrm.h"
+#include "editor/ListCommentDialog.h"
 #include "editor/Modal.h"
-#include "editor/NKindFrm.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
+#include "editor/NewListDialog.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
 #include "platform/SafeFile.h"
@@ -39,7 +39,7 @@
 
 // The editor's main window on a temporary data folder: start-up, lists, questions,
 // import and export, with the modal windows driven through the modal seam.
-class TestEdtMForm : public QObject
+class TestEditorWindow : public QObject
 {
     Q_OBJECT
 
@@ -106,14 +106,14 @@ private:
     QList<TAction> FActions;     // what to do in the next modal dialogs, in order
     QStringList FDialogsShown;   // class names of the modal dialogs run
     QString FChosenFile;         // what the file dialogs give
-    TModalHandler FOldModal;
-    TFileDialogHandler FOldFile;
+    ModalHandler FOldModal;
+    FileDialogHandler FOldFile;
 
     int AddList(const QString &name, int questions, const QString &comment = QString());
     // Appends to the list at index a question with a picture of its own.
     void AddPictured(int index, int n, QSize size = QSize(48, 30));
-    std::unique_ptr<TEdtMForm> Open();
-    static void CheckCounters(TEdtMForm &form, int count, int current);
+    std::unique_ptr<EditorWindow> Open();
+    static void CheckCounters(EditorWindow &form, int count, int current);
 };
 
 namespace {
@@ -146,7 +146,7 @@ QImage SceneOf(const TVQuery &Q)
 // Fills the question dialog and saves.
 void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &answers)
 {
-    auto &form = static_cast<TQEdtForm &>(dialog);
+    auto &form = static_cast<QuestionDialog &>(dialog);
     form.EdtQText->setText(text);
     form.EdtAwr->setText(answers.first());
     form.SetWrongAnswers(answers);
@@ -155,12 +155,12 @@ void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &ans
 
 } // namespace
 
-void TestEdtMForm::initTestCase()
+void TestEditorWindow::initTestCase()
 {
     LoadSceneBitmaps();
 }
 
-void TestEdtMForm::init()
+void TestEditorWindow::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
@@ -175,10 +175,10 @@ void TestEdtMForm::init()
         if (!FActions.isEmpty())
             FActions.takeFirst()(dialog);
     });
-    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &) { return FChosenFile; });
+    FOldFile = SetFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
 }
 
-void TestEdtMForm::cleanup()
+void TestEditorWindow::cleanup()
 {
     SetModalHandler(FOldModal);
     SetFileDialogHandler(FOldFile);
@@ -188,7 +188,7 @@ void TestEdtMForm::cleanup()
     FDir.reset();
 }
 
-int TestEdtMForm::AddList(const QString &name, int questions, const QString &comment)
+int TestEditorWindow::AddList(const QString &name, int questions, const QString &comment)
 {
     FStore->CreateList({name, comment});
     const int index = int(FStore->FileList().size()) - 1;
@@ -201,7 +201,7 @@ int TestEdtMForm::AddList(const QString &name, int questions, const QString &com
     return index;
 }
 
-void TestEdtMForm::AddPictured(int index, int n, QSize size)
+void TestEditorWindow::AddPictured(int index, int n, QSize size)
 {
     TVQuery Q;
     Q.Text = TextOf(n);
@@ -212,15 +212,15 @@ void TestEdtMForm::AddPictured(int index, int n, QSize size)
     FStore->AddQuestion(index, Q);
 }
 
-std::unique_ptr<TEdtMForm> TestEdtMForm::Open()
+std::unique_ptr<EditorWindow> TestEditorWindow::Open()
 {
     *FStore = TListStore(FStore->DataFolder()); // as at a start: the window reads the registry itself
-    auto form = std::make_unique<TEdtMForm>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore);
     form->show();
     return form;
 }
 
-void TestEdtMForm::CheckCounters(TEdtMForm &form, int count, int current)
+void TestEditorWindow::CheckCounters(EditorWindow &form, int count, int current)
 {
     QCOMPARE(form.LblCount->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
     QCOMPARE(form.LblCurT->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
@@ -233,7 +233,7 @@ void TestEdtMForm::CheckCounters(TEdtMForm &form, int count, int current)
     QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current).Text : QString());
 }
 
-void TestEdtMForm::startWithEmptyRegistry()
+void TestEditorWindow::startWithEmptyRegistry()
 {
     const auto form = Open();
     QVERIFY(!form->StartRefused());
@@ -250,7 +250,7 @@ void TestEdtMForm::startWithEmptyRegistry()
     SaveScreenshot(form.get(), QStringLiteral("EdtMForm-empty"));
 }
 
-void TestEdtMForm::startWithLists()
+void TestEditorWindow::startWithLists()
 {
     AddList(QStringLiteral("Сложение"), 3);
     AddList(QStringLiteral("Пустой"), 0); // lists without questions stay registered
@@ -267,7 +267,7 @@ void TestEdtMForm::startWithLists()
     SaveScreenshot(form.get(), QStringLiteral("EdtMForm-list"));
 }
 
-void TestEdtMForm::startRefused_data()
+void TestEditorWindow::startRefused_data()
 {
     QTest::addColumn<QString>("heldMutex");
     QTest::addColumn<QString>("message");
@@ -278,7 +278,7 @@ void TestEdtMForm::startRefused_data()
            "которую необходимо закрыть прежде чем запустить редактор вопросов.";
 }
 
-void TestEdtMForm::startRefused()
+void TestEditorWindow::startRefused()
 {
     QFETCH(QString, heldMutex);
     QFETCH(QString, message);
@@ -286,7 +286,7 @@ void TestEdtMForm::startRefused()
     auto held = CreateNamedMutex(heldMutex);
     QVERIFY(held);
     {
-        TEdtMForm form(*FStore);
+        EditorWindow form(*FStore);
         QVERIFY(form.StartRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(form.CBTKind->count(), 0);
@@ -300,13 +300,13 @@ void TestEdtMForm::startRefused()
     const auto first = Open();
     QVERIFY(!first->StartRefused());
     {
-        TEdtMForm second(*FStore);
+        EditorWindow second(*FStore);
         QVERIFY(second.StartRefused());
     }
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
 }
 
-void TestEdtMForm::captionsShowWhole()
+void TestEditorWindow::captionsShowWhole()
 {
     AddList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
     const auto form = Open();
@@ -323,7 +323,7 @@ void TestEdtMForm::captionsShowWhole()
 }
 
 // The open list selector is a plain white list with items as high as a line of its font.
-void TestEdtMForm::openListIsWhite()
+void TestEditorWindow::openListIsWhite()
 {
     AddList(QStringLiteral("Сложение"), 1);
     AddList(QStringLiteral("Вычитание"), 1);
@@ -341,7 +341,7 @@ void TestEdtMForm::openListIsWhite()
     list->hidePopup();
 }
 
-void TestEdtMForm::walkingAndSelecting()
+void TestEditorWindow::walkingAndSelecting()
 {
     AddList(QStringLiteral("Первый"), 3);
     AddList(QStringLiteral("Второй"), 2);
@@ -360,14 +360,14 @@ void TestEdtMForm::walkingAndSelecting()
     QCOMPARE(form->MemoTsk->toPlainText(), TextOf(1));
 }
 
-void TestEdtMForm::createList()
+void TestEditorWindow::createList()
 {
     AddList(QStringLiteral("Старый"), 2);
     const auto form = Open();
     const QString name = QString(49, QChar(0x0416)) + QStringLiteral("ЯЯЯЯЯЯЯЯЯЯ");
     const QString comment = QString(240, QLatin1Char('c')) + QStringLiteral("\r\n") + QString(20, QLatin1Char('d'));
     FActions << [&](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
         QTest::keyClicks(dlg.EdtKind, QString()); // focus only
         TypeText(dlg.EdtKind, name);
         dlg.MemoCmt->setFocus();
@@ -377,7 +377,7 @@ void TestEdtMForm::createList()
         QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
     };
     QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TNKindForm"});
+    QCOMPARE(FDialogsShown, QStringList{"NewListDialog"});
     QCOMPARE(form->CBTKind->count(), 2);
     QCOMPARE(form->CBTKind->currentIndex(), 1);
     CheckCounters(*form, 0, -1);
@@ -392,13 +392,13 @@ void TestEdtMForm::createList()
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
-void TestEdtMForm::createListCancelled()
+void TestEditorWindow::createListCancelled()
 {
     AddList(QStringLiteral("Старый"), 2);
     const auto form = Open();
     const QByteArray registry = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
     FActions << [](QDialog &dialog) {
-        TypeText(static_cast<TNKindForm &>(dialog).EdtKind, QStringLiteral("Новый"));
+        TypeText(static_cast<NewListDialog &>(dialog).EdtKind, QStringLiteral("Новый"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
     QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
@@ -407,7 +407,7 @@ void TestEdtMForm::createListCancelled()
     CheckCounters(*form, 2, 0);
 }
 
-void TestEdtMForm::deleteList()
+void TestEditorWindow::deleteList()
 {
     AddList(QStringLiteral("Первый"), 1);
     AddList(QStringLiteral("Второй"), 2);
@@ -441,13 +441,13 @@ void TestEdtMForm::deleteList()
     QVERIFY(!form->BBtnAdd->isEnabled() && !form->BBtnDelKind->isEnabled());
 }
 
-void TestEdtMForm::comment()
+void TestEditorWindow::comment()
 {
     AddList(QStringLiteral("С комментарием"), 1, QStringLiteral("Для 2 класса.\r\nСоставила М. И."));
     AddList(QStringLiteral("Без комментария"), 1);
     const auto form = Open();
     QStringList shown;
-    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<TKndCmForm &>(dialog).MemoCmt->Text(); };
+    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).MemoCmt->Text(); };
     FActions << read << read;
     QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
     form->CBTKind->setCurrentIndex(1);
@@ -460,7 +460,7 @@ namespace {
 enum class TInfoEnd { Saved, Escape, NameEmptied };
 } // namespace
 
-void TestEdtMForm::changeListInfo_data()
+void TestEditorWindow::changeListInfo_data()
 {
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("name");    // typed over the old one
@@ -484,7 +484,7 @@ void TestEdtMForm::changeListInfo_data()
 // The comment viewer's "Изменить..." changes the selected list's name and comment:
 // in its file, in the selector and in the viewer; the other list and the
 // questions stay as they were.
-void TestEdtMForm::changeListInfo()
+void TestEditorWindow::changeListInfo()
 {
     QFETCH(int, end);
     QFETCH(QString, name);
@@ -500,7 +500,7 @@ void TestEdtMForm::changeListInfo()
     const QByteArray before = Bytes(FStore->FileList()[1].FileName);
     QString viewerAfter;
     FActions << [&](QDialog &dialog) {
-        auto &viewer = static_cast<TKndCmForm &>(dialog);
+        auto &viewer = static_cast<ListCommentDialog &>(dialog);
         QCOMPARE(viewer.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
         SaveScreenshot(&viewer, QStringLiteral("KndCmForm-with-change-button"));
         QCOMPARE(ClippedCaptions(&viewer), QStringList());
@@ -509,7 +509,7 @@ void TestEdtMForm::changeListInfo()
         QTest::keyClick(&viewer, Qt::Key_Escape);
     };
     FActions << [&](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Изменение списка вопросов"));
         QCOMPARE(dlg.BtnOK->text(), QStringLiteral("Сохранить"));
         QCOMPARE(dlg.EdtKind->text(), QStringLiteral("Второй список"));
@@ -547,21 +547,21 @@ void TestEdtMForm::changeListInfo()
 }
 
 // A list file that cannot be replaced keeps its name and comment, and says why.
-void TestEdtMForm::changeListInfoFails()
+void TestEditorWindow::changeListInfoFails()
 {
     AddList(QStringLiteral("Список"), 1, QStringLiteral("Комментарий."));
     const auto form = Open();
     const QByteArray before = Bytes(FStore->FileList()[0].FileName);
     QString viewerAfter;
     FActions << [&](QDialog &dialog) {
-        auto &viewer = static_cast<TKndCmForm &>(dialog);
+        auto &viewer = static_cast<ListCommentDialog &>(dialog);
         SafeWriteFaults().FailRename = true;
         QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
         SafeWriteFaults() = TSafeWriteFaults();
         viewerAfter = viewer.MemoCmt->Text();
     };
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
         dlg.EdtKind->setText(QStringLiteral("Новое"));
         QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
     };
@@ -574,12 +574,12 @@ void TestEdtMForm::changeListInfoFails()
     QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
 }
 
-void TestEdtMForm::addQuestion()
+void TestEditorWindow::addQuestion()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
         QVERIFY(dlg.FDefPicture);
         QVERIFY(dlg.EdtQText->text().isEmpty());
         QCOMPARE(dlg.WrongAnswerCount(), 0);
@@ -595,7 +595,7 @@ void TestEdtMForm::addQuestion()
     QCOMPARE(FStore->GetQuestionCount(0), 3);
 }
 
-void TestEdtMForm::addQuestionWithPicture()
+void TestEditorWindow::addQuestionWithPicture()
 {
     AddList(QStringLiteral("Список"), 0);
     const auto form = Open();
@@ -604,7 +604,7 @@ void TestEdtMForm::addQuestionWithPicture()
     FChosenFile = FDir->filePath(QStringLiteral("green.JPEG"));
     WriteFile(FChosenFile, MakeJpeg(green));
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
         QTest::mouseClick(dlg.BtnIBrowse, Qt::LeftButton);
         SaveQuestionAs(dialog, QStringLiteral("Какого цвета трава?"), {"зелёного", "синего"});
     };
@@ -618,7 +618,7 @@ void TestEdtMForm::addQuestionWithPicture()
     QVERIFY2(qAbs(centre.green() - 200) < 12 && centre.red() < 50, qPrintable(centre.name()));
 }
 
-void TestEdtMForm::changeQuestion()
+void TestEditorWindow::changeQuestion()
 {
     AddList(QStringLiteral("Список"), 3);
     {
@@ -635,7 +635,7 @@ void TestEdtMForm::changeQuestion()
     const auto form = Open();
     QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
         QCOMPARE(dlg.EdtQText->text(), TextOf(2));
         QCOMPARE(dlg.GetAnswers(), (QStringList{"a", "b", "c", "d"}));
         QVERIFY(!dlg.FDefPicture);
@@ -659,7 +659,7 @@ void TestEdtMForm::changeQuestion()
     QCOMPARE(stored.Text, TextOf(3));
 }
 
-void TestEdtMForm::backToStandardPicture()
+void TestEditorWindow::backToStandardPicture()
 {
     AddList(QStringLiteral("Список"), 1);
     {
@@ -672,7 +672,7 @@ void TestEdtMForm::backToStandardPicture()
     }
     const auto form = Open();
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
         QTest::mouseClick(dlg.BtnDfBmp, Qt::LeftButton);
         QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
     };
@@ -683,13 +683,13 @@ void TestEdtMForm::backToStandardPicture()
     QVERIFY(form->FQuestions->Items(0).DefPicture);
 }
 
-void TestEdtMForm::cancelStoresNothing()
+void TestEditorWindow::cancelStoresNothing()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     const QByteArray before = Bytes(FStore->FileList()[0].FileName);
     const TAction changeAndCancel = [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
         dlg.EdtQText->setText(QStringLiteral("Другой текст"));
         dlg.EdtAwr->setText(QStringLiteral("другой ответ"));
         dlg.BitBtnIncClick();
@@ -707,12 +707,12 @@ void TestEdtMForm::cancelStoresNothing()
 }
 
 // Esc after a change, answered «Да», stores the question as «Сохранить» does.
-void TestEdtMForm::escapeAfterChangesSaves()
+void TestEditorWindow::escapeAfterChangesSaves()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
         dlg.EdtQText->setText(QStringLiteral("Другой текст"));
         QTest::keyClick(&dlg, Qt::Key_Escape);
     };
@@ -725,7 +725,7 @@ void TestEdtMForm::escapeAfterChangesSaves()
     QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Другой текст"));
 }
 
-void TestEdtMForm::deleteQuestion_data()
+void TestEditorWindow::deleteQuestion_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("current");
@@ -737,7 +737,7 @@ void TestEdtMForm::deleteQuestion_data()
     QTest::addRow("the only one") << 1 << 0 << -1 << 0;
 }
 
-void TestEdtMForm::deleteQuestion()
+void TestEditorWindow::deleteQuestion()
 {
     QFETCH(int, count);
     QFETCH(int, current);
@@ -754,7 +754,7 @@ void TestEdtMForm::deleteQuestion()
     QCOMPARE(FStore->GetQuestionCount(0), count - 1);
 }
 
-void TestEdtMForm::storeFailures_data()
+void TestEditorWindow::storeFailures_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("fileRemoved");
@@ -776,7 +776,7 @@ void TestEdtMForm::storeFailures_data()
         << "delete" << true << true << 1 << TextOf(1) << AnswersOf(1);
 }
 
-void TestEdtMForm::storeFailures()
+void TestEditorWindow::storeFailures()
 {
     QFETCH(QString, operation);
     QFETCH(bool, fileRemoved);
@@ -813,7 +813,7 @@ void TestEdtMForm::storeFailures()
     QCOMPARE(form->FQuestions->Items(count - 1).Answers, currentAnswers);
 }
 
-void TestEdtMForm::damagedListFile()
+void TestEditorWindow::damagedListFile()
 {
     AddList(QStringLiteral("Целый"), 1);
     AddList(QStringLiteral("Повреждённый"), 2);
@@ -833,7 +833,7 @@ void TestEdtMForm::damagedListFile()
     CheckCounters(*form, 1, 0);
 }
 
-void TestEdtMForm::import_data()
+void TestEditorWindow::import_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("cutBytes"); // cut off the end of the received file
@@ -852,7 +852,7 @@ void TestEdtMForm::import_data()
         << QStringList{QStringLiteral("Файл ~ повреждён: неверное положение оглавления (@)."), failed} << false;
 }
 
-void TestEdtMForm::import()
+void TestEditorWindow::import()
 {
     QFETCH(QString, name);
     QFETCH(int, cutBytes);
@@ -886,7 +886,7 @@ void TestEdtMForm::import()
     }
 }
 
-void TestEdtMForm::importNameTwice_data()
+void TestEditorWindow::importNameTwice_data()
 {
     QTest::addColumn<QString>("received"); // the name of the list in the received file
     QTest::addColumn<QString>("message");  // "" for none
@@ -902,7 +902,7 @@ void TestEdtMForm::importNameTwice_data()
 
 // An imported list whose name is taken is kept beside the other, and the teacher
 // is told of both, so that one of them can be renamed.
-void TestEdtMForm::importNameTwice()
+void TestEditorWindow::importNameTwice()
 {
     QFETCH(QString, received);
     QFETCH(QString, message);
@@ -925,7 +925,7 @@ void TestEdtMForm::importNameTwice()
     CheckCounters(*form, 2, 0);
 }
 
-void TestEdtMForm::exportList_data()
+void TestEditorWindow::exportList_data()
 {
     QTest::addColumn<QString>("chosen");   // relative to the outside folder; "*" for the data folder
     QTest::addColumn<QString>("written");  // the file that must hold the list afterwards, "" for none
@@ -941,7 +941,7 @@ void TestEdtMForm::exportList_data()
     QTest::addRow("cancelled") << "" << "" << false << false << 0;
 }
 
-void TestEdtMForm::exportList()
+void TestEditorWindow::exportList()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
@@ -973,7 +973,7 @@ void TestEdtMForm::exportList()
     QVERIFY(!QFile::exists(FStore->DataFolder() + QStringLiteral("copy.vqe")));
 }
 
-void TestEdtMForm::exportSuggestsTheListsName_data()
+void TestEditorWindow::exportSuggestsTheListsName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("suggested");
@@ -983,7 +983,7 @@ void TestEdtMForm::exportSuggestsTheListsName_data()
 }
 
 // The export dialog offers the list's name as the file name, as a file may be named.
-void TestEdtMForm::exportSuggestsTheListsName()
+void TestEditorWindow::exportSuggestsTheListsName()
 {
     QFETCH(QString, name);
     QFETCH(QString, suggested);
@@ -991,7 +991,7 @@ void TestEdtMForm::exportSuggestsTheListsName()
     QCOMPARE(QFileInfo(FStore->FileList()[0].FileName).fileName(), QStringLiteral("0.vqe"));
     const auto form = Open();
     QString offered;
-    const TFileDialogHandler old = SetFileDialogHandler([&offered](const TFileDialogRequest &request) {
+    const FileDialogHandler old = SetFileDialogHandler([&offered](const FileDialogRequest &request) {
         offered = request.FileName;
         return QString(); // cancelled
     });
@@ -1003,7 +1003,7 @@ void TestEdtMForm::exportSuggestsTheListsName()
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
 }
 
-void TestEdtMForm::noDataFolder()
+void TestEditorWindow::noDataFolder()
 {
     const auto form = Open();
     *FStore = TListStore(); // no data folder
@@ -1026,7 +1026,7 @@ void TestEdtMForm::noDataFolder()
     QCOMPARE(QDir(currentFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-void TestEdtMForm::registryNotSaved_data()
+void TestEditorWindow::registryNotSaved_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("lists"); // in the combo box afterwards
@@ -1037,7 +1037,7 @@ void TestEdtMForm::registryNotSaved_data()
 
 // The operation takes place and the registry file alone is not written: the
 // author is told that, and nothing more, and the window shows the lists as they are.
-void TestEdtMForm::registryNotSaved()
+void TestEditorWindow::registryNotSaved()
 {
     QFETCH(QString, operation);
     QFETCH(int, lists);
@@ -1055,7 +1055,7 @@ void TestEdtMForm::registryNotSaved()
     QStringList expected;
     if (operation == "create") {
         FActions << [](QDialog &dialog) {
-            auto &dlg = static_cast<TNKindForm &>(dialog);
+            auto &dlg = static_cast<NewListDialog &>(dialog);
             TypeText(dlg.EdtKind, QStringLiteral("Новый"));
             QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
         };
@@ -1076,7 +1076,7 @@ void TestEdtMForm::registryNotSaved()
 }
 
 // Lists that the start leaves out are told of in the order the refresh meets them.
-void TestEdtMForm::startWarnsOfBadLists()
+void TestEditorWindow::startWarnsOfBadLists()
 {
     AddList(QStringLiteral("Хороший"), 1);
     const QString bad = FStore->DataFolder() + QStringLiteral("bad.vqe");
@@ -1090,15 +1090,15 @@ void TestEdtMForm::startWarnsOfBadLists()
     QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Хороший"));
 }
 
-void TestEdtMForm::previewAnswerOrder()
+void TestEditorWindow::previewAnswerOrder()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     form->BBtnNextClick();
     QImage shown;
-    FActions << [&shown](QDialog &dialog) { shown = static_cast<TPrevForm &>(dialog).ImgMain->Picture; };
+    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).ImgMain->Picture; };
     QTest::mouseClick(form->BBtnShPrev, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TPrevForm"});
+    QCOMPARE(FDialogsShown, QStringList{"PreviewWindow"});
     TVQuery Q;
     Q.Text = TextOf(2);
     Q.Answers = AnswersOf(2);
@@ -1107,19 +1107,19 @@ void TestEdtMForm::previewAnswerOrder()
     QVERIFY(shown != SceneOf(Q));
 }
 
-void TestEdtMForm::keys_data()
+void TestEditorWindow::keys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("opened");
-    QTest::addRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "THelpForm";
-    QTest::addRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier) << "TAboutForm";
+    QTest::addRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "EditorHelpDialog";
+    QTest::addRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier) << "EditorAboutDialog";
     QTest::addRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "";
     QTest::addRow("Shift+F12") << int(Qt::Key_F12) << int(Qt::ShiftModifier) << "";
     QTest::addRow("Alt+F1") << int(Qt::Key_F1) << int(Qt::AltModifier) << "";
 }
 
-void TestEdtMForm::keys()
+void TestEditorWindow::keys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -1131,7 +1131,7 @@ void TestEdtMForm::keys()
     QCOMPARE(FDialogsShown, opened.isEmpty() ? QStringList() : QStringList{opened});
     FDialogsShown.clear();
     if (!opened.isEmpty()) { // the links open the same windows
-        QTest::mouseClick(opened == QLatin1String("THelpForm") ? form->LblHelp : form->LblAbout, Qt::LeftButton);
+        QTest::mouseClick(opened == QLatin1String("EditorHelpDialog") ? form->LblHelp : form->LblAbout, Qt::LeftButton);
         QCOMPARE(FDialogsShown, QStringList{opened});
     }
 }
@@ -1154,13 +1154,13 @@ void Activate(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-TAllQForm &AllOf(QDialog &dialog)
+AllQuestionsDialog &AllOf(QDialog &dialog)
 {
-    return static_cast<TAllQForm &>(dialog);
+    return static_cast<AllQuestionsDialog &>(dialog);
 }
 
 // Presses a shortcut in the table and waits until its button has been clicked.
-void PressIn(TAllQForm &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void PressIn(AllQuestionsDialog &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
@@ -1171,7 +1171,7 @@ void PressIn(TAllQForm &all, QPushButton *button, Qt::Key key, Qt::KeyboardModif
 
 } // namespace
 
-void TestEdtMForm::undoDelete_data()
+void TestEditorWindow::undoDelete_data()
 {
     QTest::addColumn<int>("current");
     QTest::addRow("the first") << 0;
@@ -1181,7 +1181,7 @@ void TestEdtMForm::undoDelete_data()
 
 // Ctrl+Z brings back the deleted questions one at a time, each at its place with
 // its picture; the list file is then byte for byte what it was.
-void TestEdtMForm::undoDelete()
+void TestEditorWindow::undoDelete()
 {
     QFETCH(int, current);
     const int index = AddList(QStringLiteral("Список"), 2);
@@ -1221,7 +1221,7 @@ void TestEdtMForm::undoDelete()
 
 // Each list keeps its deleted questions: «Вернуть» brings back into the list shown
 // what was deleted from it, whatever was deleted from others in between.
-void TestEdtMForm::undoPerList()
+void TestEditorWindow::undoPerList()
 {
     AddList(QStringLiteral("Первый"), 3);
     AddList(QStringLiteral("Второй"), 3);
@@ -1258,7 +1258,7 @@ void TestEdtMForm::undoPerList()
              QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                             "Вы действительно хотите удалить этот список вопросов?"));
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
         TypeText(dlg.EdtKind, QStringLiteral("Новый"));
         QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
     };
@@ -1267,7 +1267,7 @@ void TestEdtMForm::undoPerList()
     QVERIFY(!form->BBtnUndo->isEnabled());
 }
 
-void TestEdtMForm::allQuestionsShowsTheList()
+void TestEditorWindow::allQuestionsShowsTheList()
 {
     const int index = AddList(QStringLiteral("Сложение"), 2);
     AddPictured(index, 3);
@@ -1277,7 +1277,7 @@ void TestEdtMForm::allQuestionsShowsTheList()
     form->BBtnNextClick();
     bool checked = false;
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         QCOMPARE(all.windowTitle(), QStringLiteral("Все вопросы — Сложение"));
         QAbstractItemModel *model = all.GridQuestions->model();
         QCOMPARE(model->rowCount(), 3);
@@ -1302,20 +1302,20 @@ void TestEdtMForm::allQuestionsShowsTheList()
     Activate(form.get());
     QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
     QTRY_VERIFY(checked);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     CheckCounters(*form, 3, 2); // the main window goes on at the table's question
     SaveScreenshot(form.get(), QStringLiteral("EdtMForm-strip"));
 }
 
 // A double click opens the question dialog for that question; the change is stored
 // and shown in the table.
-void TestEdtMForm::allQuestionsEdits()
+void TestEditorWindow::allQuestionsEdits()
 {
     AddList(QStringLiteral("Список"), 3);
     const auto form = Open();
     QString shownText;
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         QTableView *grid = all.GridQuestions;
         const QRect cell = grid->visualRect(grid->model()->index(2, 1));
         // A double click as the system gives it: a click, then the second press.
@@ -1327,18 +1327,18 @@ void TestEdtMForm::allQuestionsEdits()
         QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
     };
     FActions << [&](QDialog &dialog) {
-        shownText = static_cast<TQEdtForm &>(dialog).EdtQText->text();
+        shownText = static_cast<QuestionDialog &>(dialog).EdtQText->text();
         SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
     };
-    FActions << [&](QDialog &dialog) { shownText += static_cast<TQEdtForm &>(dialog).EdtQText->text(); };
+    FActions << [&](QDialog &dialog) { shownText += static_cast<QuestionDialog &>(dialog).EdtQText->text(); };
     QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, (QStringList{"TAllQForm", "TQEdtForm", "TQEdtForm"}));
+    QCOMPARE(FDialogsShown, (QStringList{"AllQuestionsDialog", "QuestionDialog", "QuestionDialog"}));
     QCOMPARE(shownText, TextOf(3) + TextOf(1));
     QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), QStringLiteral("Другой?")}));
 }
 
 // The keys of the table move, copy, delete and bring back; each change is in the file at once.
-void TestEdtMForm::allQuestionsMovesCopiesDeletes()
+void TestEditorWindow::allQuestionsMovesCopiesDeletes()
 {
     const int index = AddList(QStringLiteral("Список"), 2);
     AddPictured(index, 3);
@@ -1347,7 +1347,7 @@ void TestEdtMForm::allQuestionsMovesCopiesDeletes()
     const QByteArray before = Bytes(path);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
         all.SelectRows({0, 1}, 1);
         QVERIFY(!all.BtnUp->isEnabled() && all.BtnDown->isEnabled() && !all.BtnCopy->isEnabled());
@@ -1380,12 +1380,12 @@ void TestEdtMForm::allQuestionsMovesCopiesDeletes()
         QVERIFY(!all.BtnUndo->isEnabled());
     };
     QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     QVERIFY(FMessages->Texts().isEmpty());
     CheckCounters(*form, 5, 3);
 }
 
-void TestEdtMForm::allQuestionsQuickPresses_data()
+void TestEditorWindow::allQuestionsQuickPresses_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("step");
@@ -1397,7 +1397,7 @@ void TestEdtMForm::allQuestionsQuickPresses_data()
 
 // Ctrl+Down or Ctrl+Up pressed 29 times in a row, without a pause between the
 // presses: every press moves the question one place, until it reaches an end.
-void TestEdtMForm::allQuestionsQuickPresses()
+void TestEditorWindow::allQuestionsQuickPresses()
 {
     QFETCH(int, from);
     QFETCH(int, step);
@@ -1407,7 +1407,7 @@ void TestEdtMForm::allQuestionsQuickPresses()
     const int index = AddList(QStringLiteral("Длинный"), Count);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
         all.SelectRows({from}, from);
         for (int i = 0; i < Presses; ++i)
@@ -1417,13 +1417,13 @@ void TestEdtMForm::allQuestionsQuickPresses()
         QCOMPARE(all.CurrentRow(), to);
     };
     QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     QCOMPARE(TextsOf(*FStore, index).size(), Count);
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
 // Pictures are read only for the rows shown, after the table has painted.
-void TestEdtMForm::allQuestionsReadsShownPictures()
+void TestEditorWindow::allQuestionsReadsShownPictures()
 {
     const int index = AddList(QStringLiteral("Картинки"), 0);
     constexpr int Count = 80;
@@ -1431,7 +1431,7 @@ void TestEdtMForm::allQuestionsReadsShownPictures()
         AddPictured(index, n);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         QTableView *grid = all.GridQuestions;
         QTRY_VERIFY(all.Model->HasThumbnail(0));
         const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
@@ -1446,8 +1446,8 @@ void TestEdtMForm::allQuestionsReadsShownPictures()
         SaveScreenshot(&all, QStringLiteral("AllQForm-pictures"));
     };
     QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
 }
 
-QTEST_MAIN(TestEdtMForm)
+QTEST_MAIN(TestEditorWindow)
 #include "tst_edtmfrm.moc"

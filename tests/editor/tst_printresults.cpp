@@ -2,9 +2,9 @@
 // printed to PDF as the print dialog does, and the results window on a journal
 // of the pupil program, with the modal windows driven through the modal seam.
 #include "WindowChecks.h"
-#include "editor/EdtMFrm.h"
+#include "editor/EditorWindow.h"
 #include "editor/Modal.h"
-#include "editor/ResultsFrm.h"
+#include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/JournalCsv.h"
@@ -56,12 +56,12 @@ private:
     QList<TAction> FActions;
     QStringList FDialogsShown;
     QString FChosenFile;
-    TModalHandler FOldModal;
-    TFileDialogHandler FOldFile;
+    ModalHandler FOldModal;
+    FileDialogHandler FOldFile;
 
     int AddList(const QString &name, int questions);
     QString ListFileName(int index) const { return QFileInfo(FStore->FileList().at(index).FileName).fileName(); }
-    std::unique_ptr<TEdtMForm> Open();
+    std::unique_ptr<EditorWindow> Open();
     QString WriteJournal(const QByteArray &bytes);
 };
 
@@ -134,7 +134,7 @@ void TestPrintResults::init()
         if (!FActions.isEmpty())
             FActions.takeFirst()(dialog);
     });
-    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &) { return FChosenFile; });
+    FOldFile = SetFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
     QFile::remove(JournalFilePath());
 }
 
@@ -166,10 +166,10 @@ int TestPrintResults::AddList(const QString &name, int questions)
     return index;
 }
 
-std::unique_ptr<TEdtMForm> TestPrintResults::Open()
+std::unique_ptr<EditorWindow> TestPrintResults::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<TEdtMForm>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore);
     form->show();
     return form;
 }
@@ -322,7 +322,7 @@ void TestPrintResults::resultsWithoutJournal()
     if (!journal.isEmpty())
         WriteJournal(journal);
     FActions << [&](QDialog &dialog) {
-        auto &results = static_cast<TResultsForm &>(dialog);
+        auto &results = static_cast<ResultsWindow &>(dialog);
         QCOMPARE(results.windowTitle(), QStringLiteral("Результаты"));
         QCOMPARE(results.PnlPages->currentWidget(), results.LblMessage);
         QVERIFY(results.LblMessage->isVisible());
@@ -333,7 +333,7 @@ void TestPrintResults::resultsWithoutJournal()
     };
     const auto form = Open(); // no list at all: the results are the journal's
     QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TResultsForm"});
+    QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
@@ -349,7 +349,7 @@ void TestPrintResults::resultsShowTheJournal()
                  + JournalLine(mine, "09:20:00", "Маша", 3, "да", 7, "завершено")
                  + JournalLine(mine, "09:20:00", "Маша", 1, "да", 8, "завершено") + "15.12.2026;09:30");
     FActions << [&](QDialog &dialog) {
-        auto &results = static_cast<TResultsForm &>(dialog);
+        auto &results = static_cast<ResultsWindow &>(dialog);
         QCOMPARE(results.PnlPages->currentWidget(), results.TabResults);
         QVERIFY(results.BtnSave->isEnabled());
         QCOMPARE(results.LblNote->text(), QStringLiteral("Непрочитанных строк журнала: 1."));
@@ -381,7 +381,7 @@ void TestPrintResults::resultsShowTheJournal()
     form->CBTKind->setCurrentIndex(1);
     form->CBTKindChange();
     QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TResultsForm"});
+    QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
 }
 
 void TestPrintResults::resultsSave_data()
@@ -408,7 +408,7 @@ void TestPrintResults::resultsSave()
     QFile::remove(written);
     QByteArray expected, saved;
     FActions << [&](QDialog &dialog) {
-        auto &results = static_cast<TResultsForm &>(dialog);
+        auto &results = static_cast<ResultsWindow &>(dialog);
         results.TabResults->setCurrentIndex(tab);
         expected = CsvTable(tab == 0 ? results.TasksTable() : results.QuestionsTable());
         QTest::mouseClick(results.BtnSave, Qt::LeftButton);

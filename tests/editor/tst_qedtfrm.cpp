@@ -3,8 +3,8 @@
 #include "editor/FormUtils.h"
 #include "picture/GrUtils.h"
 #include "editor/Modal.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/BmpImage.h"
@@ -25,7 +25,7 @@
 // The question dialog driven as the author uses it: the save-button rule, the
 // characters answers may not hold, the wrong-answer edits, the save checks, the
 // picture and its thumbnail, and the previews.
-class TestQEdtForm : public QObject
+class TestQuestionDialog : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void fullSizePreview();
 
 private:
-    std::unique_ptr<TQEdtForm> FForm;
+    std::unique_ptr<QuestionDialog> FForm;
     std::unique_ptr<TMessageRecorder> FMessages;
     QTemporaryDir FDir;
 
@@ -105,49 +105,49 @@ QImage SceneOf(const TVQuery &Q)
 class TModalScope
 {
 public:
-    explicit TModalScope(TModalHandler handler) : FOld(SetModalHandler(std::move(handler))) {}
+    explicit TModalScope(ModalHandler handler) : FOld(SetModalHandler(std::move(handler))) {}
     ~TModalScope() { SetModalHandler(FOld); }
 
 private:
-    TModalHandler FOld;
+    ModalHandler FOld;
 };
 
 class TFileScope
 {
 public:
     explicit TFileScope(const QString &path)
-        : FOld(SetFileDialogHandler([path](const TFileDialogRequest &) { return path; }))
+        : FOld(SetFileDialogHandler([path](const FileDialogRequest &) { return path; }))
     {
     }
     ~TFileScope() { SetFileDialogHandler(FOld); }
 
 private:
-    TFileDialogHandler FOld;
+    FileDialogHandler FOld;
 };
 
 } // namespace
 
-void TestQEdtForm::initTestCase()
+void TestQuestionDialog::initTestCase()
 {
     LoadSceneBitmaps();
     QVERIFY(FDir.isValid());
 }
 
-void TestQEdtForm::init()
+void TestQuestionDialog::init()
 {
     FMessages = std::make_unique<TMessageRecorder>();
-    FForm = std::make_unique<TQEdtForm>();
+    FForm = std::make_unique<QuestionDialog>();
     FForm->SetDefaultPicture();
     FForm->show();
 }
 
-void TestQEdtForm::cleanup()
+void TestQuestionDialog::cleanup()
 {
     FForm.reset();
     FMessages.reset();
 }
 
-void TestQEdtForm::Fill(const QString &text, const QString &correct, const QStringList &wrong)
+void TestQuestionDialog::Fill(const QString &text, const QString &correct, const QStringList &wrong)
 {
     FForm->EdtQText->setText(text);
     FForm->EdtAwr->setText(correct);
@@ -157,7 +157,7 @@ void TestQEdtForm::Fill(const QString &text, const QString &correct, const QStri
     }
 }
 
-QLineEdit *TestQEdtForm::EditNamed(const QString &which) const
+QLineEdit *TestQuestionDialog::EditNamed(const QString &which) const
 {
     if (which == QLatin1String("question"))
         return FForm->EdtQText;
@@ -166,7 +166,7 @@ QLineEdit *TestQEdtForm::EditNamed(const QString &which) const
     return FForm->WrongAnswerEdits().value(0);
 }
 
-void TestQEdtForm::newQuestionState()
+void TestQuestionDialog::newQuestionState()
 {
     QVERIFY(FForm->EdtQText->text().isEmpty());
     QVERIFY(FForm->EdtAwr->text().isEmpty());
@@ -182,7 +182,7 @@ void TestQEdtForm::newQuestionState()
     QCOMPARE(FForm->EdtAwr->maxLength(), 130);
 }
 
-void TestQEdtForm::saveButtonRule_data()
+void TestQuestionDialog::saveButtonRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("correct");
@@ -196,7 +196,7 @@ void TestQEdtForm::saveButtonRule_data()
     QTest::addRow("correct answer empty") << "2+2?" << "" << QStringList{"5"} << false;
 }
 
-void TestQEdtForm::saveButtonRule()
+void TestQuestionDialog::saveButtonRule()
 {
     QFETCH(QString, text);
     QFETCH(QString, correct);
@@ -210,7 +210,7 @@ void TestQEdtForm::saveButtonRule()
     }
 }
 
-void TestQEdtForm::forbiddenCharacters_data()
+void TestQuestionDialog::forbiddenCharacters_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
@@ -229,7 +229,7 @@ void TestQEdtForm::forbiddenCharacters_data()
     QTest::addRow("look-alike beside a character without one") << "question" << "5 − 🐱" << "5 - " << 1;
 }
 
-void TestQEdtForm::forbiddenCharacters()
+void TestQuestionDialog::forbiddenCharacters()
 {
     QFETCH(QString, edit);
     QFETCH(QString, typed);
@@ -245,7 +245,7 @@ void TestQEdtForm::forbiddenCharacters()
         QCOMPARE(message.Kind, TMessageRecorder::TMessage::Warning);
 }
 
-void TestQEdtForm::wrongAnswerLayout_data()
+void TestQuestionDialog::wrongAnswerLayout_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("width");
@@ -255,7 +255,7 @@ void TestQEdtForm::wrongAnswerLayout_data()
     QTest::addRow("four edits") << 4 << 146;
 }
 
-void TestQEdtForm::wrongAnswerLayout()
+void TestQuestionDialog::wrongAnswerLayout()
 {
     QFETCH(int, count);
     QFETCH(int, width);
@@ -277,7 +277,7 @@ void TestQEdtForm::wrongAnswerLayout()
 // The author clicks "Добавить" and types on: the text lands in the new wrong
 // answer, not in the field the cursor was in before. Filling the dialog with a
 // stored question's answers moves no cursor.
-void TestQEdtForm::typingAfterAddGoesIntoTheNewAnswer()
+void TestQuestionDialog::typingAfterAddGoesIntoTheNewAnswer()
 {
     FForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
@@ -294,7 +294,7 @@ void TestQEdtForm::typingAfterAddGoesIntoTheNewAnswer()
     QCOMPARE(QApplication::focusWidget(), FForm->EdtQText);
 }
 
-void TestQEdtForm::wrongAnswersAtMostFour()
+void TestQuestionDialog::wrongAnswersAtMostFour()
 {
     for (int i = 0; i < 4; ++i)
         FForm->BitBtnIncClick();
@@ -306,7 +306,7 @@ void TestQEdtForm::wrongAnswersAtMostFour()
     QCOMPARE(FForm->GetAnswers(), (QStringList{"", "1", "2", "3", "4"}));
 }
 
-void TestQEdtForm::removeTakesTheLast()
+void TestQuestionDialog::removeTakesTheLast()
 {
     FForm->SetWrongAnswers({"", "первый", "второй", "третий"});
     FForm->WrongAnswerEdits().first()->setFocus();
@@ -319,7 +319,7 @@ void TestQEdtForm::removeTakesTheLast()
     QVERIFY(!FForm->BitBtnDec->isEnabled());
 }
 
-void TestQEdtForm::saveChecks_data()
+void TestQuestionDialog::saveChecks_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("answers");
@@ -344,7 +344,7 @@ void TestQEdtForm::saveChecks_data()
     QTest::addRow("equal answers checked first") << longText << QStringList{"да", "да"} << EqualAnswers;
 }
 
-void TestQEdtForm::saveChecks()
+void TestQuestionDialog::saveChecks()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, answers);
@@ -363,7 +363,7 @@ void TestQEdtForm::saveChecks()
     }
 }
 
-void TestQEdtForm::cancelChecksNothing()
+void TestQuestionDialog::cancelChecksNothing()
 {
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
     FMessages->Choices << TMsgChoice::No;
@@ -378,7 +378,7 @@ enum class TFill { Nothing, Sound, EqualAnswers, NoWrongAnswerText };
 enum class TClose { Escape, CancelButton, CloseBox };
 } // namespace
 
-void TestQEdtForm::closeWithChanges_data()
+void TestQuestionDialog::closeWithChanges_data()
 {
     QTest::addColumn<int>("fill");
     QTest::addColumn<int>("close");
@@ -413,7 +413,7 @@ void TestQEdtForm::closeWithChanges_data()
                                                          << yes << stays << QStringList{SaveChanges, CannotSaveYet};
 }
 
-void TestQEdtForm::closeWithChanges()
+void TestQuestionDialog::closeWithChanges()
 {
     QFETCH(int, fill);
     QFETCH(int, close);
@@ -453,7 +453,7 @@ void TestQEdtForm::closeWithChanges()
         QCOMPARE(FForm->result(), result);
 }
 
-void TestQEdtForm::liveNoFitLine()
+void TestQuestionDialog::liveNoFitLine()
 {
     const QString longWord(120, QLatin1Char('x')); // wider than the board
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("нет")});
@@ -480,7 +480,7 @@ void TestQEdtForm::liveNoFitLine()
     QVERIFY(FForm->LblNoFit->isVisible());
 }
 
-void TestQEdtForm::enterSaves_data()
+void TestQuestionDialog::enterSaves_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("filled");
@@ -496,7 +496,7 @@ void TestQEdtForm::enterSaves_data()
     QTest::addRow("picture button, save disabled") << "BtnIBrowse" << false;
 }
 
-void TestQEdtForm::enterSaves()
+void TestQuestionDialog::enterSaves()
 {
     QFETCH(QString, focus);
     QFETCH(bool, filled);
@@ -506,7 +506,7 @@ void TestQEdtForm::enterSaves()
     picture.fill(Qt::red);
     WriteFile(path, EncodeBmp(picture));
     int fileDialogs = 0;
-    const TFileDialogHandler oldFile = SetFileDialogHandler([&](const TFileDialogRequest &) {
+    const FileDialogHandler oldFile = SetFileDialogHandler([&](const FileDialogRequest &) {
         ++fileDialogs;
         return path;
     });
@@ -530,7 +530,7 @@ void TestQEdtForm::enterSaves()
     QVERIFY(!FForm->FDefPicture);
 }
 
-void TestQEdtForm::pastedLineBreaks_data()
+void TestQuestionDialog::pastedLineBreaks_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("before");
@@ -551,7 +551,7 @@ void TestQEdtForm::pastedLineBreaks_data()
         << "wrong" << "" << 0 << "7 − 2\r\n= 5" << "7 - 2 = 5" << 9;
 }
 
-void TestQEdtForm::pastedLineBreaks()
+void TestQuestionDialog::pastedLineBreaks()
 {
     QFETCH(QString, edit);
     QFETCH(QString, before);
@@ -571,7 +571,7 @@ void TestQEdtForm::pastedLineBreaks()
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
-void TestQEdtForm::pictureChoice_data()
+void TestQuestionDialog::pictureChoice_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
@@ -595,7 +595,7 @@ void TestQEdtForm::pictureChoice_data()
     QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000) << CannotOpen;
 }
 
-void TestQEdtForm::pictureChoice()
+void TestQuestionDialog::pictureChoice()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
@@ -622,7 +622,7 @@ void TestQEdtForm::pictureChoice()
     }
 }
 
-void TestQEdtForm::pictureWarnings_data()
+void TestQuestionDialog::pictureWarnings_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
@@ -645,7 +645,7 @@ void TestQEdtForm::pictureWarnings_data()
 
 // A picture that would hardly show, or an animation, is taken only when the
 // author says so; otherwise the picture stays as it was.
-void TestQEdtForm::pictureWarnings()
+void TestQuestionDialog::pictureWarnings()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
@@ -672,7 +672,7 @@ void TestQEdtForm::pictureWarnings()
     }
 }
 
-void TestQEdtForm::thumbnailAfterClear()
+void TestQuestionDialog::thumbnailAfterClear()
 {
     QImage blue(300, 200, QImage::Format_RGB888);
     blue.fill(qRgb(20, 20, 220));
@@ -703,9 +703,9 @@ void TestQEdtForm::thumbnailAfterClear()
     QCOMPARE(thumb.pixel(0, 0), qRgb(255, 255, 255));
 }
 
-void TestQEdtForm::previewOnlyWhenShown()
+void TestQuestionDialog::previewOnlyWhenShown()
 {
-    TQEdtForm form;
+    QuestionDialog form;
     form.SetDefaultPicture();
     form.EdtQText->setText(QStringLiteral("Сколько лап у кошки?"));
     form.EdtAwr->setText(QStringLiteral("четыре"));
@@ -731,7 +731,7 @@ void TestQEdtForm::previewOnlyWhenShown()
     QVERIFY(form.ImgMain->Picture != before); // every keystroke composes the scene again
 }
 
-void TestQEdtForm::fullSizePreview()
+void TestQuestionDialog::fullSizePreview()
 {
     Fill(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
     TVQuery Q;
@@ -739,7 +739,7 @@ void TestQEdtForm::fullSizePreview()
     QImage shown;
     {
         TModalScope modal([&shown](QDialog &dialog) {
-            if (auto *preview = qobject_cast<TPrevForm *>(&dialog)) {
+            if (auto *preview = qobject_cast<PreviewWindow *>(&dialog)) {
                 shown = preview->ImgMain->Picture;
                 SaveScreenshot(preview, QStringLiteral("PrevForm-question"));
                 QTest::keyClick(preview, Qt::Key_Escape);
@@ -752,5 +752,5 @@ void TestQEdtForm::fullSizePreview()
     QVERIFY(FForm->isVisible());
 }
 
-QTEST_MAIN(TestQEdtForm)
+QTEST_MAIN(TestQuestionDialog)
 #include "tst_qedtfrm.moc"

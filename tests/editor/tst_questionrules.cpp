@@ -1,7 +1,7 @@
 // The question rules, one table for every place a question is written: the rules
 // themselves, the editor's question dialog and vqetool build give each row the same
 // verdict. Then every problem of a question at once, each with its message.
-#include "editor/QEdtFrm.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
@@ -47,7 +47,7 @@ TWritten ByTheRules(const TWritten &written)
 TWritten ByTheDialog(const TWritten &written)
 {
     TMessageRecorder messages;
-    TQEdtForm form;
+    QuestionDialog form;
     form.SetDefaultPicture();
     form.show();
     form.EdtQText->setText(written.first());

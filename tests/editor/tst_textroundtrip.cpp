@@ -2,9 +2,9 @@
 // its pictures, and a list built from a source into the data folder, its messages
 // shown in a window whose text can be selected and copied.
 #include "WindowChecks.h"
-#include "editor/EdtMFrm.h"
+#include "editor/EditorWindow.h"
 #include "editor/Modal.h"
-#include "editor/TxtRptFrm.h"
+#include "editor/TextReportDialog.h"
 #include "listsource/ListSource.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
@@ -86,13 +86,13 @@ private:
     std::unique_ptr<TListStore> FStore;
     std::unique_ptr<TMessageRecorder> FMessages;
     QList<TShownReport> FReports;                   // the report windows shown, in order
-    QList<TFileDialogRequest::TKind> FDialogKinds;  // the file dialogs asked for
+    QList<FileDialogRequest::Mode> FDialogKinds;  // the file dialogs asked for
     QStringList FDialogTitles;                      // and their captions
     QString FChosen;                                // what the file dialogs give
-    TModalHandler FOldModal;
-    TFileDialogHandler FOldFile;
+    ModalHandler FOldModal;
+    FileDialogHandler FOldFile;
 
-    std::unique_ptr<TEdtMForm> Open();
+    std::unique_ptr<EditorWindow> Open();
 };
 
 void TestTextRoundTrip::initTestCase()
@@ -111,7 +111,7 @@ void TestTextRoundTrip::init()
     FDialogTitles.clear();
     FChosen.clear();
     FOldModal = SetModalHandler([this](QDialog &dialog) {
-        auto *form = qobject_cast<TTextReportForm *>(&dialog);
+        auto *form = qobject_cast<TextReportDialog *>(&dialog);
         QVERIFY(form);
         SaveScreenshot(form, QStringLiteral("TextReportForm-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
         TShownReport shown{form->windowTitle(), form->LblSummary->text(), form->MemoReport->toPlainText(),
@@ -125,7 +125,7 @@ void TestTextRoundTrip::init()
         FReports << shown;
         QTest::mouseClick(form->BtnOK, Qt::LeftButton);
     });
-    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &request) {
+    FOldFile = SetFileDialogHandler([this](const FileDialogRequest &request) {
         FDialogKinds << request.Kind;
         FDialogTitles << request.Title;
         return FChosen;
@@ -141,10 +141,10 @@ void TestTextRoundTrip::cleanup()
     FDir.reset();
 }
 
-std::unique_ptr<TEdtMForm> TestTextRoundTrip::Open()
+std::unique_ptr<EditorWindow> TestTextRoundTrip::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<TEdtMForm>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore);
     form->show();
     return form;
 }
@@ -204,7 +204,7 @@ void TestTextRoundTrip::exportWritesSourceThatBuildsBack()
 
     const auto form = Open();
     form->MniTextExport->trigger();
-    QCOMPARE(FDialogKinds, QList<TFileDialogRequest::TKind>{TFileDialogRequest::Folder});
+    QCOMPARE(FDialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Folder});
     QCOMPARE(FDialogTitles, QStringList{QStringLiteral("Папка для файла «Дроби 1_2 и .._3.txt» и картинок к нему")});
     QCOMPARE(FMessages->Texts(), QStringList());
     // Named after the list, with nothing of its name taken for a path.
@@ -314,7 +314,7 @@ void TestTextRoundTrip::import()
 
     const auto form = Open();
     form->MniTextImport->trigger();
-    QCOMPARE(FDialogKinds, QList<TFileDialogRequest::TKind>{TFileDialogRequest::Open});
+    QCOMPARE(FDialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Open});
     QCOMPARE(FMessages->Texts(), QStringList());
     QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
     QCOMPARE(FStore->FileList().size(), imported ? 2 : 1);

@@ -1,11 +1,11 @@
 // The main window's frame: controls, start-up, keys, walking through the
-// questions, help and about. Lists are handled in EdtMFrmLists.cpp, questions in
-// EdtMFrmQuestions.cpp.
-#include "editor/EdtMFrm.h"
-#include "editor/AboutFrm.h"
+// questions, help and about. Lists are handled in EditorWindowLists.cpp, questions in
+// EditorWindowQuestions.cpp.
+#include "editor/EditorWindow.h"
+#include "editor/EditorAboutDialog.h"
 #include "editor/FormUtils.h"
 #include "editor/Glyphs.h"
-#include "editor/HelpFrm.h"
+#include "editor/EditorHelpDialog.h"
 #include "platform/Messages.h"
 #include "store/VEdUtils.h"
 #include "ui/GroupBox.h"
@@ -75,7 +75,7 @@ void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-TEdtMForm::TEdtMForm(TListStore &Store, QWidget *parent) : QWidget(parent), FStore(Store)
+EditorWindow::EditorWindow(TListStore &Store, QWidget *parent) : QWidget(parent), FStore(Store)
 {
     setObjectName(QStringLiteral("EdtMForm"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -88,12 +88,12 @@ TEdtMForm::TEdtMForm(TListStore &Store, QWidget *parent) : QWidget(parent), FSto
     FormCreate();
 }
 
-TEdtMForm::~TEdtMForm()
+EditorWindow::~EditorWindow()
 {
     FormDestroy();
 }
 
-void TEdtMForm::CreateControls()
+void EditorWindow::CreateControls()
 {
     GBKind = Place(new TGroupBox(this), "GBKind", 8, 16, 511, 57);
     GBKind->setTitle(QStringLiteral("Список вопросов"));
@@ -144,41 +144,41 @@ void TEdtMForm::CreateControls()
     BBtnPrev = MakeButton(PnlBtns, QStringLiteral("Предыдущий"), "BBtnPrev", 8, 234, 134, 25);
 
     const QFont linkFont = PixelFont(QStringLiteral("Verdana"), LinkFontPixels);
-    LblHelp = new TLinkLabel(QStringLiteral("Справка"), this);
+    LblHelp = new LinkLabel(QStringLiteral("Справка"), this);
     LblHelp->setFont(linkFont);
     PlaceLabel(LblHelp, "LblHelp", 352, 378);
     SetTextColour(LblHelp, QPalette::WindowText, Qt::blue);
-    LblAbout = new TLinkLabel(QStringLiteral("О программе"), this);
+    LblAbout = new LinkLabel(QStringLiteral("О программе"), this);
     LblAbout->setFont(linkFont);
     PlaceLabel(LblAbout, "LblAbout", 432, 378);
     SetTextColour(LblAbout, QPalette::WindowText, Qt::blue);
 
     const QString listFilter = QStringLiteral("Файлы редактора (*.vqe)|*.vqe");
-    ODlg = {TFileDialogRequest::Open, listFilter, QStringLiteral("vqe")};
-    SDlg = {TFileDialogRequest::Save, listFilter, QStringLiteral("vqe")};
+    ODlg = {FileDialogRequest::Open, listFilter, QStringLiteral("vqe")};
+    SDlg = {FileDialogRequest::Save, listFilter, QStringLiteral("vqe")};
 
     const QList<QWidget *> tabOrder = {CBTKind, BBtnNewKind, BBtnImport, BBtnExport, BBtnDelKind, BBtnCmt,
                                        BBtnShPrev, BBtnEdt, BBtnDel, BBtnAdd, BBtnNext, BBtnPrev};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    connect(CBTKind, &QComboBox::activated, this, &TEdtMForm::CBTKindChange);
-    connect(BBtnNewKind, &QToolButton::clicked, this, &TEdtMForm::BBtnNewKindClick);
-    connect(BBtnImport, &QToolButton::clicked, this, &TEdtMForm::BBtnImportClick);
-    connect(BBtnExport, &QToolButton::clicked, this, &TEdtMForm::BBtnExportClick);
-    connect(BBtnDelKind, &QToolButton::clicked, this, &TEdtMForm::BBtnDelKindClick);
-    connect(BBtnCmt, &QToolButton::clicked, this, &TEdtMForm::BBtnCmtClick);
-    connect(BBtnShPrev, &QPushButton::clicked, this, &TEdtMForm::BBtnShPrevClick);
-    connect(BBtnEdt, &QPushButton::clicked, this, &TEdtMForm::BBtnEdtClick);
-    connect(BBtnDel, &QPushButton::clicked, this, &TEdtMForm::BBtnDelClick);
-    connect(BBtnAdd, &QPushButton::clicked, this, &TEdtMForm::BBtnAddClick);
-    connect(BBtnNext, &QPushButton::clicked, this, &TEdtMForm::BBtnNextClick);
-    connect(BBtnPrev, &QPushButton::clicked, this, &TEdtMForm::BBtnPrevClick);
-    connect(LblHelp, &TLinkLabel::Clicked, this, &TEdtMForm::LblHelpClick);
-    connect(LblAbout, &TLinkLabel::Clicked, this, &TEdtMForm::LblAboutClick);
+    connect(CBTKind, &QComboBox::activated, this, &EditorWindow::CBTKindChange);
+    connect(BBtnNewKind, &QToolButton::clicked, this, &EditorWindow::BBtnNewKindClick);
+    connect(BBtnImport, &QToolButton::clicked, this, &EditorWindow::BBtnImportClick);
+    connect(BBtnExport, &QToolButton::clicked, this, &EditorWindow::BBtnExportClick);
+    connect(BBtnDelKind, &QToolButton::clicked, this, &EditorWindow::BBtnDelKindClick);
+    connect(BBtnCmt, &QToolButton::clicked, this, &EditorWindow::BBtnCmtClick);
+    connect(BBtnShPrev, &QPushButton::clicked, this, &EditorWindow::BBtnShPrevClick);
+    connect(BBtnEdt, &QPushButton::clicked, this, &EditorWindow::BBtnEdtClick);
+    connect(BBtnDel, &QPushButton::clicked, this, &EditorWindow::BBtnDelClick);
+    connect(BBtnAdd, &QPushButton::clicked, this, &EditorWindow::BBtnAddClick);
+    connect(BBtnNext, &QPushButton::clicked, this, &EditorWindow::BBtnNextClick);
+    connect(BBtnPrev, &QPushButton::clicked, this, &EditorWindow::BBtnPrevClick);
+    connect(LblHelp, &LinkLabel::Clicked, this, &EditorWindow::LblHelpClick);
+    connect(LblAbout, &LinkLabel::Clicked, this, &EditorWindow::LblAboutClick);
 }
 
-void TEdtMForm::CreateToolStrip()
+void EditorWindow::CreateToolStrip()
 {
     PnlTools = MakePanel(this, "PnlTools", 0, ClientHeight, ClientWidth, ToolStripHeight, ButtonsColour, false);
     auto *row = new QHBoxLayout(PnlTools);
@@ -190,20 +190,20 @@ void TEdtMForm::CreateToolStrip()
                                   QKeySequence(Qt::CTRL | Qt::Key_Z));
     BBtnAll = AddToolStripButton("BBtnAll", QStringLiteral("Все вопросы"),
                                  QStringLiteral("Показать все вопросы списка таблицей"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(BBtnUndo, &QPushButton::clicked, this, &TEdtMForm::BBtnUndoClick);
-    connect(BBtnAll, &QPushButton::clicked, this, &TEdtMForm::BBtnAllClick);
+    connect(BBtnUndo, &QPushButton::clicked, this, &EditorWindow::BBtnUndoClick);
+    connect(BBtnAll, &QPushButton::clicked, this, &EditorWindow::BBtnAllClick);
     CreateTextButton();
     BBtnPrint = AddToolStripButton("BBtnPrint", QStringLiteral("Печать"),
                                    QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(BBtnPrint, &QPushButton::clicked, this, &TEdtMForm::BBtnPrintClick);
+    connect(BBtnPrint, &QPushButton::clicked, this, &EditorWindow::BBtnPrintClick);
     BBtnResults = AddToolStripButton("BBtnResults", QStringLiteral("Результаты"),
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
     BBtnResults->setEnabled(true);
-    connect(BBtnResults, &QPushButton::clicked, this, &TEdtMForm::BBtnResultsClick);
+    connect(BBtnResults, &QPushButton::clicked, this, &EditorWindow::BBtnResultsClick);
 }
 
-QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
+QPushButton *EditorWindow::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
                                            const QKeySequence &shortcut)
 {
     auto *row = static_cast<QHBoxLayout *>(PnlTools->layout());
@@ -214,7 +214,7 @@ QPushButton *TEdtMForm::AddToolStripButton(const char *name, const QString &capt
     return button;
 }
 
-void TEdtMForm::FormCreate()
+void EditorWindow::FormCreate()
 {
     // One step decides whether another editor runs: of two editors started at
     // the same instant, exactly one goes on.
@@ -231,7 +231,7 @@ void TEdtMForm::FormCreate()
         FStartRefused = true;
         return;
     }
-    FQuestions = std::make_unique<TEditedList>();
+    FQuestions = std::make_unique<EditedList>();
     QStringList warnings;
     try {
         FStore.RefreshFileList(false, warnings);
@@ -246,13 +246,13 @@ void TEdtMForm::FormCreate()
     UpdateListButtons();
 }
 
-void TEdtMForm::FormDestroy()
+void EditorWindow::FormDestroy()
 {
     FQuestions.reset();
     FMutex.reset();
 }
 
-void TEdtMForm::FormKeyDown(QKeyEvent *event)
+void EditorWindow::FormKeyDown(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (held == Qt::NoModifier && event->key() == Qt::Key_F1 && LblHelp->isEnabled())
@@ -266,7 +266,7 @@ void TEdtMForm::FormKeyDown(QKeyEvent *event)
 // ---------------------------------------------------------------------------
 // The selected list and the current question
 
-void TEdtMForm::UpdateListButtons()
+void EditorWindow::UpdateListButtons()
 {
     CBTKindChange();
     const bool selected = CBTKind->currentIndex() >= 0;
@@ -278,7 +278,7 @@ void TEdtMForm::UpdateListButtons()
     MniTextExport->setEnabled(selected);
 }
 
-void TEdtMForm::CBTKindChange()
+void EditorWindow::CBTKindChange()
 {
     if (FStartRefused || !FQuestions)
         return;
@@ -288,7 +288,7 @@ void TEdtMForm::CBTKindChange()
     ShowCurrentQuestion();
 }
 
-void TEdtMForm::LoadSelectedList()
+void EditorWindow::LoadSelectedList()
 {
     try {
         FQuestions->Open(SelectedList().FileName);
@@ -298,17 +298,17 @@ void TEdtMForm::LoadSelectedList()
     }
 }
 
-const TEdtFileInfo &TEdtMForm::SelectedList() const
+const TEdtFileInfo &EditorWindow::SelectedList() const
 {
     return FStore.FileList().at(CBTKind->currentIndex());
 }
 
-const QString &TEdtMForm::SelectedListName() const
+const QString &EditorWindow::SelectedListName() const
 {
     return SelectedList().Info.Name;
 }
 
-void TEdtMForm::ShowCurrentQuestion()
+void EditorWindow::ShowCurrentQuestion()
 {
     MemoTsk->clear();
     LblCount->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions->Count()));
@@ -330,13 +330,13 @@ void TEdtMForm::ShowCurrentQuestion()
     }
 }
 
-void TEdtMForm::BBtnPrevClick()
+void EditorWindow::BBtnPrevClick()
 {
     --FCurIndex;
     ShowCurrentQuestion();
 }
 
-void TEdtMForm::BBtnNextClick()
+void EditorWindow::BBtnNextClick()
 {
     ++FCurIndex;
     ShowCurrentQuestion();
@@ -345,14 +345,14 @@ void TEdtMForm::BBtnNextClick()
 // ---------------------------------------------------------------------------
 // Help and about
 
-void TEdtMForm::LblHelpClick()
+void EditorWindow::LblHelpClick()
 {
-    THelpForm form(this);
+    EditorHelpDialog form(this);
     ExecModal(form);
 }
 
-void TEdtMForm::LblAboutClick()
+void EditorWindow::LblAboutClick()
 {
-    TAboutForm form(this);
+    EditorAboutDialog form(this);
     ExecModal(form);
 }

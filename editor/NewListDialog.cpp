@@ -1,4 +1,4 @@
-#include "editor/NKindFrm.h"
+#include "editor/NewListDialog.h"
 #include "editor/FormUtils.h"
 #include "store/VEdUtils.h"
 
@@ -12,7 +12,7 @@ constexpr int ClientHeight = 254;
 constexpr int EditFontPixels = 12;
 } // namespace
 
-TNKindForm::TNKindForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("NKindForm"));
     setWindowTitle(QStringLiteral("Создание нового списка вопросов"));
@@ -31,7 +31,7 @@ TNKindForm::TNKindForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true)
     LblKindLimit->setPalette(limitPalette);
     LblKindLimit->hide();
     Lbl2 = PlaceLabel(new QLabel(QStringLiteral("Комментарий:"), this), "Lbl2", 8, 56);
-    MemoCmt = Place(new TMemo(this), "MemoCmt", 8, 72, 361, 121);
+    MemoCmt = Place(new MultiLineEdit(this), "MemoCmt", 8, 72, 361, 121);
     MemoCmt->setFont(editFont);
     MemoCmt->setTabChangesFocus(true);
     BtnOK = Place(new QPushButton(QStringLiteral("Создать"), this), "BtnOK", 165, 213, 89, 25);
@@ -44,13 +44,13 @@ TNKindForm::TNKindForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true)
     setTabOrder(MemoCmt, BtnOK);
     setTabOrder(BtnOK, BtnCancel);
 
-    connect(EdtKind, &QLineEdit::textChanged, this, &TNKindForm::EdtKindChange);
+    connect(EdtKind, &QLineEdit::textChanged, this, &NewListDialog::EdtKindChange);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }
 
-void TNKindForm::FormCreate()
+void NewListDialog::FormCreate()
 {
     EdtKind->setMaxLength(MaxListNameLength);
     MemoCmt->MaxLength = MaxListCommentLength;
@@ -60,7 +60,7 @@ void TNKindForm::FormCreate()
     LblKindLimit->setGeometry(EdtKind->geometry().right() + 1 - width, Lbl1->y(), width, Lbl1->height());
 }
 
-void TNKindForm::ForExistingList(const TListInfo &Info)
+void NewListDialog::ForExistingList(const TListInfo &Info)
 {
     setObjectName(QStringLiteral("NKindFormChange"));
     setWindowTitle(QStringLiteral("Изменение списка вопросов"));
@@ -69,7 +69,7 @@ void TNKindForm::ForExistingList(const TListInfo &Info)
     MemoCmt->SetText(Info.Comment);
 }
 
-void TNKindForm::EdtKindChange()
+void NewListDialog::EdtKindChange()
 {
     if (MakeStorable(EdtKind))
         return; // the handler ran again for the cleaned text

@@ -2,17 +2,17 @@
 #include <QDialog>
 
 class QPushButton;
-class TMemo;
+class MultiLineEdit;
 
 // The comment viewer: shows the comment of the selected list; the caller fills MemoCmt
 // and runs BtnEdit, which changes the list's name and comment.
-class TKndCmForm : public QDialog
+class ListCommentDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TKndCmForm(QWidget *parent = nullptr);
+    explicit ListCommentDialog(QWidget *parent = nullptr);
 
-    TMemo *MemoCmt;
+    MultiLineEdit *MemoCmt;
     QPushButton *BtnEdit;
     QPushButton *BtnOK;
 

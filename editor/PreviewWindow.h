@@ -3,18 +3,18 @@
 
 class QFrame;
 class QPushButton;
-class TImage;
+class PictureView;
 
 // The preview window: one question at the full size of the pupil program's scene.
 // The caller draws the scene into ImgMain->Picture (776x488) before showing it.
-class TPrevForm : public QDialog
+class PreviewWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPrevForm(QWidget *parent = nullptr);
+    explicit PreviewWindow(QWidget *parent = nullptr);
 
     QFrame *PnlImg;
-    TImage *ImgMain;
+    PictureView *ImgMain;
     QPushButton *BtnClose;
 
     void FormCreate();

@@ -1,8 +1,8 @@
-#include "editor/QEdtFrm.h"
+#include "editor/QuestionDialog.h"
 #include "editor/FormUtils.h"
 #include "picture/GrUtils.h"
 #include "editor/Glyphs.h"
-#include "editor/PrevFrm.h"
+#include "editor/PreviewWindow.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
@@ -91,7 +91,7 @@ QFrame *MakeLoweredPanel(QWidget *parent, const char *name, int left, int top, i
 
 } // namespace
 
-TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("QEdtForm"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -99,7 +99,7 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     setFixedSize(ClientWidth, ClientHeight);
 
     PnlImg = MakeLoweredPanel(this, "PnlImg", 8, 10, 488, 304);
-    ImgMain = Place(new TImage(PnlImg), "ImgMain", 2, 2, 484, 300);
+    ImgMain = Place(new PictureView(PnlImg), "ImgMain", 2, 2, 484, 300);
     ImgMain->hide();
     LblNoFit = PlaceLabel(new QLabel(NoFitMessage, this), "LblNoFit", 8, NoFitTop);
     QPalette noFitPalette = LblNoFit->palette();
@@ -109,7 +109,7 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 
     GBImg = MakeGroup(QStringLiteral("Картинка"), this, "GBImg", 528, 8, 220, 313);
     PnlPrev = MakeLoweredPanel(GBImg, "PnlPrev", 8, 20, 204, 254);
-    Img = Place(new TImage(PnlPrev), "Img", 2, 2, 200, 250);
+    Img = Place(new PictureView(PnlPrev), "Img", 2, 2, 200, 250);
     BtnIBrowse = Place(new QPushButton(QStringLiteral("Выбор картинки"), GBImg), "BtnIBrowse", 8, 280, 121, 25);
     BtnDfBmp = Place(new QPushButton(QStringLiteral("Очистить"), GBImg), "BtnDfBmp", 136, 280, 75, 25);
     BtnDfBmp->setToolTip(QStringLiteral("Восстановить стандартную картинку"));
@@ -135,7 +135,7 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     BtnOK->setEnabled(false);
     BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), "BtnCancel", 664, 489, 89, 25);
 
-    OpenPctDlg.Kind = TFileDialogRequest::Open;
+    OpenPctDlg.Kind = FileDialogRequest::Open;
     OpenPctDlg.PicturePreview = true;
     OpenPctDlg.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png|"
                                        "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
@@ -146,24 +146,24 @@ TQEdtForm::TQEdtForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     for (QPushButton *button : {BtnIBrowse, BtnDfBmp, BitBtnInc, BitBtnDec, BtnPrev, BtnCancel})
         button->setAutoDefault(false);
 
-    connect(EdtQText, &QLineEdit::textChanged, this, &TQEdtForm::EdtQTextChange);
-    connect(BtnIBrowse, &QPushButton::clicked, this, &TQEdtForm::BtnIBrowseClick);
-    connect(BtnDfBmp, &QPushButton::clicked, this, &TQEdtForm::BtnDfBmpClick);
-    connect(BitBtnInc, &QPushButton::clicked, this, &TQEdtForm::BitBtnIncClick);
-    connect(BitBtnDec, &QPushButton::clicked, this, &TQEdtForm::BitBtnDecClick);
-    connect(BtnPrev, &QPushButton::clicked, this, &TQEdtForm::BtnPrevClick);
+    connect(EdtQText, &QLineEdit::textChanged, this, &QuestionDialog::EdtQTextChange);
+    connect(BtnIBrowse, &QPushButton::clicked, this, &QuestionDialog::BtnIBrowseClick);
+    connect(BtnDfBmp, &QPushButton::clicked, this, &QuestionDialog::BtnDfBmpClick);
+    connect(BitBtnInc, &QPushButton::clicked, this, &QuestionDialog::BitBtnIncClick);
+    connect(BitBtnDec, &QPushButton::clicked, this, &QuestionDialog::BitBtnDecClick);
+    connect(BtnPrev, &QPushButton::clicked, this, &QuestionDialog::BtnPrevClick);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateTabOrder();
     FormCreate();
 }
 
-TQEdtForm::~TQEdtForm()
+QuestionDialog::~QuestionDialog()
 {
     FormDestroy();
 }
 
-void TQEdtForm::FormCreate()
+void QuestionDialog::FormCreate()
 {
     EdtQText->setMaxLength(MaxQuestionTextLength);
     EdtAwr->setMaxLength(MaxAnswerLength);
@@ -177,18 +177,18 @@ void TQEdtForm::FormCreate()
     Img->Picture.fill(Qt::white);
 }
 
-void TQEdtForm::FormDestroy()
+void QuestionDialog::FormDestroy()
 {
     // The images go with the dialog; the wrong-answer edits with GBWrongAwr.
 }
 
-void TQEdtForm::showEvent(QShowEvent *event)
+void QuestionDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TQEdtForm::FormShow()
+void QuestionDialog::FormShow()
 {
     UpdateWrongAnswerButtons();
     UpdateSaveButton();
@@ -200,14 +200,14 @@ void TQEdtForm::FormShow()
     }
 }
 
-void TQEdtForm::done(int result)
+void QuestionDialog::done(int result)
 {
     if (result == QDialog::Accepted && !FormCloseQuery())
         return;
     QDialog::done(result);
 }
 
-bool TQEdtForm::QuestionChanged() const
+bool QuestionDialog::QuestionChanged() const
 {
     if (!FShownQuestion)
         return false;
@@ -216,7 +216,7 @@ bool TQEdtForm::QuestionChanged() const
     return !(Q == *FShownQuestion);
 }
 
-void TQEdtForm::reject()
+void QuestionDialog::reject()
 {
     if (!QuestionChanged()) {
         QDialog::reject();
@@ -242,7 +242,7 @@ void TQEdtForm::reject()
 // ---------------------------------------------------------------------------
 // The edited question
 
-void TQEdtForm::MakeQuestion(TVQuery &Q) const
+void QuestionDialog::MakeQuestion(TVQuery &Q) const
 {
     // Spaces at the ends of a text show nowhere: the question keeps none.
     Q.Text = EdtQText->text().trimmed();
@@ -254,7 +254,7 @@ void TQEdtForm::MakeQuestion(TVQuery &Q) const
         Q.Answers << answer.trimmed();
 }
 
-TStrLst TQEdtForm::GetAnswers() const
+TStrLst QuestionDialog::GetAnswers() const
 {
     TStrLst answers;
     answers << EdtAwr->text();
@@ -263,12 +263,12 @@ TStrLst TQEdtForm::GetAnswers() const
     return answers;
 }
 
-bool TQEdtForm::AnswersDistinct(const TStrLst &Answers)
+bool QuestionDialog::AnswersDistinct(const TStrLst &Answers)
 {
     return !Breaks(QuestionProblems(QString(), Answers), TRule::DuplicateAnswer);
 }
 
-void TQEdtForm::UpdateSaveButton()
+void QuestionDialog::UpdateSaveButton()
 {
     // The texts the question rules want filled; equal answers are told of on saving,
     // and what the edits cannot hold never gets into them.
@@ -276,7 +276,7 @@ void TQEdtForm::UpdateSaveButton()
     BtnOK->setEnabled(!Breaks(problems, TRule::Empty) && !Breaks(problems, TRule::NoWrongAnswer));
 }
 
-void TQEdtForm::UpdatePreview()
+void QuestionDialog::UpdatePreview()
 {
     if (ImgMain->isHidden())
         return; // filling the dialog composes nothing
@@ -295,7 +295,7 @@ void TQEdtForm::UpdatePreview()
     LblNoFit->setVisible(!fits);
 }
 
-bool TQEdtForm::FormCloseQuery()
+bool QuestionDialog::FormCloseQuery()
 {
     const TStrLst typed = GetAnswers();
     if (!AnswersDistinct(typed)) {
@@ -329,7 +329,7 @@ bool TQEdtForm::FormCloseQuery()
 // ---------------------------------------------------------------------------
 // Texts
 
-void TQEdtForm::EdtQTextChange()
+void QuestionDialog::EdtQTextChange()
 {
     if (MakeStorable(EdtQText))
         return; // the handler ran again for the cleaned text
@@ -337,7 +337,7 @@ void TQEdtForm::EdtQTextChange()
     UpdatePreview();
 }
 
-void TQEdtForm::AnswerEditChange(QLineEdit *Sender)
+void QuestionDialog::AnswerEditChange(QLineEdit *Sender)
 {
     if (MakeStorable(Sender, QString(AnswerSeparator)))
         return; // the handler ran again for the cleaned text
@@ -348,17 +348,17 @@ void TQEdtForm::AnswerEditChange(QLineEdit *Sender)
 // ---------------------------------------------------------------------------
 // Wrong answers
 
-QList<QLineEdit *> TQEdtForm::WrongAnswerEdits() const
+QList<QLineEdit *> QuestionDialog::WrongAnswerEdits() const
 {
     return GBWrongAwr->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
 }
 
-int TQEdtForm::WrongAnswerCount() const
+int QuestionDialog::WrongAnswerCount() const
 {
     return int(WrongAnswerEdits().size());
 }
 
-void TQEdtForm::ArrangeWrongAnswers()
+void QuestionDialog::ArrangeWrongAnswers()
 {
     const QList<QLineEdit *> edits = WrongAnswerEdits();
     const int n = int(edits.size());
@@ -378,14 +378,14 @@ void TQEdtForm::ArrangeWrongAnswers()
     UpdateTabOrder();
 }
 
-void TQEdtForm::UpdateWrongAnswerButtons()
+void QuestionDialog::UpdateWrongAnswerButtons()
 {
     const int count = WrongAnswerCount();
     BitBtnInc->setEnabled(count < MaxWrongAnswers);
     BitBtnDec->setEnabled(count > 0);
 }
 
-void TQEdtForm::AddWrongAnswer(const QString &Value)
+void QuestionDialog::AddWrongAnswer(const QString &Value)
 {
     if (WrongAnswerCount() >= MaxWrongAnswers)
         return;
@@ -402,7 +402,7 @@ void TQEdtForm::AddWrongAnswer(const QString &Value)
     UpdatePreview();
 }
 
-void TQEdtForm::RemoveWrongAnswers(bool All)
+void QuestionDialog::RemoveWrongAnswers(bool All)
 {
     QList<QLineEdit *> edits = WrongAnswerEdits();
     while (!edits.isEmpty()) {
@@ -417,14 +417,14 @@ void TQEdtForm::RemoveWrongAnswers(bool All)
     UpdatePreview();
 }
 
-void TQEdtForm::SetWrongAnswers(const TStrLst &Answers)
+void QuestionDialog::SetWrongAnswers(const TStrLst &Answers)
 {
     RemoveWrongAnswers(true);
     for (qsizetype i = 1; i < Answers.size(); ++i)
         AddWrongAnswer(Answers[i]);
 }
 
-void TQEdtForm::BitBtnIncClick()
+void QuestionDialog::BitBtnIncClick()
 {
     const int before = WrongAnswerCount();
     AddWrongAnswer(QString());
@@ -433,12 +433,12 @@ void TQEdtForm::BitBtnIncClick()
         WrongAnswerEdits().last()->setFocus(Qt::OtherFocusReason);
 }
 
-void TQEdtForm::BitBtnDecClick()
+void QuestionDialog::BitBtnDecClick()
 {
     RemoveWrongAnswers(false);
 }
 
-void TQEdtForm::UpdateTabOrder()
+void QuestionDialog::UpdateTabOrder()
 {
     QList<QWidget *> order = {EdtQText, EdtAwr, BtnIBrowse, BtnDfBmp, BitBtnInc, BitBtnDec};
     for (QLineEdit *edit : WrongAnswerEdits())
@@ -451,7 +451,7 @@ void TQEdtForm::UpdateTabOrder()
 // ---------------------------------------------------------------------------
 // Picture
 
-void TQEdtForm::SetDefaultPicture()
+void QuestionDialog::SetDefaultPicture()
 {
     FDefPicture = true;
     FPicture = BmpDefPicture;
@@ -460,7 +460,7 @@ void TQEdtForm::SetDefaultPicture()
     UpdatePreview();
 }
 
-void TQEdtForm::DrawPictureThumb()
+void QuestionDialog::DrawPictureThumb()
 {
     QImage copy = FPicture;
     FitBitmap(copy, Img->width() - ThumbMargin, Img->height() - ThumbMargin);
@@ -474,12 +474,12 @@ void TQEdtForm::DrawPictureThumb()
     Img->update();
 }
 
-void TQEdtForm::BtnDfBmpClick()
+void QuestionDialog::BtnDfBmpClick()
 {
     SetDefaultPicture();
 }
 
-void TQEdtForm::BtnIBrowseClick()
+void QuestionDialog::BtnIBrowseClick()
 {
     try {
         const QString FileName = RunFileDialog(this, OpenPctDlg);
@@ -507,7 +507,7 @@ void TQEdtForm::BtnIBrowseClick()
     }
 }
 
-bool TQEdtForm::KeepPictureDespite(const QStringList &Warnings)
+bool QuestionDialog::KeepPictureDespite(const QStringList &Warnings)
 {
     if (Warnings.isEmpty())
         return true;
@@ -518,9 +518,9 @@ bool TQEdtForm::KeepPictureDespite(const QStringList &Warnings)
     return ShowWarning(lines.join(QStringLiteral("\r\n")), TMsgButtons::YesNo);
 }
 
-void TQEdtForm::BtnPrevClick()
+void QuestionDialog::BtnPrevClick()
 {
-    TPrevForm form(this);
+    PreviewWindow form(this);
     {
         TVQuery Q;
         MakeQuestion(Q);

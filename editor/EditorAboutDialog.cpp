@@ -1,4 +1,4 @@
-#include "editor/AboutFrm.h"
+#include "editor/EditorAboutDialog.h"
 #include "editor/FormUtils.h"
 #include "scene/VlmUtils.h"
 
@@ -36,7 +36,7 @@ void CentreUnder(QLabel *label, const QLabel *title, const char *name, int top)
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
+EditorAboutDialog::EditorAboutDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -55,7 +55,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false
     CentreUnder(LblSite, Label1, "LblSite", SiteTop);
 }
 
-void TAboutForm::FormKeyDown(QKeyEvent *event)
+void EditorAboutDialog::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

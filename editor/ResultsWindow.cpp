@@ -1,4 +1,4 @@
-#include "editor/ResultsFrm.h"
+#include "editor/ResultsWindow.h"
 #include "editor/FormUtils.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
@@ -75,7 +75,7 @@ const QString CsvExtension = QStringLiteral("csv");
 
 } // namespace
 
-TResultsForm::TResultsForm(const QString &JournalPath, const QString &CurrentFile, QWidget *parent)
+ResultsWindow::ResultsWindow(const QString &JournalPath, const QString &CurrentFile, QWidget *parent)
     : QDialog(parent, FixedDialogFlags(false) & ~Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("ResultsForm"));
@@ -139,15 +139,15 @@ TResultsForm::TResultsForm(const QString &JournalPath, const QString &CurrentFil
     column->addWidget(PnlPages, 1);
     column->addLayout(buttons);
 
-    SDlg = {TFileDialogRequest::Save, QStringLiteral("Файлы CSV (*.csv)|*.csv"), CsvExtension};
-    connect(CBList, &QComboBox::currentIndexChanged, this, &TResultsForm::CBListChange);
-    connect(BtnSave, &QPushButton::clicked, this, &TResultsForm::BtnSaveClick);
+    SDlg = {FileDialogRequest::Save, QStringLiteral("Файлы CSV (*.csv)|*.csv"), CsvExtension};
+    connect(CBList, &QComboBox::currentIndexChanged, this, &ResultsWindow::CBListChange);
+    connect(BtnSave, &QPushButton::clicked, this, &ResultsWindow::BtnSaveClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     LoadJournal(JournalPath, CurrentFile);
 }
 
-void TResultsForm::LoadJournal(const QString &Path, const QString &CurrentFile)
+void ResultsWindow::LoadJournal(const QString &Path, const QString &CurrentFile)
 {
     if (Path.isEmpty() || !QFileInfo::exists(Path)) {
         ShowMessage(NothingPlayed);
@@ -179,14 +179,14 @@ void TResultsForm::LoadJournal(const QString &Path, const QString &CurrentFile)
     FillQuestions();
 }
 
-void TResultsForm::ShowMessage(const QString &Text)
+void ResultsWindow::ShowMessage(const QString &Text)
 {
     LblMessage->setText(Text);
     PnlPages->setCurrentWidget(LblMessage);
     BtnSave->setEnabled(false);
 }
 
-void TResultsForm::FillTasks()
+void ResultsWindow::FillTasks()
 {
     const QList<TJournalTask> Tasks = JournalTasks(FJournal);
     GridTasks->setRowCount(int(Tasks.size()));
@@ -200,12 +200,12 @@ void TResultsForm::FillTasks()
     }
 }
 
-void TResultsForm::CBListChange()
+void ResultsWindow::CBListChange()
 {
     FillQuestions();
 }
 
-void TResultsForm::FillQuestions()
+void ResultsWindow::FillQuestions()
 {
     const QList<TQuestionStats> Stats = QuestionStats(FJournal, CBList->currentData().toString());
     GridQuestions->setRowCount(int(Stats.size()));
@@ -219,7 +219,7 @@ void TResultsForm::FillQuestions()
     }
 }
 
-QList<QStringList> TResultsForm::TasksTable() const
+QList<QStringList> ResultsWindow::TasksTable() const
 {
     QList<QStringList> Table{{QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Ученик"),
                               QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Задано"),
@@ -231,7 +231,7 @@ QList<QStringList> TResultsForm::TasksTable() const
     return Table;
 }
 
-QList<QStringList> TResultsForm::QuestionsTable() const
+QList<QStringList> ResultsWindow::QuestionsTable() const
 {
     QList<QStringList> Table{{QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Номер"),
                               QStringLiteral("Вопрос"), QStringLiteral("Задан"), QStringLiteral("Неверно"),
@@ -243,7 +243,7 @@ QList<QStringList> TResultsForm::QuestionsTable() const
     return Table;
 }
 
-void TResultsForm::BtnSaveClick()
+void ResultsWindow::BtnSaveClick()
 {
     const bool Tasks = TabResults->currentWidget() == GridTasks;
     QString FileName = RunFileDialog(this, SDlg);

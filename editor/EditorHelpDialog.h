@@ -6,11 +6,11 @@ class QPushButton;
 class QTextEdit;
 
 // The editor's help window: a fixed text about writing, changing and passing on lists.
-class THelpForm : public QDialog
+class EditorHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit THelpForm(QWidget *parent = nullptr);
+    explicit EditorHelpDialog(QWidget *parent = nullptr);
 
     QTextEdit *REdtMath;
     QPushButton *BtnClose;

@@ -1,7 +1,7 @@
 // The main window's tools for the classroom: the selected list printed as a
 // worksheet, and the pupils' results from the pupil program's journal.
-#include "editor/EdtMFrm.h"
-#include "editor/ResultsFrm.h"
+#include "editor/EditorWindow.h"
+#include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "store/JournalCsv.h"
 #include "store/VEdUtils.h"
@@ -25,7 +25,7 @@ TPageRange PrinterRange(const QPrinter &Printer)
 
 } // namespace
 
-void TEdtMForm::BBtnPrintClick()
+void EditorWindow::BBtnPrintClick()
 {
     if (FCurIndex < 0)
         return;
@@ -71,10 +71,10 @@ void TEdtMForm::BBtnPrintClick()
         ShowWarning(PictureFailure);
 }
 
-void TEdtMForm::BBtnResultsClick()
+void EditorWindow::BBtnResultsClick()
 {
     const QString CurrentFile =
         CBTKind->currentIndex() >= 0 ? QFileInfo(SelectedList().FileName).fileName() : QString();
-    TResultsForm Form(JournalFilePath(), CurrentFile, this);
+    ResultsWindow Form(JournalFilePath(), CurrentFile, this);
     ExecModal(Form);
 }

@@ -4,11 +4,11 @@
 class QLabel;
 
 // The editor's About box.
-class TAboutForm : public QDialog
+class EditorAboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget *parent = nullptr);
+    explicit EditorAboutDialog(QWidget *parent = nullptr);
 
     QLabel *Image1;
     QLabel *Label1;

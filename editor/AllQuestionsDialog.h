@@ -5,19 +5,19 @@
 class QLabel;
 class QPushButton;
 class QTableView;
-class TEdtMForm;
-class TQuestionTableModel;
+class EditorWindow;
+class QuestionTableModel;
 
 // «Все вопросы»: the whole selected list as a table. A double click (or Enter)
 // opens a question in the question dialog; the selected questions move up and
 // down, a question is copied, questions are deleted and brought back as in the
 // main window, whose operations it uses, so every change is stored at once.
-class TAllQForm : public QDialog
+class AllQuestionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAllQForm(TEdtMForm &Main);
-    ~TAllQForm() override;
+    explicit AllQuestionsDialog(EditorWindow &Main);
+    ~AllQuestionsDialog() override;
 
     QLabel *LblHint;
     QTableView *GridQuestions;
@@ -28,7 +28,7 @@ public:
     QPushButton *BtnDelete;
     QPushButton *BtnUndo;
     QPushButton *BtnClose;
-    TQuestionTableModel *Model;
+    QuestionTableModel *Model;
 
     // The selected rows, in order.
     QList<int> SelectedRows() const;
@@ -51,5 +51,5 @@ private:
     void UpdateButtons();
     QPushButton *AddButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
 
-    TEdtMForm &FMain;
+    EditorWindow &FMain;
 };

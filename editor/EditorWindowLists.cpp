@@ -1,8 +1,8 @@
 // The main window's operations on whole lists: create, delete, comment, import, export.
-#include "editor/EdtMFrm.h"
+#include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
-#include "editor/KndCmFrm.h"
-#include "editor/NKindFrm.h"
+#include "editor/ListCommentDialog.h"
+#include "editor/NewListDialog.h"
 #include "listsource/ListSourceWriter.h"
 #include "platform/Messages.h"
 #include "store/VEdUtils.h"
@@ -31,7 +31,7 @@ QString WithListExtension(const QString &path)
 
 } // namespace
 
-void TEdtMForm::FillListNames()
+void EditorWindow::FillListNames()
 {
     QStringList names;
     FStore.GetListNames(names);
@@ -39,12 +39,12 @@ void TEdtMForm::FillListNames()
     CBTKind->addItems(names);
 }
 
-void TEdtMForm::SelectList(int Index)
+void EditorWindow::SelectList(int Index)
 {
     CBTKind->setCurrentIndex(Index);
 }
 
-bool TEdtMForm::DataFolderUsable(const QString &refusal)
+bool EditorWindow::DataFolderUsable(const QString &refusal)
 {
     if (!FStore.DataFolder().isEmpty())
         return true;
@@ -54,11 +54,11 @@ bool TEdtMForm::DataFolderUsable(const QString &refusal)
     return false;
 }
 
-void TEdtMForm::BBtnNewKindClick()
+void EditorWindow::BBtnNewKindClick()
 {
     if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
         return;
-    TNKindForm form(this);
+    NewListDialog form(this);
     if (ExecModal(form) != QDialog::Accepted)
         return;
     FQuestions->Clear();
@@ -75,7 +75,7 @@ void TEdtMForm::BBtnNewKindClick()
     UpdateListButtons();
 }
 
-void TEdtMForm::BBtnDelKindClick()
+void EditorWindow::BBtnDelKindClick()
 {
     if (!ShowWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                     "Вы действительно хотите удалить этот список вопросов?")
@@ -98,18 +98,18 @@ void TEdtMForm::BBtnDelKindClick()
     UpdateListButtons();
 }
 
-void TEdtMForm::BBtnCmtClick()
+void EditorWindow::BBtnCmtClick()
 {
-    TKndCmForm form(this);
+    ListCommentDialog form(this);
     form.MemoCmt->SetText(FStore.GetListComment(CBTKind->currentIndex()));
     connect(form.BtnEdit, &QPushButton::clicked, &form, [this, &form] { ChangeListInfo(form); });
     ExecModal(form);
 }
 
-void TEdtMForm::ChangeListInfo(TKndCmForm &Viewer)
+void EditorWindow::ChangeListInfo(ListCommentDialog &Viewer)
 {
     const int index = CBTKind->currentIndex();
-    TNKindForm form(&Viewer);
+    NewListDialog form(&Viewer);
     form.ForExistingList(FStore.ListEntry(index).Info);
     if (ExecModal(form) != QDialog::Accepted)
         return;
@@ -127,7 +127,7 @@ void TEdtMForm::ChangeListInfo(TKndCmForm &Viewer)
     Viewer.MemoCmt->SetText(FStore.GetListComment(index));
 }
 
-void TEdtMForm::BBtnImportClick()
+void EditorWindow::BBtnImportClick()
 {
     if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
@@ -153,7 +153,7 @@ void TEdtMForm::BBtnImportClick()
     }
 }
 
-void TEdtMForm::WarnOfNameTwice(int Imported, const QString &SourceName)
+void EditorWindow::WarnOfNameTwice(int Imported, const QString &SourceName)
 {
     const QList<int> alike = FStore.ListsNamedAlike(Imported);
     if (alike.isEmpty())
@@ -170,7 +170,7 @@ void TEdtMForm::WarnOfNameTwice(int Imported, const QString &SourceName)
                          SourceName, QString::number(Imported + 1)));
 }
 
-void TEdtMForm::BBtnExportClick()
+void EditorWindow::BBtnExportClick()
 {
     if (CBTKind->currentIndex() < 0)
         return;

@@ -1,8 +1,8 @@
 // The main window's text round trip: the selected list written out as a list
 // source with its pictures beside it, and a list built from such a source (the
 // format and the rules of vqetool build, shared through listsource/).
-#include "editor/EdtMFrm.h"
-#include "editor/TxtRptFrm.h"
+#include "editor/EditorWindow.h"
+#include "editor/TextReportDialog.h"
 #include "listsource/ListSource.h"
 #include "listsource/ListSourceWriter.h"
 #include "platform/Messages.h"
@@ -60,7 +60,7 @@ QStringList ReportLines(const TSourceReport &report)
 
 void ShowTextReport(QWidget *parent, const QString &summary, const QStringList &lines)
 {
-    TTextReportForm form(summary, lines, parent);
+    TextReportDialog form(summary, lines, parent);
     ExecModal(form);
 }
 
@@ -77,13 +77,13 @@ void ShowExportedFiles(QWidget *parent, const TListSourceExport &source, const Q
     QStringList paths;
     for (const QString &name : source.FileNames())
         paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name));
-    TTextReportForm form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
+    TextReportDialog form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
     ExecModal(form);
 }
 
 } // namespace
 
-void TEdtMForm::CreateTextButton()
+void EditorWindow::CreateTextButton()
 {
     BBtnText = AddToolStripButton("BBtnText", QStringLiteral("Текст"),
                                   QStringLiteral("Экспорт списка в текст и импорт списка из текста"));
@@ -97,14 +97,14 @@ void TEdtMForm::CreateTextButton()
     BBtnText->setMenu(MnuText);
     BBtnText->setEnabled(true); // import needs no list
 
-    TxtODlg = {TFileDialogRequest::Open,
+    TxtODlg = {FileDialogRequest::Open,
                QStringLiteral("Текстовые источники списков (*.txt)|*.txt|Все файлы (*)|*"), QString()};
-    TxtFDlg = {TFileDialogRequest::Folder, QString(), QString()};
-    connect(MniTextExport, &QAction::triggered, this, &TEdtMForm::MniTextExportClick);
-    connect(MniTextImport, &QAction::triggered, this, &TEdtMForm::MniTextImportClick);
+    TxtFDlg = {FileDialogRequest::Folder, QString(), QString()};
+    connect(MniTextExport, &QAction::triggered, this, &EditorWindow::MniTextExportClick);
+    connect(MniTextImport, &QAction::triggered, this, &EditorWindow::MniTextImportClick);
 }
 
-void TEdtMForm::MniTextExportClick()
+void EditorWindow::MniTextExportClick()
 {
     if (CBTKind->currentIndex() < 0)
         return;
@@ -128,7 +128,7 @@ void TEdtMForm::MniTextExportClick()
     }
 }
 
-void TEdtMForm::MniTextImportClick()
+void EditorWindow::MniTextImportClick()
 {
     if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;

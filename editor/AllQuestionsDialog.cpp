@@ -1,5 +1,5 @@
-#include "editor/AllQFrm.h"
-#include "editor/EdtMFrm.h"
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
 #include "editor/QuestionTable.h"
 
@@ -22,7 +22,7 @@ constexpr int RowPadding = 4;
 constexpr int TableFontPixels = 12;
 
 // Draws a thumbnail in the middle of its cell rather than at its left edge.
-class TThumbnailDelegate : public QStyledItemDelegate
+class ThumbnailDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TAllQForm::TAllQForm(TEdtMForm &Main)
+AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     : QDialog(&Main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::WindowMaximizeButtonHint),
       FMain(Main)
@@ -58,7 +58,7 @@ TAllQForm::TAllQForm(TEdtMForm &Main)
     LblHint->setObjectName(QStringLiteral("LblHint"));
     column->addWidget(LblHint);
 
-    Model = new TQuestionTableModel(Main.Questions(), this);
+    Model = new QuestionTableModel(Main.Questions(), this);
     GridQuestions = new QTableView(this);
     GridQuestions->setObjectName(QStringLiteral("GridQuestions"));
     GridQuestions->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
@@ -70,21 +70,21 @@ TAllQForm::TAllQForm(TEdtMForm &Main)
     GridQuestions->setTextElideMode(Qt::ElideRight);
     GridQuestions->setAlternatingRowColors(true);
     GridQuestions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    GridQuestions->setIconSize(TQuestionTableModel::ThumbnailSize);
-    GridQuestions->setItemDelegateForColumn(TQuestionTableModel::ColPicture, new TThumbnailDelegate(GridQuestions));
+    GridQuestions->setIconSize(QuestionTableModel::ThumbnailSize);
+    GridQuestions->setItemDelegateForColumn(QuestionTableModel::ColPicture, new ThumbnailDelegate(GridQuestions));
     GridQuestions->setToolTip(QStringLiteral("Вопросы списка по порядку"));
     // Every row is as high as a thumbnail: the view never measures its rows.
     QHeaderView *rows = GridQuestions->verticalHeader();
     rows->setVisible(false);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(TQuestionTableModel::ThumbnailSize.height() + RowPadding);
+    rows->setDefaultSectionSize(QuestionTableModel::ThumbnailSize.height() + RowPadding);
     QHeaderView *columns = GridQuestions->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setSectionResizeMode(TQuestionTableModel::ColText, QHeaderView::Stretch);
-    columns->resizeSection(TQuestionTableModel::ColNumber, 44);
-    columns->resizeSection(TQuestionTableModel::ColAnswer, 140);
-    columns->resizeSection(TQuestionTableModel::ColWrong, 220);
-    columns->resizeSection(TQuestionTableModel::ColPicture, TQuestionTableModel::ThumbnailSize.width() + 24);
+    columns->setSectionResizeMode(QuestionTableModel::ColText, QHeaderView::Stretch);
+    columns->resizeSection(QuestionTableModel::ColNumber, 44);
+    columns->resizeSection(QuestionTableModel::ColAnswer, 140);
+    columns->resizeSection(QuestionTableModel::ColWrong, 220);
+    columns->resizeSection(QuestionTableModel::ColPicture, QuestionTableModel::ThumbnailSize.width() + 24);
     columns->setHighlightSections(false);
     column->addWidget(GridQuestions, 1);
     Model->SetRowShown([this](int row) {
@@ -116,15 +116,15 @@ TAllQForm::TAllQForm(TEdtMForm &Main)
     buttons->addStretch(1);
     BtnClose = add(QStringLiteral("Закрыть"), "BtnClose", QStringLiteral("Закрыть таблицу вопросов"), QKeySequence());
 
-    connect(GridQuestions, &QTableView::activated, this, &TAllQForm::BtnEditClick);
-    connect(GridQuestions->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TAllQForm::UpdateButtons);
-    connect(GridQuestions->selectionModel(), &QItemSelectionModel::currentChanged, this, &TAllQForm::UpdateButtons);
-    connect(BtnEdit, &QPushButton::clicked, this, &TAllQForm::BtnEditClick);
-    connect(BtnUp, &QPushButton::clicked, this, &TAllQForm::BtnUpClick);
-    connect(BtnDown, &QPushButton::clicked, this, &TAllQForm::BtnDownClick);
-    connect(BtnCopy, &QPushButton::clicked, this, &TAllQForm::BtnCopyClick);
-    connect(BtnDelete, &QPushButton::clicked, this, &TAllQForm::BtnDeleteClick);
-    connect(BtnUndo, &QPushButton::clicked, this, &TAllQForm::BtnUndoClick);
+    connect(GridQuestions, &QTableView::activated, this, &AllQuestionsDialog::BtnEditClick);
+    connect(GridQuestions->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AllQuestionsDialog::UpdateButtons);
+    connect(GridQuestions->selectionModel(), &QItemSelectionModel::currentChanged, this, &AllQuestionsDialog::UpdateButtons);
+    connect(BtnEdit, &QPushButton::clicked, this, &AllQuestionsDialog::BtnEditClick);
+    connect(BtnUp, &QPushButton::clicked, this, &AllQuestionsDialog::BtnUpClick);
+    connect(BtnDown, &QPushButton::clicked, this, &AllQuestionsDialog::BtnDownClick);
+    connect(BtnCopy, &QPushButton::clicked, this, &AllQuestionsDialog::BtnCopyClick);
+    connect(BtnDelete, &QPushButton::clicked, this, &AllQuestionsDialog::BtnDeleteClick);
+    connect(BtnUndo, &QPushButton::clicked, this, &AllQuestionsDialog::BtnUndoClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     const int current = Main.FCurIndex;
@@ -134,9 +134,9 @@ TAllQForm::TAllQForm(TEdtMForm &Main)
     UpdateButtons();
 }
 
-TAllQForm::~TAllQForm() = default;
+AllQuestionsDialog::~AllQuestionsDialog() = default;
 
-QPushButton *TAllQForm::AddButton(const QString &caption, const char *name, const QString &hint,
+QPushButton *AllQuestionsDialog::AddButton(const QString &caption, const char *name, const QString &hint,
                                   const QKeySequence &shortcut)
 {
     QPushButton *button = MakeToolButton(this, name, caption, hint, shortcut);
@@ -144,7 +144,7 @@ QPushButton *TAllQForm::AddButton(const QString &caption, const char *name, cons
     return button;
 }
 
-QList<int> TAllQForm::SelectedRows() const
+QList<int> AllQuestionsDialog::SelectedRows() const
 {
     QList<int> rows;
     for (const QModelIndex &index : GridQuestions->selectionModel()->selectedRows())
@@ -153,39 +153,39 @@ QList<int> TAllQForm::SelectedRows() const
     return rows;
 }
 
-int TAllQForm::CurrentRow() const
+int AllQuestionsDialog::CurrentRow() const
 {
     const QModelIndex current = GridQuestions->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void TAllQForm::SelectRows(const QList<int> &Rows, int Current)
+void AllQuestionsDialog::SelectRows(const QList<int> &Rows, int Current)
 {
     QItemSelection selection;
     for (int row : Rows)
         if (row >= 0 && row < Model->rowCount())
-            selection.select(Model->index(row, 0), Model->index(row, TQuestionTableModel::ColumnCount - 1));
+            selection.select(Model->index(row, 0), Model->index(row, QuestionTableModel::ColumnCount - 1));
     QItemSelectionModel *selected = GridQuestions->selectionModel();
     if (Current >= 0 && Current < Model->rowCount()) {
-        selected->setCurrentIndex(Model->index(Current, TQuestionTableModel::ColText), QItemSelectionModel::NoUpdate);
-        GridQuestions->scrollTo(Model->index(Current, TQuestionTableModel::ColText));
+        selected->setCurrentIndex(Model->index(Current, QuestionTableModel::ColText), QItemSelectionModel::NoUpdate);
+        GridQuestions->scrollTo(Model->index(Current, QuestionTableModel::ColText));
     }
     selected->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-void TAllQForm::UpdateButtons()
+void AllQuestionsDialog::UpdateButtons()
 {
     const QList<int> rows = SelectedRows();
     const int count = Model->rowCount();
     BtnEdit->setEnabled(rows.size() == 1);
     BtnCopy->setEnabled(rows.size() == 1);
     BtnDelete->setEnabled(!rows.isEmpty());
-    BtnUp->setEnabled(TEditedList::CanMove(rows, -1, count));
-    BtnDown->setEnabled(TEditedList::CanMove(rows, 1, count));
+    BtnUp->setEnabled(EditedList::CanMove(rows, -1, count));
+    BtnDown->setEnabled(EditedList::CanMove(rows, 1, count));
     BtnUndo->setEnabled(FMain.CanUndoDelete());
 }
 
-void TAllQForm::Refresh(const QList<int> &Rows, int Current)
+void AllQuestionsDialog::Refresh(const QList<int> &Rows, int Current)
 {
     const int scrolled = GridQuestions->verticalScrollBar()->value();
     Model->Reload();
@@ -194,7 +194,7 @@ void TAllQForm::Refresh(const QList<int> &Rows, int Current)
     UpdateButtons();
 }
 
-void TAllQForm::BtnEditClick()
+void AllQuestionsDialog::BtnEditClick()
 {
     const QList<int> rows = SelectedRows();
     const int row = rows.size() == 1 ? rows.first() : CurrentRow();
@@ -205,10 +205,10 @@ void TAllQForm::BtnEditClick()
     Refresh({row}, row);
 }
 
-void TAllQForm::Move(int Step)
+void AllQuestionsDialog::Move(int Step)
 {
     QList<int> rows = SelectedRows();
-    if (!TEditedList::CanMove(rows, Step, Model->rowCount()))
+    if (!EditedList::CanMove(rows, Step, Model->rowCount()))
         return;
     const int current = CurrentRow();
     const bool currentMoves = rows.contains(current);
@@ -216,17 +216,17 @@ void TAllQForm::Move(int Step)
     Refresh(rows, moved && currentMoves ? current + Step : current);
 }
 
-void TAllQForm::BtnUpClick()
+void AllQuestionsDialog::BtnUpClick()
 {
     Move(-1);
 }
 
-void TAllQForm::BtnDownClick()
+void AllQuestionsDialog::BtnDownClick()
 {
     Move(1);
 }
 
-void TAllQForm::BtnCopyClick()
+void AllQuestionsDialog::BtnCopyClick()
 {
     const QList<int> rows = SelectedRows();
     if (rows.size() != 1)
@@ -236,7 +236,7 @@ void TAllQForm::BtnCopyClick()
     Refresh({copy}, copy);
 }
 
-void TAllQForm::BtnDeleteClick()
+void AllQuestionsDialog::BtnDeleteClick()
 {
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
@@ -246,7 +246,7 @@ void TAllQForm::BtnDeleteClick()
     Refresh({next}, next);
 }
 
-void TAllQForm::BtnUndoClick()
+void AllQuestionsDialog::BtnUndoClick()
 {
     const int row = FMain.UndoDelete();
     const int current = row >= 0 ? row : FMain.FCurIndex;

@@ -1,4 +1,4 @@
-#include "editor/KndCmFrm.h"
+#include "editor/ListCommentDialog.h"
 #include "editor/FormUtils.h"
 
 #include <QKeyEvent>
@@ -10,14 +10,14 @@ constexpr int ClientHeight = 208;
 constexpr int MemoFontPixels = 12;
 } // namespace
 
-TKndCmForm::TKndCmForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
+ListCommentDialog::ListCommentDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
 {
     setObjectName(QStringLiteral("KndCmForm"));
     setWindowTitle(QStringLiteral("Комментарий"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    MemoCmt = Place(new TMemo(this), "MemoCmt", 8, 8, 364, 153);
+    MemoCmt = Place(new MultiLineEdit(this), "MemoCmt", 8, 8, 364, 153);
     MemoCmt->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
     MemoCmt->setReadOnly(true);
     MemoCmt->setFocusPolicy(Qt::NoFocus);
@@ -29,7 +29,7 @@ TKndCmForm::TKndCmForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TKndCmForm::FormKeyDown(QKeyEvent *event)
+void ListCommentDialog::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

@@ -1,4 +1,4 @@
-#include "editor/PrevFrm.h"
+#include "editor/PreviewWindow.h"
 #include "editor/FormUtils.h"
 #include "scene/VlmUtils.h"
 
@@ -10,7 +10,7 @@ constexpr int ClientWidth = 778;
 constexpr int ClientHeight = 530;
 } // namespace
 
-TPrevForm::TPrevForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("PrevForm"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
@@ -18,7 +18,7 @@ TPrevForm::TPrevForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     setFixedSize(ClientWidth, ClientHeight);
 
     PnlImg = Place(new QFrame(this), "PnlImg", 0, 0, 778, 490);
-    ImgMain = Place(new TImage(PnlImg), "ImgMain", 1, 1, SceneWidth, SceneHeight);
+    ImgMain = Place(new PictureView(PnlImg), "ImgMain", 1, 1, SceneWidth, SceneHeight);
     ImgMain->Picture = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
     ImgMain->Picture.fill(Qt::white);
     BtnClose = Place(new QPushButton(QStringLiteral("Закрыть"), this), "BtnClose", 665, 496, 98, 25);
@@ -27,7 +27,7 @@ TPrevForm::TPrevForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     FormCreate();
 }
 
-void TPrevForm::FormCreate()
+void PreviewWindow::FormCreate()
 {
     // Qt widgets are always double-buffered; the panel only frames the scene.
     PnlImg->setFrameShape(QFrame::NoFrame);

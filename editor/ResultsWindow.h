@@ -15,13 +15,13 @@ class QTabWidget;
 // other, for a list chosen in it, each question asked with how often it was asked
 // and answered wrong, the hardest first. «Сохранить…» writes the open tab's table
 // as CSV. Without a journal the window says that nothing has been played yet.
-class TResultsForm : public QDialog
+class ResultsWindow : public QDialog
 {
     Q_OBJECT
 public:
     // Reads the journal at JournalPath; the list file named CurrentFile (no
     // folder), when it was played, is the one first shown on the questions tab.
-    TResultsForm(const QString &JournalPath, const QString &CurrentFile, QWidget *parent = nullptr);
+    ResultsWindow(const QString &JournalPath, const QString &CurrentFile, QWidget *parent = nullptr);
 
     QStackedWidget *PnlPages; // the tables, or the message in their place
     QLabel *LblMessage;
@@ -32,7 +32,7 @@ public:
     QLabel *LblNote;          // rows skipped, or only the newest part read
     QPushButton *BtnSave;
     QPushButton *BtnClose;
-    TFileDialogRequest SDlg;
+    FileDialogRequest SDlg;
 
     // The tables as saved: a header row, then the rows as shown.
     QList<QStringList> TasksTable() const;

@@ -1,4 +1,4 @@
-#include "editor/TxtRptFrm.h"
+#include "editor/TextReportDialog.h"
 #include "editor/FormUtils.h"
 
 #include <QClipboard>
@@ -16,7 +16,7 @@ constexpr int MinClientHeight = 300;
 constexpr int MemoFontPixels = 12;
 } // namespace
 
-TTextReportForm::TTextReportForm(const QString &Summary, const QStringList &Lines, QWidget *parent,
+TextReportDialog::TextReportDialog(const QString &Summary, const QStringList &Lines, QWidget *parent,
                                  const QString &Title)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -61,12 +61,12 @@ TTextReportForm::TTextReportForm(const QString &Summary, const QStringList &Line
     column->addWidget(MemoReport, 1);
     column->addLayout(buttons);
 
-    connect(BtnCopy, &QPushButton::clicked, this, &TTextReportForm::BtnCopyClick);
+    connect(BtnCopy, &QPushButton::clicked, this, &TextReportDialog::BtnCopyClick);
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     MemoReport->setFocus();
 }
 
-void TTextReportForm::BtnCopyClick()
+void TextReportDialog::BtnCopyClick()
 {
     QGuiApplication::clipboard()->setText(MemoReport->toPlainText());
 }

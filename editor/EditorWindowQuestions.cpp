@@ -1,9 +1,9 @@
 // The main window's operations on the questions of the selected list.
-#include "editor/EdtMFrm.h"
-#include "editor/AllQFrm.h"
+#include "editor/EditorWindow.h"
+#include "editor/AllQuestionsDialog.h"
 #include "editor/FormUtils.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -14,17 +14,17 @@
 #include <QPushButton>
 #include <algorithm>
 
-void TEdtMForm::BBtnAddClick()
+void EditorWindow::BBtnAddClick()
 {
     EditQuestion(-1);
 }
 
-void TEdtMForm::BBtnEdtClick()
+void EditorWindow::BBtnEdtClick()
 {
     EditQuestion(FCurIndex);
 }
 
-bool TEdtMForm::ReadCurrentQuestion(TVQuery &Q)
+bool EditorWindow::ReadCurrentQuestion(TVQuery &Q)
 {
     try {
         FQuestions->ReadQuestion(FCurIndex, Q);
@@ -35,12 +35,12 @@ bool TEdtMForm::ReadCurrentQuestion(TVQuery &Q)
     }
 }
 
-void TEdtMForm::EditQuestion(int Index)
+void EditorWindow::EditQuestion(int Index)
 {
     TVQuery Q;
     if (Index >= 0 && !ReadCurrentQuestion(Q))
         return;
-    TQEdtForm form(this);
+    QuestionDialog form(this);
     if (Index < 0) {
         form.SetDefaultPicture();
     } else {
@@ -81,17 +81,17 @@ void TEdtMForm::EditQuestion(int Index)
     ShowCurrentQuestion();
 }
 
-void TEdtMForm::BBtnDelClick()
+void EditorWindow::BBtnDelClick()
 {
     DeleteQuestions({FCurIndex});
 }
 
-void TEdtMForm::DeleteQuestions(const QList<int> &Numbers)
+void EditorWindow::DeleteQuestions(const QList<int> &Numbers)
 {
     if (Numbers.isEmpty())
         return;
     try {
-        const QList<TDeletedQuestion> deleted = FQuestions->Delete(Numbers, SelectedList().Info);
+        const QList<DeletedQuestion> deleted = FQuestions->Delete(Numbers, SelectedList().Info);
         FDeleted.Push(SelectedList().FileName, deleted);
         FCurIndex = deleted.constLast().Number; // the first of them: the next one takes its place
     } catch (const EVelmoError &error) {
@@ -104,12 +104,12 @@ void TEdtMForm::DeleteQuestions(const QList<int> &Numbers)
     ShowCurrentQuestion();
 }
 
-bool TEdtMForm::CanUndoDelete() const
+bool EditorWindow::CanUndoDelete() const
 {
     return FQuestions && CBTKind->currentIndex() >= 0 && FDeleted.CanUndo(SelectedList().FileName);
 }
 
-int TEdtMForm::UndoDelete()
+int EditorWindow::UndoDelete()
 {
     if (!CanUndoDelete())
         return -1;
@@ -126,12 +126,12 @@ int TEdtMForm::UndoDelete()
     return number;
 }
 
-void TEdtMForm::BBtnUndoClick()
+void EditorWindow::BBtnUndoClick()
 {
     UndoDelete();
 }
 
-bool TEdtMForm::MoveQuestions(QList<int> &Numbers, int Step)
+bool EditorWindow::MoveQuestions(QList<int> &Numbers, int Step)
 {
     bool moved = false;
     try {
@@ -145,7 +145,7 @@ bool TEdtMForm::MoveQuestions(QList<int> &Numbers, int Step)
     return moved;
 }
 
-bool TEdtMForm::CopyQuestion(int N)
+bool EditorWindow::CopyQuestion(int N)
 {
     bool copied = false;
     try {
@@ -159,14 +159,14 @@ bool TEdtMForm::CopyQuestion(int N)
     return copied;
 }
 
-void TEdtMForm::StoreFailed(const EVelmoError &error)
+void EditorWindow::StoreFailed(const EVelmoError &error)
 {
     ShowWarning(error.Message());
     // The file's failure was just told: a reload that fails too keeps the list in
     // memory and tells nothing more.
     // The list object stays the same one: the window of all questions shows it.
     try {
-        TEditedList stored;
+        EditedList stored;
         stored.Open(SelectedList().FileName);
         *FQuestions = std::move(stored);
     } catch (const EVelmoError &) {
@@ -174,12 +174,12 @@ void TEdtMForm::StoreFailed(const EVelmoError &error)
     FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, int(FQuestions->Count()) - 1);
 }
 
-void TEdtMForm::BBtnShPrevClick()
+void EditorWindow::BBtnShPrevClick()
 {
     TVQuery Q;
     if (!ReadCurrentQuestion(Q))
         return;
-    TPrevForm form(this);
+    PreviewWindow form(this);
     {
         QPainter canvas(&form.ImgMain->Picture);
         DrawScene(canvas, Q);
@@ -188,11 +188,11 @@ void TEdtMForm::BBtnShPrevClick()
     ExecModal(form);
 }
 
-void TEdtMForm::BBtnAllClick()
+void EditorWindow::BBtnAllClick()
 {
     if (CBTKind->currentIndex() < 0)
         return;
-    TAllQForm form(*this);
+    AllQuestionsDialog form(*this);
     ExecModal(form);
     // The main window goes on at the question the table was at.
     const int row = form.CurrentRow();

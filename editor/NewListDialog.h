@@ -4,17 +4,17 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMemo;
+class MultiLineEdit;
 struct TListInfo;
 
 // The new-list dialog: asks for the name and the comment of a new question list.
 // The main window reads EdtKind and MemoCmt after it closed with OK. The same
 // dialog, under its own caption, changes the name and comment of a list.
-class TNKindForm : public QDialog
+class NewListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TNKindForm(QWidget *parent = nullptr);
+    explicit NewListDialog(QWidget *parent = nullptr);
 
     QLabel *Lbl1;
     QLineEdit *EdtKind;
@@ -22,7 +22,7 @@ public:
     // field takes nothing more, and says so.
     QLabel *LblKindLimit;
     QLabel *Lbl2;
-    TMemo *MemoCmt;
+    MultiLineEdit *MemoCmt;
     QPushButton *BtnOK;
     QPushButton *BtnCancel;
 

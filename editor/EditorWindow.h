@@ -16,8 +16,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class TKndCmForm;
-class TLinkLabel;
+class ListCommentDialog;
+class LinkLabel;
 class TListStore;
 
 // The mutex the editor holds for its whole run, and the pupil program's.
@@ -27,13 +27,13 @@ inline constexpr char PupilMutexName[] = "Velmo by Lorvat Software Development";
 // The editor's main window: picks a question list; creates, deletes, imports and
 // exports lists; walks through the selected list's questions and adds, changes,
 // deletes and previews them. Every change is stored at once.
-class TEdtMForm : public QWidget
+class EditorWindow : public QWidget
 {
     Q_OBJECT
 public:
     // The window works on Store, the program's one list store.
-    explicit TEdtMForm(TListStore &Store, QWidget *parent = nullptr);
-    ~TEdtMForm() override;
+    explicit EditorWindow(TListStore &Store, QWidget *parent = nullptr);
+    ~EditorWindow() override;
 
     // True when the start was refused (another editor or the pupil program runs):
     // the window is not to be shown and the program ends.
@@ -59,8 +59,8 @@ public:
     QPushButton *BBtnAdd;
     QPushButton *BBtnNext;
     QPushButton *BBtnPrev;
-    TLinkLabel *LblHelp;
-    TLinkLabel *LblAbout;
+    LinkLabel *LblHelp;
+    LinkLabel *LblAbout;
     // The teacher's tools, a row of buttons on a strip below the controls above.
     QFrame *PnlTools;
     QPushButton *BBtnUndo;
@@ -72,12 +72,12 @@ public:
     QAction *MniTextImport;
     QPushButton *BBtnPrint;
     QPushButton *BBtnResults;
-    TFileDialogRequest ODlg;
-    TFileDialogRequest SDlg;
-    TFileDialogRequest TxtODlg; // a list source to import
-    TFileDialogRequest TxtFDlg; // the folder a list is written out into
+    FileDialogRequest ODlg;
+    FileDialogRequest SDlg;
+    FileDialogRequest TxtODlg; // a list source to import
+    FileDialogRequest TxtFDlg; // the folder a list is written out into
 
-    std::unique_ptr<TEditedList> FQuestions;
+    std::unique_ptr<EditedList> FQuestions;
     int FCurIndex = -1;
     std::unique_ptr<TMutexHandle> FMutex;
 
@@ -110,7 +110,7 @@ public:
     // The operations on the questions of the selected list that the window of
     // all questions shares. Each stores the change at once, tells a failure, and
     // makes the question it leaves current.
-    const TEditedList &Questions() const { return *FQuestions; }
+    const EditedList &Questions() const { return *FQuestions; }
     const QString &SelectedListName() const;
     // Deletes the questions Numbers; they can be brought back with UndoDelete.
     void DeleteQuestions(const QList<int> &Numbers);
@@ -123,7 +123,7 @@ public:
     bool MoveQuestions(QList<int> &Numbers, int Step);
     // Puts a copy of question N right after it; false when it failed.
     bool CopyQuestion(int N);
-    void BBtnPrintClick();   // EdtMFrmPrint.cpp
+    void BBtnPrintClick();   // EditorWindowPrint.cpp
     void BBtnResultsClick();
 
 protected:
@@ -154,11 +154,11 @@ private:
     // False, after showing refusal, while there is no data folder.
     bool DataFolderUsable(const QString &refusal);
     // The comment viewer's "Изменить...": the selected list's name and comment.
-    void ChangeListInfo(TKndCmForm &Viewer);
+    void ChangeListInfo(ListCommentDialog &Viewer);
     // After an import: tells when another list has (nearly) the same name, naming both.
     void WarnOfNameTwice(int Imported, const QString &SourceName);
 
     TListStore &FStore;
     bool FStartRefused = false;
-    TDeletedHistory FDeleted;
+    DeletedHistory FDeleted;
 };

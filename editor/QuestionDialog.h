@@ -11,24 +11,24 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TImage;
+class PictureView;
 
 // The question dialog: one question's text, correct answer, one to four wrong
 // answers and picture, with a live shrunk preview of the scene. It stores nothing
 // itself: the main window fills it before showing it and reads it after OK.
-class TQEdtForm : public QDialog
+class QuestionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TQEdtForm(QWidget *parent = nullptr);
-    ~TQEdtForm() override;
+    explicit QuestionDialog(QWidget *parent = nullptr);
+    ~QuestionDialog() override;
 
     QFrame *PnlImg;
-    TImage *ImgMain;
+    PictureView *ImgMain;
     QLabel *LblNoFit; // under the preview while some text does not fit the scene
     QGroupBox *GBImg;
     QFrame *PnlPrev;
-    TImage *Img;
+    PictureView *Img;
     QPushButton *BtnIBrowse;
     QPushButton *BtnDfBmp;
     QGroupBox *GBText;
@@ -42,7 +42,7 @@ public:
     QPushButton *BtnPrev;
     QPushButton *BtnOK;
     QPushButton *BtnCancel;
-    TFileDialogRequest OpenPctDlg;
+    FileDialogRequest OpenPctDlg;
 
     bool FDefPicture = true;
     QImage FPicture;

@@ -1,4 +1,4 @@
-#include "editor/HelpFrm.h"
+#include "editor/EditorHelpDialog.h"
 #include "editor/FormUtils.h"
 
 #include <QKeyEvent>
@@ -151,7 +151,7 @@ const char *const HelpText[] = {
 
 } // namespace
 
-QStringList THelpForm::HelpLines()
+QStringList EditorHelpDialog::HelpLines()
 {
     QStringList lines;
     for (const char *line : HelpText)
@@ -159,7 +159,7 @@ QStringList THelpForm::HelpLines()
     return lines;
 }
 
-THelpForm::THelpForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+EditorHelpDialog::EditorHelpDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Справка"));
@@ -181,13 +181,13 @@ THelpForm::THelpForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void THelpForm::showEvent(QShowEvent *event)
+void EditorHelpDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void THelpForm::FormKeyDown(QKeyEvent *event)
+void EditorHelpDialog::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

@@ -43,7 +43,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
                          | Qt::WindowMaximizeButtonHint),
       FMain(Main)
 {
-    setObjectName(QStringLiteral("AllQForm"));
+    setObjectName(QStringLiteral("AllQuestionsDialog"));
     setWindowTitle(QStringLiteral("Все вопросы — %1").arg(Main.SelectedListName()));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     resize(StartWidth, StartHeight);
@@ -52,33 +52,33 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
-    LblHint = new QLabel(QStringLiteral("Двойной щелчок или Enter открывает вопрос для изменения. "
+    hintLabel = new QLabel(QStringLiteral("Двойной щелчок или Enter открывает вопрос для изменения. "
                                         "Можно выделить несколько вопросов."),
                          this);
-    LblHint->setObjectName(QStringLiteral("LblHint"));
-    column->addWidget(LblHint);
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    column->addWidget(hintLabel);
 
-    Model = new QuestionTableModel(Main.Questions(), this);
-    GridQuestions = new QTableView(this);
-    GridQuestions->setObjectName(QStringLiteral("GridQuestions"));
-    GridQuestions->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
-    GridQuestions->setModel(Model);
-    GridQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridQuestions->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    GridQuestions->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridQuestions->setWordWrap(false);
-    GridQuestions->setTextElideMode(Qt::ElideRight);
-    GridQuestions->setAlternatingRowColors(true);
-    GridQuestions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    GridQuestions->setIconSize(QuestionTableModel::ThumbnailSize);
-    GridQuestions->setItemDelegateForColumn(QuestionTableModel::ColPicture, new ThumbnailDelegate(GridQuestions));
-    GridQuestions->setToolTip(QStringLiteral("Вопросы списка по порядку"));
+    questionModel = new QuestionTableModel(Main.Questions(), this);
+    questionGrid = new QTableView(this);
+    questionGrid->setObjectName(QStringLiteral("questionGrid"));
+    questionGrid->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
+    questionGrid->setModel(questionModel);
+    questionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    questionGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    questionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    questionGrid->setWordWrap(false);
+    questionGrid->setTextElideMode(Qt::ElideRight);
+    questionGrid->setAlternatingRowColors(true);
+    questionGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    questionGrid->setIconSize(QuestionTableModel::ThumbnailSize);
+    questionGrid->setItemDelegateForColumn(QuestionTableModel::ColPicture, new ThumbnailDelegate(questionGrid));
+    questionGrid->setToolTip(QStringLiteral("Вопросы списка по порядку"));
     // Every row is as high as a thumbnail: the view never measures its rows.
-    QHeaderView *rows = GridQuestions->verticalHeader();
+    QHeaderView *rows = questionGrid->verticalHeader();
     rows->setVisible(false);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(QuestionTableModel::ThumbnailSize.height() + RowPadding);
-    QHeaderView *columns = GridQuestions->horizontalHeader();
+    QHeaderView *columns = questionGrid->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setSectionResizeMode(QuestionTableModel::ColText, QHeaderView::Stretch);
     columns->resizeSection(QuestionTableModel::ColNumber, 44);
@@ -86,10 +86,10 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     columns->resizeSection(QuestionTableModel::ColWrong, 220);
     columns->resizeSection(QuestionTableModel::ColPicture, QuestionTableModel::ThumbnailSize.width() + 24);
     columns->setHighlightSections(false);
-    column->addWidget(GridQuestions, 1);
-    Model->SetRowShown([this](int row) {
-        const int first = GridQuestions->rowAt(0);
-        const int last = GridQuestions->rowAt(GridQuestions->viewport()->height() - 1);
+    column->addWidget(questionGrid, 1);
+    questionModel->SetRowShown([this](int row) {
+        const int first = questionGrid->rowAt(0);
+        const int last = questionGrid->rowAt(questionGrid->viewport()->height() - 1);
         return first >= 0 && row >= first && (last < 0 || row <= last);
     });
 
@@ -101,36 +101,36 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
         buttons->addWidget(button);
         return button;
     };
-    BtnEdit = add(QStringLiteral("Изменить..."), "BtnEdit", QStringLiteral("Открыть выделенный вопрос для изменения"),
+    editButton = add(QStringLiteral("Изменить..."), "editButton", QStringLiteral("Открыть выделенный вопрос для изменения"),
                   QKeySequence());
-    BtnUp = add(QStringLiteral("Выше"), "BtnUp", QStringLiteral("Переместить выделенные вопросы на одно место выше"),
+    moveUpButton = add(QStringLiteral("Выше"), "moveUpButton", QStringLiteral("Переместить выделенные вопросы на одно место выше"),
                 QKeySequence(Qt::CTRL | Qt::Key_Up));
-    BtnDown = add(QStringLiteral("Ниже"), "BtnDown", QStringLiteral("Переместить выделенные вопросы на одно место ниже"),
+    moveDownButton = add(QStringLiteral("Ниже"), "moveDownButton", QStringLiteral("Переместить выделенные вопросы на одно место ниже"),
                   QKeySequence(Qt::CTRL | Qt::Key_Down));
-    BtnCopy = add(QStringLiteral("Копировать"), "BtnCopy", QStringLiteral("Поставить копию вопроса сразу после него"),
+    copyButton = add(QStringLiteral("Копировать"), "copyButton", QStringLiteral("Поставить копию вопроса сразу после него"),
                   QKeySequence(Qt::CTRL | Qt::Key_D));
-    BtnDelete = add(QStringLiteral("Удалить"), "BtnDelete", QStringLiteral("Удалить выделенные вопросы"),
+    deleteButton = add(QStringLiteral("Удалить"), "deleteButton", QStringLiteral("Удалить выделенные вопросы"),
                     QKeySequence(Qt::Key_Delete));
-    BtnUndo = add(QStringLiteral("Вернуть"), "BtnUndo", QStringLiteral("Вернуть последний удалённый вопрос на его место"),
+    undoButton = add(QStringLiteral("Вернуть"), "undoButton", QStringLiteral("Вернуть последний удалённый вопрос на его место"),
                   QKeySequence(Qt::CTRL | Qt::Key_Z));
     buttons->addStretch(1);
-    BtnClose = add(QStringLiteral("Закрыть"), "BtnClose", QStringLiteral("Закрыть таблицу вопросов"), QKeySequence());
+    closeButton = add(QStringLiteral("Закрыть"), "closeButton", QStringLiteral("Закрыть таблицу вопросов"), QKeySequence());
 
-    connect(GridQuestions, &QTableView::activated, this, &AllQuestionsDialog::BtnEditClick);
-    connect(GridQuestions->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AllQuestionsDialog::UpdateButtons);
-    connect(GridQuestions->selectionModel(), &QItemSelectionModel::currentChanged, this, &AllQuestionsDialog::UpdateButtons);
-    connect(BtnEdit, &QPushButton::clicked, this, &AllQuestionsDialog::BtnEditClick);
-    connect(BtnUp, &QPushButton::clicked, this, &AllQuestionsDialog::BtnUpClick);
-    connect(BtnDown, &QPushButton::clicked, this, &AllQuestionsDialog::BtnDownClick);
-    connect(BtnCopy, &QPushButton::clicked, this, &AllQuestionsDialog::BtnCopyClick);
-    connect(BtnDelete, &QPushButton::clicked, this, &AllQuestionsDialog::BtnDeleteClick);
-    connect(BtnUndo, &QPushButton::clicked, this, &AllQuestionsDialog::BtnUndoClick);
-    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(questionGrid, &QTableView::activated, this, &AllQuestionsDialog::editSelected);
+    connect(questionGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AllQuestionsDialog::UpdateButtons);
+    connect(questionGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &AllQuestionsDialog::UpdateButtons);
+    connect(editButton, &QPushButton::clicked, this, &AllQuestionsDialog::editSelected);
+    connect(moveUpButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveUp);
+    connect(moveDownButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveDown);
+    connect(copyButton, &QPushButton::clicked, this, &AllQuestionsDialog::copySelected);
+    connect(deleteButton, &QPushButton::clicked, this, &AllQuestionsDialog::deleteSelected);
+    connect(undoButton, &QPushButton::clicked, this, &AllQuestionsDialog::restoreLastDeleted);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     const int current = Main.FCurIndex;
     if (current >= 0)
         SelectRows({current}, current);
-    GridQuestions->setFocus();
+    questionGrid->setFocus();
     UpdateButtons();
 }
 
@@ -147,7 +147,7 @@ QPushButton *AllQuestionsDialog::AddButton(const QString &caption, const char *n
 QList<int> AllQuestionsDialog::SelectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : GridQuestions->selectionModel()->selectedRows())
+    for (const QModelIndex &index : questionGrid->selectionModel()->selectedRows())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -155,7 +155,7 @@ QList<int> AllQuestionsDialog::SelectedRows() const
 
 int AllQuestionsDialog::CurrentRow() const
 {
-    const QModelIndex current = GridQuestions->currentIndex();
+    const QModelIndex current = questionGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
@@ -163,12 +163,12 @@ void AllQuestionsDialog::SelectRows(const QList<int> &Rows, int Current)
 {
     QItemSelection selection;
     for (int row : Rows)
-        if (row >= 0 && row < Model->rowCount())
-            selection.select(Model->index(row, 0), Model->index(row, QuestionTableModel::ColumnCount - 1));
-    QItemSelectionModel *selected = GridQuestions->selectionModel();
-    if (Current >= 0 && Current < Model->rowCount()) {
-        selected->setCurrentIndex(Model->index(Current, QuestionTableModel::ColText), QItemSelectionModel::NoUpdate);
-        GridQuestions->scrollTo(Model->index(Current, QuestionTableModel::ColText));
+        if (row >= 0 && row < questionModel->rowCount())
+            selection.select(questionModel->index(row, 0), questionModel->index(row, QuestionTableModel::ColumnCount - 1));
+    QItemSelectionModel *selected = questionGrid->selectionModel();
+    if (Current >= 0 && Current < questionModel->rowCount()) {
+        selected->setCurrentIndex(questionModel->index(Current, QuestionTableModel::ColText), QItemSelectionModel::NoUpdate);
+        questionGrid->scrollTo(questionModel->index(Current, QuestionTableModel::ColText));
     }
     selected->select(selection, QItemSelectionModel::ClearAndSelect);
 }
@@ -176,25 +176,25 @@ void AllQuestionsDialog::SelectRows(const QList<int> &Rows, int Current)
 void AllQuestionsDialog::UpdateButtons()
 {
     const QList<int> rows = SelectedRows();
-    const int count = Model->rowCount();
-    BtnEdit->setEnabled(rows.size() == 1);
-    BtnCopy->setEnabled(rows.size() == 1);
-    BtnDelete->setEnabled(!rows.isEmpty());
-    BtnUp->setEnabled(EditedList::CanMove(rows, -1, count));
-    BtnDown->setEnabled(EditedList::CanMove(rows, 1, count));
-    BtnUndo->setEnabled(FMain.CanUndoDelete());
+    const int count = questionModel->rowCount();
+    editButton->setEnabled(rows.size() == 1);
+    copyButton->setEnabled(rows.size() == 1);
+    deleteButton->setEnabled(!rows.isEmpty());
+    moveUpButton->setEnabled(EditedList::CanMove(rows, -1, count));
+    moveDownButton->setEnabled(EditedList::CanMove(rows, 1, count));
+    undoButton->setEnabled(FMain.CanUndoDelete());
 }
 
 void AllQuestionsDialog::Refresh(const QList<int> &Rows, int Current)
 {
-    const int scrolled = GridQuestions->verticalScrollBar()->value();
-    Model->Reload();
-    GridQuestions->verticalScrollBar()->setValue(scrolled);
+    const int scrolled = questionGrid->verticalScrollBar()->value();
+    questionModel->Reload();
+    questionGrid->verticalScrollBar()->setValue(scrolled);
     SelectRows(Rows, Current);
     UpdateButtons();
 }
 
-void AllQuestionsDialog::BtnEditClick()
+void AllQuestionsDialog::editSelected()
 {
     const QList<int> rows = SelectedRows();
     const int row = rows.size() == 1 ? rows.first() : CurrentRow();
@@ -208,7 +208,7 @@ void AllQuestionsDialog::BtnEditClick()
 void AllQuestionsDialog::Move(int Step)
 {
     QList<int> rows = SelectedRows();
-    if (!EditedList::CanMove(rows, Step, Model->rowCount()))
+    if (!EditedList::CanMove(rows, Step, questionModel->rowCount()))
         return;
     const int current = CurrentRow();
     const bool currentMoves = rows.contains(current);
@@ -216,17 +216,17 @@ void AllQuestionsDialog::Move(int Step)
     Refresh(rows, moved && currentMoves ? current + Step : current);
 }
 
-void AllQuestionsDialog::BtnUpClick()
+void AllQuestionsDialog::moveUp()
 {
     Move(-1);
 }
 
-void AllQuestionsDialog::BtnDownClick()
+void AllQuestionsDialog::moveDown()
 {
     Move(1);
 }
 
-void AllQuestionsDialog::BtnCopyClick()
+void AllQuestionsDialog::copySelected()
 {
     const QList<int> rows = SelectedRows();
     if (rows.size() != 1)
@@ -236,7 +236,7 @@ void AllQuestionsDialog::BtnCopyClick()
     Refresh({copy}, copy);
 }
 
-void AllQuestionsDialog::BtnDeleteClick()
+void AllQuestionsDialog::deleteSelected()
 {
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
@@ -246,7 +246,7 @@ void AllQuestionsDialog::BtnDeleteClick()
     Refresh({next}, next);
 }
 
-void AllQuestionsDialog::BtnUndoClick()
+void AllQuestionsDialog::restoreLastDeleted()
 {
     const int row = FMain.UndoDelete();
     const int current = row >= 0 ? row : FMain.FCurIndex;

@@ -19,16 +19,16 @@ public:
     explicit AllQuestionsDialog(EditorWindow &Main);
     ~AllQuestionsDialog() override;
 
-    QLabel *LblHint;
-    QTableView *GridQuestions;
-    QPushButton *BtnEdit;
-    QPushButton *BtnUp;
-    QPushButton *BtnDown;
-    QPushButton *BtnCopy;
-    QPushButton *BtnDelete;
-    QPushButton *BtnUndo;
-    QPushButton *BtnClose;
-    QuestionTableModel *Model;
+    QLabel *hintLabel;
+    QTableView *questionGrid;
+    QPushButton *editButton;
+    QPushButton *moveUpButton;
+    QPushButton *moveDownButton;
+    QPushButton *copyButton;
+    QPushButton *deleteButton;
+    QPushButton *undoButton;
+    QPushButton *closeButton;
+    QuestionTableModel *questionModel;
 
     // The selected rows, in order.
     QList<int> SelectedRows() const;
@@ -37,12 +37,12 @@ public:
     // The row of the current question, -1 when none.
     int CurrentRow() const;
 
-    void BtnEditClick();
-    void BtnUpClick();
-    void BtnDownClick();
-    void BtnCopyClick();
-    void BtnDeleteClick();
-    void BtnUndoClick();
+    void editSelected();
+    void moveUp();
+    void moveDown();
+    void copySelected();
+    void deleteSelected();
+    void restoreLastDeleted();
 
 private:
     void Move(int Step);

@@ -38,24 +38,24 @@ void CentreUnder(QLabel *label, const QLabel *title, const char *name, int top)
 
 EditorAboutDialog::EditorAboutDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
 {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("EditorAboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
     setFont(PixelFont(QStringLiteral("Arial"), FontPixels));
     setFixedSize(ClientWidth, ClientHeight);
     SetBackground(this, Background);
 
-    Image1 = Place(new QLabel(this), "Image1", 16, 24, 80, 80);
-    Image1->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("EditorAbout"))));
-    Label1 = PlaceLabel(MakeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "Label1",
+    pictureLabel = Place(new QLabel(this), "pictureLabel", 16, 24, 80, 80);
+    pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("EditorAbout"))));
+    titleLabel = PlaceLabel(MakeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "titleLabel",
                         117, 25);
-    Label2 = PlaceLabel(MakeLabel(QStringLiteral("Версия: 1.2"), this), "Label2", 230, 52);
-    LblMail = MakeLabel(QStringLiteral("E-mail: velmo@lorvat.example"), this);
-    CentreUnder(LblMail, Label1, "LblMail", MailTop);
-    LblSite = MakeLabel(QStringLiteral("http://www.lorvat.example"), this);
-    CentreUnder(LblSite, Label1, "LblSite", SiteTop);
+    versionLabel = PlaceLabel(MakeLabel(QStringLiteral("Версия: 1.2"), this), "versionLabel", 230, 52);
+    mailLabel = MakeLabel(QStringLiteral("E-mail: velmo@lorvat.example"), this);
+    CentreUnder(mailLabel, titleLabel, "mailLabel", MailTop);
+    siteLabel = MakeLabel(QStringLiteral("http://www.lorvat.example"), this);
+    CentreUnder(siteLabel, titleLabel, "siteLabel", SiteTop);
 }
 
-void EditorAboutDialog::FormKeyDown(QKeyEvent *event)
+void EditorAboutDialog::handleKey(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

@@ -10,14 +10,14 @@ class EditorAboutDialog : public QDialog
 public:
     explicit EditorAboutDialog(QWidget *parent = nullptr);
 
-    QLabel *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *LblMail;
-    QLabel *LblSite;
+    QLabel *pictureLabel;
+    QLabel *titleLabel;
+    QLabel *versionLabel;
+    QLabel *mailLabel;
+    QLabel *siteLabel;
 
-    void FormKeyDown(QKeyEvent *event);
+    void handleKey(QKeyEvent *event);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }
+    void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
 };

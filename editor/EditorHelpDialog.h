@@ -12,16 +12,16 @@ class EditorHelpDialog : public QDialog
 public:
     explicit EditorHelpDialog(QWidget *parent = nullptr);
 
-    QTextEdit *REdtMath;
-    QPushButton *BtnClose;
+    QTextEdit *helpText;
+    QPushButton *closeButton;
 
-    void FormShow() {}
-    void FormKeyDown(QKeyEvent *event);
+    void refreshOnShow() {}
+    void handleKey(QKeyEvent *event);
 
     // The help text, one paragraph a line.
     static QStringList HelpLines();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }
+    void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
     void showEvent(QShowEvent *event) override;
 };

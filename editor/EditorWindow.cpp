@@ -35,11 +35,12 @@ const QColor InfoColour(255, 255, 232);
 const QColor MemoColour(221, 238, 255);
 const QString TenSpaces = QString(10, QLatin1Char(' '));
 
-QToolButton *MakeIconButton(QWidget *parent, const char *name, int left, const QString &hint)
+// The button's glyph is the artwork picture glyph.
+QToolButton *MakeIconButton(QWidget *parent, const char *name, const char *glyph, int left, const QString &hint)
 {
     QToolButton *button = Place(new QToolButton(parent), name, left, 18, 28, 25);
     button->setToolTip(hint);
-    button->setIcon(GlyphIcon(QLatin1String(name)));
+    button->setIcon(GlyphIcon(QLatin1String(glyph)));
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
@@ -77,7 +78,7 @@ void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 EditorWindow::EditorWindow(TListStore &Store, QWidget *parent) : QWidget(parent), FStore(Store)
 {
-    setObjectName(QStringLiteral("EdtMForm"));
+    setObjectName(QStringLiteral("EditorWindow"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -85,136 +86,136 @@ EditorWindow::EditorWindow(TListStore &Store, QWidget *parent) : QWidget(parent)
     setFixedSize(ClientWidth, ClientHeight + ToolStripHeight);
     CreateControls();
     CreateToolStrip();
-    FormCreate();
+    startUp();
 }
 
 EditorWindow::~EditorWindow()
 {
-    FormDestroy();
+    releaseResources();
 }
 
 void EditorWindow::CreateControls()
 {
-    GBKind = Place(new TGroupBox(this), "GBKind", 8, 16, 511, 57);
-    GBKind->setTitle(QStringLiteral("Список вопросов"));
-    CBTKind = Place(new QComboBox(GBKind), "CBTKind", 8, 20, 332, 23);
-    CBTKind->setFont(PixelFont(QStringLiteral("Arial"), ListFontPixels));
-    QPalette listPalette = CBTKind->palette();
+    listGroup = Place(new TGroupBox(this), "listGroup", 8, 16, 511, 57);
+    listGroup->setTitle(QStringLiteral("Список вопросов"));
+    listCombo = Place(new QComboBox(listGroup), "listCombo", 8, 20, 332, 23);
+    listCombo->setFont(PixelFont(QStringLiteral("Arial"), ListFontPixels));
+    QPalette listPalette = listCombo->palette();
     listPalette.setColor(QPalette::Base, Qt::white);
     listPalette.setColor(QPalette::Text, Qt::black);
-    CBTKind->setPalette(listPalette);
-    SetListPopup(CBTKind);
-    BBtnNewKind = MakeIconButton(GBKind, "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
-    BBtnImport = MakeIconButton(GBKind, "BBtnImport", 381, QStringLiteral("Импорт"));
-    BBtnExport = MakeIconButton(GBKind, "BBtnExport", 413, QStringLiteral("Экспорт"));
-    BBtnDelKind = MakeIconButton(GBKind, "BBtnDelKind", 444, QStringLiteral("Удалить текущий список вопросов"));
-    BBtnCmt = MakeIconButton(GBKind, "BBtnCmt", 475, QStringLiteral("Комментарий"));
-    BBtnExport->setEnabled(false);
-    BBtnDelKind->setEnabled(false);
-    BBtnCmt->setEnabled(false);
+    listCombo->setPalette(listPalette);
+    SetListPopup(listCombo);
+    newListButton = MakeIconButton(listGroup, "newListButton", "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
+    importButton = MakeIconButton(listGroup, "importButton", "BBtnImport", 381, QStringLiteral("Импорт"));
+    exportButton = MakeIconButton(listGroup, "exportButton", "BBtnExport", 413, QStringLiteral("Экспорт"));
+    deleteListButton = MakeIconButton(listGroup, "deleteListButton", "BBtnDelKind", 444, QStringLiteral("Удалить текущий список вопросов"));
+    commentButton = MakeIconButton(listGroup, "commentButton", "BBtnCmt", 475, QStringLiteral("Комментарий"));
+    exportButton->setEnabled(false);
+    deleteListButton->setEnabled(false);
+    commentButton->setEnabled(false);
 
-    PnlPrev = MakePanel(this, "PnlPrev", 8, 89, 353, 274, PreviewColour, true);
-    Label1 = PlaceLabel(new QLabel(QStringLiteral("Текущий вопрос:"), PnlPrev), "Label1", 8, 8);
-    MemoTsk = Place(new QPlainTextEdit(PnlPrev), "MemoTsk", 8, 24, 337, 201);
-    MemoTsk->setReadOnly(true);
-    MemoTsk->setFocusPolicy(Qt::NoFocus);
-    MemoTsk->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MemoTsk->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoTsk->setFont(PixelFont(QStringLiteral("Verdana"), MemoFontPixels));
-    SetTextColour(MemoTsk, QPalette::Base, MemoColour);
-    SetTextColour(MemoTsk, QPalette::Text, Qt::blue);
-    BBtnShPrev = MakeButton(PnlPrev, QStringLiteral("Просмотр"), "BBtnShPrev", 8, 234, 89, 25,
+    questionPanel = MakePanel(this, "questionPanel", 8, 89, 353, 274, PreviewColour, true);
+    questionViewLabel = PlaceLabel(new QLabel(QStringLiteral("Текущий вопрос:"), questionPanel), "questionViewLabel", 8, 8);
+    questionView = Place(new QPlainTextEdit(questionPanel), "questionView", 8, 24, 337, 201);
+    questionView->setReadOnly(true);
+    questionView->setFocusPolicy(Qt::NoFocus);
+    questionView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    questionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    questionView->setFont(PixelFont(QStringLiteral("Verdana"), MemoFontPixels));
+    SetTextColour(questionView, QPalette::Base, MemoColour);
+    SetTextColour(questionView, QPalette::Text, Qt::blue);
+    previewButton = MakeButton(questionPanel, QStringLiteral("Просмотр"), "previewButton", 8, 234, 89, 25,
                             QStringLiteral("Просмотр текущего вопроса"));
-    BBtnEdt = MakeButton(PnlPrev, QStringLiteral("Изменить..."), "BBtnEdt", 136, 234, 97, 25,
+    editQuestionButton = MakeButton(questionPanel, QStringLiteral("Изменить..."), "editQuestionButton", 136, 234, 97, 25,
                          QStringLiteral("Изменить текущий вопрос"));
-    BBtnDel = MakeButton(PnlPrev, QStringLiteral("Удалить"), "BBtnDel", 248, 234, 97, 25,
+    deleteQuestionButton = MakeButton(questionPanel, QStringLiteral("Удалить"), "deleteQuestionButton", 248, 234, 97, 25,
                          QStringLiteral("Удалить текущий вопрос"));
 
-    PnlBtns = MakePanel(this, "PnlBtns", 368, 89, 150, 274, ButtonsColour, true);
-    PnlInfo = MakePanel(PnlBtns, "PnlInfo", 8, 8, 135, 113, InfoColour, false);
+    buttonPanel = MakePanel(this, "buttonPanel", 368, 89, 150, 274, ButtonsColour, true);
+    counterPanel = MakePanel(buttonPanel, "counterPanel", 8, 8, 135, 113, InfoColour, false);
     const QFont counterFont = PixelFont(QStringLiteral("Arial"), ListFontPixels);
-    LblCount = PlaceLabel(new QLabel(TenSpaces, PnlInfo), "LblCount", 8, 16);
-    LblCount->setFont(counterFont);
-    LblCount->resize(CounterWidth, LblCount->sizeHint().height());
-    LblCurT = PlaceLabel(new QLabel(TenSpaces, PnlInfo), "LblCurT", 8, 42);
-    LblCurT->setFont(counterFont);
-    LblCurT->resize(CounterWidth, LblCurT->sizeHint().height());
-    BBtnAdd = MakeButton(PnlBtns, QStringLiteral("Добавить вопрос..."), "BBtnAdd", 8, 144, 134, 25);
-    BBtnNext = MakeButton(PnlBtns, QStringLiteral("Следующий"), "BBtnNext", 8, 198, 134, 25);
-    BBtnPrev = MakeButton(PnlBtns, QStringLiteral("Предыдущий"), "BBtnPrev", 8, 234, 134, 25);
+    questionCountLabel = PlaceLabel(new QLabel(TenSpaces, counterPanel), "questionCountLabel", 8, 16);
+    questionCountLabel->setFont(counterFont);
+    questionCountLabel->resize(CounterWidth, questionCountLabel->sizeHint().height());
+    currentQuestionLabel = PlaceLabel(new QLabel(TenSpaces, counterPanel), "currentQuestionLabel", 8, 42);
+    currentQuestionLabel->setFont(counterFont);
+    currentQuestionLabel->resize(CounterWidth, currentQuestionLabel->sizeHint().height());
+    addQuestionButton = MakeButton(buttonPanel, QStringLiteral("Добавить вопрос..."), "addQuestionButton", 8, 144, 134, 25);
+    nextButton = MakeButton(buttonPanel, QStringLiteral("Следующий"), "nextButton", 8, 198, 134, 25);
+    previousButton = MakeButton(buttonPanel, QStringLiteral("Предыдущий"), "previousButton", 8, 234, 134, 25);
 
     const QFont linkFont = PixelFont(QStringLiteral("Verdana"), LinkFontPixels);
-    LblHelp = new LinkLabel(QStringLiteral("Справка"), this);
-    LblHelp->setFont(linkFont);
-    PlaceLabel(LblHelp, "LblHelp", 352, 378);
-    SetTextColour(LblHelp, QPalette::WindowText, Qt::blue);
-    LblAbout = new LinkLabel(QStringLiteral("О программе"), this);
-    LblAbout->setFont(linkFont);
-    PlaceLabel(LblAbout, "LblAbout", 432, 378);
-    SetTextColour(LblAbout, QPalette::WindowText, Qt::blue);
+    helpLink = new LinkLabel(QStringLiteral("Справка"), this);
+    helpLink->setFont(linkFont);
+    PlaceLabel(helpLink, "helpLink", 352, 378);
+    SetTextColour(helpLink, QPalette::WindowText, Qt::blue);
+    aboutLink = new LinkLabel(QStringLiteral("О программе"), this);
+    aboutLink->setFont(linkFont);
+    PlaceLabel(aboutLink, "aboutLink", 432, 378);
+    SetTextColour(aboutLink, QPalette::WindowText, Qt::blue);
 
     const QString listFilter = QStringLiteral("Файлы редактора (*.vqe)|*.vqe");
-    ODlg = {FileDialogRequest::Open, listFilter, QStringLiteral("vqe")};
-    SDlg = {FileDialogRequest::Save, listFilter, QStringLiteral("vqe")};
+    importDialog = {FileDialogRequest::Open, listFilter, QStringLiteral("vqe")};
+    exportDialog = {FileDialogRequest::Save, listFilter, QStringLiteral("vqe")};
 
-    const QList<QWidget *> tabOrder = {CBTKind, BBtnNewKind, BBtnImport, BBtnExport, BBtnDelKind, BBtnCmt,
-                                       BBtnShPrev, BBtnEdt, BBtnDel, BBtnAdd, BBtnNext, BBtnPrev};
+    const QList<QWidget *> tabOrder = {listCombo, newListButton, importButton, exportButton, deleteListButton, commentButton,
+                                       previewButton, editQuestionButton, deleteQuestionButton, addQuestionButton, nextButton, previousButton};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    connect(CBTKind, &QComboBox::activated, this, &EditorWindow::CBTKindChange);
-    connect(BBtnNewKind, &QToolButton::clicked, this, &EditorWindow::BBtnNewKindClick);
-    connect(BBtnImport, &QToolButton::clicked, this, &EditorWindow::BBtnImportClick);
-    connect(BBtnExport, &QToolButton::clicked, this, &EditorWindow::BBtnExportClick);
-    connect(BBtnDelKind, &QToolButton::clicked, this, &EditorWindow::BBtnDelKindClick);
-    connect(BBtnCmt, &QToolButton::clicked, this, &EditorWindow::BBtnCmtClick);
-    connect(BBtnShPrev, &QPushButton::clicked, this, &EditorWindow::BBtnShPrevClick);
-    connect(BBtnEdt, &QPushButton::clicked, this, &EditorWindow::BBtnEdtClick);
-    connect(BBtnDel, &QPushButton::clicked, this, &EditorWindow::BBtnDelClick);
-    connect(BBtnAdd, &QPushButton::clicked, this, &EditorWindow::BBtnAddClick);
-    connect(BBtnNext, &QPushButton::clicked, this, &EditorWindow::BBtnNextClick);
-    connect(BBtnPrev, &QPushButton::clicked, this, &EditorWindow::BBtnPrevClick);
-    connect(LblHelp, &LinkLabel::Clicked, this, &EditorWindow::LblHelpClick);
-    connect(LblAbout, &LinkLabel::Clicked, this, &EditorWindow::LblAboutClick);
+    connect(listCombo, &QComboBox::activated, this, &EditorWindow::showSelectedList);
+    connect(newListButton, &QToolButton::clicked, this, &EditorWindow::createList);
+    connect(importButton, &QToolButton::clicked, this, &EditorWindow::importList);
+    connect(exportButton, &QToolButton::clicked, this, &EditorWindow::exportList);
+    connect(deleteListButton, &QToolButton::clicked, this, &EditorWindow::deleteList);
+    connect(commentButton, &QToolButton::clicked, this, &EditorWindow::showListComment);
+    connect(previewButton, &QPushButton::clicked, this, &EditorWindow::previewQuestion);
+    connect(editQuestionButton, &QPushButton::clicked, this, &EditorWindow::editCurrentQuestion);
+    connect(deleteQuestionButton, &QPushButton::clicked, this, &EditorWindow::deleteCurrentQuestion);
+    connect(addQuestionButton, &QPushButton::clicked, this, &EditorWindow::addQuestion);
+    connect(nextButton, &QPushButton::clicked, this, &EditorWindow::showNextQuestion);
+    connect(previousButton, &QPushButton::clicked, this, &EditorWindow::showPreviousQuestion);
+    connect(helpLink, &LinkLabel::Clicked, this, &EditorWindow::showHelp);
+    connect(aboutLink, &LinkLabel::Clicked, this, &EditorWindow::showAbout);
 }
 
 void EditorWindow::CreateToolStrip()
 {
-    PnlTools = MakePanel(this, "PnlTools", 0, ClientHeight, ClientWidth, ToolStripHeight, ButtonsColour, false);
-    auto *row = new QHBoxLayout(PnlTools);
+    toolStrip = MakePanel(this, "toolStrip", 0, ClientHeight, ClientWidth, ToolStripHeight, ButtonsColour, false);
+    auto *row = new QHBoxLayout(toolStrip);
     row->setContentsMargins(8, 6, 8, 7);
     row->setSpacing(6);
     row->addStretch(1);
-    BBtnUndo = AddToolStripButton("BBtnUndo", QStringLiteral("Вернуть"),
+    undoButton = AddToolStripButton("undoButton", QStringLiteral("Вернуть"),
                                   QStringLiteral("Вернуть последний удалённый вопрос на его место"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Z));
-    BBtnAll = AddToolStripButton("BBtnAll", QStringLiteral("Все вопросы"),
+    allQuestionsButton = AddToolStripButton("allQuestionsButton", QStringLiteral("Все вопросы"),
                                  QStringLiteral("Показать все вопросы списка таблицей"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(BBtnUndo, &QPushButton::clicked, this, &EditorWindow::BBtnUndoClick);
-    connect(BBtnAll, &QPushButton::clicked, this, &EditorWindow::BBtnAllClick);
+    connect(undoButton, &QPushButton::clicked, this, &EditorWindow::restoreLastDeleted);
+    connect(allQuestionsButton, &QPushButton::clicked, this, &EditorWindow::showAllQuestions);
     CreateTextButton();
-    BBtnPrint = AddToolStripButton("BBtnPrint", QStringLiteral("Печать"),
+    printButton = AddToolStripButton("printButton", QStringLiteral("Печать"),
                                    QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(BBtnPrint, &QPushButton::clicked, this, &EditorWindow::BBtnPrintClick);
-    BBtnResults = AddToolStripButton("BBtnResults", QStringLiteral("Результаты"),
+    connect(printButton, &QPushButton::clicked, this, &EditorWindow::printList);
+    resultsButton = AddToolStripButton("resultsButton", QStringLiteral("Результаты"),
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
-    BBtnResults->setEnabled(true);
-    connect(BBtnResults, &QPushButton::clicked, this, &EditorWindow::BBtnResultsClick);
+    resultsButton->setEnabled(true);
+    connect(resultsButton, &QPushButton::clicked, this, &EditorWindow::showResults);
 }
 
 QPushButton *EditorWindow::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
                                            const QKeySequence &shortcut)
 {
-    auto *row = static_cast<QHBoxLayout *>(PnlTools->layout());
-    QPushButton *button = MakeToolButton(PnlTools, name, caption, hint, shortcut);
+    auto *row = static_cast<QHBoxLayout *>(toolStrip->layout());
+    QPushButton *button = MakeToolButton(toolStrip, name, caption, hint, shortcut);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setEnabled(false);
     row->insertWidget(row->count() - 1, button); // before the closing stretch
     return button;
 }
 
-void EditorWindow::FormCreate()
+void EditorWindow::startUp()
 {
     // One step decides whether another editor runs: of two editors started at
     // the same instant, exactly one goes on.
@@ -241,24 +242,24 @@ void EditorWindow::FormCreate()
     for (const QString &warning : std::as_const(warnings))
         ShowWarning(warning);
     FillListNames();
-    if (CBTKind->count() > 0)
+    if (listCombo->count() > 0)
         SelectList(0);
     UpdateListButtons();
 }
 
-void EditorWindow::FormDestroy()
+void EditorWindow::releaseResources()
 {
     FQuestions.reset();
     FMutex.reset();
 }
 
-void EditorWindow::FormKeyDown(QKeyEvent *event)
+void EditorWindow::handleKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (held == Qt::NoModifier && event->key() == Qt::Key_F1 && LblHelp->isEnabled())
-        LblHelpClick();
-    else if (held == Qt::NoModifier && event->key() == Qt::Key_F12 && LblAbout->isEnabled())
-        LblAboutClick();
+    if (held == Qt::NoModifier && event->key() == Qt::Key_F1 && helpLink->isEnabled())
+        showHelp();
+    else if (held == Qt::NoModifier && event->key() == Qt::Key_F12 && aboutLink->isEnabled())
+        showAbout();
     else
         QWidget::keyPressEvent(event);
 }
@@ -268,21 +269,21 @@ void EditorWindow::FormKeyDown(QKeyEvent *event)
 
 void EditorWindow::UpdateListButtons()
 {
-    CBTKindChange();
-    const bool selected = CBTKind->currentIndex() >= 0;
-    BBtnDelKind->setEnabled(selected);
-    BBtnAdd->setEnabled(selected);
-    BBtnCmt->setEnabled(selected);
-    BBtnExport->setEnabled(selected);
-    BBtnAll->setEnabled(selected);
-    MniTextExport->setEnabled(selected);
+    showSelectedList();
+    const bool selected = listCombo->currentIndex() >= 0;
+    deleteListButton->setEnabled(selected);
+    addQuestionButton->setEnabled(selected);
+    commentButton->setEnabled(selected);
+    exportButton->setEnabled(selected);
+    allQuestionsButton->setEnabled(selected);
+    exportTextAction->setEnabled(selected);
 }
 
-void EditorWindow::CBTKindChange()
+void EditorWindow::showSelectedList()
 {
     if (FStartRefused || !FQuestions)
         return;
-    if (CBTKind->currentIndex() >= 0)
+    if (listCombo->currentIndex() >= 0)
         LoadSelectedList();
     FCurIndex = FQuestions->Count() > 0 ? 0 : -1;
     ShowCurrentQuestion();
@@ -300,7 +301,7 @@ void EditorWindow::LoadSelectedList()
 
 const TEdtFileInfo &EditorWindow::SelectedList() const
 {
-    return FStore.FileList().at(CBTKind->currentIndex());
+    return FStore.FileList().at(listCombo->currentIndex());
 }
 
 const QString &EditorWindow::SelectedListName() const
@@ -310,33 +311,33 @@ const QString &EditorWindow::SelectedListName() const
 
 void EditorWindow::ShowCurrentQuestion()
 {
-    MemoTsk->clear();
-    LblCount->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions->Count()));
-    LblCurT->setText(FCurIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(FCurIndex + 1) : QString());
+    questionView->clear();
+    questionCountLabel->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions->Count()));
+    currentQuestionLabel->setText(FCurIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(FCurIndex + 1) : QString());
     const bool current = FCurIndex >= 0;
-    BBtnShPrev->setEnabled(current);
-    BBtnEdt->setEnabled(current);
-    BBtnDel->setEnabled(current);
-    BBtnPrev->setEnabled(FCurIndex > 0);
-    BBtnNext->setEnabled(FCurIndex < FQuestions->Count() - 1);
-    BBtnUndo->setEnabled(CanUndoDelete());
-    BBtnPrint->setEnabled(current);
+    previewButton->setEnabled(current);
+    editQuestionButton->setEnabled(current);
+    deleteQuestionButton->setEnabled(current);
+    previousButton->setEnabled(FCurIndex > 0);
+    nextButton->setEnabled(FCurIndex < FQuestions->Count() - 1);
+    undoButton->setEnabled(CanUndoDelete());
+    printButton->setEnabled(current);
     if (!current)
         return;
     try {
-        MemoTsk->setPlainText(FQuestions->Items(FCurIndex).Text);
+        questionView->setPlainText(FQuestions->Items(FCurIndex).Text);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
 }
 
-void EditorWindow::BBtnPrevClick()
+void EditorWindow::showPreviousQuestion()
 {
     --FCurIndex;
     ShowCurrentQuestion();
 }
 
-void EditorWindow::BBtnNextClick()
+void EditorWindow::showNextQuestion()
 {
     ++FCurIndex;
     ShowCurrentQuestion();
@@ -345,13 +346,13 @@ void EditorWindow::BBtnNextClick()
 // ---------------------------------------------------------------------------
 // Help and about
 
-void EditorWindow::LblHelpClick()
+void EditorWindow::showHelp()
 {
     EditorHelpDialog form(this);
     ExecModal(form);
 }
 
-void EditorWindow::LblAboutClick()
+void EditorWindow::showAbout()
 {
     EditorAboutDialog form(this);
     ExecModal(form);

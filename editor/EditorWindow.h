@@ -39,43 +39,43 @@ public:
     // the window is not to be shown and the program ends.
     bool StartRefused() const { return FStartRefused; }
 
-    QGroupBox *GBKind;
-    QComboBox *CBTKind;
-    QToolButton *BBtnNewKind;
-    QToolButton *BBtnImport;
-    QToolButton *BBtnExport;
-    QToolButton *BBtnDelKind;
-    QToolButton *BBtnCmt;
-    QFrame *PnlPrev;
-    QLabel *Label1;
-    QPlainTextEdit *MemoTsk;
-    QPushButton *BBtnShPrev;
-    QPushButton *BBtnEdt;
-    QPushButton *BBtnDel;
-    QFrame *PnlBtns;
-    QFrame *PnlInfo;
-    QLabel *LblCount;
-    QLabel *LblCurT;
-    QPushButton *BBtnAdd;
-    QPushButton *BBtnNext;
-    QPushButton *BBtnPrev;
-    LinkLabel *LblHelp;
-    LinkLabel *LblAbout;
+    QGroupBox *listGroup;
+    QComboBox *listCombo;
+    QToolButton *newListButton;
+    QToolButton *importButton;
+    QToolButton *exportButton;
+    QToolButton *deleteListButton;
+    QToolButton *commentButton;
+    QFrame *questionPanel;
+    QLabel *questionViewLabel;
+    QPlainTextEdit *questionView;
+    QPushButton *previewButton;
+    QPushButton *editQuestionButton;
+    QPushButton *deleteQuestionButton;
+    QFrame *buttonPanel;
+    QFrame *counterPanel;
+    QLabel *questionCountLabel;
+    QLabel *currentQuestionLabel;
+    QPushButton *addQuestionButton;
+    QPushButton *nextButton;
+    QPushButton *previousButton;
+    LinkLabel *helpLink;
+    LinkLabel *aboutLink;
     // The teacher's tools, a row of buttons on a strip below the controls above.
-    QFrame *PnlTools;
-    QPushButton *BBtnUndo;
-    QPushButton *BBtnAll;
+    QFrame *toolStrip;
+    QPushButton *undoButton;
+    QPushButton *allQuestionsButton;
     // «Текст»: the selected list written out as a list source, or a list built from one.
-    QPushButton *BBtnText;
-    QMenu *MnuText;
-    QAction *MniTextExport;
-    QAction *MniTextImport;
-    QPushButton *BBtnPrint;
-    QPushButton *BBtnResults;
-    FileDialogRequest ODlg;
-    FileDialogRequest SDlg;
-    FileDialogRequest TxtODlg; // a list source to import
-    FileDialogRequest TxtFDlg; // the folder a list is written out into
+    QPushButton *textButton;
+    QMenu *textMenu;
+    QAction *exportTextAction;
+    QAction *importTextAction;
+    QPushButton *printButton;
+    QPushButton *resultsButton;
+    FileDialogRequest importDialog;
+    FileDialogRequest exportDialog;
+    FileDialogRequest textImportDialog; // a list source to import
+    FileDialogRequest textExportDialog; // the folder a list is written out into
 
     std::unique_ptr<EditedList> FQuestions;
     int FCurIndex = -1;
@@ -85,27 +85,27 @@ public:
     void ShowCurrentQuestion();
     void EditQuestion(int Index);
 
-    void FormCreate();
-    void FormDestroy();
-    void FormKeyDown(QKeyEvent *event);
-    void CBTKindChange();
-    void BBtnNewKindClick();
-    void BBtnDelKindClick();
-    void BBtnCmtClick();
-    void BBtnImportClick();
-    void BBtnExportClick();
-    void MniTextExportClick();
-    void MniTextImportClick();
-    void BBtnAddClick();
-    void BBtnEdtClick();
-    void BBtnDelClick();
-    void BBtnShPrevClick();
-    void BBtnPrevClick();
-    void BBtnNextClick();
-    void LblHelpClick();
-    void LblAboutClick();
-    void BBtnUndoClick();
-    void BBtnAllClick();
+    void startUp();
+    void releaseResources();
+    void handleKey(QKeyEvent *event);
+    void showSelectedList();
+    void createList();
+    void deleteList();
+    void showListComment();
+    void importList();
+    void exportList();
+    void exportListAsText();
+    void importListFromText();
+    void addQuestion();
+    void editCurrentQuestion();
+    void deleteCurrentQuestion();
+    void previewQuestion();
+    void showPreviousQuestion();
+    void showNextQuestion();
+    void showHelp();
+    void showAbout();
+    void restoreLastDeleted();
+    void showAllQuestions();
 
     // The operations on the questions of the selected list that the window of
     // all questions shares. Each stores the change at once, tells a failure, and
@@ -123,11 +123,11 @@ public:
     bool MoveQuestions(QList<int> &Numbers, int Step);
     // Puts a copy of question N right after it; false when it failed.
     bool CopyQuestion(int N);
-    void BBtnPrintClick();   // EditorWindowPrint.cpp
-    void BBtnResultsClick();
+    void printList();   // EditorWindowPrint.cpp
+    void showResults();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }
+    void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
 
 private:
     void CreateControls();

@@ -35,13 +35,13 @@ void EditorWindow::FillListNames()
 {
     QStringList names;
     FStore.GetListNames(names);
-    CBTKind->clear();
-    CBTKind->addItems(names);
+    listCombo->clear();
+    listCombo->addItems(names);
 }
 
 void EditorWindow::SelectList(int Index)
 {
-    CBTKind->setCurrentIndex(Index);
+    listCombo->setCurrentIndex(Index);
 }
 
 bool EditorWindow::DataFolderUsable(const QString &refusal)
@@ -54,7 +54,7 @@ bool EditorWindow::DataFolderUsable(const QString &refusal)
     return false;
 }
 
-void EditorWindow::BBtnNewKindClick()
+void EditorWindow::createList()
 {
     if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
         return;
@@ -63,19 +63,19 @@ void EditorWindow::BBtnNewKindClick()
         return;
     FQuestions->Clear();
     TListInfo Info;
-    Info.Name = form.EdtKind->text().left(MaxListNameLength);
-    Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
+    Info.Name = form.nameEdit->text().left(MaxListNameLength);
+    Info.Comment = form.commentEdit->Text().left(MaxListCommentLength);
     try {
         FStore.CreateList(Info);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
     FillListNames();
-    SelectList(CBTKind->count() - 1);
+    SelectList(listCombo->count() - 1);
     UpdateListButtons();
 }
 
-void EditorWindow::BBtnDelKindClick()
+void EditorWindow::deleteList()
 {
     if (!ShowWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                     "Вы действительно хотите удалить этот список вопросов?")
@@ -85,7 +85,7 @@ void EditorWindow::BBtnDelKindClick()
     FQuestions->Clear();
     const QString path = SelectedList().FileName;
     try {
-        FStore.DeleteList(CBTKind->currentIndex());
+        FStore.DeleteList(listCombo->currentIndex());
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -93,29 +93,29 @@ void EditorWindow::BBtnDelKindClick()
     if (!QFileInfo::exists(path))
         FDeleted.Forget(path);
     FillListNames();
-    if (CBTKind->count() > 0)
+    if (listCombo->count() > 0)
         SelectList(0);
     UpdateListButtons();
 }
 
-void EditorWindow::BBtnCmtClick()
+void EditorWindow::showListComment()
 {
     ListCommentDialog form(this);
-    form.MemoCmt->SetText(FStore.GetListComment(CBTKind->currentIndex()));
-    connect(form.BtnEdit, &QPushButton::clicked, &form, [this, &form] { ChangeListInfo(form); });
+    form.commentView->SetText(FStore.GetListComment(listCombo->currentIndex()));
+    connect(form.editButton, &QPushButton::clicked, &form, [this, &form] { ChangeListInfo(form); });
     ExecModal(form);
 }
 
 void EditorWindow::ChangeListInfo(ListCommentDialog &Viewer)
 {
-    const int index = CBTKind->currentIndex();
+    const int index = listCombo->currentIndex();
     NewListDialog form(&Viewer);
     form.ForExistingList(FStore.ListEntry(index).Info);
     if (ExecModal(form) != QDialog::Accepted)
         return;
     TListInfo Info;
-    Info.Name = form.EdtKind->text().left(MaxListNameLength);
-    Info.Comment = form.MemoCmt->Text().left(MaxListCommentLength);
+    Info.Name = form.nameEdit->text().left(MaxListNameLength);
+    Info.Comment = form.commentEdit->Text().left(MaxListCommentLength);
     try {
         FStore.ChangeListInfo(index, Info);
     } catch (const EVelmoError &error) {
@@ -123,15 +123,15 @@ void EditorWindow::ChangeListInfo(ListCommentDialog &Viewer)
         return;
     }
     // The selection stays, so the list is not loaded again.
-    CBTKind->setItemText(index, FStore.ListEntry(index).Info.Name);
-    Viewer.MemoCmt->SetText(FStore.GetListComment(index));
+    listCombo->setItemText(index, FStore.ListEntry(index).Info.Name);
+    Viewer.commentView->SetText(FStore.GetListComment(index));
 }
 
-void EditorWindow::BBtnImportClick()
+void EditorWindow::importList()
 {
     if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
-    const QString FileName = RunFileDialog(this, ODlg);
+    const QString FileName = RunFileDialog(this, importDialog);
     if (FileName.isEmpty())
         return;
     bool imported = false;
@@ -145,9 +145,9 @@ void EditorWindow::BBtnImportClick()
     }
     if (imported) {
         FillListNames();
-        SelectList(CBTKind->count() - 1);
+        SelectList(listCombo->count() - 1);
         UpdateListButtons();
-        WarnOfNameTwice(CBTKind->count() - 1, QFileInfo(FileName).fileName());
+        WarnOfNameTwice(listCombo->count() - 1, QFileInfo(FileName).fileName());
     } else {
         ShowWarning(QStringLiteral("Не удалось импортировать файл."));
     }
@@ -170,14 +170,14 @@ void EditorWindow::WarnOfNameTwice(int Imported, const QString &SourceName)
                          SourceName, QString::number(Imported + 1)));
 }
 
-void EditorWindow::BBtnExportClick()
+void EditorWindow::exportList()
 {
-    if (CBTKind->currentIndex() < 0)
+    if (listCombo->currentIndex() < 0)
         return;
     // Suggested under the list's name, as the teacher knows it.
     const TEdtFileInfo &list = SelectedList();
-    SDlg.FileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
-    QString FileName = RunFileDialog(this, SDlg);
+    exportDialog.FileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
+    QString FileName = RunFileDialog(this, exportDialog);
     if (FileName.isEmpty())
         return;
     FileName = WithListExtension(FileName);
@@ -188,7 +188,7 @@ void EditorWindow::BBtnExportClick()
         return;
     bool exported = false;
     try {
-        exported = FStore.ExportList(CBTKind->currentIndex(), FileName);
+        exported = FStore.ExportList(listCombo->currentIndex(), FileName);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }

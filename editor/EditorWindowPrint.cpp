@@ -25,7 +25,7 @@ TPageRange PrinterRange(const QPrinter &Printer)
 
 } // namespace
 
-void EditorWindow::BBtnPrintClick()
+void EditorWindow::printList()
 {
     if (FCurIndex < 0)
         return;
@@ -71,10 +71,10 @@ void EditorWindow::BBtnPrintClick()
         ShowWarning(PictureFailure);
 }
 
-void EditorWindow::BBtnResultsClick()
+void EditorWindow::showResults()
 {
     const QString CurrentFile =
-        CBTKind->currentIndex() >= 0 ? QFileInfo(SelectedList().FileName).fileName() : QString();
+        listCombo->currentIndex() >= 0 ? QFileInfo(SelectedList().FileName).fileName() : QString();
     ResultsWindow Form(JournalFilePath(), CurrentFile, this);
     ExecModal(Form);
 }

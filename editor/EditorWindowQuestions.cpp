@@ -14,12 +14,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-void EditorWindow::BBtnAddClick()
+void EditorWindow::addQuestion()
 {
     EditQuestion(-1);
 }
 
-void EditorWindow::BBtnEdtClick()
+void EditorWindow::editCurrentQuestion()
 {
     EditQuestion(FCurIndex);
 }
@@ -44,17 +44,17 @@ void EditorWindow::EditQuestion(int Index)
     if (Index < 0) {
         form.SetDefaultPicture();
     } else {
-        form.EdtQText->setText(Q.Text);
+        form.questionEdit->setText(Q.Text);
         form.FDefPicture = Q.DefPicture;
         if (Q.DefPicture) {
             form.SetDefaultPicture();
         } else {
             form.FPicture = Q.Picture;
-            form.BtnDfBmp->setEnabled(true);
+            form.clearPictureButton->setEnabled(true);
             form.DrawPictureThumb();
         }
         // A question without answers comes only from a foreign file: an empty correct answer.
-        form.EdtAwr->setText(Q.Answers.value(0));
+        form.rightAnswerEdit->setText(Q.Answers.value(0));
         form.SetWrongAnswers(Q.Answers);
     }
     if (ExecModal(form) != QDialog::Accepted)
@@ -81,7 +81,7 @@ void EditorWindow::EditQuestion(int Index)
     ShowCurrentQuestion();
 }
 
-void EditorWindow::BBtnDelClick()
+void EditorWindow::deleteCurrentQuestion()
 {
     DeleteQuestions({FCurIndex});
 }
@@ -106,7 +106,7 @@ void EditorWindow::DeleteQuestions(const QList<int> &Numbers)
 
 bool EditorWindow::CanUndoDelete() const
 {
-    return FQuestions && CBTKind->currentIndex() >= 0 && FDeleted.CanUndo(SelectedList().FileName);
+    return FQuestions && listCombo->currentIndex() >= 0 && FDeleted.CanUndo(SelectedList().FileName);
 }
 
 int EditorWindow::UndoDelete()
@@ -126,7 +126,7 @@ int EditorWindow::UndoDelete()
     return number;
 }
 
-void EditorWindow::BBtnUndoClick()
+void EditorWindow::restoreLastDeleted()
 {
     UndoDelete();
 }
@@ -174,23 +174,23 @@ void EditorWindow::StoreFailed(const EVelmoError &error)
     FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, int(FQuestions->Count()) - 1);
 }
 
-void EditorWindow::BBtnShPrevClick()
+void EditorWindow::previewQuestion()
 {
     TVQuery Q;
     if (!ReadCurrentQuestion(Q))
         return;
     PreviewWindow form(this);
     {
-        QPainter canvas(&form.ImgMain->Picture);
+        QPainter canvas(&form.sceneView->Picture);
         DrawScene(canvas, Q);
         DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     }
     ExecModal(form);
 }
 
-void EditorWindow::BBtnAllClick()
+void EditorWindow::showAllQuestions()
 {
-    if (CBTKind->currentIndex() < 0)
+    if (listCombo->currentIndex() < 0)
         return;
     AllQuestionsDialog form(*this);
     ExecModal(form);

@@ -85,35 +85,35 @@ void ShowExportedFiles(QWidget *parent, const TListSourceExport &source, const Q
 
 void EditorWindow::CreateTextButton()
 {
-    BBtnText = AddToolStripButton("BBtnText", QStringLiteral("Текст"),
+    textButton = AddToolStripButton("textButton", QStringLiteral("Текст"),
                                   QStringLiteral("Экспорт списка в текст и импорт списка из текста"));
-    MnuText = new QMenu(BBtnText);
-    MnuText->setObjectName(QStringLiteral("MnuText"));
-    MniTextExport = MnuText->addAction(QStringLiteral("Экспорт в текст…"));
-    MniTextExport->setObjectName(QStringLiteral("MniTextExport"));
-    MniTextExport->setEnabled(false);
-    MniTextImport = MnuText->addAction(QStringLiteral("Импорт из текста…"));
-    MniTextImport->setObjectName(QStringLiteral("MniTextImport"));
-    BBtnText->setMenu(MnuText);
-    BBtnText->setEnabled(true); // import needs no list
+    textMenu = new QMenu(textButton);
+    textMenu->setObjectName(QStringLiteral("textMenu"));
+    exportTextAction = textMenu->addAction(QStringLiteral("Экспорт в текст…"));
+    exportTextAction->setObjectName(QStringLiteral("exportTextAction"));
+    exportTextAction->setEnabled(false);
+    importTextAction = textMenu->addAction(QStringLiteral("Импорт из текста…"));
+    importTextAction->setObjectName(QStringLiteral("importTextAction"));
+    textButton->setMenu(textMenu);
+    textButton->setEnabled(true); // import needs no list
 
-    TxtODlg = {FileDialogRequest::Open,
+    textImportDialog = {FileDialogRequest::Open,
                QStringLiteral("Текстовые источники списков (*.txt)|*.txt|Все файлы (*)|*"), QString()};
-    TxtFDlg = {FileDialogRequest::Folder, QString(), QString()};
-    connect(MniTextExport, &QAction::triggered, this, &EditorWindow::MniTextExportClick);
-    connect(MniTextImport, &QAction::triggered, this, &EditorWindow::MniTextImportClick);
+    textExportDialog = {FileDialogRequest::Folder, QString(), QString()};
+    connect(exportTextAction, &QAction::triggered, this, &EditorWindow::exportListAsText);
+    connect(importTextAction, &QAction::triggered, this, &EditorWindow::importListFromText);
 }
 
-void EditorWindow::MniTextExportClick()
+void EditorWindow::exportListAsText()
 {
-    if (CBTKind->currentIndex() < 0)
+    if (listCombo->currentIndex() < 0)
         return;
     const TEdtFileInfo &list = SelectedList();
     // Named after the list, as the teacher knows it; the list file's number says nothing.
     // The folder dialog's caption names the file it is chosen for.
-    TxtFDlg.Title = QStringLiteral("Папка для файла %1 и картинок к нему")
+    textExportDialog.Title = QStringLiteral("Папка для файла %1 и картинок к нему")
                         .arg(Quoted(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
-    const QString folder = RunFileDialog(this, TxtFDlg);
+    const QString folder = RunFileDialog(this, textExportDialog);
     if (folder.isEmpty())
         return;
     try {
@@ -128,11 +128,11 @@ void EditorWindow::MniTextExportClick()
     }
 }
 
-void EditorWindow::MniTextImportClick()
+void EditorWindow::importListFromText()
 {
     if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
-    const QString fileName = RunFileDialog(this, TxtODlg);
+    const QString fileName = RunFileDialog(this, textImportDialog);
     if (fileName.isEmpty())
         return;
     TSourceReport report;
@@ -151,7 +151,7 @@ void EditorWindow::MniTextImportClick()
     }
 
     // A new list, created and filled as the editor creates one and adds its questions.
-    const int shown = CBTKind->currentIndex();
+    const int shown = listCombo->currentIndex();
     bool created = false;
     try {
         try {
@@ -173,7 +173,7 @@ void EditorWindow::MniTextImportClick()
         created = false;
     }
     FillListNames();
-    SelectList(created ? CBTKind->count() - 1 : std::min(shown, CBTKind->count() - 1));
+    SelectList(created ? listCombo->count() - 1 : std::min(shown, listCombo->count() - 1));
     UpdateListButtons();
     if (created && !lines.isEmpty())
         ShowTextReport(this,

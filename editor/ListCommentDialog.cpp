@@ -12,24 +12,24 @@ constexpr int MemoFontPixels = 12;
 
 ListCommentDialog::ListCommentDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
 {
-    setObjectName(QStringLiteral("KndCmForm"));
+    setObjectName(QStringLiteral("ListCommentDialog"));
     setWindowTitle(QStringLiteral("Комментарий"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    MemoCmt = Place(new MultiLineEdit(this), "MemoCmt", 8, 8, 364, 153);
-    MemoCmt->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
-    MemoCmt->setReadOnly(true);
-    MemoCmt->setFocusPolicy(Qt::NoFocus);
-    BtnEdit = Place(new QPushButton(QStringLiteral("Изменить..."), this), "BtnEdit", 8, 170, 107, 25);
-    BtnEdit->setToolTip(QStringLiteral("Изменить название и комментарий списка"));
-    BtnEdit->setAutoDefault(false);
-    BtnOK = Place(new QPushButton(QStringLiteral("Закрыть"), this), "BtnOK", 265, 170, 107, 25);
-    BtnOK->setDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    commentView = Place(new MultiLineEdit(this), "commentView", 8, 8, 364, 153);
+    commentView->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
+    commentView->setReadOnly(true);
+    commentView->setFocusPolicy(Qt::NoFocus);
+    editButton = Place(new QPushButton(QStringLiteral("Изменить..."), this), "editButton", 8, 170, 107, 25);
+    editButton->setToolTip(QStringLiteral("Изменить название и комментарий списка"));
+    editButton->setAutoDefault(false);
+    closeButton = Place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 265, 170, 107, 25);
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ListCommentDialog::FormKeyDown(QKeyEvent *event)
+void ListCommentDialog::handleKey(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

@@ -4,20 +4,20 @@
 class QPushButton;
 class MultiLineEdit;
 
-// The comment viewer: shows the comment of the selected list; the caller fills MemoCmt
-// and runs BtnEdit, which changes the list's name and comment.
+// The comment viewer: shows the comment of the selected list; the caller fills commentView
+// and runs editButton, which changes the list's name and comment.
 class ListCommentDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit ListCommentDialog(QWidget *parent = nullptr);
 
-    MultiLineEdit *MemoCmt;
-    QPushButton *BtnEdit;
-    QPushButton *BtnOK;
+    MultiLineEdit *commentView;
+    QPushButton *editButton;
+    QPushButton *closeButton;
 
-    void FormKeyDown(QKeyEvent *event);
+    void handleKey(QKeyEvent *event);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { FormKeyDown(event); }
+    void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
 };

@@ -14,65 +14,65 @@ constexpr int EditFontPixels = 12;
 
 NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
-    setObjectName(QStringLiteral("NKindForm"));
+    setObjectName(QStringLiteral("NewListDialog"));
     setWindowTitle(QStringLiteral("Создание нового списка вопросов"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
     const QFont editFont = PixelFont(QStringLiteral("Arial"), EditFontPixels);
-    Lbl1 = PlaceLabel(new QLabel(QStringLiteral("Название:"), this), "Lbl1", 8, 8);
-    EdtKind = Place(new QLineEdit(this), "EdtKind", 8, 24, 361, 23);
-    EdtKind->setFont(editFont);
-    LblKindLimit = new QLabel(this);
-    LblKindLimit->setObjectName(QStringLiteral("LblKindLimit"));
-    LblKindLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette limitPalette = LblKindLimit->palette();
+    nameLabel = PlaceLabel(new QLabel(QStringLiteral("Название:"), this), "nameLabel", 8, 8);
+    nameEdit = Place(new QLineEdit(this), "nameEdit", 8, 24, 361, 23);
+    nameEdit->setFont(editFont);
+    nameLimitLabel = new QLabel(this);
+    nameLimitLabel->setObjectName(QStringLiteral("nameLimitLabel"));
+    nameLimitLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette limitPalette = nameLimitLabel->palette();
     limitPalette.setColor(QPalette::WindowText, Qt::red);
-    LblKindLimit->setPalette(limitPalette);
-    LblKindLimit->hide();
-    Lbl2 = PlaceLabel(new QLabel(QStringLiteral("Комментарий:"), this), "Lbl2", 8, 56);
-    MemoCmt = Place(new MultiLineEdit(this), "MemoCmt", 8, 72, 361, 121);
-    MemoCmt->setFont(editFont);
-    MemoCmt->setTabChangesFocus(true);
-    BtnOK = Place(new QPushButton(QStringLiteral("Создать"), this), "BtnOK", 165, 213, 89, 25);
-    BtnOK->setDefault(true);
-    BtnOK->setEnabled(false);
-    BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), "BtnCancel", 274, 213, 89, 25);
-    BtnCancel->setAutoDefault(false);
+    nameLimitLabel->setPalette(limitPalette);
+    nameLimitLabel->hide();
+    commentLabel = PlaceLabel(new QLabel(QStringLiteral("Комментарий:"), this), "commentLabel", 8, 56);
+    commentEdit = Place(new MultiLineEdit(this), "commentEdit", 8, 72, 361, 121);
+    commentEdit->setFont(editFont);
+    commentEdit->setTabChangesFocus(true);
+    saveButton = Place(new QPushButton(QStringLiteral("Создать"), this), "saveButton", 165, 213, 89, 25);
+    saveButton->setDefault(true);
+    saveButton->setEnabled(false);
+    cancelButton = Place(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", 274, 213, 89, 25);
+    cancelButton->setAutoDefault(false);
 
-    setTabOrder(EdtKind, MemoCmt);
-    setTabOrder(MemoCmt, BtnOK);
-    setTabOrder(BtnOK, BtnCancel);
+    setTabOrder(nameEdit, commentEdit);
+    setTabOrder(commentEdit, saveButton);
+    setTabOrder(saveButton, cancelButton);
 
-    connect(EdtKind, &QLineEdit::textChanged, this, &NewListDialog::EdtKindChange);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    FormCreate();
+    connect(nameEdit, &QLineEdit::textChanged, this, &NewListDialog::nameEdited);
+    connect(saveButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    initialise();
 }
 
-void NewListDialog::FormCreate()
+void NewListDialog::initialise()
 {
-    EdtKind->setMaxLength(MaxListNameLength);
-    MemoCmt->MaxLength = MaxListCommentLength;
-    LblKindLimit->setText(QStringLiteral("Не больше %1 символов").arg(MaxListNameLength));
+    nameEdit->setMaxLength(MaxListNameLength);
+    commentEdit->MaxLength = MaxListCommentLength;
+    nameLimitLabel->setText(QStringLiteral("Не больше %1 символов").arg(MaxListNameLength));
     // Right-aligned to the edit's right edge, on the line of "Название:".
-    const int width = LblKindLimit->sizeHint().width();
-    LblKindLimit->setGeometry(EdtKind->geometry().right() + 1 - width, Lbl1->y(), width, Lbl1->height());
+    const int width = nameLimitLabel->sizeHint().width();
+    nameLimitLabel->setGeometry(nameEdit->geometry().right() + 1 - width, nameLabel->y(), width, nameLabel->height());
 }
 
 void NewListDialog::ForExistingList(const TListInfo &Info)
 {
-    setObjectName(QStringLiteral("NKindFormChange"));
+    setObjectName(QStringLiteral("ChangeListDialog"));
     setWindowTitle(QStringLiteral("Изменение списка вопросов"));
-    BtnOK->setText(QStringLiteral("Сохранить"));
-    EdtKind->setText(Info.Name);
-    MemoCmt->SetText(Info.Comment);
+    saveButton->setText(QStringLiteral("Сохранить"));
+    nameEdit->setText(Info.Name);
+    commentEdit->SetText(Info.Comment);
 }
 
-void NewListDialog::EdtKindChange()
+void NewListDialog::nameEdited()
 {
-    if (MakeStorable(EdtKind))
+    if (MakeStorable(nameEdit))
         return; // the handler ran again for the cleaned text
-    BtnOK->setEnabled(!Breaks(ListNameProblems(EdtKind->text()), TRule::Empty));
-    LblKindLimit->setVisible(EdtKind->text().size() >= EdtKind->maxLength());
+    saveButton->setEnabled(!Breaks(ListNameProblems(nameEdit->text()), TRule::Empty));
+    nameLimitLabel->setVisible(nameEdit->text().size() >= nameEdit->maxLength());
 }

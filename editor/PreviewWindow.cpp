@@ -12,23 +12,23 @@ constexpr int ClientHeight = 530;
 
 PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
-    setObjectName(QStringLiteral("PrevForm"));
+    setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    PnlImg = Place(new QFrame(this), "PnlImg", 0, 0, 778, 490);
-    ImgMain = Place(new PictureView(PnlImg), "ImgMain", 1, 1, SceneWidth, SceneHeight);
-    ImgMain->Picture = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    ImgMain->Picture.fill(Qt::white);
-    BtnClose = Place(new QPushButton(QStringLiteral("Закрыть"), this), "BtnClose", 665, 496, 98, 25);
-    BtnClose->setDefault(true); // Enter; Esc closes every dialog
-    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
-    FormCreate();
+    scenePanel = Place(new QFrame(this), "scenePanel", 0, 0, 778, 490);
+    sceneView = Place(new PictureView(scenePanel), "sceneView", 1, 1, SceneWidth, SceneHeight);
+    sceneView->Picture = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    sceneView->Picture.fill(Qt::white);
+    closeButton = Place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 665, 496, 98, 25);
+    closeButton->setDefault(true); // Enter; Esc closes every dialog
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    initialise();
 }
 
-void PreviewWindow::FormCreate()
+void PreviewWindow::initialise()
 {
     // Qt widgets are always double-buffered; the panel only frames the scene.
-    PnlImg->setFrameShape(QFrame::NoFrame);
+    scenePanel->setFrameShape(QFrame::NoFrame);
 }

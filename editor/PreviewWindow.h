@@ -6,16 +6,16 @@ class QPushButton;
 class PictureView;
 
 // The preview window: one question at the full size of the pupil program's scene.
-// The caller draws the scene into ImgMain->Picture (776x488) before showing it.
+// The caller draws the scene into sceneView->Picture (776x488) before showing it.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
 public:
     explicit PreviewWindow(QWidget *parent = nullptr);
 
-    QFrame *PnlImg;
-    PictureView *ImgMain;
-    QPushButton *BtnClose;
+    QFrame *scenePanel;
+    PictureView *sceneView;
+    QPushButton *closeButton;
 
-    void FormCreate();
+    void initialise();
 };

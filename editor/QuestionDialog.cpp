@@ -93,106 +93,106 @@ QFrame *MakeLoweredPanel(QWidget *parent, const char *name, int left, int top, i
 
 QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
 {
-    setObjectName(QStringLiteral("QEdtForm"));
+    setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    PnlImg = MakeLoweredPanel(this, "PnlImg", 8, 10, 488, 304);
-    ImgMain = Place(new PictureView(PnlImg), "ImgMain", 2, 2, 484, 300);
-    ImgMain->hide();
-    LblNoFit = PlaceLabel(new QLabel(NoFitMessage, this), "LblNoFit", 8, NoFitTop);
-    QPalette noFitPalette = LblNoFit->palette();
+    scenePanel = MakeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
+    sceneView = Place(new PictureView(scenePanel), "sceneView", 2, 2, 484, 300);
+    sceneView->hide();
+    noFitLabel = PlaceLabel(new QLabel(NoFitMessage, this), "noFitLabel", 8, NoFitTop);
+    QPalette noFitPalette = noFitLabel->palette();
     noFitPalette.setColor(QPalette::WindowText, Qt::red);
-    LblNoFit->setPalette(noFitPalette);
-    LblNoFit->hide();
+    noFitLabel->setPalette(noFitPalette);
+    noFitLabel->hide();
 
-    GBImg = MakeGroup(QStringLiteral("Картинка"), this, "GBImg", 528, 8, 220, 313);
-    PnlPrev = MakeLoweredPanel(GBImg, "PnlPrev", 8, 20, 204, 254);
-    Img = Place(new PictureView(PnlPrev), "Img", 2, 2, 200, 250);
-    BtnIBrowse = Place(new QPushButton(QStringLiteral("Выбор картинки"), GBImg), "BtnIBrowse", 8, 280, 121, 25);
-    BtnDfBmp = Place(new QPushButton(QStringLiteral("Очистить"), GBImg), "BtnDfBmp", 136, 280, 75, 25);
-    BtnDfBmp->setToolTip(QStringLiteral("Восстановить стандартную картинку"));
-    BtnDfBmp->setEnabled(false);
+    pictureGroup = MakeGroup(QStringLiteral("Картинка"), this, "pictureGroup", 528, 8, 220, 313);
+    thumbnailPanel = MakeLoweredPanel(pictureGroup, "thumbnailPanel", 8, 20, 204, 254);
+    thumbnailView = Place(new PictureView(thumbnailPanel), "thumbnailView", 2, 2, 200, 250);
+    choosePictureButton = Place(new QPushButton(QStringLiteral("Выбор картинки"), pictureGroup), "choosePictureButton", 8, 280, 121, 25);
+    clearPictureButton = Place(new QPushButton(QStringLiteral("Очистить"), pictureGroup), "clearPictureButton", 136, 280, 75, 25);
+    clearPictureButton->setToolTip(QStringLiteral("Восстановить стандартную картинку"));
+    clearPictureButton->setEnabled(false);
 
-    GBText = MakeGroup(QStringLiteral("Вопрос"), this, "GBText", 8, 328, 512, 65);
-    EdtQText = Place(new QLineEdit(GBText), "EdtQText", 8, 24, 496, EditHeight);
-    GBAwr = MakeGroup(QStringLiteral("Правильный ответ"), this, "GBAwr", 528, 328, 224, 65);
-    EdtAwr = Place(new QLineEdit(GBAwr), "EdtAwr", 8, 24, 208, EditHeight);
+    questionGroup = MakeGroup(QStringLiteral("Вопрос"), this, "questionGroup", 8, 328, 512, 65);
+    questionEdit = Place(new QLineEdit(questionGroup), "questionEdit", 8, 24, 496, EditHeight);
+    rightAnswerGroup = MakeGroup(QStringLiteral("Правильный ответ"), this, "rightAnswerGroup", 528, 328, 224, 65);
+    rightAnswerEdit = Place(new QLineEdit(rightAnswerGroup), "rightAnswerEdit", 8, 24, 208, EditHeight);
 
-    GBWrongAwr = MakeGroup(QStringLiteral("Варианты неправильных ответов"), this, "GBWrongAwr", 8, 400, 624, 73);
-    GBWABtns = MakeGroup(QString(), this, "GBWABtns", 639, 400, 113, 73);
-    BitBtnInc = Place(new QPushButton(QStringLiteral("Добавить"), GBWABtns), "BitBtnInc", 8, 10, 97, 25);
-    BitBtnInc->setToolTip(QStringLiteral("Добавить вариант ответа"));
-    BitBtnInc->setIcon(GlyphIcon(QStringLiteral("BitBtnInc")));
-    BitBtnDec = Place(new QPushButton(QStringLiteral("Удалить"), GBWABtns), "BitBtnDec", 8, 42, 97, 25);
-    BitBtnDec->setToolTip(QStringLiteral("Удалить вариант ответа"));
-    BitBtnDec->setIcon(GlyphIcon(QStringLiteral("BitBtnDec")));
+    wrongAnswersBox = MakeGroup(QStringLiteral("Варианты неправильных ответов"), this, "wrongAnswersBox", 8, 400, 624, 73);
+    wrongAnswerButtonsBox = MakeGroup(QString(), this, "wrongAnswerButtonsBox", 639, 400, 113, 73);
+    addWrongAnswerButton = Place(new QPushButton(QStringLiteral("Добавить"), wrongAnswerButtonsBox), "addWrongAnswerButton", 8, 10, 97, 25);
+    addWrongAnswerButton->setToolTip(QStringLiteral("Добавить вариант ответа"));
+    addWrongAnswerButton->setIcon(GlyphIcon(QStringLiteral("BitBtnInc")));
+    removeWrongAnswerButton = Place(new QPushButton(QStringLiteral("Удалить"), wrongAnswerButtonsBox), "removeWrongAnswerButton", 8, 42, 97, 25);
+    removeWrongAnswerButton->setToolTip(QStringLiteral("Удалить вариант ответа"));
+    removeWrongAnswerButton->setIcon(GlyphIcon(QStringLiteral("BitBtnDec")));
 
-    BtnPrev = Place(new QPushButton(QStringLiteral("Предварительный просмотр"), this), "BtnPrev", 8, 489, 225, 25);
-    BtnOK = Place(new QPushButton(QStringLiteral("Сохранить"), this), "BtnOK", 557, 489, 89, 25);
-    BtnOK->setDefault(true);
-    BtnOK->setEnabled(false);
-    BtnCancel = Place(new QPushButton(QStringLiteral("Отмена"), this), "BtnCancel", 664, 489, 89, 25);
+    previewButton = Place(new QPushButton(QStringLiteral("Предварительный просмотр"), this), "previewButton", 8, 489, 225, 25);
+    saveButton = Place(new QPushButton(QStringLiteral("Сохранить"), this), "saveButton", 557, 489, 89, 25);
+    saveButton->setDefault(true);
+    saveButton->setEnabled(false);
+    cancelButton = Place(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", 664, 489, 89, 25);
 
-    OpenPctDlg.Kind = FileDialogRequest::Open;
-    OpenPctDlg.PicturePreview = true;
-    OpenPctDlg.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png|"
+    pictureDialog.Kind = FileDialogRequest::Open;
+    pictureDialog.PicturePreview = true;
+    pictureDialog.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png|"
                                        "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                                        "GIF Image File (*.gif)|*.gif|PNG Image File (*.png)|*.png");
 
     // Enter means "Сохранить" wherever the focus is: no other button takes it over
     // while it has the focus (the picture button would otherwise reopen its dialog).
-    for (QPushButton *button : {BtnIBrowse, BtnDfBmp, BitBtnInc, BitBtnDec, BtnPrev, BtnCancel})
+    for (QPushButton *button : {choosePictureButton, clearPictureButton, addWrongAnswerButton, removeWrongAnswerButton, previewButton, cancelButton})
         button->setAutoDefault(false);
 
-    connect(EdtQText, &QLineEdit::textChanged, this, &QuestionDialog::EdtQTextChange);
-    connect(BtnIBrowse, &QPushButton::clicked, this, &QuestionDialog::BtnIBrowseClick);
-    connect(BtnDfBmp, &QPushButton::clicked, this, &QuestionDialog::BtnDfBmpClick);
-    connect(BitBtnInc, &QPushButton::clicked, this, &QuestionDialog::BitBtnIncClick);
-    connect(BitBtnDec, &QPushButton::clicked, this, &QuestionDialog::BitBtnDecClick);
-    connect(BtnPrev, &QPushButton::clicked, this, &QuestionDialog::BtnPrevClick);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(questionEdit, &QLineEdit::textChanged, this, &QuestionDialog::questionEdited);
+    connect(choosePictureButton, &QPushButton::clicked, this, &QuestionDialog::choosePicture);
+    connect(clearPictureButton, &QPushButton::clicked, this, &QuestionDialog::clearPicture);
+    connect(addWrongAnswerButton, &QPushButton::clicked, this, &QuestionDialog::addEmptyWrongAnswer);
+    connect(removeWrongAnswerButton, &QPushButton::clicked, this, &QuestionDialog::removeLastWrongAnswer);
+    connect(previewButton, &QPushButton::clicked, this, &QuestionDialog::previewQuestion);
+    connect(saveButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     UpdateTabOrder();
-    FormCreate();
+    initialise();
 }
 
 QuestionDialog::~QuestionDialog()
 {
-    FormDestroy();
+    releaseResources();
 }
 
-void QuestionDialog::FormCreate()
+void QuestionDialog::initialise()
 {
-    EdtQText->setMaxLength(MaxQuestionTextLength);
-    EdtAwr->setMaxLength(MaxAnswerLength);
-    connect(EdtAwr, &QLineEdit::textChanged, this, [this] { AnswerEditChange(EdtAwr); });
+    questionEdit->setMaxLength(MaxQuestionTextLength);
+    rightAnswerEdit->setMaxLength(MaxAnswerLength);
+    connect(rightAnswerEdit, &QLineEdit::textChanged, this, [this] { answerEdited(rightAnswerEdit); });
     FPicture = QImage();
     FSceneBmp = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
     FSceneBmp.fill(Qt::white);
-    FPreviewBmp = QImage(ImgMain->width(), ImgMain->height(), QImage::Format_RGB888);
+    FPreviewBmp = QImage(sceneView->width(), sceneView->height(), QImage::Format_RGB888);
     FPreviewBmp.fill(Qt::white);
-    Img->Picture = QImage(Img->width(), Img->height(), QImage::Format_RGB888);
-    Img->Picture.fill(Qt::white);
+    thumbnailView->Picture = QImage(thumbnailView->width(), thumbnailView->height(), QImage::Format_RGB888);
+    thumbnailView->Picture.fill(Qt::white);
 }
 
-void QuestionDialog::FormDestroy()
+void QuestionDialog::releaseResources()
 {
-    // The images go with the dialog; the wrong-answer edits with GBWrongAwr.
+    // The images go with the dialog; the wrong-answer edits with wrongAnswersBox.
 }
 
 void QuestionDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    refreshOnShow();
 }
 
-void QuestionDialog::FormShow()
+void QuestionDialog::refreshOnShow()
 {
     UpdateWrongAnswerButtons();
     UpdateSaveButton();
-    ImgMain->show();
+    sceneView->show();
     UpdatePreview();
     if (!FShownQuestion) { // a window shown again after minimising keeps what it was shown with
         FShownQuestion.emplace();
@@ -202,7 +202,7 @@ void QuestionDialog::FormShow()
 
 void QuestionDialog::done(int result)
 {
-    if (result == QDialog::Accepted && !FormCloseQuery())
+    if (result == QDialog::Accepted && !checkBeforeSave())
         return;
     QDialog::done(result);
 }
@@ -226,7 +226,7 @@ void QuestionDialog::reject()
     case TMsgChoice::Yes:
         // Saved as "Сохранить" saves, through its checks; a question that cannot
         // be saved yet keeps the dialog open and says why.
-        if (BtnOK->isEnabled())
+        if (saveButton->isEnabled())
             accept();
         else
             ShowNotice(CannotSaveYetMessage);
@@ -245,7 +245,7 @@ void QuestionDialog::reject()
 void QuestionDialog::MakeQuestion(TVQuery &Q) const
 {
     // Spaces at the ends of a text show nowhere: the question keeps none.
-    Q.Text = EdtQText->text().trimmed();
+    Q.Text = questionEdit->text().trimmed();
     Q.DefPicture = FDefPicture;
     if (!FDefPicture)
         Q.Picture = FPicture;
@@ -257,7 +257,7 @@ void QuestionDialog::MakeQuestion(TVQuery &Q) const
 TStrLst QuestionDialog::GetAnswers() const
 {
     TStrLst answers;
-    answers << EdtAwr->text();
+    answers << rightAnswerEdit->text();
     for (const QLineEdit *edit : WrongAnswerEdits())
         answers << edit->text();
     return answers;
@@ -272,13 +272,13 @@ void QuestionDialog::UpdateSaveButton()
 {
     // The texts the question rules want filled; equal answers are told of on saving,
     // and what the edits cannot hold never gets into them.
-    const TRuleProblems problems = QuestionProblems(EdtQText->text(), GetAnswers());
-    BtnOK->setEnabled(!Breaks(problems, TRule::Empty) && !Breaks(problems, TRule::NoWrongAnswer));
+    const TRuleProblems problems = QuestionProblems(questionEdit->text(), GetAnswers());
+    saveButton->setEnabled(!Breaks(problems, TRule::Empty) && !Breaks(problems, TRule::NoWrongAnswer));
 }
 
 void QuestionDialog::UpdatePreview()
 {
-    if (ImgMain->isHidden())
+    if (sceneView->isHidden())
         return; // filling the dialog composes nothing
     TVQuery Q;
     MakeQuestion(Q);
@@ -290,12 +290,12 @@ void QuestionDialog::UpdatePreview()
         fits = QuestionFits(canvas, Q); // wraps the texts again, without drawing
     }
     StretchBitmap(FSceneBmp, FPreviewBmp);
-    ImgMain->Picture = FPreviewBmp;
-    ImgMain->update();
-    LblNoFit->setVisible(!fits);
+    sceneView->Picture = FPreviewBmp;
+    sceneView->update();
+    noFitLabel->setVisible(!fits);
 }
 
-bool QuestionDialog::FormCloseQuery()
+bool QuestionDialog::checkBeforeSave()
 {
     const TStrLst typed = GetAnswers();
     if (!AnswersDistinct(typed)) {
@@ -329,15 +329,15 @@ bool QuestionDialog::FormCloseQuery()
 // ---------------------------------------------------------------------------
 // Texts
 
-void QuestionDialog::EdtQTextChange()
+void QuestionDialog::questionEdited()
 {
-    if (MakeStorable(EdtQText))
+    if (MakeStorable(questionEdit))
         return; // the handler ran again for the cleaned text
     UpdateSaveButton();
     UpdatePreview();
 }
 
-void QuestionDialog::AnswerEditChange(QLineEdit *Sender)
+void QuestionDialog::answerEdited(QLineEdit *Sender)
 {
     if (MakeStorable(Sender, QString(AnswerSeparator)))
         return; // the handler ran again for the cleaned text
@@ -350,7 +350,7 @@ void QuestionDialog::AnswerEditChange(QLineEdit *Sender)
 
 QList<QLineEdit *> QuestionDialog::WrongAnswerEdits() const
 {
-    return GBWrongAwr->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+    return wrongAnswersBox->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
 }
 
 int QuestionDialog::WrongAnswerCount() const
@@ -364,14 +364,14 @@ void QuestionDialog::ArrangeWrongAnswers()
     const int n = int(edits.size());
     if (n == 0)
         return;
-    const int groupWidth = GBWrongAwr->width();
+    const int groupWidth = wrongAnswersBox->width();
     int w = (groupWidth - WrongAnswerGap * (n + 1)) / n;
     const int half = (groupWidth - WrongAnswerMargins) / 2;
     if (half < w)
         w = half;
     for (int k = 0; k < n; ++k) {
         QLineEdit *edit = edits[k];
-        edit->setGeometry(WrongAnswerGap + k * (w + WrongAnswerGap), (GBWrongAwr->height() - edit->height()) / 2, w,
+        edit->setGeometry(WrongAnswerGap + k * (w + WrongAnswerGap), (wrongAnswersBox->height() - edit->height()) / 2, w,
                           edit->height());
         edit->show();
     }
@@ -381,21 +381,21 @@ void QuestionDialog::ArrangeWrongAnswers()
 void QuestionDialog::UpdateWrongAnswerButtons()
 {
     const int count = WrongAnswerCount();
-    BitBtnInc->setEnabled(count < MaxWrongAnswers);
-    BitBtnDec->setEnabled(count > 0);
+    addWrongAnswerButton->setEnabled(count < MaxWrongAnswers);
+    removeWrongAnswerButton->setEnabled(count > 0);
 }
 
 void QuestionDialog::AddWrongAnswer(const QString &Value)
 {
     if (WrongAnswerCount() >= MaxWrongAnswers)
         return;
-    auto *edit = new QLineEdit(GBWrongAwr);
-    edit->setObjectName(QStringLiteral("EdtWrongAwr%1").arg(WrongAnswerCount()));
+    auto *edit = new QLineEdit(wrongAnswersBox);
+    edit->setObjectName(QStringLiteral("wrongAnswerEdit%1").arg(WrongAnswerCount()));
     edit->hide();
     edit->resize(edit->width(), EditHeight);
     edit->setMaxLength(MaxAnswerLength);
     edit->setText(Value);
-    connect(edit, &QLineEdit::textChanged, this, [this, edit] { AnswerEditChange(edit); });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { answerEdited(edit); });
     ArrangeWrongAnswers();
     UpdateWrongAnswerButtons();
     UpdateSaveButton();
@@ -424,7 +424,7 @@ void QuestionDialog::SetWrongAnswers(const TStrLst &Answers)
         AddWrongAnswer(Answers[i]);
 }
 
-void QuestionDialog::BitBtnIncClick()
+void QuestionDialog::addEmptyWrongAnswer()
 {
     const int before = WrongAnswerCount();
     AddWrongAnswer(QString());
@@ -433,17 +433,17 @@ void QuestionDialog::BitBtnIncClick()
         WrongAnswerEdits().last()->setFocus(Qt::OtherFocusReason);
 }
 
-void QuestionDialog::BitBtnDecClick()
+void QuestionDialog::removeLastWrongAnswer()
 {
     RemoveWrongAnswers(false);
 }
 
 void QuestionDialog::UpdateTabOrder()
 {
-    QList<QWidget *> order = {EdtQText, EdtAwr, BtnIBrowse, BtnDfBmp, BitBtnInc, BitBtnDec};
+    QList<QWidget *> order = {questionEdit, rightAnswerEdit, choosePictureButton, clearPictureButton, addWrongAnswerButton, removeWrongAnswerButton};
     for (QLineEdit *edit : WrongAnswerEdits())
         order << edit;
-    order << BtnOK << BtnCancel << BtnPrev;
+    order << saveButton << cancelButton << previewButton;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -456,33 +456,33 @@ void QuestionDialog::SetDefaultPicture()
     FDefPicture = true;
     FPicture = BmpDefPicture;
     DrawPictureThumb();
-    BtnDfBmp->setEnabled(false);
+    clearPictureButton->setEnabled(false);
     UpdatePreview();
 }
 
 void QuestionDialog::DrawPictureThumb()
 {
     QImage copy = FPicture;
-    FitBitmap(copy, Img->width() - ThumbMargin, Img->height() - ThumbMargin);
-    const int x = (Img->width() - copy.width()) / 2;
-    const int y = (Img->height() - copy.height()) / 2;
+    FitBitmap(copy, thumbnailView->width() - ThumbMargin, thumbnailView->height() - ThumbMargin);
+    const int x = (thumbnailView->width() - copy.width()) / 2;
+    const int y = (thumbnailView->height() - copy.height()) / 2;
     if (FDefPicture)
         copy = WithTransparentColour(copy, DefPictureBackground);
-    Img->Picture.fill(Qt::white);
-    QPainter canvas(&Img->Picture);
+    thumbnailView->Picture.fill(Qt::white);
+    QPainter canvas(&thumbnailView->Picture);
     canvas.drawImage(x, y, copy);
-    Img->update();
+    thumbnailView->update();
 }
 
-void QuestionDialog::BtnDfBmpClick()
+void QuestionDialog::clearPicture()
 {
     SetDefaultPicture();
 }
 
-void QuestionDialog::BtnIBrowseClick()
+void QuestionDialog::choosePicture()
 {
     try {
-        const QString FileName = RunFileDialog(this, OpenPctDlg);
+        const QString FileName = RunFileDialog(this, pictureDialog);
         if (FileName.isEmpty())
             return;
         const QString ext = QLatin1Char('.') + QFileInfo(FileName).suffix().toLower();
@@ -496,7 +496,7 @@ void QuestionDialog::BtnIBrowseClick()
         if (!KeepPictureDespite(PictureWarnings(notes)))
             return; // the picture stays as it was
         FPicture = picture;
-        BtnDfBmp->setEnabled(true);
+        clearPictureButton->setEnabled(true);
         FDefPicture = false;
         DrawPictureThumb();
         UpdatePreview();
@@ -518,13 +518,13 @@ bool QuestionDialog::KeepPictureDespite(const QStringList &Warnings)
     return ShowWarning(lines.join(QStringLiteral("\r\n")), TMsgButtons::YesNo);
 }
 
-void QuestionDialog::BtnPrevClick()
+void QuestionDialog::previewQuestion()
 {
     PreviewWindow form(this);
     {
         TVQuery Q;
         MakeQuestion(Q);
-        QPainter canvas(&form.ImgMain->Picture);
+        QPainter canvas(&form.sceneView->Picture);
         DrawScene(canvas, Q);
         DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     }

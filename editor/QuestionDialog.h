@@ -23,31 +23,31 @@ public:
     explicit QuestionDialog(QWidget *parent = nullptr);
     ~QuestionDialog() override;
 
-    QFrame *PnlImg;
-    PictureView *ImgMain;
-    QLabel *LblNoFit; // under the preview while some text does not fit the scene
-    QGroupBox *GBImg;
-    QFrame *PnlPrev;
-    PictureView *Img;
-    QPushButton *BtnIBrowse;
-    QPushButton *BtnDfBmp;
-    QGroupBox *GBText;
-    QLineEdit *EdtQText;
-    QGroupBox *GBAwr;
-    QLineEdit *EdtAwr;
-    QGroupBox *GBWrongAwr;
-    QGroupBox *GBWABtns;
-    QPushButton *BitBtnInc;
-    QPushButton *BitBtnDec;
-    QPushButton *BtnPrev;
-    QPushButton *BtnOK;
-    QPushButton *BtnCancel;
-    FileDialogRequest OpenPctDlg;
+    QFrame *scenePanel;
+    PictureView *sceneView;
+    QLabel *noFitLabel; // under the preview while some text does not fit the scene
+    QGroupBox *pictureGroup;
+    QFrame *thumbnailPanel;
+    PictureView *thumbnailView;
+    QPushButton *choosePictureButton;
+    QPushButton *clearPictureButton;
+    QGroupBox *questionGroup;
+    QLineEdit *questionEdit;
+    QGroupBox *rightAnswerGroup;
+    QLineEdit *rightAnswerEdit;
+    QGroupBox *wrongAnswersBox;
+    QGroupBox *wrongAnswerButtonsBox;
+    QPushButton *addWrongAnswerButton;
+    QPushButton *removeWrongAnswerButton;
+    QPushButton *previewButton;
+    QPushButton *saveButton;
+    QPushButton *cancelButton;
+    FileDialogRequest pictureDialog;
 
     bool FDefPicture = true;
     QImage FPicture;
     QImage FSceneBmp;   // the scene at full size, composed for the preview and the fit test
-    QImage FPreviewBmp; // the scene shrunk to ImgMain
+    QImage FPreviewBmp; // the scene shrunk to sceneView
 
     // Filling and reading, used by the main window.
     void SetDefaultPicture();
@@ -64,22 +64,22 @@ public:
     void UpdateWrongAnswerButtons();
     void AddWrongAnswer(const QString &Value);
     void RemoveWrongAnswers(bool All);
-    void AnswerEditChange(QLineEdit *Sender);
+    void answerEdited(QLineEdit *Sender);
     static bool AnswersDistinct(const TStrLst &Answers);
     void UpdatePreview();
     // Whether the question differs from the one the dialog was shown with.
     bool QuestionChanged() const;
 
-    void FormCreate();
-    void FormShow();
-    void FormDestroy();
-    bool FormCloseQuery();
-    void EdtQTextChange();
-    void BitBtnIncClick();
-    void BitBtnDecClick();
-    void BtnIBrowseClick();
-    void BtnDfBmpClick();
-    void BtnPrevClick();
+    void initialise();
+    void refreshOnShow();
+    void releaseResources();
+    bool checkBeforeSave();
+    void questionEdited();
+    void addEmptyWrongAnswer();
+    void removeLastWrongAnswer();
+    void choosePicture();
+    void clearPicture();
+    void previewQuestion();
 
     void done(int result) override;
     // Esc, "Отмена" and the close box: after changes, asks whether to save them.

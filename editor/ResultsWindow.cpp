@@ -78,71 +78,71 @@ const QString CsvExtension = QStringLiteral("csv");
 ResultsWindow::ResultsWindow(const QString &JournalPath, const QString &CurrentFile, QWidget *parent)
     : QDialog(parent, FixedDialogFlags(false) & ~Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("ResultsForm"));
+    setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("Результаты"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     resize(ClientWidth, ClientHeight);
     setMinimumSize(ClientWidth / 2, ClientHeight / 2);
 
-    PnlPages = new QStackedWidget(this);
-    PnlPages->setObjectName(QStringLiteral("PnlPages"));
-    TabResults = new QTabWidget(PnlPages);
-    TabResults->setObjectName(QStringLiteral("TabResults"));
-    GridTasks = MakeGrid(TabResults, "GridTasks",
+    pageStack = new QStackedWidget(this);
+    pageStack->setObjectName(QStringLiteral("pageStack"));
+    resultTabs = new QTabWidget(pageStack);
+    resultTabs->setObjectName(QStringLiteral("resultTabs"));
+    taskGrid = MakeGrid(resultTabs, "taskGrid",
                          {QStringLiteral("Дата"), QStringLiteral("Начало"), QStringLiteral("Ученик"),
                           QStringLiteral("Список"), QStringLiteral("Верно"), QStringLiteral("Время"),
                           QStringLiteral("Итог")},
                          3);
-    TabResults->addTab(GridTasks, QStringLiteral("Задания"));
+    resultTabs->addTab(taskGrid, QStringLiteral("Задания"));
 
-    auto *questionsPage = new QWidget(TabResults);
+    auto *questionsPage = new QWidget(resultTabs);
     auto *listRow = new QHBoxLayout;
     auto *listLabel = new QLabel(QStringLiteral("Список:"), questionsPage);
-    CBList = new QComboBox(questionsPage);
-    CBList->setObjectName(QStringLiteral("CBList"));
-    CBList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    SetListPopup(CBList);
-    listLabel->setBuddy(CBList);
+    listCombo = new QComboBox(questionsPage);
+    listCombo->setObjectName(QStringLiteral("listCombo"));
+    listCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    SetListPopup(listCombo);
+    listLabel->setBuddy(listCombo);
     listRow->addWidget(listLabel);
-    listRow->addWidget(CBList, 1);
-    GridQuestions = MakeGrid(questionsPage, "GridQuestions",
+    listRow->addWidget(listCombo, 1);
+    questionGrid = MakeGrid(questionsPage, "questionGrid",
                              {QStringLiteral("№"), QStringLiteral("Вопрос"), QStringLiteral("Задан"),
                               QStringLiteral("Неверно"), QStringLiteral("Доля неверных")},
                              1);
     auto *questionsColumn = new QVBoxLayout(questionsPage);
     questionsColumn->addLayout(listRow);
-    questionsColumn->addWidget(GridQuestions, 1);
-    TabResults->addTab(questionsPage, QStringLiteral("Вопросы"));
+    questionsColumn->addWidget(questionGrid, 1);
+    resultTabs->addTab(questionsPage, QStringLiteral("Вопросы"));
 
-    LblMessage = new QLabel(PnlPages);
-    LblMessage->setObjectName(QStringLiteral("LblMessage"));
-    LblMessage->setAlignment(Qt::AlignCenter);
-    LblMessage->setWordWrap(true);
-    LblMessage->setFont(PixelFont(QStringLiteral("Verdana"), MessageFontPixels));
-    PnlPages->addWidget(TabResults);
-    PnlPages->addWidget(LblMessage);
+    messageLabel = new QLabel(pageStack);
+    messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setWordWrap(true);
+    messageLabel->setFont(PixelFont(QStringLiteral("Verdana"), MessageFontPixels));
+    pageStack->addWidget(resultTabs);
+    pageStack->addWidget(messageLabel);
 
-    LblNote = new QLabel(this);
-    LblNote->setObjectName(QStringLiteral("LblNote"));
-    LblNote->setWordWrap(true);
-    BtnSave = new QPushButton(QStringLiteral("Сохранить…"), this);
-    BtnSave->setObjectName(QStringLiteral("BtnSave"));
-    BtnSave->setToolTip(QStringLiteral("Сохранить таблицу открытой вкладки в файл CSV"));
-    BtnClose = new QPushButton(QStringLiteral("Закрыть"), this);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setDefault(true);
+    noteLabel = new QLabel(this);
+    noteLabel->setObjectName(QStringLiteral("noteLabel"));
+    noteLabel->setWordWrap(true);
+    saveButton = new QPushButton(QStringLiteral("Сохранить…"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setToolTip(QStringLiteral("Сохранить таблицу открытой вкладки в файл CSV"));
+    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(LblNote, 1);
-    buttons->addWidget(BtnSave);
-    buttons->addWidget(BtnClose);
+    buttons->addWidget(noteLabel, 1);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeButton);
     auto *column = new QVBoxLayout(this);
-    column->addWidget(PnlPages, 1);
+    column->addWidget(pageStack, 1);
     column->addLayout(buttons);
 
-    SDlg = {FileDialogRequest::Save, QStringLiteral("Файлы CSV (*.csv)|*.csv"), CsvExtension};
-    connect(CBList, &QComboBox::currentIndexChanged, this, &ResultsWindow::CBListChange);
-    connect(BtnSave, &QPushButton::clicked, this, &ResultsWindow::BtnSaveClick);
-    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    saveDialog = {FileDialogRequest::Save, QStringLiteral("Файлы CSV (*.csv)|*.csv"), CsvExtension};
+    connect(listCombo, &QComboBox::currentIndexChanged, this, &ResultsWindow::showChosenList);
+    connect(saveButton, &QPushButton::clicked, this, &ResultsWindow::saveTable);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     LoadJournal(JournalPath, CurrentFile);
 }
@@ -164,58 +164,58 @@ void ResultsWindow::LoadJournal(const QString &Path, const QString &CurrentFile)
         notes << QStringLiteral("Журнал очень длинный: показаны только последние задания.");
     if (FJournal.SkippedRows > 0)
         notes << QStringLiteral("Непрочитанных строк журнала: %1.").arg(FJournal.SkippedRows);
-    LblNote->setText(notes.join(QLatin1Char(' ')));
+    noteLabel->setText(notes.join(QLatin1Char(' ')));
     if (FJournal.Rows.isEmpty()) {
         ShowMessage(NothingPlayed);
         return;
     }
     FillTasks();
     const QList<TJournalList> Lists = JournalLists(FJournal);
-    QSignalBlocker Blocker(CBList);
+    QSignalBlocker Blocker(listCombo);
     for (const TJournalList &List : Lists)
-        CBList->addItem(List.Name.isEmpty() ? List.File : List.Name, List.File);
-    const int Current = CBList->findData(CurrentFile);
-    CBList->setCurrentIndex(Current >= 0 ? Current : 0);
+        listCombo->addItem(List.Name.isEmpty() ? List.File : List.Name, List.File);
+    const int Current = listCombo->findData(CurrentFile);
+    listCombo->setCurrentIndex(Current >= 0 ? Current : 0);
     FillQuestions();
 }
 
 void ResultsWindow::ShowMessage(const QString &Text)
 {
-    LblMessage->setText(Text);
-    PnlPages->setCurrentWidget(LblMessage);
-    BtnSave->setEnabled(false);
+    messageLabel->setText(Text);
+    pageStack->setCurrentWidget(messageLabel);
+    saveButton->setEnabled(false);
 }
 
 void ResultsWindow::FillTasks()
 {
     const QList<TJournalTask> Tasks = JournalTasks(FJournal);
-    GridTasks->setRowCount(int(Tasks.size()));
+    taskGrid->setRowCount(int(Tasks.size()));
     for (int Row = 0; Row < Tasks.size(); ++Row) {
         const TJournalTask &T = Tasks[Tasks.size() - 1 - Row]; // newest first
-        SetRow(GridTasks, Row,
+        SetRow(taskGrid, Row,
                {T.Date, T.Time, T.Pupil.trimmed(), T.List, QStringLiteral("%1 из %2").arg(T.Right).arg(T.Asked),
                 Minutes(T.Seconds), T.Outcome},
                {4, 5});
-        GridTasks->item(Row, 3)->setToolTip(T.File);
+        taskGrid->item(Row, 3)->setToolTip(T.File);
     }
 }
 
-void ResultsWindow::CBListChange()
+void ResultsWindow::showChosenList()
 {
     FillQuestions();
 }
 
 void ResultsWindow::FillQuestions()
 {
-    const QList<TQuestionStats> Stats = QuestionStats(FJournal, CBList->currentData().toString());
-    GridQuestions->setRowCount(int(Stats.size()));
+    const QList<TQuestionStats> Stats = QuestionStats(FJournal, listCombo->currentData().toString());
+    questionGrid->setRowCount(int(Stats.size()));
     for (int Row = 0; Row < Stats.size(); ++Row) {
         const TQuestionStats &Q = Stats[Row];
-        SetRow(GridQuestions, Row,
+        SetRow(questionGrid, Row,
                {QString::number(Q.Number), OneLine(Q.Text), QString::number(Q.Asked), QString::number(Q.Wrong),
                 QStringLiteral("%1 %").arg(WrongPercent(Q))},
                {0, 2, 3, 4});
-        GridQuestions->item(Row, 1)->setToolTip(Q.Text);
+        questionGrid->item(Row, 1)->setToolTip(Q.Text);
     }
 }
 
@@ -236,17 +236,17 @@ QList<QStringList> ResultsWindow::QuestionsTable() const
     QList<QStringList> Table{{QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Номер"),
                               QStringLiteral("Вопрос"), QStringLiteral("Задан"), QStringLiteral("Неверно"),
                               QStringLiteral("Доля неверных, %")}};
-    const QString File = CBList->currentData().toString();
+    const QString File = listCombo->currentData().toString();
     for (const TQuestionStats &Q : QuestionStats(FJournal, File))
-        Table << QStringList{CBList->currentText(), File, QString::number(Q.Number), Q.Text, QString::number(Q.Asked),
+        Table << QStringList{listCombo->currentText(), File, QString::number(Q.Number), Q.Text, QString::number(Q.Asked),
                              QString::number(Q.Wrong), QString::number(WrongPercent(Q))};
     return Table;
 }
 
-void ResultsWindow::BtnSaveClick()
+void ResultsWindow::saveTable()
 {
-    const bool Tasks = TabResults->currentWidget() == GridTasks;
-    QString FileName = RunFileDialog(this, SDlg);
+    const bool Tasks = resultTabs->currentWidget() == taskGrid;
+    QString FileName = RunFileDialog(this, saveDialog);
     if (FileName.isEmpty())
         return;
     if (QFileInfo(FileName).suffix().compare(CsvExtension, Qt::CaseInsensitive) != 0)

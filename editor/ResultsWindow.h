@@ -23,23 +23,23 @@ public:
     // folder), when it was played, is the one first shown on the questions tab.
     ResultsWindow(const QString &JournalPath, const QString &CurrentFile, QWidget *parent = nullptr);
 
-    QStackedWidget *PnlPages; // the tables, or the message in their place
-    QLabel *LblMessage;
-    QTabWidget *TabResults;
-    QTableWidget *GridTasks;
-    QComboBox *CBList;
-    QTableWidget *GridQuestions;
-    QLabel *LblNote;          // rows skipped, or only the newest part read
-    QPushButton *BtnSave;
-    QPushButton *BtnClose;
-    FileDialogRequest SDlg;
+    QStackedWidget *pageStack; // the tables, or the message in their place
+    QLabel *messageLabel;
+    QTabWidget *resultTabs;
+    QTableWidget *taskGrid;
+    QComboBox *listCombo;
+    QTableWidget *questionGrid;
+    QLabel *noteLabel;          // rows skipped, or only the newest part read
+    QPushButton *saveButton;
+    QPushButton *closeButton;
+    FileDialogRequest saveDialog;
 
     // The tables as saved: a header row, then the rows as shown.
     QList<QStringList> TasksTable() const;
     QList<QStringList> QuestionsTable() const;
 
-    void CBListChange();
-    void BtnSaveClick();
+    void showChosenList();
+    void saveTable();
 
 private:
     void LoadJournal(const QString &Path, const QString &CurrentFile);

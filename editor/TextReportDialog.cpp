@@ -20,53 +20,53 @@ TextReportDialog::TextReportDialog(const QString &Summary, const QStringList &Li
                                  const QString &Title)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("TextReportForm"));
+    setObjectName(QStringLiteral("TextReportDialog"));
     setWindowTitle(Title);
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setMinimumSize(MinClientWidth, MinClientHeight);
     resize(MinClientWidth, MinClientHeight);
 
-    LblSummary = new QLabel(Summary, this);
-    LblSummary->setObjectName(QStringLiteral("LblSummary"));
-    LblSummary->setWordWrap(true);
-    LblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summaryLabel = new QLabel(Summary, this);
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    MemoReport = new QPlainTextEdit(this);
-    MemoReport->setObjectName(QStringLiteral("MemoReport"));
-    MemoReport->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
-    MemoReport->setReadOnly(true);
+    reportView = new QPlainTextEdit(this);
+    reportView->setObjectName(QStringLiteral("reportView"));
+    reportView->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
+    reportView->setReadOnly(true);
     // Read-only, yet the keyboard selects in it as the mouse does (Ctrl+A, Ctrl+C).
-    MemoReport->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    MemoReport->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MemoReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap
-    MemoReport->setPlainText(Lines.join(u'\n'));
+    reportView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    reportView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    reportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap
+    reportView->setPlainText(Lines.join(u'\n'));
 
-    BtnCopy = new QPushButton(QStringLiteral("Копировать"), this);
-    BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
-    BtnCopy->setToolTip(QStringLiteral("Скопировать все сообщения"));
-    BtnOK = new QPushButton(QStringLiteral("Закрыть"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setDefault(true);
-    for (QPushButton *button : {BtnCopy, BtnOK})
+    copyButton = new QPushButton(QStringLiteral("Копировать"), this);
+    copyButton->setObjectName(QStringLiteral("copyButton"));
+    copyButton->setToolTip(QStringLiteral("Скопировать все сообщения"));
+    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
+    for (QPushButton *button : {copyButton, closeButton})
         button->setMinimumSize(107, 25);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BtnCopy);
+    buttons->addWidget(copyButton);
     buttons->addStretch(1);
-    buttons->addWidget(BtnOK);
+    buttons->addWidget(closeButton);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    column->addWidget(LblSummary);
-    column->addWidget(MemoReport, 1);
+    column->addWidget(summaryLabel);
+    column->addWidget(reportView, 1);
     column->addLayout(buttons);
 
-    connect(BtnCopy, &QPushButton::clicked, this, &TextReportDialog::BtnCopyClick);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    MemoReport->setFocus();
+    connect(copyButton, &QPushButton::clicked, this, &TextReportDialog::copyReport);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    reportView->setFocus();
 }
 
-void TextReportDialog::BtnCopyClick()
+void TextReportDialog::copyReport()
 {
-    QGuiApplication::clipboard()->setText(MemoReport->toPlainText());
+    QGuiApplication::clipboard()->setText(reportView->toPlainText());
 }

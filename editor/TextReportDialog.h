@@ -17,11 +17,11 @@ public:
     TextReportDialog(const QString &Summary, const QStringList &Lines, QWidget *parent = nullptr,
                     const QString &Title = QStringLiteral("Импорт из текста"));
 
-    QLabel *LblSummary;
-    QPlainTextEdit *MemoReport;
-    QPushButton *BtnCopy;
-    QPushButton *BtnOK;
+    QLabel *summaryLabel;
+    QPlainTextEdit *reportView;
+    QPushButton *copyButton;
+    QPushButton *closeButton;
 
     // Puts the whole text on the clipboard.
-    void BtnCopyClick();
+    void copyReport();
 };

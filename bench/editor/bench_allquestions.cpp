@@ -50,7 +50,7 @@ TBigEditor &Editor()
 void PaintAndRead(AllQuestionsDialog &form)
 {
     benchmark::DoNotOptimize(form.grab());
-    while (form.Model->ThumbnailsWaiting() > 0)
+    while (form.questionModel->ThumbnailsWaiting() > 0)
         QCoreApplication::processEvents();
 }
 
@@ -83,7 +83,7 @@ void BM_Scroll(benchmark::State &state)
     AllQuestionsDialog form(*Editor().Main);
     form.show();
     PaintAndRead(form);
-    QScrollBar *bar = form.GridQuestions->verticalScrollBar();
+    QScrollBar *bar = form.questionGrid->verticalScrollBar();
     if (!read) { // every thumbnail read before: only the view's own work is left
         while (bar->value() < bar->maximum()) {
             bar->setValue(bar->value() + bar->pageStep());
@@ -94,7 +94,7 @@ void BM_Scroll(benchmark::State &state)
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         PaintAndRead(form);
     }
-    state.counters["pictures_read"] = form.Model->PicturesRead();
+    state.counters["pictures_read"] = form.questionModel->PicturesRead();
 }
 BENCHMARK(BM_Scroll)->Arg(1)->Arg(0)->ArgName("read")->Unit(benchmark::kMillisecond);
 

@@ -33,9 +33,9 @@ std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
         form->FPicture.fill(QColor(90, 160, 60));
         form->FDefPicture = false;
     }
-    form->EdtQText->setText(QStringLiteral("Сколько будет, если к семи яблокам прибавить ещё пять яблок и "
+    form->questionEdit->setText(QStringLiteral("Сколько будет, если к семи яблокам прибавить ещё пять яблок и "
                                            "потом отдать три яблока соседу?"));
-    form->EdtAwr->setText(QStringLiteral("девять"));
+    form->rightAnswerEdit->setText(QStringLiteral("девять"));
     form->SetWrongAnswers({QString(), QStringLiteral("восемь"), QStringLiteral("десять"),
                            QStringLiteral("двенадцать"), QStringLiteral("пятнадцать")});
     form->show();
@@ -45,11 +45,11 @@ std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
 void BM_Keystroke(benchmark::State &state)
 {
     const auto form = FilledDialog(state.range(0) != 0);
-    const QString base = form->EdtQText->text();
+    const QString base = form->questionEdit->text();
     int n = 0;
     for (auto _ : state) {
-        form->EdtQText->setText(base + QString(++n % 2 ? QStringLiteral(" ") : QString()));
-        benchmark::DoNotOptimize(form->ImgMain->Picture.constBits());
+        form->questionEdit->setText(base + QString(++n % 2 ? QStringLiteral(" ") : QString()));
+        benchmark::DoNotOptimize(form->sceneView->Picture.constBits());
     }
 }
 BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->ArgName("ownPicture")->Unit(benchmark::kMillisecond);
@@ -80,7 +80,7 @@ void BM_SaveCheck(benchmark::State &state)
 {
     const auto form = FilledDialog(false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(form->FormCloseQuery());
+        benchmark::DoNotOptimize(form->checkBeforeSave());
 }
 BENCHMARK(BM_SaveCheck)->Unit(benchmark::kMillisecond);
 

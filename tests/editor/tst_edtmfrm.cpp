@@ -147,10 +147,10 @@ QImage SceneOf(const TVQuery &Q)
 void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &answers)
 {
     auto &form = static_cast<QuestionDialog &>(dialog);
-    form.EdtQText->setText(text);
-    form.EdtAwr->setText(answers.first());
+    form.questionEdit->setText(text);
+    form.rightAnswerEdit->setText(answers.first());
     form.SetWrongAnswers(answers);
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
 }
 
 } // namespace
@@ -222,32 +222,32 @@ std::unique_ptr<EditorWindow> TestEditorWindow::Open()
 
 void TestEditorWindow::CheckCounters(EditorWindow &form, int count, int current)
 {
-    QCOMPARE(form.LblCount->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
-    QCOMPARE(form.LblCurT->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
+    QCOMPARE(form.questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
+    QCOMPARE(form.currentQuestionLabel->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
     QCOMPARE(form.FCurIndex, current);
-    QCOMPARE(form.BBtnShPrev->isEnabled(), current >= 0);
-    QCOMPARE(form.BBtnEdt->isEnabled(), current >= 0);
-    QCOMPARE(form.BBtnDel->isEnabled(), current >= 0);
-    QCOMPARE(form.BBtnPrev->isEnabled(), current > 0);
-    QCOMPARE(form.BBtnNext->isEnabled(), current < count - 1);
-    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current).Text : QString());
+    QCOMPARE(form.previewButton->isEnabled(), current >= 0);
+    QCOMPARE(form.editQuestionButton->isEnabled(), current >= 0);
+    QCOMPARE(form.deleteQuestionButton->isEnabled(), current >= 0);
+    QCOMPARE(form.previousButton->isEnabled(), current > 0);
+    QCOMPARE(form.nextButton->isEnabled(), current < count - 1);
+    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.FQuestions->Items(current).Text : QString());
 }
 
 void TestEditorWindow::startWithEmptyRegistry()
 {
     const auto form = Open();
     QVERIFY(!form->StartRefused());
-    QCOMPARE(form->CBTKind->count(), 0);
-    QCOMPARE(form->CBTKind->currentIndex(), -1);
+    QCOMPARE(form->listCombo->count(), 0);
+    QCOMPARE(form->listCombo->currentIndex(), -1);
     CheckCounters(*form, 0, -1);
-    QVERIFY(form->BBtnNewKind->isEnabled() && form->BBtnImport->isEnabled());
-    QVERIFY(form->LblHelp->isEnabled() && form->LblAbout->isEnabled());
-    QVERIFY(!form->BBtnExport->isEnabled() && !form->BBtnDelKind->isEnabled());
-    QVERIFY(!form->BBtnCmt->isEnabled() && !form->BBtnAdd->isEnabled());
+    QVERIFY(form->newListButton->isEnabled() && form->importButton->isEnabled());
+    QVERIFY(form->helpLink->isEnabled() && form->aboutLink->isEnabled());
+    QVERIFY(!form->exportButton->isEnabled() && !form->deleteListButton->isEnabled());
+    QVERIFY(!form->commentButton->isEnabled() && !form->addQuestionButton->isEnabled());
     QVERIFY(QFile::exists(FStore->DataFolder() + QLatin1String(FileListName)));
     QVERIFY(FMessages->Texts().isEmpty());
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-empty"));
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-empty"));
 }
 
 void TestEditorWindow::startWithLists()
@@ -256,15 +256,15 @@ void TestEditorWindow::startWithLists()
     AddList(QStringLiteral("Пустой"), 0); // lists without questions stay registered
     AddList(QStringLiteral("Сложение"), 1);
     const auto form = Open();
-    QCOMPARE(form->CBTKind->count(), 3);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
-    QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Пустой"));
-    QCOMPARE(form->CBTKind->itemText(2), QStringLiteral("Сложение"));
-    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    QCOMPARE(form->listCombo->count(), 3);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Пустой"));
+    QCOMPARE(form->listCombo->itemText(2), QStringLiteral("Сложение"));
+    QCOMPARE(form->listCombo->currentIndex(), 0);
     CheckCounters(*form, 3, 0);
-    QVERIFY(form->BBtnExport->isEnabled() && form->BBtnDelKind->isEnabled());
-    QVERIFY(form->BBtnCmt->isEnabled() && form->BBtnAdd->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-list"));
+    QVERIFY(form->exportButton->isEnabled() && form->deleteListButton->isEnabled());
+    QVERIFY(form->commentButton->isEnabled() && form->addQuestionButton->isEnabled());
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-list"));
 }
 
 void TestEditorWindow::startRefused_data()
@@ -289,7 +289,7 @@ void TestEditorWindow::startRefused()
         EditorWindow form(*FStore);
         QVERIFY(form.StartRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
-        QCOMPARE(form.CBTKind->count(), 0);
+        QCOMPARE(form.listCombo->count(), 0);
     }
     held.reset();
     QVERIFY(!MutexExists(heldMutex));
@@ -312,12 +312,12 @@ void TestEditorWindow::captionsShowWhole()
     const auto form = Open();
     // The original 526x410 client area, and below it the strip of the teacher's tools.
     QCOMPARE(form->size(), QSize(526, 448));
-    QCOMPARE(form->PnlTools->geometry(), QRect(0, 410, 526, 38));
+    QCOMPARE(form->toolStrip->geometry(), QRect(0, 410, 526, 38));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QCOMPARE(form->windowTitle(), QStringLiteral("Редактор вопросов"));
-    QCOMPARE(form->BBtnNewKind->toolTip(), QStringLiteral("Создать новый список вопросов"));
-    QCOMPARE(form->BBtnDelKind->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
-    QVERIFY(!form->BBtnNewKind->icon().isNull());
+    QCOMPARE(form->newListButton->toolTip(), QStringLiteral("Создать новый список вопросов"));
+    QCOMPARE(form->deleteListButton->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
+    QVERIFY(!form->newListButton->icon().isNull());
     const QStringList clipped = ClippedCaptions(form.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
 }
@@ -328,7 +328,7 @@ void TestEditorWindow::openListIsWhite()
     AddList(QStringLiteral("Сложение"), 1);
     AddList(QStringLiteral("Вычитание"), 1);
     const auto form = Open();
-    QComboBox *list = form->CBTKind;
+    QComboBox *list = form->listCombo;
     list->showPopup();
     QAbstractItemView *view = list->view();
     QTRY_VERIFY(view->isVisible());
@@ -346,18 +346,18 @@ void TestEditorWindow::walkingAndSelecting()
     AddList(QStringLiteral("Первый"), 3);
     AddList(QStringLiteral("Второй"), 2);
     const auto form = Open();
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     CheckCounters(*form, 3, 1);
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     CheckCounters(*form, 3, 2); // "Следующий" now disabled: no wrap-around
-    QTest::mouseClick(form->BBtnPrev, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnPrev, Qt::LeftButton);
+    QTest::mouseClick(form->previousButton, Qt::LeftButton);
+    QTest::mouseClick(form->previousButton, Qt::LeftButton);
     CheckCounters(*form, 3, 0);
 
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
     CheckCounters(*form, 2, 0);
-    QCOMPARE(form->MemoTsk->toPlainText(), TextOf(1));
+    QCOMPARE(form->questionView->toPlainText(), TextOf(1));
 }
 
 void TestEditorWindow::createList()
@@ -368,24 +368,24 @@ void TestEditorWindow::createList()
     const QString comment = QString(240, QLatin1Char('c')) + QStringLiteral("\r\n") + QString(20, QLatin1Char('d'));
     FActions << [&](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
-        QTest::keyClicks(dlg.EdtKind, QString()); // focus only
-        TypeText(dlg.EdtKind, name);
-        dlg.MemoCmt->setFocus();
-        TypeText(dlg.MemoCmt, QString(240, QLatin1Char('c')));
-        QTest::keyClick(dlg.MemoCmt, Qt::Key_Return);
-        TypeText(dlg.MemoCmt, QString(20, QLatin1Char('d')));
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        QTest::keyClicks(dlg.nameEdit, QString()); // focus only
+        TypeText(dlg.nameEdit, name);
+        dlg.commentEdit->setFocus();
+        TypeText(dlg.commentEdit, QString(240, QLatin1Char('c')));
+        QTest::keyClick(dlg.commentEdit, Qt::Key_Return);
+        TypeText(dlg.commentEdit, QString(20, QLatin1Char('d')));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"NewListDialog"});
-    QCOMPARE(form->CBTKind->count(), 2);
-    QCOMPARE(form->CBTKind->currentIndex(), 1);
+    QCOMPARE(form->listCombo->count(), 2);
+    QCOMPARE(form->listCombo->currentIndex(), 1);
     CheckCounters(*form, 0, -1);
-    QVERIFY(form->BBtnAdd->isEnabled() && form->BBtnDelKind->isEnabled());
+    QVERIFY(form->addQuestionButton->isEnabled() && form->deleteListButton->isEnabled());
     const TListInfo stored = FStore->FileList().last().Info;
     QCOMPARE(stored.Name, name.left(50));
     QCOMPARE(stored.Comment, comment.left(250));
-    QCOMPARE(form->CBTKind->itemText(1), name.left(50));
+    QCOMPARE(form->listCombo->itemText(1), name.left(50));
     TListInfo inFile;
     ReadListInfo(FStore->FileList().last().FileName, inFile);
     QCOMPARE(inFile.Comment, comment.left(250));
@@ -398,11 +398,11 @@ void TestEditorWindow::createListCancelled()
     const auto form = Open();
     const QByteArray registry = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
     FActions << [](QDialog &dialog) {
-        TypeText(static_cast<NewListDialog &>(dialog).EdtKind, QStringLiteral("Новый"));
+        TypeText(static_cast<NewListDialog &>(dialog).nameEdit, QStringLiteral("Новый"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
-    QCOMPARE(form->CBTKind->count(), 1);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
+    QCOMPARE(form->listCombo->count(), 1);
     QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registry);
     CheckCounters(*form, 2, 0);
 }
@@ -412,33 +412,33 @@ void TestEditorWindow::deleteList()
     AddList(QStringLiteral("Первый"), 1);
     AddList(QStringLiteral("Второй"), 2);
     const auto form = Open();
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
     const QString second = FStore->FileList()[1].FileName;
     const QString question = QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём "
                                             "вопросами.\r\nВы действительно хотите удалить этот список вопросов?");
 
     FMessages->Answers << false;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{question});
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
     QVERIFY(QFile::exists(second));
-    QCOMPARE(form->CBTKind->count(), 2);
+    QCOMPARE(form->listCombo->count(), 2);
     CheckCounters(*form, 2, 0);
 
     FMessages->Clear();
     FMessages->Answers << true;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(second));
-    QCOMPARE(form->CBTKind->count(), 1);
-    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    QCOMPARE(form->listCombo->count(), 1);
+    QCOMPARE(form->listCombo->currentIndex(), 0);
     CheckCounters(*form, 1, 0);
 
     FMessages->Answers << true;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
-    QCOMPARE(form->CBTKind->currentIndex(), -1);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
+    QCOMPARE(form->listCombo->currentIndex(), -1);
     CheckCounters(*form, 0, -1);
-    QVERIFY(!form->BBtnAdd->isEnabled() && !form->BBtnDelKind->isEnabled());
+    QVERIFY(!form->addQuestionButton->isEnabled() && !form->deleteListButton->isEnabled());
 }
 
 void TestEditorWindow::comment()
@@ -447,12 +447,12 @@ void TestEditorWindow::comment()
     AddList(QStringLiteral("Без комментария"), 1);
     const auto form = Open();
     QStringList shown;
-    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).MemoCmt->Text(); };
+    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).commentView->Text(); };
     FActions << read << read;
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
     QCOMPARE(shown, (QStringList{QStringLiteral("Для 2 класса.\r\nСоставила М. И."), QString()}));
 }
 
@@ -494,46 +494,46 @@ void TestEditorWindow::changeListInfo()
     AddList(QStringLiteral("Первый список"), 1, QStringLiteral("Первый."));
     AddList(QStringLiteral("Второй список"), 2, QStringLiteral("Старый комментарий."));
     const auto form = Open();
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     const QByteArray before = Bytes(FStore->FileList()[1].FileName);
     QString viewerAfter;
     FActions << [&](QDialog &dialog) {
         auto &viewer = static_cast<ListCommentDialog &>(dialog);
-        QCOMPARE(viewer.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
-        SaveScreenshot(&viewer, QStringLiteral("KndCmForm-with-change-button"));
+        QCOMPARE(viewer.commentView->Text(), QStringLiteral("Старый комментарий."));
+        SaveScreenshot(&viewer, QStringLiteral("ListCommentDialog-with-change-button"));
         QCOMPARE(ClippedCaptions(&viewer), QStringList());
-        QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
-        viewerAfter = viewer.MemoCmt->Text();
+        QTest::mouseClick(viewer.editButton, Qt::LeftButton);
+        viewerAfter = viewer.commentView->Text();
         QTest::keyClick(&viewer, Qt::Key_Escape);
     };
     FActions << [&](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Изменение списка вопросов"));
-        QCOMPARE(dlg.BtnOK->text(), QStringLiteral("Сохранить"));
-        QCOMPARE(dlg.EdtKind->text(), QStringLiteral("Второй список"));
-        QCOMPARE(dlg.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
-        QVERIFY(dlg.BtnOK->isEnabled());
-        SaveScreenshot(&dlg, QStringLiteral("NKindForm-change"));
+        QCOMPARE(dlg.saveButton->text(), QStringLiteral("Сохранить"));
+        QCOMPARE(dlg.nameEdit->text(), QStringLiteral("Второй список"));
+        QCOMPARE(dlg.commentEdit->Text(), QStringLiteral("Старый комментарий."));
+        QVERIFY(dlg.saveButton->isEnabled());
+        SaveScreenshot(&dlg, QStringLiteral("NewListDialog-change"));
         QCOMPARE(ClippedCaptions(&dlg), QStringList());
-        dlg.EdtKind->clear();
-        TypeText(dlg.EdtKind, name);
-        dlg.MemoCmt->SetText(comment);
+        dlg.nameEdit->clear();
+        TypeText(dlg.nameEdit, name);
+        dlg.commentEdit->SetText(comment);
         if (TInfoEnd(end) == TInfoEnd::Escape) {
             QTest::keyClick(&dlg, Qt::Key_Escape);
             return;
         }
-        QCOMPARE(dlg.BtnOK->isEnabled(), TInfoEnd(end) == TInfoEnd::Saved);
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        QCOMPARE(dlg.saveButton->isEnabled(), TInfoEnd(end) == TInfoEnd::Saved);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
         QCOMPARE(dlg.isVisible(), TInfoEnd(end) != TInfoEnd::Saved);
     };
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
     QVERIFY(FActions.isEmpty());
     QCOMPARE(viewerAfter, kept);
-    QCOMPARE(form->CBTKind->itemText(1), listed);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Первый список"));
-    QCOMPARE(form->CBTKind->currentIndex(), 1);
+    QCOMPARE(form->listCombo->itemText(1), listed);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Первый список"));
+    QCOMPARE(form->listCombo->currentIndex(), 1);
     CheckCounters(*form, 2, 1); // the list was not loaded again
     TListInfo info;
     ReadListInfo(FStore->FileList()[1].FileName, info);
@@ -556,20 +556,20 @@ void TestEditorWindow::changeListInfoFails()
     FActions << [&](QDialog &dialog) {
         auto &viewer = static_cast<ListCommentDialog &>(dialog);
         SafeWriteFaults().FailRename = true;
-        QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
+        QTest::mouseClick(viewer.editButton, Qt::LeftButton);
         SafeWriteFaults() = TSafeWriteFaults();
-        viewerAfter = viewer.MemoCmt->Text();
+        viewerAfter = viewer.commentView->Text();
     };
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
-        dlg.EdtKind->setText(QStringLiteral("Новое"));
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        dlg.nameEdit->setText(QStringLiteral("Новое"));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts().size(), 1);
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
     QCOMPARE(viewerAfter, QStringLiteral("Комментарий."));
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Список"));
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Список"));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
     QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
 }
@@ -581,11 +581,11 @@ void TestEditorWindow::addQuestion()
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         QVERIFY(dlg.FDefPicture);
-        QVERIFY(dlg.EdtQText->text().isEmpty());
+        QVERIFY(dlg.questionEdit->text().isEmpty());
         QCOMPARE(dlg.WrongAnswerCount(), 0);
         SaveQuestionAs(dialog, QStringLiteral("Новый | вопрос"), {"да", "нет", "может быть"});
     };
-    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     CheckCounters(*form, 3, 2);
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 2, stored);
@@ -605,10 +605,10 @@ void TestEditorWindow::addQuestionWithPicture()
     WriteFile(FChosenFile, MakeJpeg(green));
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        QTest::mouseClick(dlg.BtnIBrowse, Qt::LeftButton);
+        QTest::mouseClick(dlg.choosePictureButton, Qt::LeftButton);
         SaveQuestionAs(dialog, QStringLiteral("Какого цвета трава?"), {"зелёного", "синего"});
     };
-    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     CheckCounters(*form, 1, 0);
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
@@ -633,22 +633,22 @@ void TestEditorWindow::changeQuestion()
         FStore->SaveQuestions(0, questions);
     }
     const auto form = Open();
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        QCOMPARE(dlg.EdtQText->text(), TextOf(2));
+        QCOMPARE(dlg.questionEdit->text(), TextOf(2));
         QCOMPARE(dlg.GetAnswers(), (QStringList{"a", "b", "c", "d"}));
         QVERIFY(!dlg.FDefPicture);
-        QVERIFY(dlg.BtnDfBmp->isEnabled());
+        QVERIFY(dlg.clearPictureButton->isEnabled());
         QCOMPARE(dlg.FPicture.size(), QSize(120, 80));
-        QCOMPARE(dlg.Img->Picture.pixel(100, 125), qRgb(200, 10, 10));
-        dlg.EdtQText->setText(QStringLiteral("Изменённый вопрос"));
-        QTest::mouseClick(dlg.BitBtnDec, Qt::LeftButton);
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        QCOMPARE(dlg.thumbnailView->Picture.pixel(100, 125), qRgb(200, 10, 10));
+        dlg.questionEdit->setText(QStringLiteral("Изменённый вопрос"));
+        QTest::mouseClick(dlg.removeWrongAnswerButton, Qt::LeftButton);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     CheckCounters(*form, 3, 1);
-    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Изменённый вопрос"));
+    QCOMPARE(form->questionView->toPlainText(), QStringLiteral("Изменённый вопрос"));
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 1, stored);
     QCOMPARE(stored.Text, QStringLiteral("Изменённый вопрос"));
@@ -673,10 +673,10 @@ void TestEditorWindow::backToStandardPicture()
     const auto form = Open();
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        QTest::mouseClick(dlg.BtnDfBmp, Qt::LeftButton);
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        QTest::mouseClick(dlg.clearPictureButton, Qt::LeftButton);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
@@ -690,15 +690,15 @@ void TestEditorWindow::cancelStoresNothing()
     const QByteArray before = Bytes(FStore->FileList()[0].FileName);
     const TAction changeAndCancel = [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
-        dlg.EdtAwr->setText(QStringLiteral("другой ответ"));
-        dlg.BitBtnIncClick();
-        QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
+        dlg.questionEdit->setText(QStringLiteral("Другой текст"));
+        dlg.rightAnswerEdit->setText(QStringLiteral("другой ответ"));
+        dlg.addEmptyWrongAnswer();
+        QTest::mouseClick(dlg.cancelButton, Qt::LeftButton);
     };
     FActions << changeAndCancel << changeAndCancel;
     FMessages->Choices << TMsgChoice::No << TMsgChoice::No;
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
+    QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
     QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
@@ -713,16 +713,16 @@ void TestEditorWindow::escapeAfterChangesSaves()
     const auto form = Open();
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
+        dlg.questionEdit->setText(QStringLiteral("Другой текст"));
         QTest::keyClick(&dlg, Qt::Key_Escape);
     };
     FMessages->Choices << TMsgChoice::Yes;
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Сохранить изменения?")});
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QCOMPARE(stored.Text, QStringLiteral("Другой текст"));
-    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Другой текст"));
+    QCOMPARE(form->questionView->toPlainText(), QStringLiteral("Другой текст"));
 }
 
 void TestEditorWindow::deleteQuestion_data()
@@ -746,11 +746,11 @@ void TestEditorWindow::deleteQuestion()
     AddList(QStringLiteral("Список"), count);
     const auto form = Open();
     for (int i = 0; i < current; ++i)
-        form->BBtnNextClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+        form->showNextQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     QVERIFY(FMessages->Texts().isEmpty()); // no question asked
     CheckCounters(*form, count - 1, after);
-    QCOMPARE(form->MemoTsk->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
+    QCOMPARE(form->questionView->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
     QCOMPARE(FStore->GetQuestionCount(0), count - 1);
 }
 
@@ -786,7 +786,7 @@ void TestEditorWindow::storeFailures()
     QFETCH(QStringList, currentAnswers);
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->BBtnNextClick();
+    form->showNextQuestion();
     const QString path = FStore->FileList()[0].FileName;
     if (fileRemoved)
         QVERIFY(QFile::remove(path));
@@ -795,12 +795,12 @@ void TestEditorWindow::storeFailures()
     const QByteArray before = Bytes(path);
     if (operation == QLatin1String("add")) {
         FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Третий?"), {"да", "нет"}); };
-        QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+        QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     } else if (operation == QLatin1String("change")) {
         FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"}); };
-        QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+        QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     } else {
-        QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+        QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     }
     // The failure is told once, and the file is as it was.
     QCOMPARE(FMessages->Messages.size(), 1);
@@ -822,14 +822,14 @@ void TestEditorWindow::damagedListFile()
     const QString path = FStore->FileList()[1].FileName;
     const QByteArray whole = Bytes(path);
     WriteFile(path, whole.left(whole.size() - 30));
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
     QCOMPARE(FMessages->Messages.size(), 1);
     QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(path)));
     CheckCounters(*form, 0, -1);
-    QVERIFY(form->BBtnAdd->isEnabled()); // the window goes on
-    form->CBTKind->setCurrentIndex(0);
-    Q_EMIT form->CBTKind->activated(0);
+    QVERIFY(form->addQuestionButton->isEnabled()); // the window goes on
+    form->listCombo->setCurrentIndex(0);
+    Q_EMIT form->listCombo->activated(0);
     CheckCounters(*form, 1, 0);
 }
 
@@ -867,20 +867,20 @@ void TestEditorWindow::import()
     WriteFile(received, whole.chopped(cutBytes));
     QFile::remove(FStore->FileList()[1].FileName);
     const auto form = Open();
-    QCOMPARE(form->CBTKind->count(), 1);
+    QCOMPARE(form->listCombo->count(), 1);
     const QStringList dataFolderBefore = QDir(FStore->DataFolder()).entryList(QDir::Files);
     FChosenFile = name.isEmpty() ? QString() : received;
-    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QTest::mouseClick(form->importButton, Qt::LeftButton);
     const qint32 indexPos = qFromLittleEndian<qint32>(whole.constData() + IndexPosOffset);
     messages.replaceInStrings(QStringLiteral("~"), QDir::toNativeSeparators(received))
         .replaceInStrings(QStringLiteral("@"), QString::number(indexPos));
     QCOMPARE(FMessages->Texts(), messages);
-    QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
+    QCOMPARE(form->listCombo->count(), imported ? 2 : 1);
     if (!imported) // nothing copied, nothing registered
         QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), dataFolderBefore);
     if (imported) {
-        QCOMPARE(form->CBTKind->currentIndex(), 1);
-        QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Чужой"));
+        QCOMPARE(form->listCombo->currentIndex(), 1);
+        QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Чужой"));
         CheckCounters(*form, 2, 0);
         QVERIFY(QFile::exists(received)); // the received file stays as it was
     }
@@ -914,14 +914,14 @@ void TestEditorWindow::importNameTwice()
     FStore->DeleteList(sent);
     const auto form = Open();
     FChosenFile = file;
-    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QTest::mouseClick(form->importButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
-    QCOMPARE(form->CBTKind->count(), 3);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
-    QCOMPARE(form->CBTKind->itemText(2), received);
-    QCOMPARE(form->CBTKind->currentIndex(), 2);
+    QCOMPARE(form->listCombo->count(), 3);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->listCombo->itemText(2), received);
+    QCOMPARE(form->listCombo->currentIndex(), 2);
     CheckCounters(*form, 2, 0);
 }
 
@@ -958,7 +958,7 @@ void TestEditorWindow::exportList()
                   : chosen.isEmpty()           ? QString()
                                                : outside + chosen;
     FMessages->Answers << replace;
-    QTest::mouseClick(form->BBtnExport, Qt::LeftButton);
+    QTest::mouseClick(form->exportButton, Qt::LeftButton);
     QCOMPARE(FMessages->Messages.size(), messages);
     if (existsBefore)
         QCOMPARE(FMessages->Texts().first(), QStringLiteral("Файл ") + QDir::toNativeSeparators(outside)
@@ -996,10 +996,10 @@ void TestEditorWindow::exportSuggestsTheListsName()
         return QString(); // cancelled
     });
     const auto restore = qScopeGuard([&old] { SetFileDialogHandler(old); });
-    QTest::mouseClick(form->BBtnExport, Qt::LeftButton);
+    QTest::mouseClick(form->exportButton, Qt::LeftButton);
     QCOMPARE(offered, suggested);
     QVERIFY(FMessages->Texts().isEmpty());
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(form.get(), form->SDlg);
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(form.get(), form->exportDialog);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
 }
 
@@ -1016,13 +1016,13 @@ void TestEditorWindow::noDataFolder()
     QVERIFY(QDir::setCurrent(currentFolder));
     const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(oldCurrent); });
     FChosenFile = FDir->filePath(QStringLiteral("any.vqe"));
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
+    QTest::mouseClick(form->importButton, Qt::LeftButton);
     QVERIFY(FDialogsShown.isEmpty());
     QCOMPARE(FMessages->Texts(),
              (QStringList{QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя."),
                           QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
-    QCOMPARE(form->CBTKind->count(), 0);
+    QCOMPARE(form->listCombo->count(), 0);
     QCOMPARE(QDir(currentFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -1056,23 +1056,23 @@ void TestEditorWindow::registryNotSaved()
     if (operation == "create") {
         FActions << [](QDialog &dialog) {
             auto &dlg = static_cast<NewListDialog &>(dialog);
-            TypeText(dlg.EdtKind, QStringLiteral("Новый"));
-            QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+            TypeText(dlg.nameEdit, QStringLiteral("Новый"));
+            QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
         };
-        QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+        QTest::mouseClick(form->newListButton, Qt::LeftButton);
     } else if (operation == "import") {
         FChosenFile = received;
-        QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+        QTest::mouseClick(form->importButton, Qt::LeftButton);
     } else {
         FMessages->Answers << true;
         expected << QStringLiteral("Текущий список «Первый» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                    "Вы действительно хотите удалить этот список вопросов?");
-        QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+        QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     }
     expected << QStringLiteral("Невозможно сохранить список файлов редактора.");
     QCOMPARE(FMessages->Texts(), expected);
-    QCOMPARE(form->CBTKind->count(), lists);
-    QCOMPARE(form->CBTKind->currentIndex(), operation == "delete" ? 0 : lists - 1);
+    QCOMPARE(form->listCombo->count(), lists);
+    QCOMPARE(form->listCombo->currentIndex(), operation == "delete" ? 0 : lists - 1);
 }
 
 // Lists that the start leaves out are told of in the order the refresh meets them.
@@ -1086,18 +1086,18 @@ void TestEditorWindow::startWarnsOfBadLists()
     const QString warning = QStringLiteral("Файл ") + bad
         + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
     QCOMPARE(FMessages->Texts(), (QStringList{warning, warning})); // loading and scanning
-    QCOMPARE(form->CBTKind->count(), 1);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Хороший"));
+    QCOMPARE(form->listCombo->count(), 1);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Хороший"));
 }
 
 void TestEditorWindow::previewAnswerOrder()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->BBtnNextClick();
+    form->showNextQuestion();
     QImage shown;
-    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).ImgMain->Picture; };
-    QTest::mouseClick(form->BBtnShPrev, Qt::LeftButton);
+    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->Picture; };
+    QTest::mouseClick(form->previewButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"PreviewWindow"});
     TVQuery Q;
     Q.Text = TextOf(2);
@@ -1126,12 +1126,12 @@ void TestEditorWindow::keys()
     QFETCH(QString, opened);
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->CBTKind->setFocus();
-    QTest::keyClick(form->CBTKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    form->listCombo->setFocus();
+    QTest::keyClick(form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(FDialogsShown, opened.isEmpty() ? QStringList() : QStringList{opened});
     FDialogsShown.clear();
     if (!opened.isEmpty()) { // the links open the same windows
-        QTest::mouseClick(opened == QLatin1String("EditorHelpDialog") ? form->LblHelp : form->LblAbout, Qt::LeftButton);
+        QTest::mouseClick(opened == QLatin1String("EditorHelpDialog") ? form->helpLink : form->aboutLink, Qt::LeftButton);
         QCOMPARE(FDialogsShown, QStringList{opened});
     }
 }
@@ -1164,7 +1164,7 @@ void PressIn(AllQuestionsDialog &all, QPushButton *button, Qt::Key key, Qt::Keyb
 {
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
-    QTest::keyClick(all.GridQuestions, key, modifiers);
+    QTest::keyClick(all.questionGrid, key, modifiers);
     QTRY_VERIFY(clicked);
     QObject::disconnect(c);
 }
@@ -1191,28 +1191,28 @@ void TestEditorWindow::undoDelete()
     const QString path = FStore->FileList()[index].FileName;
     const QByteArray before = Bytes(path);
     const auto form = Open();
-    QVERIFY(!form->BBtnUndo->isEnabled());
-    QCOMPARE(form->BBtnUndo->text(), QStringLiteral("Вернуть"));
-    QCOMPARE(form->BBtnUndo->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
+    QVERIFY(!form->undoButton->isEnabled());
+    QCOMPARE(form->undoButton->text(), QStringLiteral("Вернуть"));
+    QCOMPARE(form->undoButton->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
     for (int i = 0; i < current; ++i)
-        form->BBtnNextClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    QVERIFY(form->BBtnUndo->isEnabled());
-    form->BBtnNextClick(); // another question current: the deleted one still comes back to its place
+        form->showNextQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    QVERIFY(form->undoButton->isEnabled());
+    form->showNextQuestion(); // another question current: the deleted one still comes back to its place
     if (form->FCurIndex > 0)
-        form->BBtnPrevClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton); // and a second one
+        form->showPreviousQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton); // and a second one
     QCOMPARE(FStore->GetQuestionCount(index), 3);
 
     Activate(form.get());
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(FStore->GetQuestionCount(index), 4); // a shortcut clicks its button a moment later
-    QVERIFY(form->BBtnUndo->isEnabled());
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    QVERIFY(form->undoButton->isEnabled());
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QCOMPARE(Bytes(path), before);
-    QVERIFY(!form->BBtnUndo->isEnabled());
+    QVERIFY(!form->undoButton->isEnabled());
     CheckCounters(*form, 5, current);
-    QCOMPARE(form->MemoTsk->toPlainText(), TextOf(current + 1));
+    QCOMPARE(form->questionView->toPlainText(), TextOf(current + 1));
     TVQuery Q;
     form->FQuestions->ReadQuestion(current, Q);
     QCOMPARE(Q.DefPicture, current < 2);
@@ -1230,41 +1230,41 @@ void TestEditorWindow::undoPerList()
     const QByteArray firstBefore = Bytes(first);
     const QByteArray secondBefore = Bytes(second);
     const auto form = Open();
-    form->BBtnNextClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QVERIFY(!form->BBtnUndo->isEnabled()); // nothing was deleted from this one
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    form->CBTKind->setCurrentIndex(0);
-    Q_EMIT form->CBTKind->activated(0);
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    form->showNextQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QVERIFY(!form->undoButton->isEnabled()); // nothing was deleted from this one
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(0);
+    Q_EMIT form->listCombo->activated(0);
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QCOMPARE(Bytes(first), firstBefore);
     CheckCounters(*form, 3, 1);
-    QVERIFY(!form->BBtnUndo->isEnabled());
+    QVERIFY(!form->undoButton->isEnabled());
     QCOMPARE(FStore->GetQuestionCount(1), 1);
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QCOMPARE(Bytes(second), secondBefore);
 
     // A deleted list takes its deleted questions with it: a new list in its file starts with none.
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     FMessages->Answers << true;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts().last(),
              QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                             "Вы действительно хотите удалить этот список вопросов?"));
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
-        TypeText(dlg.EdtKind, QStringLiteral("Новый"));
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        TypeText(dlg.nameEdit, QStringLiteral("Новый"));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
     QCOMPARE(FStore->FileList()[1].FileName, second);
-    QVERIFY(!form->BBtnUndo->isEnabled());
+    QVERIFY(!form->undoButton->isEnabled());
 }
 
 void TestEditorWindow::allQuestionsShowsTheList()
@@ -1272,14 +1272,14 @@ void TestEditorWindow::allQuestionsShowsTheList()
     const int index = AddList(QStringLiteral("Сложение"), 2);
     AddPictured(index, 3);
     const auto form = Open();
-    QVERIFY(form->BBtnAll->isEnabled());
-    QCOMPARE(form->BBtnAll->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
-    form->BBtnNextClick();
+    QVERIFY(form->allQuestionsButton->isEnabled());
+    QCOMPARE(form->allQuestionsButton->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
+    form->showNextQuestion();
     bool checked = false;
     FActions << [&](QDialog &dialog) {
         AllQuestionsDialog &all = AllOf(dialog);
         QCOMPARE(all.windowTitle(), QStringLiteral("Все вопросы — Сложение"));
-        QAbstractItemModel *model = all.GridQuestions->model();
+        QAbstractItemModel *model = all.questionGrid->model();
         QCOMPARE(model->rowCount(), 3);
         QStringList headers;
         for (int c = 0; c < model->columnCount(); ++c)
@@ -1292,10 +1292,10 @@ void TestEditorWindow::allQuestionsShowsTheList()
         QCOMPARE(all.SelectedRows(), QList<int>{1}); // the main window's current question
         for (QPushButton *button : all.findChildren<QPushButton *>())
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
-        QTRY_VERIFY(all.Model->HasThumbnail(2));
+        QTRY_VERIFY(all.questionModel->HasThumbnail(2));
         const QStringList clipped = ClippedCaptions(&all);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
-        SaveScreenshot(&all, QStringLiteral("AllQForm"));
+        SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog"));
         all.SelectRows({2}, 2);
         checked = true;
     };
@@ -1304,7 +1304,7 @@ void TestEditorWindow::allQuestionsShowsTheList()
     QTRY_VERIFY(checked);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     CheckCounters(*form, 3, 2); // the main window goes on at the table's question
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-strip"));
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-strip"));
 }
 
 // A double click opens the question dialog for that question; the change is stored
@@ -1316,7 +1316,7 @@ void TestEditorWindow::allQuestionsEdits()
     QString shownText;
     FActions << [&](QDialog &dialog) {
         AllQuestionsDialog &all = AllOf(dialog);
-        QTableView *grid = all.GridQuestions;
+        QTableView *grid = all.questionGrid;
         const QRect cell = grid->visualRect(grid->model()->index(2, 1));
         // A double click as the system gives it: a click, then the second press.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -1327,11 +1327,11 @@ void TestEditorWindow::allQuestionsEdits()
         QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
     };
     FActions << [&](QDialog &dialog) {
-        shownText = static_cast<QuestionDialog &>(dialog).EdtQText->text();
+        shownText = static_cast<QuestionDialog &>(dialog).questionEdit->text();
         SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
     };
-    FActions << [&](QDialog &dialog) { shownText += static_cast<QuestionDialog &>(dialog).EdtQText->text(); };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    FActions << [&](QDialog &dialog) { shownText += static_cast<QuestionDialog &>(dialog).questionEdit->text(); };
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, (QStringList{"AllQuestionsDialog", "QuestionDialog", "QuestionDialog"}));
     QCOMPARE(shownText, TextOf(3) + TextOf(1));
     QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), QStringLiteral("Другой?")}));
@@ -1350,36 +1350,36 @@ void TestEditorWindow::allQuestionsMovesCopiesDeletes()
         AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
         all.SelectRows({0, 1}, 1);
-        QVERIFY(!all.BtnUp->isEnabled() && all.BtnDown->isEnabled() && !all.BtnCopy->isEnabled());
-        PressIn(all, all.BtnDown, Qt::Key_Down, Qt::ControlModifier);
+        QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && !all.copyButton->isEnabled());
+        PressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(3), TextOf(1), TextOf(2), TextOf(4)}));
         QCOMPARE(all.SelectedRows(), (QList<int>{1, 2}));
         QCOMPARE(all.CurrentRow(), 2);
-        PressIn(all, all.BtnUp, Qt::Key_Up, Qt::ControlModifier);
+        PressIn(all, all.moveUpButton, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(Bytes(path), before);
 
         all.SelectRows({2}, 2);
-        PressIn(all, all.BtnCopy, Qt::Key_D, Qt::ControlModifier);
+        PressIn(all, all.copyButton, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
         QCOMPARE(all.SelectedRows(), QList<int>{3});
-        PressIn(all, all.BtnDelete, Qt::Key_Delete);
+        PressIn(all, all.deleteButton, Qt::Key_Delete);
         QCOMPARE(Bytes(path), before);
 
         all.SelectRows({0, 2, 3}, 0);
-        PressIn(all, all.BtnDelete, Qt::Key_Delete);
+        PressIn(all, all.deleteButton, Qt::Key_Delete);
         QCOMPARE(TextsOf(*FStore, 0), QStringList{TextOf(2)});
-        QCOMPARE(all.GridQuestions->model()->rowCount(), 1);
-        QVERIFY(all.BtnUndo->isEnabled());
+        QCOMPARE(all.questionGrid->model()->rowCount(), 1);
+        QVERIFY(all.undoButton->isEnabled());
         for (int i = 0; i < 3; ++i)
-            PressIn(all, all.BtnUndo, Qt::Key_Z, Qt::ControlModifier);
+            PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Bytes(path), before);
-        QCOMPARE(all.GridQuestions->model()->rowCount(), 4);
+        QCOMPARE(all.questionGrid->model()->rowCount(), 4);
         QCOMPARE(all.SelectedRows(), QList<int>{3}); // the last one brought back
-        PressIn(all, all.BtnUndo, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
+        PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
-        QVERIFY(!all.BtnUndo->isEnabled());
+        QVERIFY(!all.undoButton->isEnabled());
     };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     QVERIFY(FMessages->Texts().isEmpty());
     CheckCounters(*form, 5, 3);
@@ -1411,12 +1411,12 @@ void TestEditorWindow::allQuestionsQuickPresses()
         Activate(&all);
         all.SelectRows({from}, from);
         for (int i = 0; i < Presses; ++i)
-            QTest::keyClick(all.GridQuestions, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
+            QTest::keyClick(all.questionGrid, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
         QTRY_COMPARE(TextsOf(*FStore, index).indexOf(TextOf(from + 1)), to);
         QCOMPARE(all.SelectedRows(), QList<int>{to});
         QCOMPARE(all.CurrentRow(), to);
     };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     QCOMPARE(TextsOf(*FStore, index).size(), Count);
     QVERIFY(FMessages->Texts().isEmpty());
@@ -1432,20 +1432,20 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
         AllQuestionsDialog &all = AllOf(dialog);
-        QTableView *grid = all.GridQuestions;
-        QTRY_VERIFY(all.Model->HasThumbnail(0));
+        QTableView *grid = all.questionGrid;
+        QTRY_VERIFY(all.questionModel->HasThumbnail(0));
         const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
         QVERIFY(shown > 3 && shown < Count / 2);
-        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
-        QVERIFY2(all.Model->PicturesRead() <= shown + 1, qPrintable(QString::number(all.Model->PicturesRead())));
-        QVERIFY(!all.Model->HasThumbnail(Count - 1));
+        QTRY_COMPARE(all.questionModel->ThumbnailsWaiting(), 0);
+        QVERIFY2(all.questionModel->PicturesRead() <= shown + 1, qPrintable(QString::number(all.questionModel->PicturesRead())));
+        QVERIFY(!all.questionModel->HasThumbnail(Count - 1));
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-        QTRY_VERIFY(all.Model->HasThumbnail(Count - 1));
-        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
-        QVERIFY(!all.Model->HasThumbnail(Count / 2));
-        SaveScreenshot(&all, QStringLiteral("AllQForm-pictures"));
+        QTRY_VERIFY(all.questionModel->HasThumbnail(Count - 1));
+        QTRY_COMPARE(all.questionModel->ThumbnailsWaiting(), 0);
+        QVERIFY(!all.questionModel->HasThumbnail(Count / 2));
+        SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog-pictures"));
     };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
 }
 

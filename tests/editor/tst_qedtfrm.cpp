@@ -149,10 +149,10 @@ void TestQuestionDialog::cleanup()
 
 void TestQuestionDialog::Fill(const QString &text, const QString &correct, const QStringList &wrong)
 {
-    FForm->EdtQText->setText(text);
-    FForm->EdtAwr->setText(correct);
+    FForm->questionEdit->setText(text);
+    FForm->rightAnswerEdit->setText(correct);
     for (const QString &answer : wrong) {
-        QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+        QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
         FForm->WrongAnswerEdits().last()->setText(answer);
     }
 }
@@ -160,26 +160,26 @@ void TestQuestionDialog::Fill(const QString &text, const QString &correct, const
 QLineEdit *TestQuestionDialog::EditNamed(const QString &which) const
 {
     if (which == QLatin1String("question"))
-        return FForm->EdtQText;
+        return FForm->questionEdit;
     if (which == QLatin1String("correct"))
-        return FForm->EdtAwr;
+        return FForm->rightAnswerEdit;
     return FForm->WrongAnswerEdits().value(0);
 }
 
 void TestQuestionDialog::newQuestionState()
 {
-    QVERIFY(FForm->EdtQText->text().isEmpty());
-    QVERIFY(FForm->EdtAwr->text().isEmpty());
+    QVERIFY(FForm->questionEdit->text().isEmpty());
+    QVERIFY(FForm->rightAnswerEdit->text().isEmpty());
     QVERIFY(FForm->FDefPicture);
     QCOMPARE(FForm->FPicture, BmpDefPicture);
     QCOMPARE(FForm->WrongAnswerCount(), 0);
-    QVERIFY(!FForm->BtnOK->isEnabled());
-    QVERIFY(!FForm->BitBtnDec->isEnabled());
-    QVERIFY(!FForm->BtnDfBmp->isEnabled());
-    QVERIFY(FForm->BitBtnInc->isEnabled());
-    QVERIFY(FForm->BtnPrev->isEnabled());
-    QCOMPARE(FForm->EdtQText->maxLength(), 400);
-    QCOMPARE(FForm->EdtAwr->maxLength(), 130);
+    QVERIFY(!FForm->saveButton->isEnabled());
+    QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
+    QVERIFY(!FForm->clearPictureButton->isEnabled());
+    QVERIFY(FForm->addWrongAnswerButton->isEnabled());
+    QVERIFY(FForm->previewButton->isEnabled());
+    QCOMPARE(FForm->questionEdit->maxLength(), 400);
+    QCOMPARE(FForm->rightAnswerEdit->maxLength(), 130);
 }
 
 void TestQuestionDialog::saveButtonRule_data()
@@ -203,10 +203,10 @@ void TestQuestionDialog::saveButtonRule()
     QFETCH(QStringList, wrong);
     QFETCH(bool, enabled);
     Fill(text, correct, wrong);
-    QCOMPARE(FForm->BtnOK->isEnabled(), enabled);
+    QCOMPARE(FForm->saveButton->isEnabled(), enabled);
     if (enabled) { // emptying any edit disables it again
         FForm->WrongAnswerEdits().last()->clear();
-        QVERIFY(!FForm->BtnOK->isEnabled());
+        QVERIFY(!FForm->saveButton->isEnabled());
     }
 }
 
@@ -235,7 +235,7 @@ void TestQuestionDialog::forbiddenCharacters()
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(int, warnings);
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     QLineEdit *target = EditNamed(edit);
     target->setFocus();
     TypeText(target, typed);
@@ -260,18 +260,18 @@ void TestQuestionDialog::wrongAnswerLayout()
     QFETCH(int, count);
     QFETCH(int, width);
     for (int i = 0; i < count; ++i)
-        QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+        QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     const QList<QLineEdit *> edits = FForm->WrongAnswerEdits();
     QCOMPARE(edits.size(), count);
     for (int k = 0; k < count; ++k) {
-        QCOMPARE(edits[k]->parentWidget(), FForm->GBWrongAwr);
+        QCOMPARE(edits[k]->parentWidget(), FForm->wrongAnswersBox);
         QCOMPARE(edits[k]->geometry(), QRect(8 + k * (width + 8), (73 - 21) / 2, width, 21));
         QVERIFY(edits[k]->isVisible());
         QCOMPARE(edits[k]->maxLength(), 130);
     }
     QCOMPARE(FForm->focusWidget(), edits.last()); // "Добавить" puts the cursor into the new edit
-    QCOMPARE(FForm->BitBtnInc->isEnabled(), count < 4);
-    QVERIFY(FForm->BitBtnDec->isEnabled());
+    QCOMPARE(FForm->addWrongAnswerButton->isEnabled(), count < 4);
+    QVERIFY(FForm->removeWrongAnswerButton->isEnabled());
 }
 
 // The author clicks "Добавить" and types on: the text lands in the new wrong
@@ -281,23 +281,23 @@ void TestQuestionDialog::typingAfterAddGoesIntoTheNewAnswer()
 {
     FForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-    FForm->EdtAwr->setFocus();
+    FForm->rightAnswerEdit->setFocus();
     TypeText(QApplication::focusWidget(), QStringLiteral("12"));
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     TypeText(QApplication::focusWidget(), QStringLiteral("11"));
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     TypeText(QApplication::focusWidget(), QStringLiteral("13"));
     QCOMPARE(FForm->GetAnswers(), (QStringList{"12", "11", "13"}));
 
-    FForm->EdtQText->setFocus();
+    FForm->questionEdit->setFocus();
     FForm->SetWrongAnswers({"12", "1", "2"});
-    QCOMPARE(QApplication::focusWidget(), FForm->EdtQText);
+    QCOMPARE(QApplication::focusWidget(), FForm->questionEdit);
 }
 
 void TestQuestionDialog::wrongAnswersAtMostFour()
 {
     for (int i = 0; i < 4; ++i)
-        FForm->BitBtnIncClick();
+        FForm->addEmptyWrongAnswer();
     FForm->AddWrongAnswer(QStringLiteral("пятый"));
     QCOMPARE(FForm->WrongAnswerCount(), 4);
 
@@ -310,13 +310,13 @@ void TestQuestionDialog::removeTakesTheLast()
 {
     FForm->SetWrongAnswers({"", "первый", "второй", "третий"});
     FForm->WrongAnswerEdits().first()->setFocus();
-    QTest::mouseClick(FForm->BitBtnDec, Qt::LeftButton);
+    QTest::mouseClick(FForm->removeWrongAnswerButton, Qt::LeftButton);
     QCOMPARE(FForm->GetAnswers(), (QStringList{"", "первый", "второй"}));
     QCOMPARE(FForm->WrongAnswerEdits()[1]->geometry().width(), 300);
-    FForm->BitBtnDecClick();
-    FForm->BitBtnDecClick();
+    FForm->removeLastWrongAnswer();
+    FForm->removeLastWrongAnswer();
     QCOMPARE(FForm->WrongAnswerCount(), 0);
-    QVERIFY(!FForm->BitBtnDec->isEnabled());
+    QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
 }
 
 void TestQuestionDialog::saveChecks_data()
@@ -350,8 +350,8 @@ void TestQuestionDialog::saveChecks()
     QFETCH(QStringList, answers);
     QFETCH(QString, message);
     Fill(text, answers.first(), answers.mid(1));
-    QVERIFY(FForm->BtnOK->isEnabled());
-    QTest::mouseClick(FForm->BtnOK, Qt::LeftButton);
+    QVERIFY(FForm->saveButton->isEnabled());
+    QTest::mouseClick(FForm->saveButton, Qt::LeftButton);
     if (message.isEmpty()) {
         QVERIFY(FMessages->Texts().isEmpty());
         QVERIFY(!FForm->isVisible());
@@ -367,7 +367,7 @@ void TestQuestionDialog::cancelChecksNothing()
 {
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
     FMessages->Choices << TMsgChoice::No;
-    QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
+    QTest::mouseClick(FForm->cancelButton, Qt::LeftButton);
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), int(QDialog::Rejected));
     QCOMPARE(FMessages->Texts(), QStringList{SaveChanges}); // the question only, no check
@@ -439,7 +439,7 @@ void TestQuestionDialog::closeWithChanges()
         QTest::keyClick(FForm.get(), Qt::Key_Escape);
         break;
     case TClose::CancelButton:
-        QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
+        QTest::mouseClick(FForm->cancelButton, Qt::LeftButton);
         break;
     case TClose::CloseBox:
         FForm->close();
@@ -457,43 +457,43 @@ void TestQuestionDialog::liveNoFitLine()
 {
     const QString longWord(120, QLatin1Char('x')); // wider than the board
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("нет")});
-    QVERIFY(!FForm->LblNoFit->isVisible());
-    FForm->EdtQText->setText(longWord);
-    QVERIFY(FForm->LblNoFit->isVisible());
-    QCOMPARE(FForm->LblNoFit->text(), TextTooLong);
-    QCOMPARE(FForm->LblNoFit->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(!FForm->noFitLabel->isVisible());
+    FForm->questionEdit->setText(longWord);
+    QVERIFY(FForm->noFitLabel->isVisible());
+    QCOMPARE(FForm->noFitLabel->text(), TextTooLong);
+    QCOMPARE(FForm->noFitLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
     // Between the preview and the question's group, whole.
-    QVERIFY(FForm->LblNoFit->geometry().top() >= FForm->PnlImg->geometry().bottom());
-    QVERIFY(FForm->LblNoFit->geometry().bottom() < FForm->GBText->geometry().top());
+    QVERIFY(FForm->noFitLabel->geometry().top() >= FForm->scenePanel->geometry().bottom());
+    QVERIFY(FForm->noFitLabel->geometry().bottom() < FForm->questionGroup->geometry().top());
     QCOMPARE(ClippedCaptions(FForm.get()), QStringList());
-    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-text-does-not-fit"));
-    QTest::mouseClick(FForm->BtnOK, Qt::LeftButton); // saving still refuses
+    SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-text-does-not-fit"));
+    QTest::mouseClick(FForm->saveButton, Qt::LeftButton); // saving still refuses
     QCOMPARE(FMessages->Texts(), QStringList{TextTooLong});
     QVERIFY(FForm->isVisible());
-    FForm->EdtQText->setText(QStringLiteral("Кто?"));
-    QVERIFY(!FForm->LblNoFit->isVisible());
+    FForm->questionEdit->setText(QStringLiteral("Кто?"));
+    QVERIFY(!FForm->noFitLabel->isVisible());
     // An answer too long for its card counts too.
-    FForm->EdtAwr->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
+    FForm->rightAnswerEdit->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
     FForm->WrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
     for (int i = 0; i < 3; ++i)
         FForm->AddWrongAnswer(QStringLiteral("ответ %1").arg(i));
-    QVERIFY(FForm->LblNoFit->isVisible());
+    QVERIFY(FForm->noFitLabel->isVisible());
 }
 
 void TestQuestionDialog::enterSaves_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("filled");
-    QTest::addRow("question text") << "EdtQText" << true;
-    QTest::addRow("correct answer") << "EdtAwr" << true;
+    QTest::addRow("question text") << "questionEdit" << true;
+    QTest::addRow("correct answer") << "rightAnswerEdit" << true;
     QTest::addRow("wrong answer") << "wrong" << true;
-    QTest::addRow("picture button after a choice") << "BtnIBrowse" << true;
-    QTest::addRow("clear button") << "BtnDfBmp" << true;
-    QTest::addRow("add button") << "BitBtnInc" << true;
-    QTest::addRow("remove button") << "BitBtnDec" << true;
-    QTest::addRow("preview button") << "BtnPrev" << true;
-    QTest::addRow("cancel button") << "BtnCancel" << true;
-    QTest::addRow("picture button, save disabled") << "BtnIBrowse" << false;
+    QTest::addRow("picture button after a choice") << "choosePictureButton" << true;
+    QTest::addRow("clear button") << "clearPictureButton" << true;
+    QTest::addRow("add button") << "addWrongAnswerButton" << true;
+    QTest::addRow("remove button") << "removeWrongAnswerButton" << true;
+    QTest::addRow("preview button") << "previewButton" << true;
+    QTest::addRow("cancel button") << "cancelButton" << true;
+    QTest::addRow("picture button, save disabled") << "choosePictureButton" << false;
 }
 
 void TestQuestionDialog::enterSaves()
@@ -510,7 +510,7 @@ void TestQuestionDialog::enterSaves()
         ++fileDialogs;
         return path;
     });
-    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     QCOMPARE(fileDialogs, 1);
     int modals = 0;
     TModalScope modal([&](QDialog &) { ++modals; });
@@ -559,7 +559,7 @@ void TestQuestionDialog::pastedLineBreaks()
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QFETCH(int, cursorAfter);
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     QLineEdit *target = EditNamed(edit);
     target->setText(before);
     target->setFocus();
@@ -602,23 +602,23 @@ void TestQuestionDialog::pictureChoice()
     QFETCH(QString, message);
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
-    const QImage thumbBefore = FForm->Img->Picture;
+    const QImage thumbBefore = FForm->thumbnailView->Picture;
     TFileScope chosen(path);
-    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     if (message.isEmpty()) {
         QVERIFY(FMessages->Texts().isEmpty());
         QVERIFY(!FForm->FDefPicture);
-        QVERIFY(FForm->BtnDfBmp->isEnabled());
+        QVERIFY(FForm->clearPictureButton->isEnabled());
         QCOMPARE(FForm->FPicture.size(), QSize(399, 300));
-        const QColor centre = FForm->Img->Picture.pixelColor(100, 125);
+        const QColor centre = FForm->thumbnailView->Picture.pixelColor(100, 125);
         QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
     } else {
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
         QVERIFY(FForm->FDefPicture);
-        QVERIFY(!FForm->BtnDfBmp->isEnabled());
+        QVERIFY(!FForm->clearPictureButton->isEnabled());
         QCOMPARE(FForm->FPicture, BmpDefPicture);
-        QCOMPARE(FForm->Img->Picture, thumbBefore);
+        QCOMPARE(FForm->thumbnailView->Picture, thumbBefore);
     }
 }
 
@@ -654,21 +654,21 @@ void TestQuestionDialog::pictureWarnings()
     QFETCH(QString, message);
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
-    const QImage thumbBefore = FForm->Img->Picture;
+    const QImage thumbBefore = FForm->thumbnailView->Picture;
     FMessages->Answers << keep;
     TFileScope chosen(path);
-    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{message});
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
     QCOMPARE(FForm->FDefPicture, !keep);
-    QCOMPARE(FForm->BtnDfBmp->isEnabled(), keep);
+    QCOMPARE(FForm->clearPictureButton->isEnabled(), keep);
     if (keep) {
         QCOMPARE(FForm->FPicture.size(), size);
-        QVERIFY(FForm->Img->Picture != thumbBefore);
-        SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-kept-") + QFileInfo(name).baseName());
+        QVERIFY(FForm->thumbnailView->Picture != thumbBefore);
+        SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-kept-") + QFileInfo(name).baseName());
     } else {
         QCOMPARE(FForm->FPicture, BmpDefPicture);
-        QCOMPARE(FForm->Img->Picture, thumbBefore);
+        QCOMPARE(FForm->thumbnailView->Picture, thumbBefore);
     }
 }
 
@@ -680,16 +680,16 @@ void TestQuestionDialog::thumbnailAfterClear()
     WriteFile(path, EncodeBmp(blue));
     {
         TFileScope chosen(path);
-        QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+        QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     }
-    QCOMPARE(FForm->Img->Picture.pixel(100, 125), qRgb(20, 20, 220));
-    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-picture"));
+    QCOMPARE(FForm->thumbnailView->Picture.pixel(100, 125), qRgb(20, 20, 220));
+    SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-picture"));
 
-    QTest::mouseClick(FForm->BtnDfBmp, Qt::LeftButton);
+    QTest::mouseClick(FForm->clearPictureButton, Qt::LeftButton);
     QVERIFY(FForm->FDefPicture);
-    QVERIFY(!FForm->BtnDfBmp->isEnabled());
+    QVERIFY(!FForm->clearPictureButton->isEnabled());
     QCOMPARE(FForm->FPicture, BmpDefPicture);
-    const QImage &thumb = FForm->Img->Picture;
+    const QImage &thumb = FForm->thumbnailView->Picture;
     QCOMPARE(thumb.size(), QSize(200, 250));
     int drawn = 0;
     for (int y = 0; y < thumb.height(); ++y)
@@ -707,28 +707,28 @@ void TestQuestionDialog::previewOnlyWhenShown()
 {
     QuestionDialog form;
     form.SetDefaultPicture();
-    form.EdtQText->setText(QStringLiteral("Сколько лап у кошки?"));
-    form.EdtAwr->setText(QStringLiteral("четыре"));
+    form.questionEdit->setText(QStringLiteral("Сколько лап у кошки?"));
+    form.rightAnswerEdit->setText(QStringLiteral("четыре"));
     form.SetWrongAnswers({QString(), QStringLiteral("три")});
-    QVERIFY(form.ImgMain->isHidden());
-    QVERIFY(form.ImgMain->Picture.isNull()); // filling composes nothing
+    QVERIFY(form.sceneView->isHidden());
+    QVERIFY(form.sceneView->Picture.isNull()); // filling composes nothing
 
     form.show();
-    QVERIFY(form.ImgMain->isVisible());
+    QVERIFY(form.sceneView->isVisible());
     TVQuery Q;
     form.MakeQuestion(Q);
     QImage expected(484, 300, QImage::Format_RGB888);
     StretchBitmap(SceneOf(Q), expected);
-    QCOMPARE(form.ImgMain->Picture, expected);
+    QCOMPARE(form.sceneView->Picture, expected);
 
     // The correct answer stands first: swapping the answers changes the picture.
     std::swap(Q.Answers[0], Q.Answers[1]);
     StretchBitmap(SceneOf(Q), expected);
-    QVERIFY(form.ImgMain->Picture != expected);
+    QVERIFY(form.sceneView->Picture != expected);
 
-    const QImage before = form.ImgMain->Picture;
-    TypeText(form.EdtQText, QStringLiteral("!"));
-    QVERIFY(form.ImgMain->Picture != before); // every keystroke composes the scene again
+    const QImage before = form.sceneView->Picture;
+    TypeText(form.questionEdit, QStringLiteral("!"));
+    QVERIFY(form.sceneView->Picture != before); // every keystroke composes the scene again
 }
 
 void TestQuestionDialog::fullSizePreview()
@@ -740,12 +740,12 @@ void TestQuestionDialog::fullSizePreview()
     {
         TModalScope modal([&shown](QDialog &dialog) {
             if (auto *preview = qobject_cast<PreviewWindow *>(&dialog)) {
-                shown = preview->ImgMain->Picture;
-                SaveScreenshot(preview, QStringLiteral("PrevForm-question"));
+                shown = preview->sceneView->Picture;
+                SaveScreenshot(preview, QStringLiteral("PreviewWindow-question"));
                 QTest::keyClick(preview, Qt::Key_Escape);
             }
         });
-        QTest::mouseClick(FForm->BtnPrev, Qt::LeftButton);
+        QTest::mouseClick(FForm->previewButton, Qt::LeftButton);
     }
     QCOMPARE(shown.size(), QSize(776, 488));
     QCOMPARE(shown, SceneOf(Q));

@@ -50,17 +50,17 @@ TWritten ByTheDialog(const TWritten &written)
     QuestionDialog form;
     form.SetDefaultPicture();
     form.show();
-    form.EdtQText->setText(written.first());
-    form.EdtAwr->setText(written.value(1));
+    form.questionEdit->setText(written.first());
+    form.rightAnswerEdit->setText(written.value(1));
     for (const QString &answer : written.mid(2)) {
-        if (!form.BitBtnInc->isEnabled())
+        if (!form.addWrongAnswerButton->isEnabled())
             return {}; // no room for it
-        QTest::mouseClick(form.BitBtnInc, Qt::LeftButton);
+        QTest::mouseClick(form.addWrongAnswerButton, Qt::LeftButton);
         form.WrongAnswerEdits().last()->setText(answer);
     }
-    if (!form.BtnOK->isEnabled())
+    if (!form.saveButton->isEnabled())
         return {};
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
     if (form.isVisible() || form.result() != QDialog::Accepted)
         return {};
     TVQuery stored; // as the main window stores it

@@ -38,13 +38,13 @@ protected:
 
 } // namespace
 
-AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
-    : QDialog(&Main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+AllQuestionsDialog::AllQuestionsDialog(EditorWindow &editor)
+    : QDialog(&editor, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::WindowMaximizeButtonHint),
-      FMain(Main)
+      m_editor(editor)
 {
     setObjectName(QStringLiteral("AllQuestionsDialog"));
-    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(Main.SelectedListName()));
+    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(editor.selectedListName()));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     resize(StartWidth, StartHeight);
     setMinimumSize(600, 300);
@@ -58,7 +58,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
     column->addWidget(hintLabel);
 
-    questionModel = new QuestionTableModel(Main.Questions(), this);
+    questionModel = new QuestionTableModel(editor.questions(), this);
     questionGrid = new QTableView(this);
     questionGrid->setObjectName(QStringLiteral("questionGrid"));
     questionGrid->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
@@ -71,7 +71,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     questionGrid->setAlternatingRowColors(true);
     questionGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     questionGrid->setIconSize(QuestionTableModel::ThumbnailSize);
-    questionGrid->setItemDelegateForColumn(QuestionTableModel::ColPicture, new ThumbnailDelegate(questionGrid));
+    questionGrid->setItemDelegateForColumn(QuestionTableModel::PictureColumn, new ThumbnailDelegate(questionGrid));
     questionGrid->setToolTip(QStringLiteral("Вопросы списка по порядку"));
     // Every row is as high as a thumbnail: the view never measures its rows.
     QHeaderView *rows = questionGrid->verticalHeader();
@@ -80,14 +80,14 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     rows->setDefaultSectionSize(QuestionTableModel::ThumbnailSize.height() + RowPadding);
     QHeaderView *columns = questionGrid->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setSectionResizeMode(QuestionTableModel::ColText, QHeaderView::Stretch);
-    columns->resizeSection(QuestionTableModel::ColNumber, 44);
-    columns->resizeSection(QuestionTableModel::ColAnswer, 140);
-    columns->resizeSection(QuestionTableModel::ColWrong, 220);
-    columns->resizeSection(QuestionTableModel::ColPicture, QuestionTableModel::ThumbnailSize.width() + 24);
+    columns->setSectionResizeMode(QuestionTableModel::TextColumn, QHeaderView::Stretch);
+    columns->resizeSection(QuestionTableModel::NumberColumn, 44);
+    columns->resizeSection(QuestionTableModel::AnswerColumn, 140);
+    columns->resizeSection(QuestionTableModel::WrongAnswersColumn, 220);
+    columns->resizeSection(QuestionTableModel::PictureColumn, QuestionTableModel::ThumbnailSize.width() + 24);
     columns->setHighlightSections(false);
     column->addWidget(questionGrid, 1);
-    questionModel->SetRowShown([this](int row) {
+    questionModel->setRowShown([this](int row) {
         const int first = questionGrid->rowAt(0);
         const int last = questionGrid->rowAt(questionGrid->viewport()->height() - 1);
         return first >= 0 && row >= first && (last < 0 || row <= last);
@@ -97,7 +97,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     buttons->setSpacing(6);
     column->addLayout(buttons);
     const auto add = [&](const QString &caption, const char *name, const QString &hint, const QKeySequence &keys) {
-        QPushButton *button = AddButton(caption, name, hint, keys);
+        QPushButton *button = addButton(caption, name, hint, keys);
         buttons->addWidget(button);
         return button;
     };
@@ -117,8 +117,8 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     closeButton = add(QStringLiteral("Закрыть"), "closeButton", QStringLiteral("Закрыть таблицу вопросов"), QKeySequence());
 
     connect(questionGrid, &QTableView::activated, this, &AllQuestionsDialog::editSelected);
-    connect(questionGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AllQuestionsDialog::UpdateButtons);
-    connect(questionGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &AllQuestionsDialog::UpdateButtons);
+    connect(questionGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AllQuestionsDialog::updateButtons);
+    connect(questionGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &AllQuestionsDialog::updateButtons);
     connect(editButton, &QPushButton::clicked, this, &AllQuestionsDialog::editSelected);
     connect(moveUpButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveUp);
     connect(moveDownButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveDown);
@@ -127,24 +127,24 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &Main)
     connect(undoButton, &QPushButton::clicked, this, &AllQuestionsDialog::restoreLastDeleted);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    const int current = Main.FCurIndex;
+    const int current = editor.m_currentIndex;
     if (current >= 0)
-        SelectRows({current}, current);
+        selectRows({current}, current);
     questionGrid->setFocus();
-    UpdateButtons();
+    updateButtons();
 }
 
 AllQuestionsDialog::~AllQuestionsDialog() = default;
 
-QPushButton *AllQuestionsDialog::AddButton(const QString &caption, const char *name, const QString &hint,
+QPushButton *AllQuestionsDialog::addButton(const QString &caption, const char *name, const QString &hint,
                                   const QKeySequence &shortcut)
 {
-    QPushButton *button = MakeToolButton(this, name, caption, hint, shortcut);
+    QPushButton *button = makeToolButton(this, name, caption, hint, shortcut);
     button->setAutoDefault(false); // Enter opens the question, not a button
     return button;
 }
 
-QList<int> AllQuestionsDialog::SelectedRows() const
+QList<int> AllQuestionsDialog::selectedRows() const
 {
     QList<int> rows;
     for (const QModelIndex &index : questionGrid->selectionModel()->selectedRows())
@@ -153,102 +153,102 @@ QList<int> AllQuestionsDialog::SelectedRows() const
     return rows;
 }
 
-int AllQuestionsDialog::CurrentRow() const
+int AllQuestionsDialog::currentRow() const
 {
     const QModelIndex current = questionGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void AllQuestionsDialog::SelectRows(const QList<int> &Rows, int Current)
+void AllQuestionsDialog::selectRows(const QList<int> &rows, int current)
 {
     QItemSelection selection;
-    for (int row : Rows)
+    for (int row : rows)
         if (row >= 0 && row < questionModel->rowCount())
             selection.select(questionModel->index(row, 0), questionModel->index(row, QuestionTableModel::ColumnCount - 1));
     QItemSelectionModel *selected = questionGrid->selectionModel();
-    if (Current >= 0 && Current < questionModel->rowCount()) {
-        selected->setCurrentIndex(questionModel->index(Current, QuestionTableModel::ColText), QItemSelectionModel::NoUpdate);
-        questionGrid->scrollTo(questionModel->index(Current, QuestionTableModel::ColText));
+    if (current >= 0 && current < questionModel->rowCount()) {
+        selected->setCurrentIndex(questionModel->index(current, QuestionTableModel::TextColumn), QItemSelectionModel::NoUpdate);
+        questionGrid->scrollTo(questionModel->index(current, QuestionTableModel::TextColumn));
     }
     selected->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-void AllQuestionsDialog::UpdateButtons()
+void AllQuestionsDialog::updateButtons()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = selectedRows();
     const int count = questionModel->rowCount();
     editButton->setEnabled(rows.size() == 1);
     copyButton->setEnabled(rows.size() == 1);
     deleteButton->setEnabled(!rows.isEmpty());
-    moveUpButton->setEnabled(EditedList::CanMove(rows, -1, count));
-    moveDownButton->setEnabled(EditedList::CanMove(rows, 1, count));
-    undoButton->setEnabled(FMain.CanUndoDelete());
+    moveUpButton->setEnabled(EditedList::canMove(rows, -1, count));
+    moveDownButton->setEnabled(EditedList::canMove(rows, 1, count));
+    undoButton->setEnabled(m_editor.canUndoDelete());
 }
 
-void AllQuestionsDialog::Refresh(const QList<int> &Rows, int Current)
+void AllQuestionsDialog::refresh(const QList<int> &rows, int current)
 {
     const int scrolled = questionGrid->verticalScrollBar()->value();
-    questionModel->Reload();
+    questionModel->reload();
     questionGrid->verticalScrollBar()->setValue(scrolled);
-    SelectRows(Rows, Current);
-    UpdateButtons();
+    selectRows(rows, current);
+    updateButtons();
 }
 
 void AllQuestionsDialog::editSelected()
 {
-    const QList<int> rows = SelectedRows();
-    const int row = rows.size() == 1 ? rows.first() : CurrentRow();
+    const QList<int> rows = selectedRows();
+    const int row = rows.size() == 1 ? rows.first() : currentRow();
     if (row < 0)
         return;
-    FMain.FCurIndex = row;
-    FMain.EditQuestion(row);
-    Refresh({row}, row);
+    m_editor.m_currentIndex = row;
+    m_editor.editQuestion(row);
+    refresh({row}, row);
 }
 
-void AllQuestionsDialog::Move(int Step)
+void AllQuestionsDialog::moveSelected(int step)
 {
-    QList<int> rows = SelectedRows();
-    if (!EditedList::CanMove(rows, Step, questionModel->rowCount()))
+    QList<int> rows = selectedRows();
+    if (!EditedList::canMove(rows, step, questionModel->rowCount()))
         return;
-    const int current = CurrentRow();
+    const int current = currentRow();
     const bool currentMoves = rows.contains(current);
-    const bool moved = FMain.MoveQuestions(rows, Step); // rows get their new numbers
-    Refresh(rows, moved && currentMoves ? current + Step : current);
+    const bool moved = m_editor.moveQuestions(rows, step); // rows get their new numbers
+    refresh(rows, moved && currentMoves ? current + step : current);
 }
 
 void AllQuestionsDialog::moveUp()
 {
-    Move(-1);
+    moveSelected(-1);
 }
 
 void AllQuestionsDialog::moveDown()
 {
-    Move(1);
+    moveSelected(1);
 }
 
 void AllQuestionsDialog::copySelected()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = selectedRows();
     if (rows.size() != 1)
         return;
     const int row = rows.first();
-    const int copy = FMain.CopyQuestion(row) ? row + 1 : row;
-    Refresh({copy}, copy);
+    const int copy = m_editor.copyQuestion(row) ? row + 1 : row;
+    refresh({copy}, copy);
 }
 
 void AllQuestionsDialog::deleteSelected()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;
-    FMain.DeleteQuestions(rows);
-    const int next = FMain.FCurIndex;
-    Refresh({next}, next);
+    m_editor.deleteQuestions(rows);
+    const int next = m_editor.m_currentIndex;
+    refresh({next}, next);
 }
 
 void AllQuestionsDialog::restoreLastDeleted()
 {
-    const int row = FMain.UndoDelete();
-    const int current = row >= 0 ? row : FMain.FCurIndex;
-    Refresh({current}, current);
+    const int row = m_editor.undoDelete();
+    const int current = row >= 0 ? row : m_editor.m_currentIndex;
+    refresh({current}, current);
 }

@@ -16,7 +16,7 @@ class AllQuestionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AllQuestionsDialog(EditorWindow &Main);
+    explicit AllQuestionsDialog(EditorWindow &editor);
     ~AllQuestionsDialog() override;
 
     QLabel *hintLabel;
@@ -31,11 +31,11 @@ public:
     QuestionTableModel *questionModel;
 
     // The selected rows, in order.
-    QList<int> SelectedRows() const;
+    QList<int> selectedRows() const;
     // Selects Rows and makes Current the current row.
-    void SelectRows(const QList<int> &Rows, int Current);
+    void selectRows(const QList<int> &rows, int current);
     // The row of the current question, -1 when none.
-    int CurrentRow() const;
+    int currentRow() const;
 
     void editSelected();
     void moveUp();
@@ -45,11 +45,11 @@ public:
     void restoreLastDeleted();
 
 private:
-    void Move(int Step);
+    void moveSelected(int step);
     // The list has changed: the table shows it again with Rows selected.
-    void Refresh(const QList<int> &Rows, int Current);
-    void UpdateButtons();
-    QPushButton *AddButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
+    void refresh(const QList<int> &rows, int current);
+    void updateButtons();
+    QPushButton *addButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
 
-    EditorWindow &FMain;
+    EditorWindow &m_editor;
 };

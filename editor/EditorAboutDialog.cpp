@@ -15,7 +15,7 @@ constexpr int MailTop = 112;
 constexpr int SiteTop = 134;
 const QColor Background(221, 238, 255);
 
-QLabel *MakeLabel(const QString &text, QWidget *parent)
+QLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(PixelFont(QStringLiteral("Verdana"), LabelFontPixels));
@@ -26,7 +26,7 @@ QLabel *MakeLabel(const QString &text, QWidget *parent)
 }
 
 // Puts label centred under the title label.
-void CentreUnder(QLabel *label, const QLabel *title, const char *name, int top)
+void centreUnder(QLabel *label, const QLabel *title, const char *name, int top)
 {
     label->setObjectName(QLatin1String(name));
     label->adjustSize();
@@ -36,23 +36,23 @@ void CentreUnder(QLabel *label, const QLabel *title, const char *name, int top)
 
 } // namespace
 
-EditorAboutDialog::EditorAboutDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
+EditorAboutDialog::EditorAboutDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(false))
 {
     setObjectName(QStringLiteral("EditorAboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
     setFont(PixelFont(QStringLiteral("Arial"), FontPixels));
     setFixedSize(ClientWidth, ClientHeight);
-    SetBackground(this, Background);
+    setBackground(this, Background);
 
-    pictureLabel = Place(new QLabel(this), "pictureLabel", 16, 24, 80, 80);
+    pictureLabel = place(new QLabel(this), "pictureLabel", 16, 24, 80, 80);
     pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("EditorAbout"))));
-    titleLabel = PlaceLabel(MakeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "titleLabel",
+    titleLabel = placeLabel(makeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "titleLabel",
                         117, 25);
-    versionLabel = PlaceLabel(MakeLabel(QStringLiteral("Версия: 1.2"), this), "versionLabel", 230, 52);
-    mailLabel = MakeLabel(QStringLiteral("E-mail: velmo@lorvat.example"), this);
-    CentreUnder(mailLabel, titleLabel, "mailLabel", MailTop);
-    siteLabel = MakeLabel(QStringLiteral("http://www.lorvat.example"), this);
-    CentreUnder(siteLabel, titleLabel, "siteLabel", SiteTop);
+    versionLabel = placeLabel(makeLabel(QStringLiteral("Версия: 1.2"), this), "versionLabel", 230, 52);
+    mailLabel = makeLabel(QStringLiteral("E-mail: velmo@lorvat.example"), this);
+    centreUnder(mailLabel, titleLabel, "mailLabel", MailTop);
+    siteLabel = makeLabel(QStringLiteral("http://www.lorvat.example"), this);
+    centreUnder(siteLabel, titleLabel, "siteLabel", SiteTop);
 }
 
 void EditorAboutDialog::handleKey(QKeyEvent *event)

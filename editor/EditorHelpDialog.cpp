@@ -151,7 +151,7 @@ const char *const HelpText[] = {
 
 } // namespace
 
-QStringList EditorHelpDialog::HelpLines()
+QStringList EditorHelpDialog::helpLines()
 {
     QStringList lines;
     for (const char *line : HelpText)
@@ -159,15 +159,15 @@ QStringList EditorHelpDialog::HelpLines()
     return lines;
 }
 
-EditorHelpDialog::EditorHelpDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+EditorHelpDialog::EditorHelpDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("EditorHelpDialog"));
     setWindowTitle(QStringLiteral("Справка"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
-    SetBackground(this, Background);
+    setBackground(this, Background);
 
-    helpText = Place(new QTextEdit(this), "helpText", 8, 8, 721, 473);
+    helpText = place(new QTextEdit(this), "helpText", 8, 8, 721, 473);
     helpText->setReadOnly(true);
     helpText->setFont(PixelFont(QStringLiteral("Verdana"), TextFontPixels));
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -175,9 +175,9 @@ EditorHelpDialog::EditorHelpDialog(QWidget *parent) : QDialog(parent, FixedDialo
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     helpText->setPalette(palette);
-    helpText->setPlainText(HelpLines().join(QLatin1Char('\n')));
+    helpText->setPlainText(helpLines().join(QLatin1Char('\n')));
 
-    closeButton = Place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 632, 495, 98, 25);
+    closeButton = place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 632, 495, 98, 25);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -19,7 +19,7 @@ public:
     void handleKey(QKeyEvent *event);
 
     // The help text, one paragraph a line.
-    static QStringList HelpLines();
+    static QStringList helpLines();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { handleKey(event); }

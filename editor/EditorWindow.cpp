@@ -26,48 +26,48 @@ constexpr int ClientHeight = 410;
 // The strip of the teacher's tools below the window's original controls.
 constexpr int ToolStripHeight = 38;
 constexpr int ListFontPixels = 12;
-constexpr int MemoFontPixels = 13;
+constexpr int QuestionViewFontPixels = 13;
 constexpr int LinkFontPixels = 12;
 constexpr int CounterWidth = 127;
 const QColor PreviewColour(198, 255, 198);
 const QColor ButtonsColour(221, 238, 255);
 const QColor InfoColour(255, 255, 232);
-const QColor MemoColour(221, 238, 255);
+const QColor QuestionViewColour(221, 238, 255);
 const QString TenSpaces = QString(10, QLatin1Char(' '));
 
 // The button's glyph is the artwork picture glyph.
-QToolButton *MakeIconButton(QWidget *parent, const char *name, const char *glyph, int left, const QString &hint)
+QToolButton *makeIconButton(QWidget *parent, const char *name, const char *glyph, int left, const QString &hint)
 {
-    QToolButton *button = Place(new QToolButton(parent), name, left, 18, 28, 25);
+    QToolButton *button = place(new QToolButton(parent), name, left, 18, 28, 25);
     button->setToolTip(hint);
-    button->setIcon(GlyphIcon(QLatin1String(glyph)));
+    button->setIcon(glyphIcon(QLatin1String(glyph)));
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
-QFrame *MakePanel(QWidget *parent, const char *name, int left, int top, int width, int height,
+QFrame *makePanel(QWidget *parent, const char *name, int left, int top, int width, int height,
                   const QColor &colour, bool lowered)
 {
-    QFrame *panel = Place(new QFrame(parent), name, left, top, width, height);
+    QFrame *panel = place(new QFrame(parent), name, left, top, width, height);
     if (lowered) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setLineWidth(1);
     }
-    SetBackground(panel, colour);
+    setBackground(panel, colour);
     return panel;
 }
 
-QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name, int left, int top, int width,
+QPushButton *makeButton(QWidget *parent, const QString &caption, const char *name, int left, int top, int width,
                         int height, const QString &hint = QString())
 {
-    QPushButton *button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    QPushButton *button = place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setToolTip(hint);
     button->setEnabled(false);
     return button;
 }
 
-void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
@@ -76,7 +76,7 @@ void SetTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-EditorWindow::EditorWindow(TListStore &Store, QWidget *parent) : QWidget(parent), FStore(Store)
+EditorWindow::EditorWindow(TListStore &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("EditorWindow"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -84,8 +84,8 @@ EditorWindow::EditorWindow(TListStore &Store, QWidget *parent) : QWidget(parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight + ToolStripHeight);
-    CreateControls();
-    CreateToolStrip();
+    createControls();
+    createToolStrip();
     startUp();
 }
 
@@ -94,65 +94,65 @@ EditorWindow::~EditorWindow()
     releaseResources();
 }
 
-void EditorWindow::CreateControls()
+void EditorWindow::createControls()
 {
-    listGroup = Place(new TGroupBox(this), "listGroup", 8, 16, 511, 57);
+    listGroup = place(new TGroupBox(this), "listGroup", 8, 16, 511, 57);
     listGroup->setTitle(QStringLiteral("Список вопросов"));
-    listCombo = Place(new QComboBox(listGroup), "listCombo", 8, 20, 332, 23);
+    listCombo = place(new QComboBox(listGroup), "listCombo", 8, 20, 332, 23);
     listCombo->setFont(PixelFont(QStringLiteral("Arial"), ListFontPixels));
     QPalette listPalette = listCombo->palette();
     listPalette.setColor(QPalette::Base, Qt::white);
     listPalette.setColor(QPalette::Text, Qt::black);
     listCombo->setPalette(listPalette);
     SetListPopup(listCombo);
-    newListButton = MakeIconButton(listGroup, "newListButton", "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
-    importButton = MakeIconButton(listGroup, "importButton", "BBtnImport", 381, QStringLiteral("Импорт"));
-    exportButton = MakeIconButton(listGroup, "exportButton", "BBtnExport", 413, QStringLiteral("Экспорт"));
-    deleteListButton = MakeIconButton(listGroup, "deleteListButton", "BBtnDelKind", 444, QStringLiteral("Удалить текущий список вопросов"));
-    commentButton = MakeIconButton(listGroup, "commentButton", "BBtnCmt", 475, QStringLiteral("Комментарий"));
+    newListButton = makeIconButton(listGroup, "newListButton", "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
+    importButton = makeIconButton(listGroup, "importButton", "BBtnImport", 381, QStringLiteral("Импорт"));
+    exportButton = makeIconButton(listGroup, "exportButton", "BBtnExport", 413, QStringLiteral("Экспорт"));
+    deleteListButton = makeIconButton(listGroup, "deleteListButton", "BBtnDelKind", 444, QStringLiteral("Удалить текущий список вопросов"));
+    commentButton = makeIconButton(listGroup, "commentButton", "BBtnCmt", 475, QStringLiteral("Комментарий"));
     exportButton->setEnabled(false);
     deleteListButton->setEnabled(false);
     commentButton->setEnabled(false);
 
-    questionPanel = MakePanel(this, "questionPanel", 8, 89, 353, 274, PreviewColour, true);
-    questionViewLabel = PlaceLabel(new QLabel(QStringLiteral("Текущий вопрос:"), questionPanel), "questionViewLabel", 8, 8);
-    questionView = Place(new QPlainTextEdit(questionPanel), "questionView", 8, 24, 337, 201);
+    questionPanel = makePanel(this, "questionPanel", 8, 89, 353, 274, PreviewColour, true);
+    questionViewLabel = placeLabel(new QLabel(QStringLiteral("Текущий вопрос:"), questionPanel), "questionViewLabel", 8, 8);
+    questionView = place(new QPlainTextEdit(questionPanel), "questionView", 8, 24, 337, 201);
     questionView->setReadOnly(true);
     questionView->setFocusPolicy(Qt::NoFocus);
     questionView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     questionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    questionView->setFont(PixelFont(QStringLiteral("Verdana"), MemoFontPixels));
-    SetTextColour(questionView, QPalette::Base, MemoColour);
-    SetTextColour(questionView, QPalette::Text, Qt::blue);
-    previewButton = MakeButton(questionPanel, QStringLiteral("Просмотр"), "previewButton", 8, 234, 89, 25,
+    questionView->setFont(PixelFont(QStringLiteral("Verdana"), QuestionViewFontPixels));
+    setTextColour(questionView, QPalette::Base, QuestionViewColour);
+    setTextColour(questionView, QPalette::Text, Qt::blue);
+    previewButton = makeButton(questionPanel, QStringLiteral("Просмотр"), "previewButton", 8, 234, 89, 25,
                             QStringLiteral("Просмотр текущего вопроса"));
-    editQuestionButton = MakeButton(questionPanel, QStringLiteral("Изменить..."), "editQuestionButton", 136, 234, 97, 25,
+    editQuestionButton = makeButton(questionPanel, QStringLiteral("Изменить..."), "editQuestionButton", 136, 234, 97, 25,
                          QStringLiteral("Изменить текущий вопрос"));
-    deleteQuestionButton = MakeButton(questionPanel, QStringLiteral("Удалить"), "deleteQuestionButton", 248, 234, 97, 25,
+    deleteQuestionButton = makeButton(questionPanel, QStringLiteral("Удалить"), "deleteQuestionButton", 248, 234, 97, 25,
                          QStringLiteral("Удалить текущий вопрос"));
 
-    buttonPanel = MakePanel(this, "buttonPanel", 368, 89, 150, 274, ButtonsColour, true);
-    counterPanel = MakePanel(buttonPanel, "counterPanel", 8, 8, 135, 113, InfoColour, false);
+    buttonPanel = makePanel(this, "buttonPanel", 368, 89, 150, 274, ButtonsColour, true);
+    counterPanel = makePanel(buttonPanel, "counterPanel", 8, 8, 135, 113, InfoColour, false);
     const QFont counterFont = PixelFont(QStringLiteral("Arial"), ListFontPixels);
-    questionCountLabel = PlaceLabel(new QLabel(TenSpaces, counterPanel), "questionCountLabel", 8, 16);
+    questionCountLabel = placeLabel(new QLabel(TenSpaces, counterPanel), "questionCountLabel", 8, 16);
     questionCountLabel->setFont(counterFont);
     questionCountLabel->resize(CounterWidth, questionCountLabel->sizeHint().height());
-    currentQuestionLabel = PlaceLabel(new QLabel(TenSpaces, counterPanel), "currentQuestionLabel", 8, 42);
+    currentQuestionLabel = placeLabel(new QLabel(TenSpaces, counterPanel), "currentQuestionLabel", 8, 42);
     currentQuestionLabel->setFont(counterFont);
     currentQuestionLabel->resize(CounterWidth, currentQuestionLabel->sizeHint().height());
-    addQuestionButton = MakeButton(buttonPanel, QStringLiteral("Добавить вопрос..."), "addQuestionButton", 8, 144, 134, 25);
-    nextButton = MakeButton(buttonPanel, QStringLiteral("Следующий"), "nextButton", 8, 198, 134, 25);
-    previousButton = MakeButton(buttonPanel, QStringLiteral("Предыдущий"), "previousButton", 8, 234, 134, 25);
+    addQuestionButton = makeButton(buttonPanel, QStringLiteral("Добавить вопрос..."), "addQuestionButton", 8, 144, 134, 25);
+    nextButton = makeButton(buttonPanel, QStringLiteral("Следующий"), "nextButton", 8, 198, 134, 25);
+    previousButton = makeButton(buttonPanel, QStringLiteral("Предыдущий"), "previousButton", 8, 234, 134, 25);
 
     const QFont linkFont = PixelFont(QStringLiteral("Verdana"), LinkFontPixels);
     helpLink = new LinkLabel(QStringLiteral("Справка"), this);
     helpLink->setFont(linkFont);
-    PlaceLabel(helpLink, "helpLink", 352, 378);
-    SetTextColour(helpLink, QPalette::WindowText, Qt::blue);
+    placeLabel(helpLink, "helpLink", 352, 378);
+    setTextColour(helpLink, QPalette::WindowText, Qt::blue);
     aboutLink = new LinkLabel(QStringLiteral("О программе"), this);
     aboutLink->setFont(linkFont);
-    PlaceLabel(aboutLink, "aboutLink", 432, 378);
-    SetTextColour(aboutLink, QPalette::WindowText, Qt::blue);
+    placeLabel(aboutLink, "aboutLink", 432, 378);
+    setTextColour(aboutLink, QPalette::WindowText, Qt::blue);
 
     const QString listFilter = QStringLiteral("Файлы редактора (*.vqe)|*.vqe");
     importDialog = {FileDialogRequest::Open, listFilter, QStringLiteral("vqe")};
@@ -175,40 +175,40 @@ void EditorWindow::CreateControls()
     connect(addQuestionButton, &QPushButton::clicked, this, &EditorWindow::addQuestion);
     connect(nextButton, &QPushButton::clicked, this, &EditorWindow::showNextQuestion);
     connect(previousButton, &QPushButton::clicked, this, &EditorWindow::showPreviousQuestion);
-    connect(helpLink, &LinkLabel::Clicked, this, &EditorWindow::showHelp);
-    connect(aboutLink, &LinkLabel::Clicked, this, &EditorWindow::showAbout);
+    connect(helpLink, &LinkLabel::clicked, this, &EditorWindow::showHelp);
+    connect(aboutLink, &LinkLabel::clicked, this, &EditorWindow::showAbout);
 }
 
-void EditorWindow::CreateToolStrip()
+void EditorWindow::createToolStrip()
 {
-    toolStrip = MakePanel(this, "toolStrip", 0, ClientHeight, ClientWidth, ToolStripHeight, ButtonsColour, false);
+    toolStrip = makePanel(this, "toolStrip", 0, ClientHeight, ClientWidth, ToolStripHeight, ButtonsColour, false);
     auto *row = new QHBoxLayout(toolStrip);
     row->setContentsMargins(8, 6, 8, 7);
     row->setSpacing(6);
     row->addStretch(1);
-    undoButton = AddToolStripButton("undoButton", QStringLiteral("Вернуть"),
+    undoButton = addToolStripButton("undoButton", QStringLiteral("Вернуть"),
                                   QStringLiteral("Вернуть последний удалённый вопрос на его место"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Z));
-    allQuestionsButton = AddToolStripButton("allQuestionsButton", QStringLiteral("Все вопросы"),
+    allQuestionsButton = addToolStripButton("allQuestionsButton", QStringLiteral("Все вопросы"),
                                  QStringLiteral("Показать все вопросы списка таблицей"), QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(undoButton, &QPushButton::clicked, this, &EditorWindow::restoreLastDeleted);
     connect(allQuestionsButton, &QPushButton::clicked, this, &EditorWindow::showAllQuestions);
-    CreateTextButton();
-    printButton = AddToolStripButton("printButton", QStringLiteral("Печать"),
+    createTextButton();
+    printButton = addToolStripButton("printButton", QStringLiteral("Печать"),
                                    QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(printButton, &QPushButton::clicked, this, &EditorWindow::printList);
-    resultsButton = AddToolStripButton("resultsButton", QStringLiteral("Результаты"),
+    resultsButton = addToolStripButton("resultsButton", QStringLiteral("Результаты"),
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
     resultsButton->setEnabled(true);
     connect(resultsButton, &QPushButton::clicked, this, &EditorWindow::showResults);
 }
 
-QPushButton *EditorWindow::AddToolStripButton(const char *name, const QString &caption, const QString &hint,
+QPushButton *EditorWindow::addToolStripButton(const char *name, const QString &caption, const QString &hint,
                                            const QKeySequence &shortcut)
 {
     auto *row = static_cast<QHBoxLayout *>(toolStrip->layout());
-    QPushButton *button = MakeToolButton(toolStrip, name, caption, hint, shortcut);
+    QPushButton *button = makeToolButton(toolStrip, name, caption, hint, shortcut);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setEnabled(false);
     row->insertWidget(row->count() - 1, button); // before the closing stretch
@@ -220,37 +220,37 @@ void EditorWindow::startUp()
     // One step decides whether another editor runs: of two editors started at
     // the same instant, exactly one goes on.
     bool anotherRuns = false;
-    FMutex = CreateNamedMutex(QLatin1String(EditorMutexName), &anotherRuns);
+    m_mutex = CreateNamedMutex(QLatin1String(EditorMutexName), &anotherRuns);
     if (anotherRuns) {
         ShowWarning(QStringLiteral("Один экземпляр программы уже запущен."));
-        FStartRefused = true;
+        m_startRefused = true;
         return;
     }
     if (MutexExists(QLatin1String(PupilMutexName))) {
         ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
                                    "которую необходимо закрыть прежде чем запустить редактор вопросов."));
-        FStartRefused = true;
+        m_startRefused = true;
         return;
     }
-    FQuestions = std::make_unique<EditedList>();
+    m_questions = std::make_unique<EditedList>();
     QStringList warnings;
     try {
-        FStore.RefreshFileList(false, warnings);
+        m_store.RefreshFileList(false, warnings);
     } catch (const EVelmoError &error) {
         warnings.append(error.Message()); // the lists read so far are offered
     }
     for (const QString &warning : std::as_const(warnings))
         ShowWarning(warning);
-    FillListNames();
+    fillListNames();
     if (listCombo->count() > 0)
-        SelectList(0);
-    UpdateListButtons();
+        selectList(0);
+    updateListButtons();
 }
 
 void EditorWindow::releaseResources()
 {
-    FQuestions.reset();
-    FMutex.reset();
+    m_questions.reset();
+    m_mutex.reset();
 }
 
 void EditorWindow::handleKey(QKeyEvent *event)
@@ -267,7 +267,7 @@ void EditorWindow::handleKey(QKeyEvent *event)
 // ---------------------------------------------------------------------------
 // The selected list and the current question
 
-void EditorWindow::UpdateListButtons()
+void EditorWindow::updateListButtons()
 {
     showSelectedList();
     const bool selected = listCombo->currentIndex() >= 0;
@@ -281,51 +281,51 @@ void EditorWindow::UpdateListButtons()
 
 void EditorWindow::showSelectedList()
 {
-    if (FStartRefused || !FQuestions)
+    if (m_startRefused || !m_questions)
         return;
     if (listCombo->currentIndex() >= 0)
-        LoadSelectedList();
-    FCurIndex = FQuestions->Count() > 0 ? 0 : -1;
-    ShowCurrentQuestion();
+        loadSelectedList();
+    m_currentIndex = m_questions->count() > 0 ? 0 : -1;
+    showCurrentQuestion();
 }
 
-void EditorWindow::LoadSelectedList()
+void EditorWindow::loadSelectedList()
 {
     try {
-        FQuestions->Open(SelectedList().FileName);
+        m_questions->open(selectedList().FileName);
     } catch (const EVelmoError &error) {
-        FQuestions->Clear();
+        m_questions->clear();
         ShowWarning(error.Message());
     }
 }
 
-const TEdtFileInfo &EditorWindow::SelectedList() const
+const TEdtFileInfo &EditorWindow::selectedList() const
 {
-    return FStore.FileList().at(listCombo->currentIndex());
+    return m_store.FileList().at(listCombo->currentIndex());
 }
 
-const QString &EditorWindow::SelectedListName() const
+const QString &EditorWindow::selectedListName() const
 {
-    return SelectedList().Info.Name;
+    return selectedList().Info.Name;
 }
 
-void EditorWindow::ShowCurrentQuestion()
+void EditorWindow::showCurrentQuestion()
 {
     questionView->clear();
-    questionCountLabel->setText(QStringLiteral("Кол-во вопросов: %1").arg(FQuestions->Count()));
-    currentQuestionLabel->setText(FCurIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(FCurIndex + 1) : QString());
-    const bool current = FCurIndex >= 0;
+    questionCountLabel->setText(QStringLiteral("Кол-во вопросов: %1").arg(m_questions->count()));
+    currentQuestionLabel->setText(m_currentIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(m_currentIndex + 1) : QString());
+    const bool current = m_currentIndex >= 0;
     previewButton->setEnabled(current);
     editQuestionButton->setEnabled(current);
     deleteQuestionButton->setEnabled(current);
-    previousButton->setEnabled(FCurIndex > 0);
-    nextButton->setEnabled(FCurIndex < FQuestions->Count() - 1);
-    undoButton->setEnabled(CanUndoDelete());
+    previousButton->setEnabled(m_currentIndex > 0);
+    nextButton->setEnabled(m_currentIndex < m_questions->count() - 1);
+    undoButton->setEnabled(canUndoDelete());
     printButton->setEnabled(current);
     if (!current)
         return;
     try {
-        questionView->setPlainText(FQuestions->Items(FCurIndex).Text);
+        questionView->setPlainText(m_questions->question(m_currentIndex).Text);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -333,14 +333,14 @@ void EditorWindow::ShowCurrentQuestion()
 
 void EditorWindow::showPreviousQuestion()
 {
-    --FCurIndex;
-    ShowCurrentQuestion();
+    --m_currentIndex;
+    showCurrentQuestion();
 }
 
 void EditorWindow::showNextQuestion()
 {
-    ++FCurIndex;
-    ShowCurrentQuestion();
+    ++m_currentIndex;
+    showCurrentQuestion();
 }
 
 // ---------------------------------------------------------------------------
@@ -349,11 +349,11 @@ void EditorWindow::showNextQuestion()
 void EditorWindow::showHelp()
 {
     EditorHelpDialog form(this);
-    ExecModal(form);
+    execModal(form);
 }
 
 void EditorWindow::showAbout()
 {
     EditorAboutDialog form(this);
-    ExecModal(form);
+    execModal(form);
 }

@@ -32,12 +32,12 @@ class EditorWindow : public QWidget
     Q_OBJECT
 public:
     // The window works on Store, the program's one list store.
-    explicit EditorWindow(TListStore &Store, QWidget *parent = nullptr);
+    explicit EditorWindow(TListStore &store, QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     // True when the start was refused (another editor or the pupil program runs):
     // the window is not to be shown and the program ends.
-    bool StartRefused() const { return FStartRefused; }
+    bool startRefused() const { return m_startRefused; }
 
     QGroupBox *listGroup;
     QComboBox *listCombo;
@@ -77,13 +77,13 @@ public:
     FileDialogRequest textImportDialog; // a list source to import
     FileDialogRequest textExportDialog; // the folder a list is written out into
 
-    std::unique_ptr<EditedList> FQuestions;
-    int FCurIndex = -1;
-    std::unique_ptr<TMutexHandle> FMutex;
+    std::unique_ptr<EditedList> m_questions;
+    int m_currentIndex = -1;
+    std::unique_ptr<TMutexHandle> m_mutex;
 
-    void UpdateListButtons();
-    void ShowCurrentQuestion();
-    void EditQuestion(int Index);
+    void updateListButtons();
+    void showCurrentQuestion();
+    void editQuestion(int index);
 
     void startUp();
     void releaseResources();
@@ -110,19 +110,19 @@ public:
     // The operations on the questions of the selected list that the window of
     // all questions shares. Each stores the change at once, tells a failure, and
     // makes the question it leaves current.
-    const EditedList &Questions() const { return *FQuestions; }
-    const QString &SelectedListName() const;
-    // Deletes the questions Numbers; they can be brought back with UndoDelete.
-    void DeleteQuestions(const QList<int> &Numbers);
-    bool CanUndoDelete() const;
+    const EditedList &questions() const { return *m_questions; }
+    const QString &selectedListName() const;
+    // Deletes the questions numbers; they can be brought back with undoDelete.
+    void deleteQuestions(const QList<int> &numbers);
+    bool canUndoDelete() const;
     // Brings back the question deleted last from the selected list; gives its
     // number, or -1 when nothing came back.
-    int UndoDelete();
-    // Moves the questions Numbers one place (Step -1 up, 1 down); Numbers gets
+    int undoDelete();
+    // Moves the questions numbers one place (step -1 up, 1 down); numbers gets
     // their new numbers. False when nothing moved.
-    bool MoveQuestions(QList<int> &Numbers, int Step);
+    bool moveQuestions(QList<int> &numbers, int step);
     // Puts a copy of question N right after it; false when it failed.
-    bool CopyQuestion(int N);
+    bool copyQuestion(int number);
     void printList();   // EditorWindowPrint.cpp
     void showResults();
 
@@ -130,35 +130,35 @@ protected:
     void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
 
 private:
-    void CreateControls();
-    void CreateToolStrip();
-    void CreateTextButton();
+    void createControls();
+    void createToolStrip();
+    void createTextButton();
     // Adds a button at the right end of the tool strip, disabled until its action
     // says otherwise; the hint names the shortcut when there is one.
-    QPushButton *AddToolStripButton(const char *name, const QString &caption, const QString &hint,
+    QPushButton *addToolStripButton(const char *name, const QString &caption, const QString &hint,
                                     const QKeySequence &shortcut = QKeySequence());
-    void FillListNames();
-    void SelectList(int Index);
+    void fillListNames();
+    void selectList(int index);
     // Loads the selected list; a list file that cannot be read is reported and
     // leaves the list empty.
-    void LoadSelectedList();
+    void loadSelectedList();
     // The path and the description of the selected list.
-    const TEdtFileInfo &SelectedList() const;
+    const TEdtFileInfo &selectedList() const;
     // Fills Q with the current question, its picture read from the list file;
     // false, after telling why, when the picture cannot be read.
-    bool ReadCurrentQuestion(TVQuery &Q);
+    bool readCurrentQuestion(TVQuery &question);
     // After a failed rewrite: reports it and loads the list again from its file, so
     // the window shows only what is stored (or, when the file cannot be read either,
     // what it showed).
-    void StoreFailed(const EVelmoError &error);
+    void reportStoreFailure(const EVelmoError &error);
     // False, after showing refusal, while there is no data folder.
-    bool DataFolderUsable(const QString &refusal);
+    bool dataFolderUsable(const QString &refusal);
     // The comment viewer's "Изменить...": the selected list's name and comment.
-    void ChangeListInfo(ListCommentDialog &Viewer);
+    void changeListInfo(ListCommentDialog &viewer);
     // After an import: tells when another list has (nearly) the same name, naming both.
-    void WarnOfNameTwice(int Imported, const QString &SourceName);
+    void warnOfNameTwice(int imported, const QString &sourceName);
 
-    TListStore &FStore;
-    bool FStartRefused = false;
-    DeletedHistory FDeleted;
+    TListStore &m_store;
+    bool m_startRefused = false;
+    DeletedHistory m_deleted;
 };

@@ -18,7 +18,7 @@ namespace {
 const QString ListExtension = QStringLiteral("vqe");
 
 // path with its extension replaced by (or, when it has none, extended with) ".vqe".
-QString WithListExtension(const QString &path)
+QString withListExtension(const QString &path)
 {
     const QFileInfo info(path);
     if (info.suffix().compare(ListExtension, Qt::CaseInsensitive) == 0)
@@ -31,22 +31,22 @@ QString WithListExtension(const QString &path)
 
 } // namespace
 
-void EditorWindow::FillListNames()
+void EditorWindow::fillListNames()
 {
     QStringList names;
-    FStore.GetListNames(names);
+    m_store.GetListNames(names);
     listCombo->clear();
     listCombo->addItems(names);
 }
 
-void EditorWindow::SelectList(int Index)
+void EditorWindow::selectList(int index)
 {
-    listCombo->setCurrentIndex(Index);
+    listCombo->setCurrentIndex(index);
 }
 
-bool EditorWindow::DataFolderUsable(const QString &refusal)
+bool EditorWindow::dataFolderUsable(const QString &refusal)
 {
-    if (!FStore.DataFolder().isEmpty())
+    if (!m_store.DataFolder().isEmpty())
         return true;
     // Without a data folder a new file would land in the current directory; the
     // author is told before choosing anything.
@@ -56,87 +56,87 @@ bool EditorWindow::DataFolderUsable(const QString &refusal)
 
 void EditorWindow::createList()
 {
-    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
+    if (!dataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
         return;
     NewListDialog form(this);
-    if (ExecModal(form) != QDialog::Accepted)
+    if (execModal(form) != QDialog::Accepted)
         return;
-    FQuestions->Clear();
-    TListInfo Info;
-    Info.Name = form.nameEdit->text().left(MaxListNameLength);
-    Info.Comment = form.commentEdit->Text().left(MaxListCommentLength);
+    m_questions->clear();
+    TListInfo info;
+    info.Name = form.nameEdit->text().left(MaxListNameLength);
+    info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
     try {
-        FStore.CreateList(Info);
+        m_store.CreateList(info);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
-    FillListNames();
-    SelectList(listCombo->count() - 1);
-    UpdateListButtons();
+    fillListNames();
+    selectList(listCombo->count() - 1);
+    updateListButtons();
 }
 
 void EditorWindow::deleteList()
 {
     if (!ShowWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                     "Вы действительно хотите удалить этот список вопросов?")
-                         .arg(SelectedListName()),
+                         .arg(selectedListName()),
                      TMsgButtons::YesNo))
         return;
-    FQuestions->Clear();
-    const QString path = SelectedList().FileName;
+    m_questions->clear();
+    const QString path = selectedList().FileName;
     try {
-        FStore.DeleteList(listCombo->currentIndex());
+        m_store.DeleteList(listCombo->currentIndex());
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
     // A new list may get the same file name; it must not get this one's questions back.
     if (!QFileInfo::exists(path))
-        FDeleted.Forget(path);
-    FillListNames();
+        m_deleted.forget(path);
+    fillListNames();
     if (listCombo->count() > 0)
-        SelectList(0);
-    UpdateListButtons();
+        selectList(0);
+    updateListButtons();
 }
 
 void EditorWindow::showListComment()
 {
     ListCommentDialog form(this);
-    form.commentView->SetText(FStore.GetListComment(listCombo->currentIndex()));
-    connect(form.editButton, &QPushButton::clicked, &form, [this, &form] { ChangeListInfo(form); });
-    ExecModal(form);
+    form.commentView->setStoredText(m_store.GetListComment(listCombo->currentIndex()));
+    connect(form.editButton, &QPushButton::clicked, &form, [this, &form] { changeListInfo(form); });
+    execModal(form);
 }
 
-void EditorWindow::ChangeListInfo(ListCommentDialog &Viewer)
+void EditorWindow::changeListInfo(ListCommentDialog &viewer)
 {
     const int index = listCombo->currentIndex();
-    NewListDialog form(&Viewer);
-    form.ForExistingList(FStore.ListEntry(index).Info);
-    if (ExecModal(form) != QDialog::Accepted)
+    NewListDialog form(&viewer);
+    form.forExistingList(m_store.ListEntry(index).Info);
+    if (execModal(form) != QDialog::Accepted)
         return;
-    TListInfo Info;
-    Info.Name = form.nameEdit->text().left(MaxListNameLength);
-    Info.Comment = form.commentEdit->Text().left(MaxListCommentLength);
+    TListInfo info;
+    info.Name = form.nameEdit->text().left(MaxListNameLength);
+    info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
     try {
-        FStore.ChangeListInfo(index, Info);
+        m_store.ChangeListInfo(index, info);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
         return;
     }
     // The selection stays, so the list is not loaded again.
-    listCombo->setItemText(index, FStore.ListEntry(index).Info.Name);
-    Viewer.commentView->SetText(FStore.GetListComment(index));
+    listCombo->setItemText(index, m_store.ListEntry(index).Info.Name);
+    viewer.commentView->setStoredText(m_store.GetListComment(index));
 }
 
 void EditorWindow::importList()
 {
-    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
+    if (!dataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
-    const QString FileName = RunFileDialog(this, importDialog);
-    if (FileName.isEmpty())
+    const QString fileName = runFileDialog(this, importDialog);
+    if (fileName.isEmpty())
         return;
     bool imported = false;
     try {
-        imported = FStore.ImportList(FileName);
+        imported = m_store.ImportList(fileName);
     } catch (const ERegistryNotSaved &error) {
         ShowWarning(error.Message());
         imported = true; // registered all the same
@@ -144,30 +144,30 @@ void EditorWindow::importList()
         ShowWarning(error.Message());
     }
     if (imported) {
-        FillListNames();
-        SelectList(listCombo->count() - 1);
-        UpdateListButtons();
-        WarnOfNameTwice(listCombo->count() - 1, QFileInfo(FileName).fileName());
+        fillListNames();
+        selectList(listCombo->count() - 1);
+        updateListButtons();
+        warnOfNameTwice(listCombo->count() - 1, QFileInfo(fileName).fileName());
     } else {
         ShowWarning(QStringLiteral("Не удалось импортировать файл."));
     }
 }
 
-void EditorWindow::WarnOfNameTwice(int Imported, const QString &SourceName)
+void EditorWindow::warnOfNameTwice(int imported, const QString &sourceName)
 {
-    const QList<int> alike = FStore.ListsNamedAlike(Imported);
+    const QList<int> alike = m_store.ListsNamedAlike(imported);
     if (alike.isEmpty())
         return;
     QStringList numbers;
     for (int index : alike)
         numbers << QString::number(index + 1);
-    const QString existing = FStore.ListEntry(alike.first()).Info.Name;
+    const QString existing = m_store.ListEntry(alike.first()).Info.Name;
     ShowWarning(QStringLiteral("Список «%1» уже есть (№ %2 по порядку).\r\n"
                                "Список «%3» из файла «%4» добавлен последним (№ %5).\r\n"
                                "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», "
                                "затем «Изменить...».")
-                    .arg(existing, numbers.join(QStringLiteral(", ")), FStore.ListEntry(Imported).Info.Name,
-                         SourceName, QString::number(Imported + 1)));
+                    .arg(existing, numbers.join(QStringLiteral(", ")), m_store.ListEntry(imported).Info.Name,
+                         sourceName, QString::number(imported + 1)));
 }
 
 void EditorWindow::exportList()
@@ -175,20 +175,20 @@ void EditorWindow::exportList()
     if (listCombo->currentIndex() < 0)
         return;
     // Suggested under the list's name, as the teacher knows it.
-    const TEdtFileInfo &list = SelectedList();
-    exportDialog.FileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
-    QString FileName = RunFileDialog(this, exportDialog);
-    if (FileName.isEmpty())
+    const TEdtFileInfo &list = selectedList();
+    exportDialog.fileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
+    QString fileName = runFileDialog(this, exportDialog);
+    if (fileName.isEmpty())
         return;
-    FileName = WithListExtension(FileName);
-    if (QFileInfo::exists(FileName)
-        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(FileName)
+    fileName = withListExtension(fileName);
+    if (QFileInfo::exists(fileName)
+        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(fileName)
                             + QStringLiteral(" уже существует.\r\nЗаменить?"),
                         TMsgButtons::YesNo))
         return;
     bool exported = false;
     try {
-        exported = FStore.ExportList(listCombo->currentIndex(), FileName);
+        exported = m_store.ExportList(listCombo->currentIndex(), fileName);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }

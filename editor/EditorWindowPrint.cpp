@@ -16,65 +16,65 @@
 namespace {
 
 // The pages the print dialog asked for; all of them for the preview.
-TPageRange PrinterRange(const QPrinter &Printer)
+TPageRange printerRange(const QPrinter &printer)
 {
-    if (Printer.printRange() != QPrinter::PageRange)
+    if (printer.printRange() != QPrinter::PageRange)
         return {};
-    return {Printer.fromPage(), Printer.toPage()};
+    return {printer.fromPage(), printer.toPage()};
 }
 
 } // namespace
 
 void EditorWindow::printList()
 {
-    if (FCurIndex < 0)
+    if (m_currentIndex < 0)
         return;
-    const QString Name = SelectedList().Info.Name;
-    QList<TVQuery> Questions;
+    const QString name = selectedList().Info.Name;
+    QList<TVQuery> questions;
     try {
-        FQuestions->ReadTexts();
-    } catch (const EVelmoError &Error) {
-        ShowWarning(Error.Message());
+        m_questions->readTexts();
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
         return;
     }
-    for (int N = 0; N < FQuestions->Count(); ++N)
-        Questions.append(FQuestions->Items(N));
+    for (int number = 0; number < m_questions->count(); ++number)
+        questions.append(m_questions->question(number));
     // A new order of the answers at each printing; the preview and the pages
     // printed from it share it, and so does the key.
-    const TWorksheet Sheet = MakeWorksheet(Name, Questions, QRandomGenerator::global()->generate());
-    Questions.clear();
+    const TWorksheet sheet = MakeWorksheet(name, questions, QRandomGenerator::global()->generate());
+    questions.clear();
 
-    QString PictureFailure; // the first picture that could not be read; the sheet goes on without it
-    const TWorksheetPictures Pictures = [&](int N) {
-        TVQuery Q;
+    QString pictureFailure; // the first picture that could not be read; the sheet goes on without it
+    const TWorksheetPictures pictures = [&](int number) {
+        TVQuery question;
         try {
-            FQuestions->ReadQuestion(N, Q);
-        } catch (const EVelmoError &Error) {
-            if (PictureFailure.isEmpty())
-                PictureFailure = Error.Message();
+            m_questions->readQuestion(number, question);
+        } catch (const EVelmoError &error) {
+            if (pictureFailure.isEmpty())
+                pictureFailure = error.Message();
             return QImage();
         }
-        return Q.DefPicture ? QImage() : Q.Picture;
+        return question.DefPicture ? QImage() : question.Picture;
     };
 
-    QPrinter Printer(QPrinter::HighResolution);
-    SetWorksheetPageLayout(Printer);
-    Printer.setDocName(Name);
-    Printer.setCreator(QStringLiteral("Редактор вопросов"));
-    QPrintPreviewDialog Preview(&Printer, this);
-    Preview.setObjectName(QStringLiteral("PrintPreview"));
-    Preview.setWindowTitle(QStringLiteral("Печать: %1").arg(Name));
-    connect(&Preview, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter *Device) { PaintWorksheet(*Device, Sheet, Pictures, PrinterRange(*Device)); });
-    ExecModal(Preview);
-    if (!PictureFailure.isEmpty())
-        ShowWarning(PictureFailure);
+    QPrinter printer(QPrinter::HighResolution);
+    SetWorksheetPageLayout(printer);
+    printer.setDocName(name);
+    printer.setCreator(QStringLiteral("Редактор вопросов"));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    preview.setWindowTitle(QStringLiteral("Печать: %1").arg(name));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter *device) { PaintWorksheet(*device, sheet, pictures, printerRange(*device)); });
+    execModal(preview);
+    if (!pictureFailure.isEmpty())
+        ShowWarning(pictureFailure);
 }
 
 void EditorWindow::showResults()
 {
-    const QString CurrentFile =
-        listCombo->currentIndex() >= 0 ? QFileInfo(SelectedList().FileName).fileName() : QString();
-    ResultsWindow Form(JournalFilePath(), CurrentFile, this);
-    ExecModal(Form);
+    const QString currentFile =
+        listCombo->currentIndex() >= 0 ? QFileInfo(selectedList().FileName).fileName() : QString();
+    ResultsWindow form(JournalFilePath(), currentFile, this);
+    execModal(form);
 }

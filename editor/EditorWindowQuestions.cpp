@@ -16,18 +16,18 @@
 
 void EditorWindow::addQuestion()
 {
-    EditQuestion(-1);
+    editQuestion(-1);
 }
 
 void EditorWindow::editCurrentQuestion()
 {
-    EditQuestion(FCurIndex);
+    editQuestion(m_currentIndex);
 }
 
-bool EditorWindow::ReadCurrentQuestion(TVQuery &Q)
+bool EditorWindow::readCurrentQuestion(TVQuery &question)
 {
     try {
-        FQuestions->ReadQuestion(FCurIndex, Q);
+        m_questions->readQuestion(m_currentIndex, question);
         return true;
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
@@ -35,131 +35,131 @@ bool EditorWindow::ReadCurrentQuestion(TVQuery &Q)
     }
 }
 
-void EditorWindow::EditQuestion(int Index)
+void EditorWindow::editQuestion(int index)
 {
-    TVQuery Q;
-    if (Index >= 0 && !ReadCurrentQuestion(Q))
+    TVQuery question;
+    if (index >= 0 && !readCurrentQuestion(question))
         return;
     QuestionDialog form(this);
-    if (Index < 0) {
-        form.SetDefaultPicture();
+    if (index < 0) {
+        form.setDefaultPicture();
     } else {
-        form.questionEdit->setText(Q.Text);
-        form.FDefPicture = Q.DefPicture;
-        if (Q.DefPicture) {
-            form.SetDefaultPicture();
+        form.questionEdit->setText(question.Text);
+        form.m_usesDefaultPicture = question.DefPicture;
+        if (question.DefPicture) {
+            form.setDefaultPicture();
         } else {
-            form.FPicture = Q.Picture;
+            form.m_picture = question.Picture;
             form.clearPictureButton->setEnabled(true);
-            form.DrawPictureThumb();
+            form.drawPictureThumbnail();
         }
         // A question without answers comes only from a foreign file: an empty correct answer.
-        form.rightAnswerEdit->setText(Q.Answers.value(0));
-        form.SetWrongAnswers(Q.Answers);
+        form.rightAnswerEdit->setText(question.Answers.value(0));
+        form.setWrongAnswers(question.Answers);
     }
-    if (ExecModal(form) != QDialog::Accepted)
+    if (execModal(form) != QDialog::Accepted)
         return;
 
-    TVQuery Edited;
-    form.MakeQuestion(Edited);
-    if (Index < 0) {
+    TVQuery edited;
+    form.makeQuestion(edited);
+    if (index < 0) {
         // A question whose append failed stays in the open list, current, so the
         // author's text is not lost; the file keeps what it held.
         try {
-            FQuestions->Add(Edited);
+            m_questions->add(edited);
         } catch (const EVelmoError &error) {
             ShowWarning(error.Message());
         }
-        FCurIndex = FQuestions->Count() - 1;
+        m_currentIndex = m_questions->count() - 1;
     } else {
         try {
-            FQuestions->Change(FCurIndex, Edited, SelectedList().Info);
+            m_questions->change(m_currentIndex, edited, selectedList().Info);
         } catch (const EVelmoError &error) {
-            StoreFailed(error);
+            reportStoreFailure(error);
         }
     }
-    ShowCurrentQuestion();
+    showCurrentQuestion();
 }
 
 void EditorWindow::deleteCurrentQuestion()
 {
-    DeleteQuestions({FCurIndex});
+    deleteQuestions({m_currentIndex});
 }
 
-void EditorWindow::DeleteQuestions(const QList<int> &Numbers)
+void EditorWindow::deleteQuestions(const QList<int> &numbers)
 {
-    if (Numbers.isEmpty())
+    if (numbers.isEmpty())
         return;
     try {
-        const QList<DeletedQuestion> deleted = FQuestions->Delete(Numbers, SelectedList().Info);
-        FDeleted.Push(SelectedList().FileName, deleted);
-        FCurIndex = deleted.constLast().Number; // the first of them: the next one takes its place
+        const QList<DeletedQuestion> deleted = m_questions->remove(numbers, selectedList().Info);
+        m_deleted.push(selectedList().FileName, deleted);
+        m_currentIndex = deleted.constLast().number; // the first of them: the next one takes its place
     } catch (const EVelmoError &error) {
-        StoreFailed(error);
+        reportStoreFailure(error);
     }
-    if (FQuestions->Count() == 0)
-        FCurIndex = -1;
-    else if (FCurIndex > FQuestions->Count() - 1)
-        FCurIndex = int(FQuestions->Count()) - 1;
-    ShowCurrentQuestion();
+    if (m_questions->count() == 0)
+        m_currentIndex = -1;
+    else if (m_currentIndex > m_questions->count() - 1)
+        m_currentIndex = int(m_questions->count()) - 1;
+    showCurrentQuestion();
 }
 
-bool EditorWindow::CanUndoDelete() const
+bool EditorWindow::canUndoDelete() const
 {
-    return FQuestions && listCombo->currentIndex() >= 0 && FDeleted.CanUndo(SelectedList().FileName);
+    return m_questions && listCombo->currentIndex() >= 0 && m_deleted.canUndo(selectedList().FileName);
 }
 
-int EditorWindow::UndoDelete()
+int EditorWindow::undoDelete()
 {
-    if (!CanUndoDelete())
+    if (!canUndoDelete())
         return -1;
-    const QString &path = SelectedList().FileName;
+    const QString &path = selectedList().FileName;
     int number = -1;
     try {
-        number = FQuestions->Insert(FDeleted.Last(path), SelectedList().Info);
-        FDeleted.DropLast(path);
-        FCurIndex = number;
+        number = m_questions->insert(m_deleted.last(path), selectedList().Info);
+        m_deleted.dropLast(path);
+        m_currentIndex = number;
     } catch (const EVelmoError &error) {
-        StoreFailed(error); // the question stays ready to come back
+        reportStoreFailure(error); // the question stays ready to come back
     }
-    ShowCurrentQuestion();
+    showCurrentQuestion();
     return number;
 }
 
 void EditorWindow::restoreLastDeleted()
 {
-    UndoDelete();
+    undoDelete();
 }
 
-bool EditorWindow::MoveQuestions(QList<int> &Numbers, int Step)
+bool EditorWindow::moveQuestions(QList<int> &numbers, int step)
 {
     bool moved = false;
     try {
-        moved = FQuestions->Move(Numbers, Step, SelectedList().Info);
-        if (moved && FCurIndex >= 0)
-            FCurIndex = *std::min_element(Numbers.begin(), Numbers.end());
+        moved = m_questions->move(numbers, step, selectedList().Info);
+        if (moved && m_currentIndex >= 0)
+            m_currentIndex = *std::min_element(numbers.begin(), numbers.end());
     } catch (const EVelmoError &error) {
-        StoreFailed(error);
+        reportStoreFailure(error);
     }
-    ShowCurrentQuestion();
+    showCurrentQuestion();
     return moved;
 }
 
-bool EditorWindow::CopyQuestion(int N)
+bool EditorWindow::copyQuestion(int number)
 {
     bool copied = false;
     try {
-        FQuestions->Duplicate(N, SelectedList().Info);
-        FCurIndex = N + 1;
+        m_questions->duplicate(number, selectedList().Info);
+        m_currentIndex = number + 1;
         copied = true;
     } catch (const EVelmoError &error) {
-        StoreFailed(error);
+        reportStoreFailure(error);
     }
-    ShowCurrentQuestion();
+    showCurrentQuestion();
     return copied;
 }
 
-void EditorWindow::StoreFailed(const EVelmoError &error)
+void EditorWindow::reportStoreFailure(const EVelmoError &error)
 {
     ShowWarning(error.Message());
     // The file's failure was just told: a reload that fails too keeps the list in
@@ -167,25 +167,25 @@ void EditorWindow::StoreFailed(const EVelmoError &error)
     // The list object stays the same one: the window of all questions shows it.
     try {
         EditedList stored;
-        stored.Open(SelectedList().FileName);
-        *FQuestions = std::move(stored);
+        stored.open(selectedList().FileName);
+        *m_questions = std::move(stored);
     } catch (const EVelmoError &) {
     }
-    FCurIndex = FQuestions->Count() == 0 ? -1 : std::clamp(FCurIndex, 0, int(FQuestions->Count()) - 1);
+    m_currentIndex = m_questions->count() == 0 ? -1 : std::clamp(m_currentIndex, 0, int(m_questions->count()) - 1);
 }
 
 void EditorWindow::previewQuestion()
 {
-    TVQuery Q;
-    if (!ReadCurrentQuestion(Q))
+    TVQuery question;
+    if (!readCurrentQuestion(question))
         return;
     PreviewWindow form(this);
     {
-        QPainter canvas(&form.sceneView->Picture);
-        DrawScene(canvas, Q);
-        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+        QPainter canvas(&form.sceneView->m_picture);
+        DrawScene(canvas, question);
+        DrawAnswers(canvas, question, question.Answers, NoAnswer);
     }
-    ExecModal(form);
+    execModal(form);
 }
 
 void EditorWindow::showAllQuestions()
@@ -193,10 +193,10 @@ void EditorWindow::showAllQuestions()
     if (listCombo->currentIndex() < 0)
         return;
     AllQuestionsDialog form(*this);
-    ExecModal(form);
+    execModal(form);
     // The main window goes on at the question the table was at.
-    const int row = form.CurrentRow();
-    if (row >= 0 && row < FQuestions->Count())
-        FCurIndex = row;
-    ShowCurrentQuestion();
+    const int row = form.currentRow();
+    if (row >= 0 && row < m_questions->count())
+        m_currentIndex = row;
+    showCurrentQuestion();
 }

@@ -21,13 +21,13 @@ namespace {
 // How many of the files an export would replace the question names.
 constexpr int NamedTakenFiles = 3;
 
-QString Quoted(const QString &text)
+QString quote(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
 
 // The files of names that already stand in folder.
-QStringList TakenFiles(const QString &folder, const QStringList &names)
+QStringList takenFiles(const QString &folder, const QStringList &names)
 {
     QStringList taken;
     for (const QString &name : names) {
@@ -38,7 +38,7 @@ QStringList TakenFiles(const QString &folder, const QStringList &names)
     return taken;
 }
 
-QString TakenFilesQuestion(const QString &folder, const QStringList &taken)
+QString takenFilesQuestion(const QString &folder, const QStringList &taken)
 {
     QString names = taken.mid(0, NamedTakenFiles).join(QStringLiteral(", "));
     if (taken.size() > NamedTakenFiles)
@@ -48,7 +48,7 @@ QString TakenFilesQuestion(const QString &folder, const QStringList &taken)
 }
 
 // The report's lines as vqetool build prints them for a source given by its name.
-QStringList ReportLines(const TSourceReport &report)
+QStringList reportLines(const TSourceReport &report)
 {
     QStringList lines;
     for (TSourceMessage message : report.Messages()) {
@@ -58,19 +58,19 @@ QStringList ReportLines(const TSourceReport &report)
     return lines;
 }
 
-void ShowTextReport(QWidget *parent, const QString &summary, const QStringList &lines)
+void showTextReport(QWidget *parent, const QString &summary, const QStringList &lines)
 {
     TextReportDialog form(summary, lines, parent);
-    ExecModal(form);
+    execModal(form);
 }
 
 // Where an export to text put its files: the folder in the summary, then each file's
 // full path on a line of its own, to be selected and copied.
-void ShowExportedFiles(QWidget *parent, const TListSourceExport &source, const QString &folder)
+void showExportedFiles(QWidget *parent, const TListSourceExport &source, const QString &folder)
 {
     const QString where = QDir::toNativeSeparators(QDir(folder).absolutePath());
     QString summary = QStringLiteral("Список %1 записан в папку %2: текст списка — файл %3")
-                          .arg(Quoted(source.ListName()), where, Quoted(source.SourceFileName()));
+                          .arg(quote(source.ListName()), where, quote(source.SourceFileName()));
     if (source.PictureCount() > 0)
         summary += QStringLiteral(", картинки вопросов (%1) — файлы рядом с ним").arg(source.PictureCount());
     summary += QStringLiteral(". Из текста список снова собирает «Импорт из текста…».");
@@ -78,14 +78,14 @@ void ShowExportedFiles(QWidget *parent, const TListSourceExport &source, const Q
     for (const QString &name : source.FileNames())
         paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name));
     TextReportDialog form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
-    ExecModal(form);
+    execModal(form);
 }
 
 } // namespace
 
-void EditorWindow::CreateTextButton()
+void EditorWindow::createTextButton()
 {
-    textButton = AddToolStripButton("textButton", QStringLiteral("Текст"),
+    textButton = addToolStripButton("textButton", QStringLiteral("Текст"),
                                   QStringLiteral("Экспорт списка в текст и импорт списка из текста"));
     textMenu = new QMenu(textButton);
     textMenu->setObjectName(QStringLiteral("textMenu"));
@@ -108,21 +108,21 @@ void EditorWindow::exportListAsText()
 {
     if (listCombo->currentIndex() < 0)
         return;
-    const TEdtFileInfo &list = SelectedList();
+    const TEdtFileInfo &list = selectedList();
     // Named after the list, as the teacher knows it; the list file's number says nothing.
     // The folder dialog's caption names the file it is chosen for.
-    textExportDialog.Title = QStringLiteral("Папка для файла %1 и картинок к нему")
-                        .arg(Quoted(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
-    const QString folder = RunFileDialog(this, textExportDialog);
+    textExportDialog.title = QStringLiteral("Папка для файла %1 и картинок к нему")
+                        .arg(quote(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
+    const QString folder = runFileDialog(this, textExportDialog);
     if (folder.isEmpty())
         return;
     try {
         const TListSourceExport source(list.FileName);
-        const QStringList taken = TakenFiles(folder, source.FileNames());
-        if (!taken.isEmpty() && !ShowWarning(TakenFilesQuestion(folder, taken), TMsgButtons::YesNo))
+        const QStringList taken = takenFiles(folder, source.FileNames());
+        if (!taken.isEmpty() && !ShowWarning(takenFilesQuestion(folder, taken), TMsgButtons::YesNo))
             return;
         source.Write(folder);
-        ShowExportedFiles(this, source, folder);
+        showExportedFiles(this, source, folder);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -130,21 +130,21 @@ void EditorWindow::exportListAsText()
 
 void EditorWindow::importListFromText()
 {
-    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
+    if (!dataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
-    const QString fileName = RunFileDialog(this, textImportDialog);
+    const QString fileName = runFileDialog(this, textImportDialog);
     if (fileName.isEmpty())
         return;
     TSourceReport report;
     TSourceList source = ReadListSource(fileName, report);
     if (!report.HasErrors())
         CheckListSource(source, report);
-    const QStringList lines = ReportLines(report);
+    const QStringList lines = reportLines(report);
     if (report.HasErrors()) {
-        ShowTextReport(this,
+        showTextReport(this,
                        QStringLiteral("Список не импортирован: источник %1 нужно исправить (ошибок: %2). "
                                       "В каждой строке ниже — имя файла, номер строки источника и что не так.")
-                           .arg(Quoted(QFileInfo(fileName).fileName()))
+                           .arg(quote(QFileInfo(fileName).fileName()))
                            .arg(report.ErrorCount()),
                        lines);
         return;
@@ -155,30 +155,30 @@ void EditorWindow::importListFromText()
     bool created = false;
     try {
         try {
-            FStore.CreateList(source.Info);
+            m_store.CreateList(source.Info);
         } catch (const ERegistryNotSaved &error) {
             ShowWarning(error.Message()); // the list stands all the same
         }
         created = true;
-        FStore.SaveQuestions(int(FStore.FileList().size()) - 1, SourceQueries(source));
+        m_store.SaveQuestions(int(m_store.FileList().size()) - 1, SourceQueries(source));
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
         if (created) {
             // No half-imported list: the empty one goes again.
             try {
-                FStore.DeleteList(int(FStore.FileList().size()) - 1);
+                m_store.DeleteList(int(m_store.FileList().size()) - 1);
             } catch (const EVelmoError &) {
             }
         }
         created = false;
     }
-    FillListNames();
-    SelectList(created ? listCombo->count() - 1 : std::min(shown, listCombo->count() - 1));
-    UpdateListButtons();
+    fillListNames();
+    selectList(created ? listCombo->count() - 1 : std::min(shown, listCombo->count() - 1));
+    updateListButtons();
     if (created && !lines.isEmpty())
-        ShowTextReport(this,
+        showTextReport(this,
                        QStringLiteral("Список %1 импортирован (вопросов: %2). Предупреждения:")
-                           .arg(Quoted(source.Info.Name))
+                           .arg(quote(source.Info.Name))
                            .arg(source.Questions.size()),
                        lines);
 }

@@ -12,7 +12,7 @@ constexpr int ClientHeight = 254;
 constexpr int EditFontPixels = 12;
 } // namespace
 
-NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("NewListDialog"));
     setWindowTitle(QStringLiteral("Создание нового списка вопросов"));
@@ -20,8 +20,8 @@ NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags
     setFixedSize(ClientWidth, ClientHeight);
 
     const QFont editFont = PixelFont(QStringLiteral("Arial"), EditFontPixels);
-    nameLabel = PlaceLabel(new QLabel(QStringLiteral("Название:"), this), "nameLabel", 8, 8);
-    nameEdit = Place(new QLineEdit(this), "nameEdit", 8, 24, 361, 23);
+    nameLabel = placeLabel(new QLabel(QStringLiteral("Название:"), this), "nameLabel", 8, 8);
+    nameEdit = place(new QLineEdit(this), "nameEdit", 8, 24, 361, 23);
     nameEdit->setFont(editFont);
     nameLimitLabel = new QLabel(this);
     nameLimitLabel->setObjectName(QStringLiteral("nameLimitLabel"));
@@ -30,14 +30,14 @@ NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags
     limitPalette.setColor(QPalette::WindowText, Qt::red);
     nameLimitLabel->setPalette(limitPalette);
     nameLimitLabel->hide();
-    commentLabel = PlaceLabel(new QLabel(QStringLiteral("Комментарий:"), this), "commentLabel", 8, 56);
-    commentEdit = Place(new MultiLineEdit(this), "commentEdit", 8, 72, 361, 121);
+    commentLabel = placeLabel(new QLabel(QStringLiteral("Комментарий:"), this), "commentLabel", 8, 56);
+    commentEdit = place(new MultiLineEdit(this), "commentEdit", 8, 72, 361, 121);
     commentEdit->setFont(editFont);
     commentEdit->setTabChangesFocus(true);
-    saveButton = Place(new QPushButton(QStringLiteral("Создать"), this), "saveButton", 165, 213, 89, 25);
+    saveButton = place(new QPushButton(QStringLiteral("Создать"), this), "saveButton", 165, 213, 89, 25);
     saveButton->setDefault(true);
     saveButton->setEnabled(false);
-    cancelButton = Place(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", 274, 213, 89, 25);
+    cancelButton = place(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", 274, 213, 89, 25);
     cancelButton->setAutoDefault(false);
 
     setTabOrder(nameEdit, commentEdit);
@@ -53,25 +53,25 @@ NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags
 void NewListDialog::initialise()
 {
     nameEdit->setMaxLength(MaxListNameLength);
-    commentEdit->MaxLength = MaxListCommentLength;
+    commentEdit->m_maxLength = MaxListCommentLength;
     nameLimitLabel->setText(QStringLiteral("Не больше %1 символов").arg(MaxListNameLength));
     // Right-aligned to the edit's right edge, on the line of "Название:".
     const int width = nameLimitLabel->sizeHint().width();
     nameLimitLabel->setGeometry(nameEdit->geometry().right() + 1 - width, nameLabel->y(), width, nameLabel->height());
 }
 
-void NewListDialog::ForExistingList(const TListInfo &Info)
+void NewListDialog::forExistingList(const TListInfo &info)
 {
     setObjectName(QStringLiteral("ChangeListDialog"));
     setWindowTitle(QStringLiteral("Изменение списка вопросов"));
     saveButton->setText(QStringLiteral("Сохранить"));
-    nameEdit->setText(Info.Name);
-    commentEdit->SetText(Info.Comment);
+    nameEdit->setText(info.Name);
+    commentEdit->setStoredText(info.Comment);
 }
 
 void NewListDialog::nameEdited()
 {
-    if (MakeStorable(nameEdit))
+    if (makeStorable(nameEdit))
         return; // the handler ran again for the cleaned text
     saveButton->setEnabled(!Breaks(ListNameProblems(nameEdit->text()), TRule::Empty));
     nameLimitLabel->setVisible(nameEdit->text().size() >= nameEdit->maxLength());

@@ -29,5 +29,5 @@ public:
     void initialise();
     void nameEdited();
     // Turns the dialog into the one that changes an existing list's name and comment.
-    void ForExistingList(const TListInfo &Info);
+    void forExistingList(const TListInfo &info);
 };

@@ -10,18 +10,18 @@ constexpr int ClientWidth = 778;
 constexpr int ClientHeight = 530;
 } // namespace
 
-PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent, fixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    scenePanel = Place(new QFrame(this), "scenePanel", 0, 0, 778, 490);
-    sceneView = Place(new PictureView(scenePanel), "sceneView", 1, 1, SceneWidth, SceneHeight);
-    sceneView->Picture = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    sceneView->Picture.fill(Qt::white);
-    closeButton = Place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 665, 496, 98, 25);
+    scenePanel = place(new QFrame(this), "scenePanel", 0, 0, 778, 490);
+    sceneView = place(new PictureView(scenePanel), "sceneView", 1, 1, SceneWidth, SceneHeight);
+    sceneView->m_picture = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    sceneView->m_picture.fill(Qt::white);
+    closeButton = place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 665, 496, 98, 25);
     closeButton->setDefault(true); // Enter; Esc closes every dialog
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     initialise();

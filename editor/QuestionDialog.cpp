@@ -33,23 +33,23 @@ const QString NoFitMessage = QStringLiteral("Текст не помещаетс�
 const QString CannotSaveYetMessage = QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
                                                     "и все варианты неправильных ответов (нужен хотя бы один).");
 
-QString Quoted(const QString &text)
+QString quote(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
 
 // "«a», «A» и «a »": the answers of one group as the author typed them.
-QString Enumerated(const QStringList &answers)
+QString enumerated(const QStringList &answers)
 {
     QStringList quoted;
     for (const QString &a : answers)
-        quoted << Quoted(a);
+        quoted << quote(a);
     const QString last = quoted.takeLast();
     return quoted.isEmpty() ? last : quoted.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
 }
 
 // Names each group of answers that read alike (the rules' LookAlikeAnswer), "; " between groups.
-QString LookAlikeGroups(const TStrLst &answers)
+QString lookAlikeGroups(const TStrLst &answers)
 {
     QList<int> firsts;
     QList<QStringList> groups;
@@ -66,24 +66,24 @@ QString LookAlikeGroups(const TStrLst &answers)
     }
     QStringList named;
     for (const QStringList &g : groups)
-        named << Enumerated(g);
+        named << enumerated(g);
     return named.join(QStringLiteral("; "));
 }
 
 // The background of the standard picture, left out of its thumbnail.
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
-QGroupBox *MakeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
+QGroupBox *makeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
                      int height)
 {
     auto *group = new TGroupBox(parent);
     group->setTitle(title);
-    return Place(group, name, left, top, width, height);
+    return place(group, name, left, top, width, height);
 }
 
-QFrame *MakeLoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height)
+QFrame *makeLoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    QFrame *panel = Place(new QFrame(parent), name, left, top, width, height);
+    QFrame *panel = place(new QFrame(parent), name, left, top, width, height);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
     return panel;
@@ -91,53 +91,53 @@ QFrame *MakeLoweredPanel(QWidget *parent, const char *name, int left, int top, i
 
 } // namespace
 
-QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(true))
 {
     setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    scenePanel = MakeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
-    sceneView = Place(new PictureView(scenePanel), "sceneView", 2, 2, 484, 300);
+    scenePanel = makeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
+    sceneView = place(new PictureView(scenePanel), "sceneView", 2, 2, 484, 300);
     sceneView->hide();
-    noFitLabel = PlaceLabel(new QLabel(NoFitMessage, this), "noFitLabel", 8, NoFitTop);
+    noFitLabel = placeLabel(new QLabel(NoFitMessage, this), "noFitLabel", 8, NoFitTop);
     QPalette noFitPalette = noFitLabel->palette();
     noFitPalette.setColor(QPalette::WindowText, Qt::red);
     noFitLabel->setPalette(noFitPalette);
     noFitLabel->hide();
 
-    pictureGroup = MakeGroup(QStringLiteral("Картинка"), this, "pictureGroup", 528, 8, 220, 313);
-    thumbnailPanel = MakeLoweredPanel(pictureGroup, "thumbnailPanel", 8, 20, 204, 254);
-    thumbnailView = Place(new PictureView(thumbnailPanel), "thumbnailView", 2, 2, 200, 250);
-    choosePictureButton = Place(new QPushButton(QStringLiteral("Выбор картинки"), pictureGroup), "choosePictureButton", 8, 280, 121, 25);
-    clearPictureButton = Place(new QPushButton(QStringLiteral("Очистить"), pictureGroup), "clearPictureButton", 136, 280, 75, 25);
+    pictureGroup = makeGroup(QStringLiteral("Картинка"), this, "pictureGroup", 528, 8, 220, 313);
+    thumbnailPanel = makeLoweredPanel(pictureGroup, "thumbnailPanel", 8, 20, 204, 254);
+    thumbnailView = place(new PictureView(thumbnailPanel), "thumbnailView", 2, 2, 200, 250);
+    choosePictureButton = place(new QPushButton(QStringLiteral("Выбор картинки"), pictureGroup), "choosePictureButton", 8, 280, 121, 25);
+    clearPictureButton = place(new QPushButton(QStringLiteral("Очистить"), pictureGroup), "clearPictureButton", 136, 280, 75, 25);
     clearPictureButton->setToolTip(QStringLiteral("Восстановить стандартную картинку"));
     clearPictureButton->setEnabled(false);
 
-    questionGroup = MakeGroup(QStringLiteral("Вопрос"), this, "questionGroup", 8, 328, 512, 65);
-    questionEdit = Place(new QLineEdit(questionGroup), "questionEdit", 8, 24, 496, EditHeight);
-    rightAnswerGroup = MakeGroup(QStringLiteral("Правильный ответ"), this, "rightAnswerGroup", 528, 328, 224, 65);
-    rightAnswerEdit = Place(new QLineEdit(rightAnswerGroup), "rightAnswerEdit", 8, 24, 208, EditHeight);
+    questionGroup = makeGroup(QStringLiteral("Вопрос"), this, "questionGroup", 8, 328, 512, 65);
+    questionEdit = place(new QLineEdit(questionGroup), "questionEdit", 8, 24, 496, EditHeight);
+    rightAnswerGroup = makeGroup(QStringLiteral("Правильный ответ"), this, "rightAnswerGroup", 528, 328, 224, 65);
+    rightAnswerEdit = place(new QLineEdit(rightAnswerGroup), "rightAnswerEdit", 8, 24, 208, EditHeight);
 
-    wrongAnswersBox = MakeGroup(QStringLiteral("Варианты неправильных ответов"), this, "wrongAnswersBox", 8, 400, 624, 73);
-    wrongAnswerButtonsBox = MakeGroup(QString(), this, "wrongAnswerButtonsBox", 639, 400, 113, 73);
-    addWrongAnswerButton = Place(new QPushButton(QStringLiteral("Добавить"), wrongAnswerButtonsBox), "addWrongAnswerButton", 8, 10, 97, 25);
+    wrongAnswersBox = makeGroup(QStringLiteral("Варианты неправильных ответов"), this, "wrongAnswersBox", 8, 400, 624, 73);
+    wrongAnswerButtonsBox = makeGroup(QString(), this, "wrongAnswerButtonsBox", 639, 400, 113, 73);
+    addWrongAnswerButton = place(new QPushButton(QStringLiteral("Добавить"), wrongAnswerButtonsBox), "addWrongAnswerButton", 8, 10, 97, 25);
     addWrongAnswerButton->setToolTip(QStringLiteral("Добавить вариант ответа"));
-    addWrongAnswerButton->setIcon(GlyphIcon(QStringLiteral("BitBtnInc")));
-    removeWrongAnswerButton = Place(new QPushButton(QStringLiteral("Удалить"), wrongAnswerButtonsBox), "removeWrongAnswerButton", 8, 42, 97, 25);
+    addWrongAnswerButton->setIcon(glyphIcon(QStringLiteral("BitBtnInc")));
+    removeWrongAnswerButton = place(new QPushButton(QStringLiteral("Удалить"), wrongAnswerButtonsBox), "removeWrongAnswerButton", 8, 42, 97, 25);
     removeWrongAnswerButton->setToolTip(QStringLiteral("Удалить вариант ответа"));
-    removeWrongAnswerButton->setIcon(GlyphIcon(QStringLiteral("BitBtnDec")));
+    removeWrongAnswerButton->setIcon(glyphIcon(QStringLiteral("BitBtnDec")));
 
-    previewButton = Place(new QPushButton(QStringLiteral("Предварительный просмотр"), this), "previewButton", 8, 489, 225, 25);
-    saveButton = Place(new QPushButton(QStringLiteral("Сохранить"), this), "saveButton", 557, 489, 89, 25);
+    previewButton = place(new QPushButton(QStringLiteral("Предварительный просмотр"), this), "previewButton", 8, 489, 225, 25);
+    saveButton = place(new QPushButton(QStringLiteral("Сохранить"), this), "saveButton", 557, 489, 89, 25);
     saveButton->setDefault(true);
     saveButton->setEnabled(false);
-    cancelButton = Place(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", 664, 489, 89, 25);
+    cancelButton = place(new QPushButton(QStringLiteral("Отмена"), this), "cancelButton", 664, 489, 89, 25);
 
-    pictureDialog.Kind = FileDialogRequest::Open;
-    pictureDialog.PicturePreview = true;
-    pictureDialog.Filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png|"
+    pictureDialog.mode = FileDialogRequest::Open;
+    pictureDialog.picturePreview = true;
+    pictureDialog.filter = QStringLiteral("All (*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.dib;*.jpg;*.jpeg;*.gif;*.png|"
                                        "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                                        "GIF Image File (*.gif)|*.gif|PNG Image File (*.png)|*.png");
 
@@ -154,7 +154,7 @@ QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent, FixedDialogFla
     connect(previewButton, &QPushButton::clicked, this, &QuestionDialog::previewQuestion);
     connect(saveButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    UpdateTabOrder();
+    updateTabOrder();
     initialise();
 }
 
@@ -168,13 +168,13 @@ void QuestionDialog::initialise()
     questionEdit->setMaxLength(MaxQuestionTextLength);
     rightAnswerEdit->setMaxLength(MaxAnswerLength);
     connect(rightAnswerEdit, &QLineEdit::textChanged, this, [this] { answerEdited(rightAnswerEdit); });
-    FPicture = QImage();
-    FSceneBmp = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    FSceneBmp.fill(Qt::white);
-    FPreviewBmp = QImage(sceneView->width(), sceneView->height(), QImage::Format_RGB888);
-    FPreviewBmp.fill(Qt::white);
-    thumbnailView->Picture = QImage(thumbnailView->width(), thumbnailView->height(), QImage::Format_RGB888);
-    thumbnailView->Picture.fill(Qt::white);
+    m_picture = QImage();
+    m_scene = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    m_scene.fill(Qt::white);
+    m_preview = QImage(sceneView->width(), sceneView->height(), QImage::Format_RGB888);
+    m_preview.fill(Qt::white);
+    thumbnailView->m_picture = QImage(thumbnailView->width(), thumbnailView->height(), QImage::Format_RGB888);
+    thumbnailView->m_picture.fill(Qt::white);
 }
 
 void QuestionDialog::releaseResources()
@@ -190,13 +190,13 @@ void QuestionDialog::showEvent(QShowEvent *event)
 
 void QuestionDialog::refreshOnShow()
 {
-    UpdateWrongAnswerButtons();
-    UpdateSaveButton();
+    updateWrongAnswerButtons();
+    updateSaveButton();
     sceneView->show();
-    UpdatePreview();
-    if (!FShownQuestion) { // a window shown again after minimising keeps what it was shown with
-        FShownQuestion.emplace();
-        MakeQuestion(*FShownQuestion);
+    updatePreview();
+    if (!m_shownQuestion) { // a window shown again after minimising keeps what it was shown with
+        m_shownQuestion.emplace();
+        makeQuestion(*m_shownQuestion);
     }
 }
 
@@ -207,18 +207,18 @@ void QuestionDialog::done(int result)
     QDialog::done(result);
 }
 
-bool QuestionDialog::QuestionChanged() const
+bool QuestionDialog::questionChanged() const
 {
-    if (!FShownQuestion)
+    if (!m_shownQuestion)
         return false;
-    TVQuery Q;
-    MakeQuestion(Q);
-    return !(Q == *FShownQuestion);
+    TVQuery question;
+    makeQuestion(question);
+    return !(question == *m_shownQuestion);
 }
 
 void QuestionDialog::reject()
 {
-    if (!QuestionChanged()) {
+    if (!questionChanged()) {
         QDialog::reject();
         return;
     }
@@ -242,75 +242,75 @@ void QuestionDialog::reject()
 // ---------------------------------------------------------------------------
 // The edited question
 
-void QuestionDialog::MakeQuestion(TVQuery &Q) const
+void QuestionDialog::makeQuestion(TVQuery &question) const
 {
     // Spaces at the ends of a text show nowhere: the question keeps none.
-    Q.Text = questionEdit->text().trimmed();
-    Q.DefPicture = FDefPicture;
-    if (!FDefPicture)
-        Q.Picture = FPicture;
-    Q.Answers.clear();
-    for (const QString &answer : GetAnswers())
-        Q.Answers << answer.trimmed();
+    question.Text = questionEdit->text().trimmed();
+    question.DefPicture = m_usesDefaultPicture;
+    if (!m_usesDefaultPicture)
+        question.Picture = m_picture;
+    question.Answers.clear();
+    for (const QString &answer : answers())
+        question.Answers << answer.trimmed();
 }
 
-TStrLst QuestionDialog::GetAnswers() const
+TStrLst QuestionDialog::answers() const
 {
     TStrLst answers;
     answers << rightAnswerEdit->text();
-    for (const QLineEdit *edit : WrongAnswerEdits())
+    for (const QLineEdit *edit : wrongAnswerEdits())
         answers << edit->text();
     return answers;
 }
 
-bool QuestionDialog::AnswersDistinct(const TStrLst &Answers)
+bool QuestionDialog::answersDistinct(const TStrLst &answers)
 {
-    return !Breaks(QuestionProblems(QString(), Answers), TRule::DuplicateAnswer);
+    return !Breaks(QuestionProblems(QString(), answers), TRule::DuplicateAnswer);
 }
 
-void QuestionDialog::UpdateSaveButton()
+void QuestionDialog::updateSaveButton()
 {
     // The texts the question rules want filled; equal answers are told of on saving,
     // and what the edits cannot hold never gets into them.
-    const TRuleProblems problems = QuestionProblems(questionEdit->text(), GetAnswers());
+    const TRuleProblems problems = QuestionProblems(questionEdit->text(), answers());
     saveButton->setEnabled(!Breaks(problems, TRule::Empty) && !Breaks(problems, TRule::NoWrongAnswer));
 }
 
-void QuestionDialog::UpdatePreview()
+void QuestionDialog::updatePreview()
 {
     if (sceneView->isHidden())
         return; // filling the dialog composes nothing
-    TVQuery Q;
-    MakeQuestion(Q);
+    TVQuery question;
+    makeQuestion(question);
     bool fits = true;
     {
-        QPainter canvas(&FSceneBmp);
-        DrawScene(canvas, Q);
-        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
-        fits = QuestionFits(canvas, Q); // wraps the texts again, without drawing
+        QPainter canvas(&m_scene);
+        DrawScene(canvas, question);
+        DrawAnswers(canvas, question, question.Answers, NoAnswer);
+        fits = QuestionFits(canvas, question); // wraps the texts again, without drawing
     }
-    StretchBitmap(FSceneBmp, FPreviewBmp);
-    sceneView->Picture = FPreviewBmp;
+    StretchBitmap(m_scene, m_preview);
+    sceneView->m_picture = m_preview;
     sceneView->update();
     noFitLabel->setVisible(!fits);
 }
 
 bool QuestionDialog::checkBeforeSave()
 {
-    const TStrLst typed = GetAnswers();
-    if (!AnswersDistinct(typed)) {
+    const TStrLst typed = answers();
+    if (!answersDistinct(typed)) {
         ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают."));
         return false;
     }
-    TVQuery Q;
-    MakeQuestion(Q);
+    TVQuery question;
+    makeQuestion(question);
     // A text of spaces alone would be stored empty.
-    if (Breaks(QuestionProblems(Q.Text, Q.Answers), TRule::Empty)) {
+    if (Breaks(QuestionProblems(question.Text, question.Answers), TRule::Empty)) {
         ShowNotice(CannotSaveYetMessage);
         return false;
     }
     // Answers that differ only in letter case or spaces give the pupil two cards reading the same.
-    const QString alike = LookAlikeGroups(typed);
+    const QString alike = lookAlikeGroups(typed);
     if (!alike.isEmpty()) {
         ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают: %1.\r\n"
                                   "Большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
@@ -318,8 +318,8 @@ bool QuestionDialog::checkBeforeSave()
                        .arg(alike));
         return false;
     }
-    QPainter canvas(&FSceneBmp);
-    if (!QuestionFits(canvas, Q)) {
+    QPainter canvas(&m_scene);
+    if (!QuestionFits(canvas, question)) {
         ShowNotice(NoFitMessage);
         return false;
     }
@@ -331,36 +331,36 @@ bool QuestionDialog::checkBeforeSave()
 
 void QuestionDialog::questionEdited()
 {
-    if (MakeStorable(questionEdit))
+    if (makeStorable(questionEdit))
         return; // the handler ran again for the cleaned text
-    UpdateSaveButton();
-    UpdatePreview();
+    updateSaveButton();
+    updatePreview();
 }
 
-void QuestionDialog::answerEdited(QLineEdit *Sender)
+void QuestionDialog::answerEdited(QLineEdit *edit)
 {
-    if (MakeStorable(Sender, QString(AnswerSeparator)))
+    if (makeStorable(edit, QString(AnswerSeparator)))
         return; // the handler ran again for the cleaned text
-    UpdateSaveButton();
-    UpdatePreview();
+    updateSaveButton();
+    updatePreview();
 }
 
 // ---------------------------------------------------------------------------
 // Wrong answers
 
-QList<QLineEdit *> QuestionDialog::WrongAnswerEdits() const
+QList<QLineEdit *> QuestionDialog::wrongAnswerEdits() const
 {
     return wrongAnswersBox->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
 }
 
-int QuestionDialog::WrongAnswerCount() const
+int QuestionDialog::wrongAnswerCount() const
 {
-    return int(WrongAnswerEdits().size());
+    return int(wrongAnswerEdits().size());
 }
 
-void QuestionDialog::ArrangeWrongAnswers()
+void QuestionDialog::arrangeWrongAnswers()
 {
-    const QList<QLineEdit *> edits = WrongAnswerEdits();
+    const QList<QLineEdit *> edits = wrongAnswerEdits();
     const int n = int(edits.size());
     if (n == 0)
         return;
@@ -375,73 +375,73 @@ void QuestionDialog::ArrangeWrongAnswers()
                           edit->height());
         edit->show();
     }
-    UpdateTabOrder();
+    updateTabOrder();
 }
 
-void QuestionDialog::UpdateWrongAnswerButtons()
+void QuestionDialog::updateWrongAnswerButtons()
 {
-    const int count = WrongAnswerCount();
+    const int count = wrongAnswerCount();
     addWrongAnswerButton->setEnabled(count < MaxWrongAnswers);
     removeWrongAnswerButton->setEnabled(count > 0);
 }
 
-void QuestionDialog::AddWrongAnswer(const QString &Value)
+void QuestionDialog::addWrongAnswer(const QString &value)
 {
-    if (WrongAnswerCount() >= MaxWrongAnswers)
+    if (wrongAnswerCount() >= MaxWrongAnswers)
         return;
     auto *edit = new QLineEdit(wrongAnswersBox);
-    edit->setObjectName(QStringLiteral("wrongAnswerEdit%1").arg(WrongAnswerCount()));
+    edit->setObjectName(QStringLiteral("wrongAnswerEdit%1").arg(wrongAnswerCount()));
     edit->hide();
     edit->resize(edit->width(), EditHeight);
     edit->setMaxLength(MaxAnswerLength);
-    edit->setText(Value);
+    edit->setText(value);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { answerEdited(edit); });
-    ArrangeWrongAnswers();
-    UpdateWrongAnswerButtons();
-    UpdateSaveButton();
-    UpdatePreview();
+    arrangeWrongAnswers();
+    updateWrongAnswerButtons();
+    updateSaveButton();
+    updatePreview();
 }
 
-void QuestionDialog::RemoveWrongAnswers(bool All)
+void QuestionDialog::removeWrongAnswers(bool all)
 {
-    QList<QLineEdit *> edits = WrongAnswerEdits();
+    QList<QLineEdit *> edits = wrongAnswerEdits();
     while (!edits.isEmpty()) {
         delete edits.takeLast();
-        if (!All)
+        if (!all)
             break;
     }
-    ArrangeWrongAnswers();
-    UpdateTabOrder();
-    UpdateWrongAnswerButtons();
-    UpdateSaveButton();
-    UpdatePreview();
+    arrangeWrongAnswers();
+    updateTabOrder();
+    updateWrongAnswerButtons();
+    updateSaveButton();
+    updatePreview();
 }
 
-void QuestionDialog::SetWrongAnswers(const TStrLst &Answers)
+void QuestionDialog::setWrongAnswers(const TStrLst &answers)
 {
-    RemoveWrongAnswers(true);
-    for (qsizetype i = 1; i < Answers.size(); ++i)
-        AddWrongAnswer(Answers[i]);
+    removeWrongAnswers(true);
+    for (qsizetype i = 1; i < answers.size(); ++i)
+        addWrongAnswer(answers[i]);
 }
 
 void QuestionDialog::addEmptyWrongAnswer()
 {
-    const int before = WrongAnswerCount();
-    AddWrongAnswer(QString());
+    const int before = wrongAnswerCount();
+    addWrongAnswer(QString());
     // What the author types next goes into the new answer.
-    if (WrongAnswerCount() > before)
-        WrongAnswerEdits().last()->setFocus(Qt::OtherFocusReason);
+    if (wrongAnswerCount() > before)
+        wrongAnswerEdits().last()->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionDialog::removeLastWrongAnswer()
 {
-    RemoveWrongAnswers(false);
+    removeWrongAnswers(false);
 }
 
-void QuestionDialog::UpdateTabOrder()
+void QuestionDialog::updateTabOrder()
 {
     QList<QWidget *> order = {questionEdit, rightAnswerEdit, choosePictureButton, clearPictureButton, addWrongAnswerButton, removeWrongAnswerButton};
-    for (QLineEdit *edit : WrongAnswerEdits())
+    for (QLineEdit *edit : wrongAnswerEdits())
         order << edit;
     order << saveButton << cancelButton << previewButton;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
@@ -451,55 +451,55 @@ void QuestionDialog::UpdateTabOrder()
 // ---------------------------------------------------------------------------
 // Picture
 
-void QuestionDialog::SetDefaultPicture()
+void QuestionDialog::setDefaultPicture()
 {
-    FDefPicture = true;
-    FPicture = BmpDefPicture;
-    DrawPictureThumb();
+    m_usesDefaultPicture = true;
+    m_picture = BmpDefPicture;
+    drawPictureThumbnail();
     clearPictureButton->setEnabled(false);
-    UpdatePreview();
+    updatePreview();
 }
 
-void QuestionDialog::DrawPictureThumb()
+void QuestionDialog::drawPictureThumbnail()
 {
-    QImage copy = FPicture;
+    QImage copy = m_picture;
     FitBitmap(copy, thumbnailView->width() - ThumbMargin, thumbnailView->height() - ThumbMargin);
     const int x = (thumbnailView->width() - copy.width()) / 2;
     const int y = (thumbnailView->height() - copy.height()) / 2;
-    if (FDefPicture)
+    if (m_usesDefaultPicture)
         copy = WithTransparentColour(copy, DefPictureBackground);
-    thumbnailView->Picture.fill(Qt::white);
-    QPainter canvas(&thumbnailView->Picture);
+    thumbnailView->m_picture.fill(Qt::white);
+    QPainter canvas(&thumbnailView->m_picture);
     canvas.drawImage(x, y, copy);
     thumbnailView->update();
 }
 
 void QuestionDialog::clearPicture()
 {
-    SetDefaultPicture();
+    setDefaultPicture();
 }
 
 void QuestionDialog::choosePicture()
 {
     try {
-        const QString FileName = RunFileDialog(this, pictureDialog);
-        if (FileName.isEmpty())
+        const QString fileName = runFileDialog(this, pictureDialog);
+        if (fileName.isEmpty())
             return;
-        const QString ext = QLatin1Char('.') + QFileInfo(FileName).suffix().toLower();
-        if (QFileInfo(FileName).suffix().isEmpty() || !PictureFileExtensions().contains(ext)) {
+        const QString ext = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+        if (QFileInfo(fileName).suffix().isEmpty() || !PictureFileExtensions().contains(ext)) {
             ShowNotice(QStringLiteral("Тип выбранного файла не соответствует указанному."));
             return;
         }
         QImage picture;
         TPictureNotes notes;
-        LoadPicture(FileName, picture, notes);
-        if (!KeepPictureDespite(PictureWarnings(notes)))
+        LoadPicture(fileName, picture, notes);
+        if (!keepPictureDespite(PictureWarnings(notes)))
             return; // the picture stays as it was
-        FPicture = picture;
+        m_picture = picture;
         clearPictureButton->setEnabled(true);
-        FDefPicture = false;
-        DrawPictureThumb();
-        UpdatePreview();
+        m_usesDefaultPicture = false;
+        drawPictureThumbnail();
+        updatePreview();
     } catch (const EVelmoError &) {
         ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
     } catch (const std::bad_alloc &) {
@@ -507,12 +507,12 @@ void QuestionDialog::choosePicture()
     }
 }
 
-bool QuestionDialog::KeepPictureDespite(const QStringList &Warnings)
+bool QuestionDialog::keepPictureDespite(const QStringList &warnings)
 {
-    if (Warnings.isEmpty())
+    if (warnings.isEmpty())
         return true;
     QStringList lines;
-    for (const QString &warning : Warnings)
+    for (const QString &warning : warnings)
         lines << AsSentence(warning);
     lines << QStringLiteral("Оставить эту картинку?");
     return ShowWarning(lines.join(QStringLiteral("\r\n")), TMsgButtons::YesNo);
@@ -522,11 +522,11 @@ void QuestionDialog::previewQuestion()
 {
     PreviewWindow form(this);
     {
-        TVQuery Q;
-        MakeQuestion(Q);
-        QPainter canvas(&form.sceneView->Picture);
-        DrawScene(canvas, Q);
-        DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+        TVQuery question;
+        makeQuestion(question);
+        QPainter canvas(&form.sceneView->m_picture);
+        DrawScene(canvas, question);
+        DrawAnswers(canvas, question, question.Answers, NoAnswer);
     }
-    ExecModal(form);
+    execModal(form);
 }

@@ -44,31 +44,31 @@ public:
     QPushButton *cancelButton;
     FileDialogRequest pictureDialog;
 
-    bool FDefPicture = true;
-    QImage FPicture;
-    QImage FSceneBmp;   // the scene at full size, composed for the preview and the fit test
-    QImage FPreviewBmp; // the scene shrunk to sceneView
+    bool m_usesDefaultPicture = true;
+    QImage m_picture;
+    QImage m_scene;   // the scene at full size, composed for the preview and the fit test
+    QImage m_preview; // the scene shrunk to sceneView
 
     // Filling and reading, used by the main window.
-    void SetDefaultPicture();
-    void DrawPictureThumb();
-    void SetWrongAnswers(const TStrLst &Answers);
-    TStrLst GetAnswers() const;
+    void setDefaultPicture();
+    void drawPictureThumbnail();
+    void setWrongAnswers(const TStrLst &answers);
+    TStrLst answers() const;
     // The edited question as a free-standing TVQuery (the main window stores it so too).
-    void MakeQuestion(TVQuery &Q) const;
+    void makeQuestion(TVQuery &question) const;
 
-    void UpdateSaveButton();
-    int WrongAnswerCount() const;
-    QList<QLineEdit *> WrongAnswerEdits() const;
-    void ArrangeWrongAnswers();
-    void UpdateWrongAnswerButtons();
-    void AddWrongAnswer(const QString &Value);
-    void RemoveWrongAnswers(bool All);
-    void answerEdited(QLineEdit *Sender);
-    static bool AnswersDistinct(const TStrLst &Answers);
-    void UpdatePreview();
+    void updateSaveButton();
+    int wrongAnswerCount() const;
+    QList<QLineEdit *> wrongAnswerEdits() const;
+    void arrangeWrongAnswers();
+    void updateWrongAnswerButtons();
+    void addWrongAnswer(const QString &value);
+    void removeWrongAnswers(bool all);
+    void answerEdited(QLineEdit *edit);
+    static bool answersDistinct(const TStrLst &answers);
+    void updatePreview();
     // Whether the question differs from the one the dialog was shown with.
-    bool QuestionChanged() const;
+    bool questionChanged() const;
 
     void initialise();
     void refreshOnShow();
@@ -89,8 +89,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void UpdateTabOrder();
-    bool KeepPictureDespite(const QStringList &Warnings);
+    void updateTabOrder();
+    bool keepPictureDespite(const QStringList &warnings);
 
-    std::optional<TVQuery> FShownQuestion; // as filled by the main window
+    std::optional<TVQuery> m_shownQuestion; // as filled by the main window
 };

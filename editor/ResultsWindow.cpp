@@ -26,25 +26,25 @@ constexpr int RowPadding = 8; // a table row's height beyond its text
 
 const QString NothingPlayed = QStringLiteral("Ещё ничего не сыграно: в журнале «Вельмо» нет ни одного задания.");
 
-QString Minutes(int Seconds)
+QString minutes(int seconds)
 {
-    return QStringLiteral("%1:%2").arg(Seconds / 60).arg(Seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Wrong answers as a whole percentage of the asked.
-int WrongPercent(const TQuestionStats &Q)
+int wrongPercent(const TQuestionStats &question)
 {
-    return Q.Asked > 0 ? (Q.Wrong * 100 + Q.Asked / 2) / Q.Asked : 0;
+    return question.Asked > 0 ? (question.Wrong * 100 + question.Asked / 2) / question.Asked : 0;
 }
 
 // A question's text on one line of a table.
-QString OneLine(const QString &Text)
+QString oneLine(const QString &text)
 {
-    QString s = Text;
+    QString s = text;
     return s.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-QTableWidget *MakeGrid(QWidget *parent, const char *name, const QStringList &columns, int stretchColumn)
+QTableWidget *makeGrid(QWidget *parent, const char *name, const QStringList &columns, int stretchColumn)
 {
     auto *grid = new QTableWidget(0, int(columns.size()), parent);
     grid->setObjectName(QLatin1String(name));
@@ -61,7 +61,7 @@ QTableWidget *MakeGrid(QWidget *parent, const char *name, const QStringList &col
     return grid;
 }
 
-void SetRow(QTableWidget *grid, int row, const QStringList &cells, const QList<int> &numberColumns)
+void setRow(QTableWidget *grid, int row, const QStringList &cells, const QList<int> &numberColumns)
 {
     for (int column = 0; column < cells.size(); ++column) {
         auto *item = new QTableWidgetItem(cells[column]);
@@ -75,8 +75,8 @@ const QString CsvExtension = QStringLiteral("csv");
 
 } // namespace
 
-ResultsWindow::ResultsWindow(const QString &JournalPath, const QString &CurrentFile, QWidget *parent)
-    : QDialog(parent, FixedDialogFlags(false) & ~Qt::MSWindowsFixedSizeDialogHint)
+ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent)
+    : QDialog(parent, fixedDialogFlags(false) & ~Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("Результаты"));
@@ -88,7 +88,7 @@ ResultsWindow::ResultsWindow(const QString &JournalPath, const QString &CurrentF
     pageStack->setObjectName(QStringLiteral("pageStack"));
     resultTabs = new QTabWidget(pageStack);
     resultTabs->setObjectName(QStringLiteral("resultTabs"));
-    taskGrid = MakeGrid(resultTabs, "taskGrid",
+    taskGrid = makeGrid(resultTabs, "taskGrid",
                          {QStringLiteral("Дата"), QStringLiteral("Начало"), QStringLiteral("Ученик"),
                           QStringLiteral("Список"), QStringLiteral("Верно"), QStringLiteral("Время"),
                           QStringLiteral("Итог")},
@@ -105,7 +105,7 @@ ResultsWindow::ResultsWindow(const QString &JournalPath, const QString &CurrentF
     listLabel->setBuddy(listCombo);
     listRow->addWidget(listLabel);
     listRow->addWidget(listCombo, 1);
-    questionGrid = MakeGrid(questionsPage, "questionGrid",
+    questionGrid = makeGrid(questionsPage, "questionGrid",
                              {QStringLiteral("№"), QStringLiteral("Вопрос"), QStringLiteral("Задан"),
                               QStringLiteral("Неверно"), QStringLiteral("Доля неверных")},
                              1);
@@ -144,121 +144,121 @@ ResultsWindow::ResultsWindow(const QString &JournalPath, const QString &CurrentF
     connect(saveButton, &QPushButton::clicked, this, &ResultsWindow::saveTable);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    LoadJournal(JournalPath, CurrentFile);
+    loadJournal(journalPath, currentFile);
 }
 
-void ResultsWindow::LoadJournal(const QString &Path, const QString &CurrentFile)
+void ResultsWindow::loadJournal(const QString &path, const QString &currentFile)
 {
-    if (Path.isEmpty() || !QFileInfo::exists(Path)) {
-        ShowMessage(NothingPlayed);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        showMessage(NothingPlayed);
         return;
     }
     try {
-        FJournal = ReadJournalFile(Path);
-    } catch (const EVelmoError &Error) {
-        ShowMessage(Error.Message());
+        m_journal = ReadJournalFile(path);
+    } catch (const EVelmoError &error) {
+        showMessage(error.Message());
         return;
     }
     QStringList notes;
-    if (FJournal.OnlyTheEnd)
+    if (m_journal.OnlyTheEnd)
         notes << QStringLiteral("Журнал очень длинный: показаны только последние задания.");
-    if (FJournal.SkippedRows > 0)
-        notes << QStringLiteral("Непрочитанных строк журнала: %1.").arg(FJournal.SkippedRows);
+    if (m_journal.SkippedRows > 0)
+        notes << QStringLiteral("Непрочитанных строк журнала: %1.").arg(m_journal.SkippedRows);
     noteLabel->setText(notes.join(QLatin1Char(' ')));
-    if (FJournal.Rows.isEmpty()) {
-        ShowMessage(NothingPlayed);
+    if (m_journal.Rows.isEmpty()) {
+        showMessage(NothingPlayed);
         return;
     }
-    FillTasks();
-    const QList<TJournalList> Lists = JournalLists(FJournal);
-    QSignalBlocker Blocker(listCombo);
-    for (const TJournalList &List : Lists)
-        listCombo->addItem(List.Name.isEmpty() ? List.File : List.Name, List.File);
-    const int Current = listCombo->findData(CurrentFile);
-    listCombo->setCurrentIndex(Current >= 0 ? Current : 0);
-    FillQuestions();
+    fillTasks();
+    const QList<TJournalList> lists = JournalLists(m_journal);
+    QSignalBlocker blocker(listCombo);
+    for (const TJournalList &list : lists)
+        listCombo->addItem(list.Name.isEmpty() ? list.File : list.Name, list.File);
+    const int current = listCombo->findData(currentFile);
+    listCombo->setCurrentIndex(current >= 0 ? current : 0);
+    fillQuestions();
 }
 
-void ResultsWindow::ShowMessage(const QString &Text)
+void ResultsWindow::showMessage(const QString &text)
 {
-    messageLabel->setText(Text);
+    messageLabel->setText(text);
     pageStack->setCurrentWidget(messageLabel);
     saveButton->setEnabled(false);
 }
 
-void ResultsWindow::FillTasks()
+void ResultsWindow::fillTasks()
 {
-    const QList<TJournalTask> Tasks = JournalTasks(FJournal);
-    taskGrid->setRowCount(int(Tasks.size()));
-    for (int Row = 0; Row < Tasks.size(); ++Row) {
-        const TJournalTask &T = Tasks[Tasks.size() - 1 - Row]; // newest first
-        SetRow(taskGrid, Row,
-               {T.Date, T.Time, T.Pupil.trimmed(), T.List, QStringLiteral("%1 из %2").arg(T.Right).arg(T.Asked),
-                Minutes(T.Seconds), T.Outcome},
+    const QList<TJournalTask> tasks = JournalTasks(m_journal);
+    taskGrid->setRowCount(int(tasks.size()));
+    for (int row = 0; row < tasks.size(); ++row) {
+        const TJournalTask &task = tasks[tasks.size() - 1 - row]; // newest first
+        setRow(taskGrid, row,
+               {task.Date, task.Time, task.Pupil.trimmed(), task.List, QStringLiteral("%1 из %2").arg(task.Right).arg(task.Asked),
+                minutes(task.Seconds), task.Outcome},
                {4, 5});
-        taskGrid->item(Row, 3)->setToolTip(T.File);
+        taskGrid->item(row, 3)->setToolTip(task.File);
     }
 }
 
 void ResultsWindow::showChosenList()
 {
-    FillQuestions();
+    fillQuestions();
 }
 
-void ResultsWindow::FillQuestions()
+void ResultsWindow::fillQuestions()
 {
-    const QList<TQuestionStats> Stats = QuestionStats(FJournal, listCombo->currentData().toString());
-    questionGrid->setRowCount(int(Stats.size()));
-    for (int Row = 0; Row < Stats.size(); ++Row) {
-        const TQuestionStats &Q = Stats[Row];
-        SetRow(questionGrid, Row,
-               {QString::number(Q.Number), OneLine(Q.Text), QString::number(Q.Asked), QString::number(Q.Wrong),
-                QStringLiteral("%1 %").arg(WrongPercent(Q))},
+    const QList<TQuestionStats> stats = QuestionStats(m_journal, listCombo->currentData().toString());
+    questionGrid->setRowCount(int(stats.size()));
+    for (int row = 0; row < stats.size(); ++row) {
+        const TQuestionStats &question = stats[row];
+        setRow(questionGrid, row,
+               {QString::number(question.Number), oneLine(question.Text), QString::number(question.Asked), QString::number(question.Wrong),
+                QStringLiteral("%1 %").arg(wrongPercent(question))},
                {0, 2, 3, 4});
-        questionGrid->item(Row, 1)->setToolTip(Q.Text);
+        questionGrid->item(row, 1)->setToolTip(question.Text);
     }
 }
 
-QList<QStringList> ResultsWindow::TasksTable() const
+QList<QStringList> ResultsWindow::tasksTable() const
 {
-    QList<QStringList> Table{{QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Ученик"),
+    QList<QStringList> table{{QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Ученик"),
                               QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Задано"),
                               QStringLiteral("Верно"), QStringLiteral("Секунды"), QStringLiteral("Итог")}};
-    const QList<TJournalTask> Tasks = JournalTasks(FJournal);
-    for (auto T = Tasks.crbegin(); T != Tasks.crend(); ++T)
-        Table << QStringList{T->Date, T->Time, T->Pupil, T->List, T->File, QString::number(T->Asked),
-                             QString::number(T->Right), QString::number(T->Seconds), T->Outcome};
-    return Table;
+    const QList<TJournalTask> tasks = JournalTasks(m_journal);
+    for (auto task = tasks.crbegin(); task != tasks.crend(); ++task)
+        table << QStringList{task->Date, task->Time, task->Pupil, task->List, task->File, QString::number(task->Asked),
+                             QString::number(task->Right), QString::number(task->Seconds), task->Outcome};
+    return table;
 }
 
-QList<QStringList> ResultsWindow::QuestionsTable() const
+QList<QStringList> ResultsWindow::questionsTable() const
 {
-    QList<QStringList> Table{{QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Номер"),
+    QList<QStringList> table{{QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Номер"),
                               QStringLiteral("Вопрос"), QStringLiteral("Задан"), QStringLiteral("Неверно"),
                               QStringLiteral("Доля неверных, %")}};
-    const QString File = listCombo->currentData().toString();
-    for (const TQuestionStats &Q : QuestionStats(FJournal, File))
-        Table << QStringList{listCombo->currentText(), File, QString::number(Q.Number), Q.Text, QString::number(Q.Asked),
-                             QString::number(Q.Wrong), QString::number(WrongPercent(Q))};
-    return Table;
+    const QString file = listCombo->currentData().toString();
+    for (const TQuestionStats &question : QuestionStats(m_journal, file))
+        table << QStringList{listCombo->currentText(), file, QString::number(question.Number), question.Text, QString::number(question.Asked),
+                             QString::number(question.Wrong), QString::number(wrongPercent(question))};
+    return table;
 }
 
 void ResultsWindow::saveTable()
 {
-    const bool Tasks = resultTabs->currentWidget() == taskGrid;
-    QString FileName = RunFileDialog(this, saveDialog);
-    if (FileName.isEmpty())
+    const bool tasks = resultTabs->currentWidget() == taskGrid;
+    QString fileName = runFileDialog(this, saveDialog);
+    if (fileName.isEmpty())
         return;
-    if (QFileInfo(FileName).suffix().compare(CsvExtension, Qt::CaseInsensitive) != 0)
-        FileName += QLatin1Char('.') + CsvExtension;
-    if (QFileInfo::exists(FileName)
-        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(FileName)
+    if (QFileInfo(fileName).suffix().compare(CsvExtension, Qt::CaseInsensitive) != 0)
+        fileName += QLatin1Char('.') + CsvExtension;
+    if (QFileInfo::exists(fileName)
+        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(fileName)
                             + QStringLiteral(" уже существует.\r\nЗаменить?"),
                         TMsgButtons::YesNo))
         return;
     try {
-        SafeReplaceFile(FileName, CsvTable(Tasks ? TasksTable() : QuestionsTable()));
-    } catch (const EVelmoError &Error) {
-        ShowWarning(Error.Message());
+        SafeReplaceFile(fileName, CsvTable(tasks ? tasksTable() : questionsTable()));
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
     }
 }

@@ -19,9 +19,9 @@ class ResultsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Reads the journal at JournalPath; the list file named CurrentFile (no
+    // Reads the journal at journalPath; the list file named currentFile (no
     // folder), when it was played, is the one first shown on the questions tab.
-    ResultsWindow(const QString &JournalPath, const QString &CurrentFile, QWidget *parent = nullptr);
+    ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent = nullptr);
 
     QStackedWidget *pageStack; // the tables, or the message in their place
     QLabel *messageLabel;
@@ -35,17 +35,17 @@ public:
     FileDialogRequest saveDialog;
 
     // The tables as saved: a header row, then the rows as shown.
-    QList<QStringList> TasksTable() const;
-    QList<QStringList> QuestionsTable() const;
+    QList<QStringList> tasksTable() const;
+    QList<QStringList> questionsTable() const;
 
     void showChosenList();
     void saveTable();
 
 private:
-    void LoadJournal(const QString &Path, const QString &CurrentFile);
-    void ShowMessage(const QString &Text);
-    void FillTasks();
-    void FillQuestions();
+    void loadJournal(const QString &path, const QString &currentFile);
+    void showMessage(const QString &text);
+    void fillTasks();
+    void fillQuestions();
 
-    TJournal FJournal;
+    TJournal m_journal;
 };

@@ -13,33 +13,33 @@ namespace {
 // Room for a message line of some eighty characters; the window may be made bigger.
 constexpr int MinClientWidth = 560;
 constexpr int MinClientHeight = 300;
-constexpr int MemoFontPixels = 12;
+constexpr int ReportFontPixels = 12;
 } // namespace
 
-TextReportDialog::TextReportDialog(const QString &Summary, const QStringList &Lines, QWidget *parent,
-                                 const QString &Title)
+TextReportDialog::TextReportDialog(const QString &summary, const QStringList &lines, QWidget *parent,
+                                 const QString &title)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TextReportDialog"));
-    setWindowTitle(Title);
+    setWindowTitle(title);
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setMinimumSize(MinClientWidth, MinClientHeight);
     resize(MinClientWidth, MinClientHeight);
 
-    summaryLabel = new QLabel(Summary, this);
+    summaryLabel = new QLabel(summary, this);
     summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
     summaryLabel->setWordWrap(true);
     summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     reportView = new QPlainTextEdit(this);
     reportView->setObjectName(QStringLiteral("reportView"));
-    reportView->setFont(PixelFont(QStringLiteral("Arial"), MemoFontPixels));
+    reportView->setFont(PixelFont(QStringLiteral("Arial"), ReportFontPixels));
     reportView->setReadOnly(true);
     // Read-only, yet the keyboard selects in it as the mouse does (Ctrl+A, Ctrl+C).
     reportView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     reportView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     reportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap
-    reportView->setPlainText(Lines.join(u'\n'));
+    reportView->setPlainText(lines.join(u'\n'));
 
     copyButton = new QPushButton(QStringLiteral("Копировать"), this);
     copyButton->setObjectName(QStringLiteral("copyButton"));

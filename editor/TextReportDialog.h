@@ -14,8 +14,8 @@ class TextReportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TextReportDialog(const QString &Summary, const QStringList &Lines, QWidget *parent = nullptr,
-                    const QString &Title = QStringLiteral("Импорт из текста"));
+    TextReportDialog(const QString &summary, const QStringList &lines, QWidget *parent = nullptr,
+                    const QString &title = QStringLiteral("Импорт из текста"));
 
     QLabel *summaryLabel;
     QPlainTextEdit *reportView;

@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         EditorWindow form(store);
-        if (!form.StartRefused()) {
+        if (!form.startRefused()) {
             if (const QScreen *screen = QGuiApplication::primaryScreen())
                 form.move(screen->availableGeometry().center() - form.rect().center());
             form.show();

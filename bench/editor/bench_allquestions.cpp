@@ -50,13 +50,13 @@ TBigEditor &Editor()
 void PaintAndRead(AllQuestionsDialog &form)
 {
     benchmark::DoNotOptimize(form.grab());
-    while (form.questionModel->ThumbnailsWaiting() > 0)
+    while (form.questionModel->thumbnailsWaiting() > 0)
         QCoreApplication::processEvents();
 }
 
 bool Ready(benchmark::State &state)
 {
-    if (Editor().Main->StartRefused() || Editor().Main->Questions().Count() != biglist::BigListSize) {
+    if (Editor().Main->startRefused() || Editor().Main->questions().count() != biglist::BigListSize) {
         state.SkipWithError("the editor did not start on the big list (another editor runs?)");
         return false;
     }
@@ -94,7 +94,7 @@ void BM_Scroll(benchmark::State &state)
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         PaintAndRead(form);
     }
-    state.counters["pictures_read"] = form.questionModel->PicturesRead();
+    state.counters["pictures_read"] = form.questionModel->picturesRead();
 }
 BENCHMARK(BM_Scroll)->Arg(1)->Arg(0)->ArgName("read")->Unit(benchmark::kMillisecond);
 

@@ -27,16 +27,16 @@ constexpr int PhotoHeight = 3000;
 std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
 {
     auto form = std::make_unique<QuestionDialog>();
-    form->SetDefaultPicture();
+    form->setDefaultPicture();
     if (ownPicture) {
-        form->FPicture = QImage(MaxPictureWidth, MaxPictureHeight, QImage::Format_RGB888);
-        form->FPicture.fill(QColor(90, 160, 60));
-        form->FDefPicture = false;
+        form->m_picture = QImage(MaxPictureWidth, MaxPictureHeight, QImage::Format_RGB888);
+        form->m_picture.fill(QColor(90, 160, 60));
+        form->m_usesDefaultPicture = false;
     }
     form->questionEdit->setText(QStringLiteral("Сколько будет, если к семи яблокам прибавить ещё пять яблок и "
                                            "потом отдать три яблока соседу?"));
     form->rightAnswerEdit->setText(QStringLiteral("девять"));
-    form->SetWrongAnswers({QString(), QStringLiteral("восемь"), QStringLiteral("десять"),
+    form->setWrongAnswers({QString(), QStringLiteral("восемь"), QStringLiteral("десять"),
                            QStringLiteral("двенадцать"), QStringLiteral("пятнадцать")});
     form->show();
     return form;
@@ -49,7 +49,7 @@ void BM_Keystroke(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         form->questionEdit->setText(base + QString(++n % 2 ? QStringLiteral(" ") : QString()));
-        benchmark::DoNotOptimize(form->sceneView->Picture.constBits());
+        benchmark::DoNotOptimize(form->sceneView->m_picture.constBits());
     }
 }
 BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->ArgName("ownPicture")->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_KeystrokeSteps(benchmark::State &state)
     QImage preview(484, 300, QImage::Format_RGB888);
     for (auto _ : state) {
         TVQuery Q;
-        form->MakeQuestion(Q);
+        form->makeQuestion(Q);
         QPainter canvas(&scene);
         if (state.range(0) >= 1)
             DrawScene(canvas, Q);

@@ -80,8 +80,8 @@ std::unique_ptr<QDialog> MakeWindow(const QString &kind)
         dialog = std::make_unique<EditorAboutDialog>();
     else if (kind == QLatin1String("QuestionDialog")) {
         auto form = std::make_unique<QuestionDialog>();
-        form->SetDefaultPicture();
-        form->SetWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
+        form->setDefaultPicture();
+        form->setWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
                                QStringLiteral("четыре")});
         dialog = std::move(form);
     }
@@ -279,14 +279,14 @@ void TestEditorDialogs::newListLimits()
     QTest::keyClicks(form.commentEdit, QString(240, QLatin1Char('c')));
     QTest::keyClick(form.commentEdit, Qt::Key_Return);
     TypeText(form.commentEdit, QStringLiteral("abcdefghijkl"));
-    QCOMPARE(form.commentEdit->Text().size(), 250);
-    QCOMPARE(form.commentEdit->Text(), QString(240, QLatin1Char('c')) + QStringLiteral("\r\nabcdefgh"));
+    QCOMPARE(form.commentEdit->storedText().size(), 250);
+    QCOMPARE(form.commentEdit->storedText(), QString(240, QLatin1Char('c')) + QStringLiteral("\r\nabcdefgh"));
 
     // A pasted text keeps what fits.
-    form.commentEdit->SetText(QString());
+    form.commentEdit->setStoredText(QString());
     QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('p')));
     form.commentEdit->paste();
-    QCOMPARE(form.commentEdit->Text(), QString(250, QLatin1Char('p')));
+    QCOMPARE(form.commentEdit->storedText(), QString(250, QLatin1Char('p')));
 }
 
 // The name field takes no more than a list name may hold and says so beside its
@@ -323,7 +323,7 @@ void TestEditorDialogs::newListNameLimitIsShown()
     QVERIFY(form.nameLimitLabel->isVisible());
 
     NewListDialog change;
-    change.ForExistingList({QString(50, u'ж'), QString()});
+    change.forExistingList({QString(50, u'ж'), QString()});
     change.show();
     QVERIFY(change.nameLimitLabel->isVisible());
 }
@@ -337,7 +337,7 @@ void TestEditorDialogs::newListEnterKeys()
     QTest::keyClick(form.commentEdit, Qt::Key_Return);
     TypeText(form.commentEdit, QStringLiteral("вторая"));
     QVERIFY(form.isVisible());
-    QCOMPARE(form.commentEdit->Text(), QStringLiteral("первая\r\nвторая"));
+    QCOMPARE(form.commentEdit->storedText(), QStringLiteral("первая\r\nвторая"));
 
     form.nameEdit->setFocus();
     QTest::keyClick(form.nameEdit, Qt::Key_Return); // "Создать" still disabled
@@ -362,7 +362,7 @@ void TestEditorDialogs::newListRefusesForeignCharacters()
     form.commentEdit->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("для 2 класса ✓"));
     form.commentEdit->paste();
-    QCOMPARE(form.commentEdit->Text(), QStringLiteral("для 2 класса "));
+    QCOMPARE(form.commentEdit->storedText(), QStringLiteral("для 2 класса "));
     QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Строка содержит недопустимые символы.")});
 }
 
@@ -399,25 +399,25 @@ void TestEditorDialogs::newListPastedText()
     target->setFocus();
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field == QLatin1String("name") ? form.nameEdit->text() : form.commentEdit->Text(), kept);
+    QCOMPARE(field == QLatin1String("name") ? form.nameEdit->text() : form.commentEdit->storedText(), kept);
     QCOMPARE(FMessages->Texts(), QStringList(warnings, QStringLiteral("Строка содержит недопустимые символы.")));
 }
 
 void TestEditorDialogs::commentViewerIsReadOnly()
 {
     ListCommentDialog form;
-    form.commentView->SetText(QStringLiteral("строка 1\r\nстрока 2"));
+    form.commentView->setStoredText(QStringLiteral("строка 1\r\nстрока 2"));
     form.show();
     QVERIFY(form.commentView->isReadOnly());
     QCOMPARE(form.commentView->focusPolicy(), Qt::NoFocus);
     QCOMPARE(form.commentView->toPlainText(), QStringLiteral("строка 1\nстрока 2"));
     TypeText(form.commentView, QStringLiteral("xyz"));
-    QCOMPARE(form.commentView->Text(), QStringLiteral("строка 1\r\nстрока 2"));
+    QCOMPARE(form.commentView->storedText(), QStringLiteral("строка 1\r\nстрока 2"));
 }
 
 void TestEditorDialogs::helpText()
 {
-    const QStringList lines = EditorHelpDialog::HelpLines();
+    const QStringList lines = EditorHelpDialog::helpLines();
     const QStringList original = OriginalHelp();
     QCOMPARE(original.size(), 59);
     QCOMPARE(original.count(QString()), 10); // eleven groups
@@ -479,7 +479,7 @@ void TestEditorDialogs::helpNamesNewerTools_data()
 void TestEditorDialogs::helpNamesNewerTools()
 {
     QFETCH(QString, phrase);
-    const QString added = NewHelpLines(EditorHelpDialog::HelpLines()).join(QLatin1Char('\n'));
+    const QString added = NewHelpLines(EditorHelpDialog::helpLines()).join(QLatin1Char('\n'));
     QVERIFY2(added.contains(phrase), qPrintable(phrase));
 }
 
@@ -492,12 +492,12 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
     QVERIFY(QDir().mkpath(store.DataFolder()));
     store.CreateList({QStringLiteral("Список"), QString()});
     EditorWindow main(store);
-    QVERIFY(!main.StartRefused());
+    QVERIFY(!main.startRefused());
     AllQuestionsDialog all(main);
     ResultsWindow results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
     ListCommentDialog comment;
     NewListDialog change;
-    change.ForExistingList({QStringLiteral("Список"), QString()});
+    change.forExistingList({QStringLiteral("Список"), QString()});
 
     const QList<QPushButton *> strip = main.toolStrip->findChildren<QPushButton *>();
     QCOMPARE(strip.size(), 5);
@@ -510,7 +510,7 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
         captions << button->text();
     captions << results.resultTabs->tabText(0) << results.resultTabs->tabText(1) << results.saveButton->text()
              << main.commentButton->toolTip() << comment.editButton->text() << change.windowTitle() << change.saveButton->text();
-    const QStringList lines = EditorHelpDialog::HelpLines();
+    const QStringList lines = EditorHelpDialog::helpLines();
     const QString text = lines.join(QLatin1Char('\n'));
     for (const QString &caption : std::as_const(captions))
         QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
@@ -529,7 +529,7 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
 {
     FMessages->Clear();
     QuestionDialog form;
-    QCOMPARE(QtNameFilters(form.pictureDialog.Filter),
+    QCOMPARE(qtNameFilters(form.pictureDialog.filter),
              (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif *.png)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
                           QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)"),
                           QStringLiteral("PNG Image File (*.png)")}));
@@ -539,7 +539,7 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     photo.fill(qRgb(250, 200, 0));
     WriteFile(dir.filePath(QStringLiteral("sun.jpg")), MakeJpeg(photo));
     WriteFile(dir.filePath(QStringLiteral("broken.gif")), QByteArray("GIF89a broken"));
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, form.pictureDialog);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, form.pictureDialog);
     dialog->setDirectory(dir.path());
     dialog->show();
     auto *preview = dialog->findChild<QLabel *>(QLatin1String(PicturePreviewName));

@@ -149,7 +149,7 @@ void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &ans
     auto &form = static_cast<QuestionDialog &>(dialog);
     form.questionEdit->setText(text);
     form.rightAnswerEdit->setText(answers.first());
-    form.SetWrongAnswers(answers);
+    form.setWrongAnswers(answers);
     QTest::mouseClick(form.saveButton, Qt::LeftButton);
 }
 
@@ -170,18 +170,18 @@ void TestEditorWindow::init()
     FActions.clear();
     FDialogsShown.clear();
     FChosenFile.clear();
-    FOldModal = SetModalHandler([this](QDialog &dialog) {
+    FOldModal = setModalHandler([this](QDialog &dialog) {
         FDialogsShown << QLatin1String(dialog.metaObject()->className());
         if (!FActions.isEmpty())
             FActions.takeFirst()(dialog);
     });
-    FOldFile = SetFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
+    FOldFile = setFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
 }
 
 void TestEditorWindow::cleanup()
 {
-    SetModalHandler(FOldModal);
-    SetFileDialogHandler(FOldFile);
+    setModalHandler(FOldModal);
+    setFileDialogHandler(FOldFile);
     SafeWriteFaults() = TSafeWriteFaults();
     FMessages.reset();
     FStore.reset();
@@ -224,19 +224,19 @@ void TestEditorWindow::CheckCounters(EditorWindow &form, int count, int current)
 {
     QCOMPARE(form.questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
     QCOMPARE(form.currentQuestionLabel->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
-    QCOMPARE(form.FCurIndex, current);
+    QCOMPARE(form.m_currentIndex, current);
     QCOMPARE(form.previewButton->isEnabled(), current >= 0);
     QCOMPARE(form.editQuestionButton->isEnabled(), current >= 0);
     QCOMPARE(form.deleteQuestionButton->isEnabled(), current >= 0);
     QCOMPARE(form.previousButton->isEnabled(), current > 0);
     QCOMPARE(form.nextButton->isEnabled(), current < count - 1);
-    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.FQuestions->Items(current).Text : QString());
+    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.m_questions->question(current).Text : QString());
 }
 
 void TestEditorWindow::startWithEmptyRegistry()
 {
     const auto form = Open();
-    QVERIFY(!form->StartRefused());
+    QVERIFY(!form->startRefused());
     QCOMPARE(form->listCombo->count(), 0);
     QCOMPARE(form->listCombo->currentIndex(), -1);
     CheckCounters(*form, 0, -1);
@@ -287,7 +287,7 @@ void TestEditorWindow::startRefused()
     QVERIFY(held);
     {
         EditorWindow form(*FStore);
-        QVERIFY(form.StartRefused());
+        QVERIFY(form.startRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(form.listCombo->count(), 0);
     }
@@ -298,10 +298,10 @@ void TestEditorWindow::startRefused()
     // A running editor keeps its mutex when a second one is refused.
     FMessages->Clear();
     const auto first = Open();
-    QVERIFY(!first->StartRefused());
+    QVERIFY(!first->startRefused());
     {
         EditorWindow second(*FStore);
-        QVERIFY(second.StartRefused());
+        QVERIFY(second.startRefused());
     }
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
 }
@@ -447,7 +447,7 @@ void TestEditorWindow::comment()
     AddList(QStringLiteral("Без комментария"), 1);
     const auto form = Open();
     QStringList shown;
-    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).commentView->Text(); };
+    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).commentView->storedText(); };
     FActions << read << read;
     QTest::mouseClick(form->commentButton, Qt::LeftButton);
     form->listCombo->setCurrentIndex(1);
@@ -501,11 +501,11 @@ void TestEditorWindow::changeListInfo()
     QString viewerAfter;
     FActions << [&](QDialog &dialog) {
         auto &viewer = static_cast<ListCommentDialog &>(dialog);
-        QCOMPARE(viewer.commentView->Text(), QStringLiteral("Старый комментарий."));
+        QCOMPARE(viewer.commentView->storedText(), QStringLiteral("Старый комментарий."));
         SaveScreenshot(&viewer, QStringLiteral("ListCommentDialog-with-change-button"));
         QCOMPARE(ClippedCaptions(&viewer), QStringList());
         QTest::mouseClick(viewer.editButton, Qt::LeftButton);
-        viewerAfter = viewer.commentView->Text();
+        viewerAfter = viewer.commentView->storedText();
         QTest::keyClick(&viewer, Qt::Key_Escape);
     };
     FActions << [&](QDialog &dialog) {
@@ -513,13 +513,13 @@ void TestEditorWindow::changeListInfo()
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Изменение списка вопросов"));
         QCOMPARE(dlg.saveButton->text(), QStringLiteral("Сохранить"));
         QCOMPARE(dlg.nameEdit->text(), QStringLiteral("Второй список"));
-        QCOMPARE(dlg.commentEdit->Text(), QStringLiteral("Старый комментарий."));
+        QCOMPARE(dlg.commentEdit->storedText(), QStringLiteral("Старый комментарий."));
         QVERIFY(dlg.saveButton->isEnabled());
         SaveScreenshot(&dlg, QStringLiteral("NewListDialog-change"));
         QCOMPARE(ClippedCaptions(&dlg), QStringList());
         dlg.nameEdit->clear();
         TypeText(dlg.nameEdit, name);
-        dlg.commentEdit->SetText(comment);
+        dlg.commentEdit->setStoredText(comment);
         if (TInfoEnd(end) == TInfoEnd::Escape) {
             QTest::keyClick(&dlg, Qt::Key_Escape);
             return;
@@ -558,7 +558,7 @@ void TestEditorWindow::changeListInfoFails()
         SafeWriteFaults().FailRename = true;
         QTest::mouseClick(viewer.editButton, Qt::LeftButton);
         SafeWriteFaults() = TSafeWriteFaults();
-        viewerAfter = viewer.commentView->Text();
+        viewerAfter = viewer.commentView->storedText();
     };
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
@@ -580,9 +580,9 @@ void TestEditorWindow::addQuestion()
     const auto form = Open();
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        QVERIFY(dlg.FDefPicture);
+        QVERIFY(dlg.m_usesDefaultPicture);
         QVERIFY(dlg.questionEdit->text().isEmpty());
-        QCOMPARE(dlg.WrongAnswerCount(), 0);
+        QCOMPARE(dlg.wrongAnswerCount(), 0);
         SaveQuestionAs(dialog, QStringLiteral("Новый | вопрос"), {"да", "нет", "может быть"});
     };
     QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
@@ -637,11 +637,11 @@ void TestEditorWindow::changeQuestion()
     FActions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         QCOMPARE(dlg.questionEdit->text(), TextOf(2));
-        QCOMPARE(dlg.GetAnswers(), (QStringList{"a", "b", "c", "d"}));
-        QVERIFY(!dlg.FDefPicture);
+        QCOMPARE(dlg.answers(), (QStringList{"a", "b", "c", "d"}));
+        QVERIFY(!dlg.m_usesDefaultPicture);
         QVERIFY(dlg.clearPictureButton->isEnabled());
-        QCOMPARE(dlg.FPicture.size(), QSize(120, 80));
-        QCOMPARE(dlg.thumbnailView->Picture.pixel(100, 125), qRgb(200, 10, 10));
+        QCOMPARE(dlg.m_picture.size(), QSize(120, 80));
+        QCOMPARE(dlg.thumbnailView->m_picture.pixel(100, 125), qRgb(200, 10, 10));
         dlg.questionEdit->setText(QStringLiteral("Изменённый вопрос"));
         QTest::mouseClick(dlg.removeWrongAnswerButton, Qt::LeftButton);
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
@@ -680,7 +680,7 @@ void TestEditorWindow::backToStandardPicture()
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
-    QVERIFY(form->FQuestions->Items(0).DefPicture);
+    QVERIFY(form->m_questions->question(0).DefPicture);
 }
 
 void TestEditorWindow::cancelStoresNothing()
@@ -701,8 +701,8 @@ void TestEditorWindow::cancelStoresNothing()
     QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
-    QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
-    QCOMPARE(form->FQuestions->Items(0).Answers, AnswersOf(1));
+    QCOMPARE(form->m_questions->question(0).Text, TextOf(1));
+    QCOMPARE(form->m_questions->question(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
 }
 
@@ -809,8 +809,8 @@ void TestEditorWindow::storeFailures()
     QCOMPARE(QFile::exists(path), !fileRemoved);
     QCOMPARE(Bytes(path), before);
     CheckCounters(*form, count, count - 1);
-    QCOMPARE(form->FQuestions->Items(count - 1).Text, currentText);
-    QCOMPARE(form->FQuestions->Items(count - 1).Answers, currentAnswers);
+    QCOMPARE(form->m_questions->question(count - 1).Text, currentText);
+    QCOMPARE(form->m_questions->question(count - 1).Answers, currentAnswers);
 }
 
 void TestEditorWindow::damagedListFile()
@@ -991,15 +991,15 @@ void TestEditorWindow::exportSuggestsTheListsName()
     QCOMPARE(QFileInfo(FStore->FileList()[0].FileName).fileName(), QStringLiteral("0.vqe"));
     const auto form = Open();
     QString offered;
-    const FileDialogHandler old = SetFileDialogHandler([&offered](const FileDialogRequest &request) {
-        offered = request.FileName;
+    const FileDialogHandler old = setFileDialogHandler([&offered](const FileDialogRequest &request) {
+        offered = request.fileName;
         return QString(); // cancelled
     });
-    const auto restore = qScopeGuard([&old] { SetFileDialogHandler(old); });
+    const auto restore = qScopeGuard([&old] { setFileDialogHandler(old); });
     QTest::mouseClick(form->exportButton, Qt::LeftButton);
     QCOMPARE(offered, suggested);
     QVERIFY(FMessages->Texts().isEmpty());
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(form.get(), form->exportDialog);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(form.get(), form->exportDialog);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
 }
 
@@ -1096,7 +1096,7 @@ void TestEditorWindow::previewAnswerOrder()
     const auto form = Open();
     form->showNextQuestion();
     QImage shown;
-    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->Picture; };
+    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->m_picture; };
     QTest::mouseClick(form->previewButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"PreviewWindow"});
     TVQuery Q;
@@ -1199,7 +1199,7 @@ void TestEditorWindow::undoDelete()
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     QVERIFY(form->undoButton->isEnabled());
     form->showNextQuestion(); // another question current: the deleted one still comes back to its place
-    if (form->FCurIndex > 0)
+    if (form->m_currentIndex > 0)
         form->showPreviousQuestion();
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton); // and a second one
     QCOMPARE(FStore->GetQuestionCount(index), 3);
@@ -1214,7 +1214,7 @@ void TestEditorWindow::undoDelete()
     CheckCounters(*form, 5, current);
     QCOMPARE(form->questionView->toPlainText(), TextOf(current + 1));
     TVQuery Q;
-    form->FQuestions->ReadQuestion(current, Q);
+    form->m_questions->readQuestion(current, Q);
     QCOMPARE(Q.DefPicture, current < 2);
     QVERIFY(FMessages->Texts().isEmpty());
 }
@@ -1289,14 +1289,14 @@ void TestEditorWindow::allQuestionsShowsTheList()
         QCOMPARE(model->index(2, 1).data().toString(), TextOf(3));
         QCOMPARE(model->index(2, 2).data().toString(), AnswersOf(3).first());
         QCOMPARE(model->index(2, 3).data().toString(), AnswersOf(3).last());
-        QCOMPARE(all.SelectedRows(), QList<int>{1}); // the main window's current question
+        QCOMPARE(all.selectedRows(), QList<int>{1}); // the main window's current question
         for (QPushButton *button : all.findChildren<QPushButton *>())
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
-        QTRY_VERIFY(all.questionModel->HasThumbnail(2));
+        QTRY_VERIFY(all.questionModel->hasThumbnail(2));
         const QStringList clipped = ClippedCaptions(&all);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
         SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog"));
-        all.SelectRows({2}, 2);
+        all.selectRows({2}, 2);
         checked = true;
     };
     Activate(form.get());
@@ -1322,8 +1322,8 @@ void TestEditorWindow::allQuestionsEdits()
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("Другой?"));
-        QCOMPARE(all.SelectedRows(), QList<int>{2});
-        all.SelectRows({0}, 0);
+        QCOMPARE(all.selectedRows(), QList<int>{2});
+        all.selectRows({0}, 0);
         QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
     };
     FActions << [&](QDialog &dialog) {
@@ -1349,23 +1349,23 @@ void TestEditorWindow::allQuestionsMovesCopiesDeletes()
     FActions << [&](QDialog &dialog) {
         AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
-        all.SelectRows({0, 1}, 1);
+        all.selectRows({0, 1}, 1);
         QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && !all.copyButton->isEnabled());
         PressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(3), TextOf(1), TextOf(2), TextOf(4)}));
-        QCOMPARE(all.SelectedRows(), (QList<int>{1, 2}));
-        QCOMPARE(all.CurrentRow(), 2);
+        QCOMPARE(all.selectedRows(), (QList<int>{1, 2}));
+        QCOMPARE(all.currentRow(), 2);
         PressIn(all, all.moveUpButton, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(Bytes(path), before);
 
-        all.SelectRows({2}, 2);
+        all.selectRows({2}, 2);
         PressIn(all, all.copyButton, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
-        QCOMPARE(all.SelectedRows(), QList<int>{3});
+        QCOMPARE(all.selectedRows(), QList<int>{3});
         PressIn(all, all.deleteButton, Qt::Key_Delete);
         QCOMPARE(Bytes(path), before);
 
-        all.SelectRows({0, 2, 3}, 0);
+        all.selectRows({0, 2, 3}, 0);
         PressIn(all, all.deleteButton, Qt::Key_Delete);
         QCOMPARE(TextsOf(*FStore, 0), QStringList{TextOf(2)});
         QCOMPARE(all.questionGrid->model()->rowCount(), 1);
@@ -1374,7 +1374,7 @@ void TestEditorWindow::allQuestionsMovesCopiesDeletes()
             PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Bytes(path), before);
         QCOMPARE(all.questionGrid->model()->rowCount(), 4);
-        QCOMPARE(all.SelectedRows(), QList<int>{3}); // the last one brought back
+        QCOMPARE(all.selectedRows(), QList<int>{3}); // the last one brought back
         PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
         QVERIFY(!all.undoButton->isEnabled());
@@ -1409,12 +1409,12 @@ void TestEditorWindow::allQuestionsQuickPresses()
     FActions << [&](QDialog &dialog) {
         AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
-        all.SelectRows({from}, from);
+        all.selectRows({from}, from);
         for (int i = 0; i < Presses; ++i)
             QTest::keyClick(all.questionGrid, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
         QTRY_COMPARE(TextsOf(*FStore, index).indexOf(TextOf(from + 1)), to);
-        QCOMPARE(all.SelectedRows(), QList<int>{to});
-        QCOMPARE(all.CurrentRow(), to);
+        QCOMPARE(all.selectedRows(), QList<int>{to});
+        QCOMPARE(all.currentRow(), to);
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
@@ -1433,16 +1433,16 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
     FActions << [&](QDialog &dialog) {
         AllQuestionsDialog &all = AllOf(dialog);
         QTableView *grid = all.questionGrid;
-        QTRY_VERIFY(all.questionModel->HasThumbnail(0));
+        QTRY_VERIFY(all.questionModel->hasThumbnail(0));
         const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
         QVERIFY(shown > 3 && shown < Count / 2);
-        QTRY_COMPARE(all.questionModel->ThumbnailsWaiting(), 0);
-        QVERIFY2(all.questionModel->PicturesRead() <= shown + 1, qPrintable(QString::number(all.questionModel->PicturesRead())));
-        QVERIFY(!all.questionModel->HasThumbnail(Count - 1));
+        QTRY_COMPARE(all.questionModel->thumbnailsWaiting(), 0);
+        QVERIFY2(all.questionModel->picturesRead() <= shown + 1, qPrintable(QString::number(all.questionModel->picturesRead())));
+        QVERIFY(!all.questionModel->hasThumbnail(Count - 1));
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-        QTRY_VERIFY(all.questionModel->HasThumbnail(Count - 1));
-        QTRY_COMPARE(all.questionModel->ThumbnailsWaiting(), 0);
-        QVERIFY(!all.questionModel->HasThumbnail(Count / 2));
+        QTRY_VERIFY(all.questionModel->hasThumbnail(Count - 1));
+        QTRY_COMPARE(all.questionModel->thumbnailsWaiting(), 0);
+        QVERIFY(!all.questionModel->hasThumbnail(Count / 2));
         SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog-pictures"));
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);

@@ -129,19 +129,19 @@ void TestPrintResults::init()
     FActions.clear();
     FDialogsShown.clear();
     FChosenFile.clear();
-    FOldModal = SetModalHandler([this](QDialog &dialog) {
+    FOldModal = setModalHandler([this](QDialog &dialog) {
         FDialogsShown << QLatin1String(dialog.metaObject()->className());
         if (!FActions.isEmpty())
             FActions.takeFirst()(dialog);
     });
-    FOldFile = SetFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
+    FOldFile = setFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
     QFile::remove(JournalFilePath());
 }
 
 void TestPrintResults::cleanup()
 {
-    SetModalHandler(FOldModal);
-    SetFileDialogHandler(FOldFile);
+    setModalHandler(FOldModal);
+    setFileDialogHandler(FOldFile);
     FMessages.reset();
     FStore.reset();
     FDir.reset();
@@ -410,7 +410,7 @@ void TestPrintResults::resultsSave()
     FActions << [&](QDialog &dialog) {
         auto &results = static_cast<ResultsWindow &>(dialog);
         results.resultTabs->setCurrentIndex(tab);
-        expected = CsvTable(tab == 0 ? results.TasksTable() : results.QuestionsTable());
+        expected = CsvTable(tab == 0 ? results.tasksTable() : results.questionsTable());
         QTest::mouseClick(results.saveButton, Qt::LeftButton);
         QFile file(written);
         if (file.open(QIODevice::ReadOnly))

@@ -105,8 +105,8 @@ QImage SceneOf(const TVQuery &Q)
 class TModalScope
 {
 public:
-    explicit TModalScope(ModalHandler handler) : FOld(SetModalHandler(std::move(handler))) {}
-    ~TModalScope() { SetModalHandler(FOld); }
+    explicit TModalScope(ModalHandler handler) : FOld(setModalHandler(std::move(handler))) {}
+    ~TModalScope() { setModalHandler(FOld); }
 
 private:
     ModalHandler FOld;
@@ -116,10 +116,10 @@ class TFileScope
 {
 public:
     explicit TFileScope(const QString &path)
-        : FOld(SetFileDialogHandler([path](const FileDialogRequest &) { return path; }))
+        : FOld(setFileDialogHandler([path](const FileDialogRequest &) { return path; }))
     {
     }
-    ~TFileScope() { SetFileDialogHandler(FOld); }
+    ~TFileScope() { setFileDialogHandler(FOld); }
 
 private:
     FileDialogHandler FOld;
@@ -137,7 +137,7 @@ void TestQuestionDialog::init()
 {
     FMessages = std::make_unique<TMessageRecorder>();
     FForm = std::make_unique<QuestionDialog>();
-    FForm->SetDefaultPicture();
+    FForm->setDefaultPicture();
     FForm->show();
 }
 
@@ -153,7 +153,7 @@ void TestQuestionDialog::Fill(const QString &text, const QString &correct, const
     FForm->rightAnswerEdit->setText(correct);
     for (const QString &answer : wrong) {
         QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-        FForm->WrongAnswerEdits().last()->setText(answer);
+        FForm->wrongAnswerEdits().last()->setText(answer);
     }
 }
 
@@ -163,16 +163,16 @@ QLineEdit *TestQuestionDialog::EditNamed(const QString &which) const
         return FForm->questionEdit;
     if (which == QLatin1String("correct"))
         return FForm->rightAnswerEdit;
-    return FForm->WrongAnswerEdits().value(0);
+    return FForm->wrongAnswerEdits().value(0);
 }
 
 void TestQuestionDialog::newQuestionState()
 {
     QVERIFY(FForm->questionEdit->text().isEmpty());
     QVERIFY(FForm->rightAnswerEdit->text().isEmpty());
-    QVERIFY(FForm->FDefPicture);
-    QCOMPARE(FForm->FPicture, BmpDefPicture);
-    QCOMPARE(FForm->WrongAnswerCount(), 0);
+    QVERIFY(FForm->m_usesDefaultPicture);
+    QCOMPARE(FForm->m_picture, BmpDefPicture);
+    QCOMPARE(FForm->wrongAnswerCount(), 0);
     QVERIFY(!FForm->saveButton->isEnabled());
     QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
     QVERIFY(!FForm->clearPictureButton->isEnabled());
@@ -205,7 +205,7 @@ void TestQuestionDialog::saveButtonRule()
     Fill(text, correct, wrong);
     QCOMPARE(FForm->saveButton->isEnabled(), enabled);
     if (enabled) { // emptying any edit disables it again
-        FForm->WrongAnswerEdits().last()->clear();
+        FForm->wrongAnswerEdits().last()->clear();
         QVERIFY(!FForm->saveButton->isEnabled());
     }
 }
@@ -261,7 +261,7 @@ void TestQuestionDialog::wrongAnswerLayout()
     QFETCH(int, width);
     for (int i = 0; i < count; ++i)
         QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-    const QList<QLineEdit *> edits = FForm->WrongAnswerEdits();
+    const QList<QLineEdit *> edits = FForm->wrongAnswerEdits();
     QCOMPARE(edits.size(), count);
     for (int k = 0; k < count; ++k) {
         QCOMPARE(edits[k]->parentWidget(), FForm->wrongAnswersBox);
@@ -287,10 +287,10 @@ void TestQuestionDialog::typingAfterAddGoesIntoTheNewAnswer()
     TypeText(QApplication::focusWidget(), QStringLiteral("11"));
     QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     TypeText(QApplication::focusWidget(), QStringLiteral("13"));
-    QCOMPARE(FForm->GetAnswers(), (QStringList{"12", "11", "13"}));
+    QCOMPARE(FForm->answers(), (QStringList{"12", "11", "13"}));
 
     FForm->questionEdit->setFocus();
-    FForm->SetWrongAnswers({"12", "1", "2"});
+    FForm->setWrongAnswers({"12", "1", "2"});
     QCOMPARE(QApplication::focusWidget(), FForm->questionEdit);
 }
 
@@ -298,24 +298,24 @@ void TestQuestionDialog::wrongAnswersAtMostFour()
 {
     for (int i = 0; i < 4; ++i)
         FForm->addEmptyWrongAnswer();
-    FForm->AddWrongAnswer(QStringLiteral("пятый"));
-    QCOMPARE(FForm->WrongAnswerCount(), 4);
+    FForm->addWrongAnswer(QStringLiteral("пятый"));
+    QCOMPARE(FForm->wrongAnswerCount(), 4);
 
     // A stored question with six wrong answers opens with its first four.
-    FForm->SetWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
-    QCOMPARE(FForm->GetAnswers(), (QStringList{"", "1", "2", "3", "4"}));
+    FForm->setWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
+    QCOMPARE(FForm->answers(), (QStringList{"", "1", "2", "3", "4"}));
 }
 
 void TestQuestionDialog::removeTakesTheLast()
 {
-    FForm->SetWrongAnswers({"", "первый", "второй", "третий"});
-    FForm->WrongAnswerEdits().first()->setFocus();
+    FForm->setWrongAnswers({"", "первый", "второй", "третий"});
+    FForm->wrongAnswerEdits().first()->setFocus();
     QTest::mouseClick(FForm->removeWrongAnswerButton, Qt::LeftButton);
-    QCOMPARE(FForm->GetAnswers(), (QStringList{"", "первый", "второй"}));
-    QCOMPARE(FForm->WrongAnswerEdits()[1]->geometry().width(), 300);
+    QCOMPARE(FForm->answers(), (QStringList{"", "первый", "второй"}));
+    QCOMPARE(FForm->wrongAnswerEdits()[1]->geometry().width(), 300);
     FForm->removeLastWrongAnswer();
     FForm->removeLastWrongAnswer();
-    QCOMPARE(FForm->WrongAnswerCount(), 0);
+    QCOMPARE(FForm->wrongAnswerCount(), 0);
     QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
 }
 
@@ -474,9 +474,9 @@ void TestQuestionDialog::liveNoFitLine()
     QVERIFY(!FForm->noFitLabel->isVisible());
     // An answer too long for its card counts too.
     FForm->rightAnswerEdit->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
-    FForm->WrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
+    FForm->wrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
     for (int i = 0; i < 3; ++i)
-        FForm->AddWrongAnswer(QStringLiteral("ответ %1").arg(i));
+        FForm->addWrongAnswer(QStringLiteral("ответ %1").arg(i));
     QVERIFY(FForm->noFitLabel->isVisible());
 }
 
@@ -506,7 +506,7 @@ void TestQuestionDialog::enterSaves()
     picture.fill(Qt::red);
     WriteFile(path, EncodeBmp(picture));
     int fileDialogs = 0;
-    const FileDialogHandler oldFile = SetFileDialogHandler([&](const FileDialogRequest &) {
+    const FileDialogHandler oldFile = setFileDialogHandler([&](const FileDialogRequest &) {
         ++fileDialogs;
         return path;
     });
@@ -515,19 +515,19 @@ void TestQuestionDialog::enterSaves()
     int modals = 0;
     TModalScope modal([&](QDialog &) { ++modals; });
 
-    QWidget *target = focus == QLatin1String("wrong") ? FForm->WrongAnswerEdits().value(0)
+    QWidget *target = focus == QLatin1String("wrong") ? FForm->wrongAnswerEdits().value(0)
                                                       : FForm->findChild<QWidget *>(focus);
     QVERIFY(target);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
-    SetFileDialogHandler(oldFile);
+    setFileDialogHandler(oldFile);
     // Enter saves, whatever has the focus; no other button takes it.
     QCOMPARE(fileDialogs, 1);
     QCOMPARE(modals, 0);
     QCOMPARE(FForm->isVisible(), !filled);
     QCOMPARE(FForm->result(), filled ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(FForm->WrongAnswerCount(), 1);
-    QVERIFY(!FForm->FDefPicture);
+    QCOMPARE(FForm->wrongAnswerCount(), 1);
+    QVERIFY(!FForm->m_usesDefaultPicture);
 }
 
 void TestQuestionDialog::pastedLineBreaks_data()
@@ -602,23 +602,23 @@ void TestQuestionDialog::pictureChoice()
     QFETCH(QString, message);
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
-    const QImage thumbBefore = FForm->thumbnailView->Picture;
+    const QImage thumbBefore = FForm->thumbnailView->m_picture;
     TFileScope chosen(path);
     QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     if (message.isEmpty()) {
         QVERIFY(FMessages->Texts().isEmpty());
-        QVERIFY(!FForm->FDefPicture);
+        QVERIFY(!FForm->m_usesDefaultPicture);
         QVERIFY(FForm->clearPictureButton->isEnabled());
-        QCOMPARE(FForm->FPicture.size(), QSize(399, 300));
-        const QColor centre = FForm->thumbnailView->Picture.pixelColor(100, 125);
+        QCOMPARE(FForm->m_picture.size(), QSize(399, 300));
+        const QColor centre = FForm->thumbnailView->m_picture.pixelColor(100, 125);
         QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
     } else {
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
-        QVERIFY(FForm->FDefPicture);
+        QVERIFY(FForm->m_usesDefaultPicture);
         QVERIFY(!FForm->clearPictureButton->isEnabled());
-        QCOMPARE(FForm->FPicture, BmpDefPicture);
-        QCOMPARE(FForm->thumbnailView->Picture, thumbBefore);
+        QCOMPARE(FForm->m_picture, BmpDefPicture);
+        QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
     }
 }
 
@@ -654,21 +654,21 @@ void TestQuestionDialog::pictureWarnings()
     QFETCH(QString, message);
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
-    const QImage thumbBefore = FForm->thumbnailView->Picture;
+    const QImage thumbBefore = FForm->thumbnailView->m_picture;
     FMessages->Answers << keep;
     TFileScope chosen(path);
     QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{message});
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
-    QCOMPARE(FForm->FDefPicture, !keep);
+    QCOMPARE(FForm->m_usesDefaultPicture, !keep);
     QCOMPARE(FForm->clearPictureButton->isEnabled(), keep);
     if (keep) {
-        QCOMPARE(FForm->FPicture.size(), size);
-        QVERIFY(FForm->thumbnailView->Picture != thumbBefore);
+        QCOMPARE(FForm->m_picture.size(), size);
+        QVERIFY(FForm->thumbnailView->m_picture != thumbBefore);
         SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-kept-") + QFileInfo(name).baseName());
     } else {
-        QCOMPARE(FForm->FPicture, BmpDefPicture);
-        QCOMPARE(FForm->thumbnailView->Picture, thumbBefore);
+        QCOMPARE(FForm->m_picture, BmpDefPicture);
+        QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
     }
 }
 
@@ -682,14 +682,14 @@ void TestQuestionDialog::thumbnailAfterClear()
         TFileScope chosen(path);
         QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     }
-    QCOMPARE(FForm->thumbnailView->Picture.pixel(100, 125), qRgb(20, 20, 220));
+    QCOMPARE(FForm->thumbnailView->m_picture.pixel(100, 125), qRgb(20, 20, 220));
     SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-picture"));
 
     QTest::mouseClick(FForm->clearPictureButton, Qt::LeftButton);
-    QVERIFY(FForm->FDefPicture);
+    QVERIFY(FForm->m_usesDefaultPicture);
     QVERIFY(!FForm->clearPictureButton->isEnabled());
-    QCOMPARE(FForm->FPicture, BmpDefPicture);
-    const QImage &thumb = FForm->thumbnailView->Picture;
+    QCOMPARE(FForm->m_picture, BmpDefPicture);
+    const QImage &thumb = FForm->thumbnailView->m_picture;
     QCOMPARE(thumb.size(), QSize(200, 250));
     int drawn = 0;
     for (int y = 0; y < thumb.height(); ++y)
@@ -706,41 +706,41 @@ void TestQuestionDialog::thumbnailAfterClear()
 void TestQuestionDialog::previewOnlyWhenShown()
 {
     QuestionDialog form;
-    form.SetDefaultPicture();
+    form.setDefaultPicture();
     form.questionEdit->setText(QStringLiteral("Сколько лап у кошки?"));
     form.rightAnswerEdit->setText(QStringLiteral("четыре"));
-    form.SetWrongAnswers({QString(), QStringLiteral("три")});
+    form.setWrongAnswers({QString(), QStringLiteral("три")});
     QVERIFY(form.sceneView->isHidden());
-    QVERIFY(form.sceneView->Picture.isNull()); // filling composes nothing
+    QVERIFY(form.sceneView->m_picture.isNull()); // filling composes nothing
 
     form.show();
     QVERIFY(form.sceneView->isVisible());
     TVQuery Q;
-    form.MakeQuestion(Q);
+    form.makeQuestion(Q);
     QImage expected(484, 300, QImage::Format_RGB888);
     StretchBitmap(SceneOf(Q), expected);
-    QCOMPARE(form.sceneView->Picture, expected);
+    QCOMPARE(form.sceneView->m_picture, expected);
 
     // The correct answer stands first: swapping the answers changes the picture.
     std::swap(Q.Answers[0], Q.Answers[1]);
     StretchBitmap(SceneOf(Q), expected);
-    QVERIFY(form.sceneView->Picture != expected);
+    QVERIFY(form.sceneView->m_picture != expected);
 
-    const QImage before = form.sceneView->Picture;
+    const QImage before = form.sceneView->m_picture;
     TypeText(form.questionEdit, QStringLiteral("!"));
-    QVERIFY(form.sceneView->Picture != before); // every keystroke composes the scene again
+    QVERIFY(form.sceneView->m_picture != before); // every keystroke composes the scene again
 }
 
 void TestQuestionDialog::fullSizePreview()
 {
     Fill(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
     TVQuery Q;
-    FForm->MakeQuestion(Q);
+    FForm->makeQuestion(Q);
     QImage shown;
     {
         TModalScope modal([&shown](QDialog &dialog) {
             if (auto *preview = qobject_cast<PreviewWindow *>(&dialog)) {
-                shown = preview->sceneView->Picture;
+                shown = preview->sceneView->m_picture;
                 SaveScreenshot(preview, QStringLiteral("PreviewWindow-question"));
                 QTest::keyClick(preview, Qt::Key_Escape);
             }

@@ -48,7 +48,7 @@ TWritten ByTheDialog(const TWritten &written)
 {
     TMessageRecorder messages;
     QuestionDialog form;
-    form.SetDefaultPicture();
+    form.setDefaultPicture();
     form.show();
     form.questionEdit->setText(written.first());
     form.rightAnswerEdit->setText(written.value(1));
@@ -56,7 +56,7 @@ TWritten ByTheDialog(const TWritten &written)
         if (!form.addWrongAnswerButton->isEnabled())
             return {}; // no room for it
         QTest::mouseClick(form.addWrongAnswerButton, Qt::LeftButton);
-        form.WrongAnswerEdits().last()->setText(answer);
+        form.wrongAnswerEdits().last()->setText(answer);
     }
     if (!form.saveButton->isEnabled())
         return {};
@@ -64,7 +64,7 @@ TWritten ByTheDialog(const TWritten &written)
     if (form.isVisible() || form.result() != QDialog::Accepted)
         return {};
     TVQuery stored; // as the main window stores it
-    form.MakeQuestion(stored);
+    form.makeQuestion(stored);
     const TWritten held = TWritten{stored.Text} + stored.Answers;
     return held == WithStandIns(written) ? held : TWritten();
 }

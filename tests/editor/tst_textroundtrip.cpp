@@ -110,7 +110,7 @@ void TestTextRoundTrip::init()
     FDialogKinds.clear();
     FDialogTitles.clear();
     FChosen.clear();
-    FOldModal = SetModalHandler([this](QDialog &dialog) {
+    FOldModal = setModalHandler([this](QDialog &dialog) {
         auto *form = qobject_cast<TextReportDialog *>(&dialog);
         QVERIFY(form);
         SaveScreenshot(form, QStringLiteral("TextReportDialog-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
@@ -125,17 +125,17 @@ void TestTextRoundTrip::init()
         FReports << shown;
         QTest::mouseClick(form->closeButton, Qt::LeftButton);
     });
-    FOldFile = SetFileDialogHandler([this](const FileDialogRequest &request) {
-        FDialogKinds << request.Kind;
-        FDialogTitles << request.Title;
+    FOldFile = setFileDialogHandler([this](const FileDialogRequest &request) {
+        FDialogKinds << request.mode;
+        FDialogTitles << request.title;
         return FChosen;
     });
 }
 
 void TestTextRoundTrip::cleanup()
 {
-    SetModalHandler(FOldModal);
-    SetFileDialogHandler(FOldFile);
+    setModalHandler(FOldModal);
+    setFileDialogHandler(FOldFile);
     FMessages.reset();
     FStore.reset();
     FDir.reset();
@@ -176,11 +176,11 @@ void TestTextRoundTrip::textButton()
 void TestTextRoundTrip::textDialogs()
 {
     const auto form = Open();
-    const std::unique_ptr<QFileDialog> folder = MakeFileDialog(form.get(), form->textExportDialog);
+    const std::unique_ptr<QFileDialog> folder = makeFileDialog(form.get(), form->textExportDialog);
     QCOMPARE(folder->fileMode(), QFileDialog::Directory);
     QCOMPARE(folder->acceptMode(), QFileDialog::AcceptOpen);
     QVERIFY(folder->testOption(QFileDialog::ShowDirsOnly));
-    const std::unique_ptr<QFileDialog> source = MakeFileDialog(form.get(), form->textImportDialog);
+    const std::unique_ptr<QFileDialog> source = makeFileDialog(form.get(), form->textImportDialog);
     QCOMPARE(source->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(source->nameFilters(), (QStringList{QStringLiteral("Текстовые источники списков (*.txt)"),
                                                  QStringLiteral("Все файлы (*)")}));

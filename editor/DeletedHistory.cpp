@@ -1,44 +1,44 @@
 #include "editor/DeletedHistory.h"
 
-void TDeletedHistory::Push(const QString &ListPath, const QList<TDeletedQuestion> &Deleted)
+void DeletedHistory::push(const QString &listPath, const QList<DeletedQuestion> &deleted)
 {
-    if (Deleted.isEmpty())
+    if (deleted.isEmpty())
         return;
-    QList<TEntry> &list = FLists[ListPath];
-    for (const TDeletedQuestion &d : Deleted) {
-        list.append({d, FNextSerial++});
-        FHeldBytes += d.HeldBytes();
+    QList<Entry> &list = m_lists[listPath];
+    for (const DeletedQuestion &d : deleted) {
+        list.append({d, m_nextSerial++});
+        m_heldBytes += d.heldBytes();
     }
-    while (FHeldBytes > FMaxBytes && !FLists.isEmpty())
-        ForgetOldest();
+    while (m_heldBytes > m_maxBytes && !m_lists.isEmpty())
+        forgetOldest();
 }
 
-void TDeletedHistory::DropLast(const QString &ListPath)
+void DeletedHistory::dropLast(const QString &listPath)
 {
-    QList<TEntry> &list = FLists[ListPath];
-    FHeldBytes -= list.constLast().Question.HeldBytes();
+    QList<Entry> &list = m_lists[listPath];
+    m_heldBytes -= list.constLast().question.heldBytes();
     list.removeLast();
     if (list.isEmpty())
-        FLists.remove(ListPath);
+        m_lists.remove(listPath);
 }
 
-void TDeletedHistory::Forget(const QString &ListPath)
+void DeletedHistory::forget(const QString &listPath)
 {
-    for (const TEntry &e : FLists.value(ListPath))
-        FHeldBytes -= e.Question.HeldBytes();
-    FLists.remove(ListPath);
+    for (const Entry &e : m_lists.value(listPath))
+        m_heldBytes -= e.question.heldBytes();
+    m_lists.remove(listPath);
 }
 
-void TDeletedHistory::ForgetOldest()
+void DeletedHistory::forgetOldest()
 {
-    auto oldest = FLists.end();
-    for (auto it = FLists.begin(); it != FLists.end(); ++it)
-        if (oldest == FLists.end() || it->constFirst().Serial < oldest->constFirst().Serial)
+    auto oldest = m_lists.end();
+    for (auto it = m_lists.begin(); it != m_lists.end(); ++it)
+        if (oldest == m_lists.end() || it->constFirst().serial < oldest->constFirst().serial)
             oldest = it;
-    if (oldest == FLists.end())
+    if (oldest == m_lists.end())
         return;
-    FHeldBytes -= oldest->constFirst().Question.HeldBytes();
+    m_heldBytes -= oldest->constFirst().question.heldBytes();
     oldest->removeFirst();
     if (oldest->isEmpty())
-        FLists.erase(oldest);
+        m_lists.erase(oldest);
 }

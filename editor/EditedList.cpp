@@ -5,10 +5,10 @@
 namespace {
 
 // A question held with its picture, which it drops when it has the standard one.
-TListQuestion InMemory(const TVQuery &Query)
+TListQuestion inMemory(const TVQuery &question)
 {
     TListQuestion q;
-    q.Query = Query;
+    q.Query = question;
     if (q.Query.DefPicture)
         q.Query.Picture = QImage();
     return q;
@@ -16,122 +16,122 @@ TListQuestion InMemory(const TVQuery &Query)
 
 } // namespace
 
-void TEditedList::Open(const QString &Path)
+void EditedList::open(const QString &path)
 {
-    Clear();
-    FPath = Path;
-    FQuestions = ReadListIndex(Path);
+    clear();
+    m_path = path;
+    m_questions = ReadListIndex(path);
 }
 
-void TEditedList::Clear()
+void EditedList::clear()
 {
-    FPath.clear();
-    FQuestions.clear();
+    m_path.clear();
+    m_questions.clear();
 }
 
-const TVQuery &TEditedList::Items(int N) const
+const TVQuery &EditedList::question(int number) const
 {
-    TListQuestion &q = FQuestions[N];
-    ReadListHead(FPath, q, N);
+    TListQuestion &q = m_questions[number];
+    ReadListHead(m_path, q, number);
     return q.Query;
 }
 
-void TEditedList::ReadTexts() const
+void EditedList::readTexts() const
 {
-    ReadListHeads(FPath, FQuestions);
+    ReadListHeads(m_path, m_questions);
 }
 
-void TEditedList::ReadQuestion(int N, TVQuery &Query) const
+void EditedList::readQuestion(int number, TVQuery &complete) const
 {
-    Items(N); // its texts first, then its picture
-    ReadListQuestion(FPath, FQuestions.at(N), N, Query);
+    question(number); // its texts first, then its picture
+    ReadListQuestion(m_path, m_questions.at(number), number, complete);
 }
 
-void TEditedList::Add(const TVQuery &Query)
+void EditedList::add(const TVQuery &question)
 {
-    FQuestions.append(InMemory(Query));
-    StreamAddQuestion(FPath, FQuestions.last());
+    m_questions.append(inMemory(question));
+    StreamAddQuestion(m_path, m_questions.last());
 }
 
-void TEditedList::Change(int N, const TVQuery &Query, const TListInfo &Info)
+void EditedList::change(int number, const TVQuery &question, const TListInfo &info)
 {
-    FQuestions[N] = InMemory(Query);
-    StreamSaveQuestions(FPath, Info, FQuestions);
+    m_questions[number] = inMemory(question);
+    StreamSaveQuestions(m_path, info, m_questions);
 }
 
-qint64 TDeletedQuestion::HeldBytes() const
+qint64 DeletedQuestion::heldBytes() const
 {
-    return Question.Held ? Question.Held->Bytes.size() : Question.Query.Picture.sizeInBytes();
+    return question.Held ? question.Held->Bytes.size() : question.Query.Picture.sizeInBytes();
 }
 
-TDeletedQuestion TEditedList::Delete(int N, const TListInfo &Info)
+DeletedQuestion EditedList::remove(int number, const TListInfo &info)
 {
-    return Delete(QList<int>{N}, Info).first();
+    return remove(QList<int>{number}, info).first();
 }
 
-QList<TDeletedQuestion> TEditedList::Delete(QList<int> Numbers, const TListInfo &Info)
+QList<DeletedQuestion> EditedList::remove(QList<int> numbers, const TListInfo &info)
 {
-    std::sort(Numbers.begin(), Numbers.end(), std::greater<int>());
-    QList<TDeletedQuestion> deleted;
-    for (int n : std::as_const(Numbers))
-        deleted.append({n, FQuestions.takeAt(n)});
+    std::sort(numbers.begin(), numbers.end(), std::greater<int>());
+    QList<DeletedQuestion> deleted;
+    for (int n : std::as_const(numbers))
+        deleted.append({n, m_questions.takeAt(n)});
     // The records are read before the file loses them.
-    for (TDeletedQuestion &d : deleted) {
-        if (d.Question.Place) {
-            ReadListHead(FPath, d.Question, d.Number);
-            d.Question.Held = ReadHeldRecord(FPath, d.Question, d.Number);
-            d.Question.Place.reset();
+    for (DeletedQuestion &d : deleted) {
+        if (d.question.Place) {
+            ReadListHead(m_path, d.question, d.number);
+            d.question.Held = ReadHeldRecord(m_path, d.question, d.number);
+            d.question.Place.reset();
         }
     }
-    StreamSaveQuestions(FPath, Info, FQuestions);
+    StreamSaveQuestions(m_path, info, m_questions);
     return deleted;
 }
 
-int TEditedList::Insert(const TDeletedQuestion &Deleted, const TListInfo &Info)
+int EditedList::insert(const DeletedQuestion &deleted, const TListInfo &info)
 {
-    const int n = std::clamp(Deleted.Number, 0, Count());
-    QList<TListQuestion> questions = FQuestions;
-    questions.insert(n, Deleted.Question);
-    Store(std::move(questions), Info);
+    const int n = std::clamp(deleted.number, 0, count());
+    QList<TListQuestion> questions = m_questions;
+    questions.insert(n, deleted.question);
+    store(std::move(questions), info);
     return n;
 }
 
-void TEditedList::Duplicate(int N, const TListInfo &Info)
+void EditedList::duplicate(int number, const TListInfo &info)
 {
-    QList<TListQuestion> questions = FQuestions;
-    questions.insert(N + 1, FQuestions.at(N)); // the same record, written twice
-    Store(std::move(questions), Info);
+    QList<TListQuestion> questions = m_questions;
+    questions.insert(number + 1, m_questions.at(number)); // the same record, written twice
+    store(std::move(questions), info);
 }
 
-bool TEditedList::CanMove(const QList<int> &Numbers, int Step, int Count)
+bool EditedList::canMove(const QList<int> &numbers, int step, int count)
 {
-    if (Numbers.isEmpty() || (Step != -1 && Step != 1))
+    if (numbers.isEmpty() || (step != -1 && step != 1))
         return false;
-    const auto [first, last] = std::minmax_element(Numbers.begin(), Numbers.end());
-    return Step < 0 ? *first > 0 : *last < Count - 1;
+    const auto [first, last] = std::minmax_element(numbers.begin(), numbers.end());
+    return step < 0 ? *first > 0 : *last < count - 1;
 }
 
-bool TEditedList::Move(QList<int> &Numbers, int Step, const TListInfo &Info)
+bool EditedList::move(QList<int> &numbers, int step, const TListInfo &info)
 {
-    if (!CanMove(Numbers, Step, Count()))
+    if (!canMove(numbers, step, count()))
         return false;
-    QList<int> moving = Numbers;
+    QList<int> moving = numbers;
     std::sort(moving.begin(), moving.end());
     // Each moves past its neighbour, the one nearest the end it moves to first,
     // so that a block of questions moves together.
-    if (Step > 0)
+    if (step > 0)
         std::reverse(moving.begin(), moving.end());
-    QList<TListQuestion> questions = FQuestions;
+    QList<TListQuestion> questions = m_questions;
     for (int n : std::as_const(moving))
-        questions.swapItemsAt(n, n + Step);
-    Store(std::move(questions), Info);
-    for (int &n : Numbers)
-        n += Step;
+        questions.swapItemsAt(n, n + step);
+    store(std::move(questions), info);
+    for (int &n : numbers)
+        n += step;
     return true;
 }
 
-void TEditedList::Store(QList<TListQuestion> Questions, const TListInfo &Info)
+void EditedList::store(QList<TListQuestion> questions, const TListInfo &info)
 {
-    StreamSaveQuestions(FPath, Info, Questions);
-    FQuestions = std::move(Questions);
+    StreamSaveQuestions(m_path, info, questions);
+    m_questions = std::move(questions);
 }

@@ -15,64 +15,64 @@
 // A question deleted from a list, kept whole in memory to be brought back: its
 // number in the list when it went and, for a question the file held, its record
 // as the file held it, so that the file comes back byte for byte.
-struct TDeletedQuestion
+struct DeletedQuestion
 {
-    int Number = 0;
-    TListQuestion Question;
+    int number = 0;
+    TListQuestion question;
     // The memory it holds, about: its record or its picture.
-    qint64 HeldBytes() const;
+    qint64 heldBytes() const;
 };
 
-class TEditedList
+class EditedList
 {
 public:
     // Reads the index of the list file at Path; on failure the list is empty.
-    void Open(const QString &Path);
-    void Clear();
+    void open(const QString &path);
+    void clear();
 
-    int Count() const { return int(FQuestions.size()); }
+    int count() const { return int(m_questions.size()); }
     // Question N, without its picture when that lies in the file; N must be in
     // 0 .. Count - 1. Its text and answers are read from the file the first time.
-    const TVQuery &Items(int N) const;
+    const TVQuery &question(int number) const;
     // Reads the texts of every question not read yet, for a view of them all.
-    void ReadTexts() const;
+    void readTexts() const;
     // Question N whole, its picture read from the file when it lies there.
-    void ReadQuestion(int N, TVQuery &Query) const;
+    void readQuestion(int number, TVQuery &complete) const;
 
     // Appends Query to the list and then to the file; when the file cannot take
     // it, it stays in the list all the same.
-    void Add(const TVQuery &Query);
+    void add(const TVQuery &question);
     // Changes question N and rewrites the file under the description Info. A
     // standard picture drops the question's own one.
-    void Change(int N, const TVQuery &Query, const TListInfo &Info);
+    void change(int number, const TVQuery &question, const TListInfo &info);
     // Deletes question N and rewrites the file under the description Info. Gives
     // the question deleted, to bring it back with Insert. The list loses it even
     // when the file cannot be read or written.
-    TDeletedQuestion Delete(int N, const TListInfo &Info);
-    // Deletes the questions Numbers (distinct, each 0 .. Count - 1) in one rewrite,
+    DeletedQuestion remove(int number, const TListInfo &info);
+    // Deletes the questions numbers (distinct, each 0 .. Count - 1) in one rewrite,
     // as Delete does. Gives them highest number first: brought back in the reverse
     // order, each at its number, they make the list and the file what they were.
-    QList<TDeletedQuestion> Delete(QList<int> Numbers, const TListInfo &Info);
+    QList<DeletedQuestion> remove(QList<int> numbers, const TListInfo &info);
 
     // The operations below change the list only when the file takes the change: on
     // failure the list and the file stay as they were.
 
     // Puts Deleted back at its number (the end when the list is shorter now).
     // Gives the number it has.
-    int Insert(const TDeletedQuestion &Deleted, const TListInfo &Info);
+    int insert(const DeletedQuestion &deleted, const TListInfo &info);
     // Puts a copy of question N right after it.
-    void Duplicate(int N, const TListInfo &Info);
-    // Moves the questions Numbers (distinct) one place up (Step -1) or down (Step
+    void duplicate(int number, const TListInfo &info);
+    // Moves the questions numbers (distinct) one place up (step -1) or down (step
     // 1), past the neighbour not among them; false, with nothing done, when one
-    // of them is already at that end of the list. Numbers gets their new numbers.
-    static bool CanMove(const QList<int> &Numbers, int Step, int Count);
-    bool Move(QList<int> &Numbers, int Step, const TListInfo &Info);
+    // of them is already at that end of the list. numbers gets their new numbers.
+    static bool canMove(const QList<int> &numbers, int step, int count);
+    bool move(QList<int> &numbers, int step, const TListInfo &info);
 
 private:
     // Stores Questions as the list; the list stays as it was when that fails.
-    void Store(QList<TListQuestion> Questions, const TListInfo &Info);
+    void store(QList<TListQuestion> questions, const TListInfo &info);
 
-    QString FPath;
+    QString m_path;
     // The texts read on first use are kept here, by the const readers too.
-    mutable QList<TListQuestion> FQuestions;
+    mutable QList<TListQuestion> m_questions;
 };

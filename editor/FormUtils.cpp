@@ -13,7 +13,7 @@
 namespace {
 
 // Length of a memo's text as stored, each line break being CR LF.
-qsizetype StoredLength(const QString &text)
+qsizetype storedLength(const QString &text)
 {
     return text.size() + text.count(QLatin1Char('\n'));
 }
@@ -22,7 +22,7 @@ qsizetype StoredLength(const QString &text)
 // button's shortcut shows it pressed for a moment and clicks at the end of it,
 // dropping every press that comes meanwhile: Ctrl+Down pressed quickly 29 times
 // moved a question only a few places.
-class TShortcutButton : public QPushButton
+class ShortcutButton : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 
-void SetBackground(QWidget *widget, const QColor &colour)
+void setBackground(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
@@ -52,10 +52,10 @@ void SetBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
-QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut)
 {
-    QPushButton *button = new TShortcutButton(caption, parent);
+    QPushButton *button = new ShortcutButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     // Fusion's button hint leaves a longer caption too little room for its frame.
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
@@ -68,67 +68,67 @@ QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &ca
     return button;
 }
 
-QString InvalidCharsMessage()
+QString invalidCharsMessage()
 {
     return QStringLiteral("Строка содержит недопустимые символы.");
 }
 
-bool MakeStorable(QLineEdit *edit, const QString &extraForbidden)
+bool makeStorable(QLineEdit *edit, const QString &extraForbidden)
 {
     const QString text = edit->text();
     const TStorableText storable = StorableText(text, edit->cursorPosition(), TLineBreaks::ToSpaces, extraForbidden);
     if (storable.Text == text)
         return false;
     if (storable.Removed)
-        ShowWarning(InvalidCharsMessage());
+        ShowWarning(invalidCharsMessage());
     edit->setText(storable.Text);
     edit->setCursorPosition(storable.Cursor);
     return true;
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void PictureView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, Picture);
+    painter.drawImage(0, 0, m_picture);
 }
 
-TLinkLabel::TLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
-        Q_EMIT Clicked();
+        Q_EMIT clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+MultiLineEdit::MultiLineEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEdit::keepStorable);
 }
 
-QString TMemo::Text() const
+QString MultiLineEdit::storedText() const
 {
     QString text = toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 
-void TMemo::SetText(const QString &text)
+void MultiLineEdit::setStoredText(const QString &text)
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(plain);
 }
 
-void TMemo::TextChanged()
+void MultiLineEdit::keepStorable()
 {
-    if (FChanging || isReadOnly())
+    if (m_changing || isReadOnly())
         return;
-    FChanging = true;
+    m_changing = true;
     QString text = toPlainText();
     QTextCursor cursor = textCursor();
     int position = cursor.position();
@@ -136,14 +136,14 @@ void TMemo::TextChanged()
     const TStorableText storable = StorableText(text, position, TLineBreaks::Keep);
     if (storable.Text != text) {
         if (storable.Removed)
-            ShowWarning(InvalidCharsMessage());
+            ShowWarning(invalidCharsMessage());
         text = storable.Text;
         position = storable.Cursor;
         changed = true;
     }
-    if (MaxLength > 0 && StoredLength(text) > MaxLength) {
+    if (m_maxLength > 0 && storedLength(text) > m_maxLength) {
         // Drop the end of what was just typed or pasted: the characters before the cursor.
-        qsizetype excess = StoredLength(text) - MaxLength;
+        qsizetype excess = storedLength(text) - m_maxLength;
         int start = position;
         while (excess > 0 && start > 0) {
             --start;
@@ -152,7 +152,7 @@ void TMemo::TextChanged()
         text.remove(start, position - start);
         position = start;
         if (excess > 0) // more than the insertion: the text was set from outside
-            while (StoredLength(text) > MaxLength)
+            while (storedLength(text) > m_maxLength)
                 text.chop(1);
         changed = true;
     }
@@ -162,10 +162,10 @@ void TMemo::TextChanged()
         cursor.setPosition(std::min<int>(position, int(text.size())));
         setTextCursor(cursor);
     }
-    FChanging = false;
+    m_changing = false;
 }
 
-QLabel *PlaceLabel(QLabel *label, const char *name, int left, int top)
+QLabel *placeLabel(QLabel *label, const char *name, int left, int top)
 {
     label->setObjectName(QLatin1String(name));
     label->move(left, top);
@@ -173,7 +173,7 @@ QLabel *PlaceLabel(QLabel *label, const char *name, int left, int top)
     return label;
 }
 
-Qt::WindowFlags FixedDialogFlags(bool minimizeBox)
+Qt::WindowFlags fixedDialogFlags(bool minimizeBox)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;

@@ -17,7 +17,7 @@ inline constexpr int FormFontPixels = 11; // "Verdana" 11 px, the font of every 
 
 // Names a control after its member and puts it at an exact place in its parent.
 template <typename T>
-T *Place(T *control, const char *name, int left, int top, int width, int height)
+T *place(T *control, const char *name, int left, int top, int width, int height)
 {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(left, top, width, height);
@@ -27,43 +27,43 @@ T *Place(T *control, const char *name, int left, int top, int width, int height)
 // A push button of a row of tools, named after its member, wide enough for its
 // caption; the hint names the shortcut when there is one, and each press of the
 // shortcut clicks the button at once, however quickly the presses come.
-QPushButton *MakeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut);
 
 // A background colour for a panel-like widget.
-void SetBackground(QWidget *widget, const QColor &colour);
+void setBackground(QWidget *widget, const QColor &colour);
 
 
 // The message shown when a character cannot be stored in a list file.
-QString InvalidCharsMessage();
+QString invalidCharsMessage();
 
 // Brings a one-line edit's text to what a list file stores (StorableText of the
 // question rules): each pasted line break or tab becomes a space, each look-alike its
 // Windows-1251 stand-in, and every character without a stand-in or of extraForbidden
 // is removed, with the warning first. The cursor stays where it was. Gives whether the text changed (the
 // edit's change handler then ran once more).
-bool MakeStorable(QLineEdit *edit, const QString &extraForbidden = QString());
+bool makeStorable(QLineEdit *edit, const QString &extraForbidden = QString());
 
 // An image control: shows Picture, drawn by the window that owns it.
-class TImage : public QWidget
+class PictureView : public QWidget
 {
 public:
-    explicit TImage(QWidget *parent = nullptr) : QWidget(parent) {}
-    QImage Picture;
+    explicit PictureView(QWidget *parent = nullptr) : QWidget(parent) {}
+    QImage m_picture;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
 // A label used as a link: hand cursor, runs Clicked on a left click.
-class TLinkLabel : public QLabel
+class LinkLabel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit TLinkLabel(const QString &text, QWidget *parent = nullptr);
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
 Q_SIGNALS:
-    void Clicked();
+    void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -73,22 +73,22 @@ protected:
 // two (CR LF, as the text is stored); what does not fit of a typed or pasted text
 // is dropped. Look-alikes become their Windows-1251 stand-ins, tabs spaces;
 // characters without a stand-in are removed with a warning.
-class TMemo : public QPlainTextEdit
+class MultiLineEdit : public QPlainTextEdit
 {
 public:
-    explicit TMemo(QWidget *parent = nullptr);
-    int MaxLength = 0; // 0: no limit
+    explicit MultiLineEdit(QWidget *parent = nullptr);
+    int m_maxLength = 0; // 0: no limit
     // The text with CR LF line breaks.
-    QString Text() const;
-    void SetText(const QString &text);
+    QString storedText() const;
+    void setStoredText(const QString &text);
 
 private:
-    void TextChanged();
-    bool FChanging = false;
+    void keepStorable();
+    bool m_changing = false;
 };
 
 // Puts a label with its natural size at a place in its parent.
-QLabel *PlaceLabel(QLabel *label, const char *name, int left, int top);
+QLabel *placeLabel(QLabel *label, const char *name, int left, int top);
 
 // Window flags of a fixed window: with or without the minimise box.
-Qt::WindowFlags FixedDialogFlags(bool minimizeBox);
+Qt::WindowFlags fixedDialogFlags(bool minimizeBox);

@@ -8,12 +8,12 @@ namespace {
 const QString DisabledSuffix = QStringLiteral("Disabled");
 } // namespace
 
-QIcon GlyphIcon(const QString &Name)
+QIcon glyphIcon(const QString &name)
 {
     QIcon icon;
     try {
-        icon.addPixmap(QPixmap::fromImage(LoadArtwork(Name)), QIcon::Normal);
-        icon.addPixmap(QPixmap::fromImage(LoadArtwork(Name + DisabledSuffix)), QIcon::Disabled);
+        icon.addPixmap(QPixmap::fromImage(LoadArtwork(name)), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(LoadArtwork(name + DisabledSuffix)), QIcon::Disabled);
     } catch (const EVelmoError &) {
         // A button without its glyph still works by its hint and caption.
     }

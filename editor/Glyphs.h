@@ -4,4 +4,4 @@
 
 // The icon of a glyph button: the artwork picture Name, and Name + "Disabled" for
 // the greyed state when the artwork has one.
-QIcon GlyphIcon(const QString &Name);
+QIcon glyphIcon(const QString &name);

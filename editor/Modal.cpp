@@ -11,40 +11,40 @@
 
 namespace {
 
-TModalHandler &ModalHandler()
+ModalHandler &modalHandler()
 {
-    static TModalHandler handler;
+    static ModalHandler handler;
     return handler;
 }
 
-TFileDialogHandler &FileDialogHandler()
+FileDialogHandler &fileDialogHandler()
 {
-    static TFileDialogHandler handler;
+    static FileDialogHandler handler;
     return handler;
 }
 
 } // namespace
 
-int ExecModal(QDialog &dialog)
+int execModal(QDialog &dialog)
 {
-    if (!ModalHandler())
+    if (!modalHandler())
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);
     dialog.show();
-    ModalHandler()(dialog);
+    modalHandler()(dialog);
     if (dialog.isVisible())
         dialog.reject();
     return dialog.result();
 }
 
-TModalHandler SetModalHandler(TModalHandler handler)
+ModalHandler setModalHandler(ModalHandler handler)
 {
-    TModalHandler old = std::move(ModalHandler());
-    ModalHandler() = std::move(handler);
+    ModalHandler old = std::move(modalHandler());
+    modalHandler() = std::move(handler);
     return old;
 }
 
-QStringList QtNameFilters(const QString &filter)
+QStringList qtNameFilters(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList result;
@@ -65,7 +65,7 @@ namespace {
 // Shows the picture file under the cursor, shrunk to the room inside the preview's
 // frame (a picture as wide as the whole box would cover the frame); anything that
 // is not a readable picture leaves the preview empty.
-void ShowPicturePreview(QLabel *preview, const QString &path)
+void showPicturePreview(QLabel *preview, const QString &path)
 {
     QImage picture;
     if (QFileInfo(path).isFile()) {
@@ -80,7 +80,7 @@ void ShowPicturePreview(QLabel *preview, const QString &path)
     preview->setPixmap(QPixmap::fromImage(picture));
 }
 
-void AddPicturePreview(QFileDialog &dialog)
+void addPicturePreview(QFileDialog &dialog)
 {
     // The preview needs Qt's own dialog: a desktop's native one has no room for it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -94,21 +94,21 @@ void AddPicturePreview(QFileDialog &dialog)
     preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
-                     [preview](const QString &path) { ShowPicturePreview(preview, path); });
+                     [preview](const QString &path) { showPicturePreview(preview, path); });
 }
 
 } // namespace
 
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRequest &request)
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
-    dialog->setNameFilters(QtNameFilters(request.Filter));
-    dialog->setDefaultSuffix(request.DefaultExt);
-    if (request.Kind == TFileDialogRequest::Folder) {
+    dialog->setNameFilters(qtNameFilters(request.filter));
+    dialog->setDefaultSuffix(request.defaultExtension);
+    if (request.mode == FileDialogRequest::Folder) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
-    } else if (request.Kind == TFileDialogRequest::Open) {
+    } else if (request.mode == FileDialogRequest::Open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
     } else {
@@ -117,28 +117,28 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const TFileDialogRe
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     }
-    if (request.Kind == TFileDialogRequest::Save && !request.FileName.isEmpty())
-        dialog->selectFile(request.FileName);
-    if (!request.Title.isEmpty())
-        dialog->setWindowTitle(request.Title);
-    if (request.PicturePreview)
-        AddPicturePreview(*dialog);
+    if (request.mode == FileDialogRequest::Save && !request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
+    if (!request.title.isEmpty())
+        dialog->setWindowTitle(request.title);
+    if (request.picturePreview)
+        addPicturePreview(*dialog);
     return dialog;
 }
 
-QString RunFileDialog(QWidget *parent, const TFileDialogRequest &request)
+QString runFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
-    if (FileDialogHandler())
-        return FileDialogHandler()(request);
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
+    if (fileDialogHandler())
+        return fileDialogHandler()(request);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(parent, request);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
     return dialog->selectedFiles().constFirst();
 }
 
-TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler)
+FileDialogHandler setFileDialogHandler(FileDialogHandler handler)
 {
-    TFileDialogHandler old = std::move(FileDialogHandler());
-    FileDialogHandler() = std::move(handler);
+    FileDialogHandler old = std::move(fileDialogHandler());
+    fileDialogHandler() = std::move(handler);
     return old;
 }

@@ -5,16 +5,16 @@
 
 namespace {
 
-QPixmap ThumbnailOf(const QImage &picture)
+QPixmap thumbnailOf(const QImage &picture)
 {
     if (picture.isNull())
         return QPixmap();
     return QPixmap::fromImage(
-        picture.scaled(TQuestionTableModel::ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture.scaled(QuestionTableModel::ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // A question's text on one line of a cell.
-QString OneLine(const QString &text)
+QString oneLine(const QString &text)
 {
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -23,7 +23,7 @@ QString OneLine(const QString &text)
     return line;
 }
 
-QString WrongAnswers(const TStrLst &answers)
+QString wrongAnswers(const TStrLst &answers)
 {
     QStringList wrong;
     for (qsizetype i = 1; i < answers.size(); ++i)
@@ -34,75 +34,75 @@ QString WrongAnswers(const TStrLst &answers)
 
 } // namespace
 
-TQuestionTableModel::TQuestionTableModel(const TEditedList &List, QObject *parent)
-    : QAbstractTableModel(parent), FList(List), FThumbnails(KeptThumbnails)
+QuestionTableModel::QuestionTableModel(const EditedList &list, QObject *parent)
+    : QAbstractTableModel(parent), m_list(list), m_thumbnails(KeptThumbnails)
 {
-    FStandardThumbnail = ThumbnailOf(BmpDefPicture);
-    FBlankThumbnail = QPixmap(ThumbnailSize);
-    FBlankThumbnail.fill(QColor(236, 236, 236));
-    FReader.setSingleShot(true);
-    FReader.setInterval(0);
-    connect(&FReader, &QTimer::timeout, this, &TQuestionTableModel::ReadWaitingThumbnails);
+    m_standardThumbnail = thumbnailOf(BmpDefPicture);
+    m_blankThumbnail = QPixmap(ThumbnailSize);
+    m_blankThumbnail.fill(QColor(236, 236, 236));
+    m_reader.setSingleShot(true);
+    m_reader.setInterval(0);
+    connect(&m_reader, &QTimer::timeout, this, &QuestionTableModel::readWaitingThumbnails);
 }
 
-int TQuestionTableModel::rowCount(const QModelIndex &parent) const
+int QuestionTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FList.Count();
+    return parent.isValid() ? 0 : m_list.count();
 }
 
-int TQuestionTableModel::columnCount(const QModelIndex &parent) const
+int QuestionTableModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case ColNumber: return QStringLiteral("№");
-        case ColText: return QStringLiteral("Вопрос");
-        case ColAnswer: return QStringLiteral("Верный ответ");
-        case ColWrong: return QStringLiteral("Неверные ответы");
-        case ColPicture: return QStringLiteral("Рисунок");
+        case NumberColumn: return QStringLiteral("№");
+        case TextColumn: return QStringLiteral("Вопрос");
+        case AnswerColumn: return QStringLiteral("Верный ответ");
+        case WrongAnswersColumn: return QStringLiteral("Неверные ответы");
+        case PictureColumn: return QStringLiteral("Рисунок");
         default: return QVariant();
         }
     }
     if (role == Qt::ToolTipRole) {
         switch (section) {
-        case ColNumber: return QStringLiteral("Номер вопроса в списке");
-        case ColText: return QStringLiteral("Текст вопроса");
-        case ColAnswer: return QStringLiteral("Верный ответ");
-        case ColWrong: return QStringLiteral("Неверные ответы");
-        case ColPicture: return QStringLiteral("Рисунок вопроса");
+        case NumberColumn: return QStringLiteral("Номер вопроса в списке");
+        case TextColumn: return QStringLiteral("Текст вопроса");
+        case AnswerColumn: return QStringLiteral("Верный ответ");
+        case WrongAnswersColumn: return QStringLiteral("Неверные ответы");
+        case PictureColumn: return QStringLiteral("Рисунок вопроса");
         default: return QVariant();
         }
     }
     return QVariant();
 }
 
-const TVQuery *TQuestionTableModel::Question(int Row) const
+const TVQuery *QuestionTableModel::question(int row) const
 {
-    if (FUnreadableTexts.contains(Row))
+    if (m_unreadableTexts.contains(row))
         return nullptr;
     try {
-        return &FList.Items(Row);
+        return &m_list.question(row);
     } catch (const EVelmoError &) {
-        FUnreadableTexts.insert(Row); // the question dialog tells why when it is opened
+        m_unreadableTexts.insert(row); // the question dialog tells why when it is opened
         return nullptr;
     }
 }
 
-QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
+QVariant QuestionTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= FList.Count())
+    if (!index.isValid() || index.row() >= m_list.count())
         return QVariant();
-    const TVQuery *read = Question(index.row());
+    const TVQuery *read = question(index.row());
     if (!read) {
-        if (index.column() == ColNumber && role == Qt::DisplayRole)
+        if (index.column() == NumberColumn && role == Qt::DisplayRole)
             return index.row() + 1;
-        if (index.column() == ColText && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+        if (index.column() == TextColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
             return QStringLiteral("Вопрос не удаётся прочитать");
         return QVariant();
     }
@@ -110,27 +110,27 @@ QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case ColNumber: return index.row() + 1;
-        case ColText: return OneLine(q.Text);
-        case ColAnswer: return q.Answers.value(0);
-        case ColWrong: return WrongAnswers(q.Answers);
+        case NumberColumn: return index.row() + 1;
+        case TextColumn: return oneLine(q.Text);
+        case AnswerColumn: return q.Answers.value(0);
+        case WrongAnswersColumn: return wrongAnswers(q.Answers);
         default: return QVariant();
         }
     case Qt::ToolTipRole:
         switch (index.column()) {
-        case ColText: return q.Text;
-        case ColAnswer: return q.Answers.value(0);
-        case ColWrong: return WrongAnswers(q.Answers);
-        case ColPicture:
-            if (FUnreadable.contains(index.row()))
+        case TextColumn: return q.Text;
+        case AnswerColumn: return q.Answers.value(0);
+        case WrongAnswersColumn: return wrongAnswers(q.Answers);
+        case PictureColumn:
+            if (m_unreadable.contains(index.row()))
                 return QStringLiteral("Рисунок не удаётся прочитать");
             return q.DefPicture ? QStringLiteral("Стандартный рисунок") : QStringLiteral("Свой рисунок");
         default: return QVariant();
         }
     case Qt::DecorationRole:
-        return index.column() == ColPicture ? Thumbnail(index.row()) : QVariant();
+        return index.column() == PictureColumn ? thumbnail(index.row()) : QVariant();
     case Qt::TextAlignmentRole:
-        if (index.column() == ColNumber)
+        if (index.column() == NumberColumn)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -138,53 +138,53 @@ QVariant TQuestionTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant TQuestionTableModel::Thumbnail(int Row) const
+QVariant QuestionTableModel::thumbnail(int row) const
 {
-    if (FList.Items(Row).DefPicture) // read by data() already
-        return FStandardThumbnail;
-    if (const QPixmap *thumbnail = FThumbnails.object(Row))
+    if (m_list.question(row).DefPicture) // read by data() already
+        return m_standardThumbnail;
+    if (const QPixmap *thumbnail = m_thumbnails.object(row))
         return *thumbnail;
-    if (FUnreadable.contains(Row))
+    if (m_unreadable.contains(row))
         return QVariant();
     // Read after the view has painted, and only if the row is still shown then.
-    if (!FWaiting.contains(Row))
-        FWaiting.append(Row);
-    if (!FReader.isActive())
-        FReader.start();
-    return FBlankThumbnail;
+    if (!m_waiting.contains(row))
+        m_waiting.append(row);
+    if (!m_reader.isActive())
+        m_reader.start();
+    return m_blankThumbnail;
 }
 
-void TQuestionTableModel::ReadWaitingThumbnails()
+void QuestionTableModel::readWaitingThumbnails()
 {
     int read = 0;
     // In the order the view asked, top to bottom; rows scrolled away meanwhile are skipped.
-    while (!FWaiting.isEmpty() && read < ThumbnailsPerStep) {
-        const int row = FWaiting.takeFirst();
-        if (row >= FList.Count() || HasThumbnail(row) || (FRowShown && !FRowShown(row)))
+    while (!m_waiting.isEmpty() && read < ThumbnailsPerStep) {
+        const int row = m_waiting.takeFirst();
+        if (row >= m_list.count() || hasThumbnail(row) || (m_rowShown && !m_rowShown(row)))
             continue;
         TVQuery q;
         try {
-            FList.ReadQuestion(row, q);
-            FThumbnails.insert(row, new QPixmap(ThumbnailOf(q.Picture)));
+            m_list.readQuestion(row, q);
+            m_thumbnails.insert(row, new QPixmap(thumbnailOf(q.Picture)));
         } catch (const EVelmoError &) {
-            FUnreadable.insert(row); // the question dialog tells why when it is opened
+            m_unreadable.insert(row); // the question dialog tells why when it is opened
         }
-        ++FPicturesRead;
+        ++m_picturesRead;
         ++read;
-        const QModelIndex cell = index(row, ColPicture);
+        const QModelIndex cell = index(row, PictureColumn);
         Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole, Qt::ToolTipRole});
     }
-    if (!FWaiting.isEmpty())
-        FReader.start();
+    if (!m_waiting.isEmpty())
+        m_reader.start();
 }
 
-void TQuestionTableModel::Reload()
+void QuestionTableModel::reload()
 {
     beginResetModel();
-    FThumbnails.clear();
-    FUnreadable.clear();
-    FUnreadableTexts.clear();
-    FWaiting.clear();
-    FReader.stop();
+    m_thumbnails.clear();
+    m_unreadable.clear();
+    m_unreadableTexts.clear();
+    m_waiting.clear();
+    m_reader.stop();
     endResetModel();
 }

@@ -12,17 +12,17 @@
 // memory; a picture is read from the list file only when its row is shown, a few
 // at a time after the view has painted, so that opening and scrolling a long
 // pictured list stay quick. Recent thumbnails are kept.
-class TQuestionTableModel : public QAbstractTableModel
+class QuestionTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum TColumn { ColNumber, ColText, ColAnswer, ColWrong, ColPicture, ColumnCount };
+    enum Column { NumberColumn, TextColumn, AnswerColumn, WrongAnswersColumn, PictureColumn, ColumnCount };
     static constexpr QSize ThumbnailSize{64, 40};
     static constexpr int KeptThumbnails = 200;
     // Thumbnails read in one go before the view gets its turn again.
     static constexpr int ThumbnailsPerStep = 4;
 
-    explicit TQuestionTableModel(const TEditedList &List, QObject *parent = nullptr);
+    explicit QuestionTableModel(const EditedList &list, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -30,31 +30,31 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The list has changed: every row and thumbnail is taken from it anew.
-    void Reload();
+    void reload();
     // Tells which rows the view shows; a thumbnail asked for is read only while
     // its row is shown.
-    void SetRowShown(std::function<bool(int)> Shown) { FRowShown = std::move(Shown); }
+    void setRowShown(std::function<bool(int)> shown) { m_rowShown = std::move(shown); }
     // Reads the next few thumbnails asked for (the timer does this by itself).
-    void ReadWaitingThumbnails();
-    bool HasThumbnail(int Row) const { return FThumbnails.contains(Row) || FUnreadable.contains(Row); }
-    int ThumbnailsWaiting() const { return int(FWaiting.size()); }
+    void readWaitingThumbnails();
+    bool hasThumbnail(int row) const { return m_thumbnails.contains(row) || m_unreadable.contains(row); }
+    int thumbnailsWaiting() const { return int(m_waiting.size()); }
     // How many pictures were read from the file since the model was made.
-    int PicturesRead() const { return FPicturesRead; }
+    int picturesRead() const { return m_picturesRead; }
 
 private:
     // Question Row's texts, read from the file when first shown; null when its
     // record cannot be read.
-    const TVQuery *Question(int Row) const;
-    QVariant Thumbnail(int Row) const;
+    const TVQuery *question(int row) const;
+    QVariant thumbnail(int row) const;
 
-    const TEditedList &FList;
-    mutable QCache<int, QPixmap> FThumbnails;
-    mutable QList<int> FWaiting; // rows asked for, in the order asked
-    mutable QTimer FReader;
-    QSet<int> FUnreadable;
-    mutable QSet<int> FUnreadableTexts;
-    QPixmap FStandardThumbnail;
-    QPixmap FBlankThumbnail;
-    std::function<bool(int)> FRowShown;
-    int FPicturesRead = 0;
+    const EditedList &m_list;
+    mutable QCache<int, QPixmap> m_thumbnails;
+    mutable QList<int> m_waiting; // rows asked for, in the order asked
+    mutable QTimer m_reader;
+    QSet<int> m_unreadable;
+    mutable QSet<int> m_unreadableTexts;
+    QPixmap m_standardThumbnail;
+    QPixmap m_blankThumbnail;
+    std::function<bool(int)> m_rowShown;
+    int m_picturesRead = 0;
 };

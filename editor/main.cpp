@@ -1,5 +1,5 @@
 // VEditor, the question editor of Velmo.
-#include "editor/EdtMFrm.h"
+#include "editor/EditorWindow.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
 #include "scene/VlmUtils.h"
@@ -24,8 +24,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Редактор вопросов"));
     int result = 0;
     {
-        TEdtMForm form(store);
-        if (!form.StartRefused()) {
+        EditorWindow form(store);
+        if (!form.startRefused()) {
             if (const QScreen *screen = QGuiApplication::primaryScreen())
                 form.move(screen->availableGeometry().center() - form.rect().center());
             form.show();

@@ -8,8 +8,8 @@
 //                  work in each step of a scroll
 // On this machine (2 cores, busy): about 36, 25 and 15 ms.
 #include "BigList.h"
-#include "editor/AllQFrm.h"
-#include "editor/EdtMFrm.h"
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
 #include "editor/QuestionTable.h"
 #include "scene/VlmUtils.h"
 
@@ -28,7 +28,7 @@ struct TBigEditor
 {
     QTemporaryDir Folder;
     std::unique_ptr<TListStore> Store;
-    std::unique_ptr<TEdtMForm> Main;
+    std::unique_ptr<EditorWindow> Main;
 
     TBigEditor()
     {
@@ -36,7 +36,7 @@ struct TBigEditor
         QDir().mkpath(data);
         biglist::MakeBigList(data + QStringLiteral("/1.vqe"));
         Store = std::make_unique<TListStore>(data);
-        Main = std::make_unique<TEdtMForm>(*Store);
+        Main = std::make_unique<EditorWindow>(*Store);
     }
 };
 
@@ -47,16 +47,16 @@ TBigEditor &Editor()
 }
 
 // Paints the window and waits for the thumbnails its rows asked for.
-void PaintAndRead(TAllQForm &form)
+void PaintAndRead(AllQuestionsDialog &form)
 {
     benchmark::DoNotOptimize(form.grab());
-    while (form.Model->ThumbnailsWaiting() > 0)
+    while (form.questionModel->thumbnailsWaiting() > 0)
         QCoreApplication::processEvents();
 }
 
 bool Ready(benchmark::State &state)
 {
-    if (Editor().Main->StartRefused() || Editor().Main->Questions().Count() != biglist::BigListSize) {
+    if (Editor().Main->startRefused() || Editor().Main->questions().count() != biglist::BigListSize) {
         state.SkipWithError("the editor did not start on the big list (another editor runs?)");
         return false;
     }
@@ -68,7 +68,7 @@ void BM_Open(benchmark::State &state)
     if (!Ready(state))
         return;
     for (auto _ : state) {
-        TAllQForm form(*Editor().Main);
+        AllQuestionsDialog form(*Editor().Main);
         form.show();
         PaintAndRead(form);
     }
@@ -80,10 +80,10 @@ void BM_Scroll(benchmark::State &state)
     if (!Ready(state))
         return;
     const bool read = state.range(0) != 0;
-    TAllQForm form(*Editor().Main);
+    AllQuestionsDialog form(*Editor().Main);
     form.show();
     PaintAndRead(form);
-    QScrollBar *bar = form.GridQuestions->verticalScrollBar();
+    QScrollBar *bar = form.questionGrid->verticalScrollBar();
     if (!read) { // every thumbnail read before: only the view's own work is left
         while (bar->value() < bar->maximum()) {
             bar->setValue(bar->value() + bar->pageStep());
@@ -94,7 +94,7 @@ void BM_Scroll(benchmark::State &state)
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         PaintAndRead(form);
     }
-    state.counters["pictures_read"] = form.Model->PicturesRead();
+    state.counters["pictures_read"] = form.questionModel->picturesRead();
 }
 BENCHMARK(BM_Scroll)->Arg(1)->Arg(0)->ArgName("read")->Unit(benchmark::kMillisecond);
 

@@ -78,34 +78,34 @@ bool PlainCopy(const QString &from, const QString &to, bool sync)
 int RunStep(const QString &step, const QString &path)
 {
     const TListInfo info{QStringLiteral("Список"), QString()};
-    TEditedList list;
+    EditedList list;
     const bool opened = !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
     if (opened)
-        list.Open(path);
-    const int middle = list.Count() / 2;
+        list.open(path);
+    const int middle = list.count() / 2;
     QElapsedTimer clock;
     clock.start();
     if (step == QLatin1String("open")) {
-        list.Open(path);
-        benchmark::DoNotOptimize(list.Items(0).Text.size());
+        list.open(path);
+        benchmark::DoNotOptimize(list.question(0).Text.size());
     } else if (step == QLatin1String("open_preview")) {
-        list.Open(path);
+        list.open(path);
         TVQuery first;
-        list.ReadQuestion(0, first);
+        list.readQuestion(0, first);
     } else if (step == QLatin1String("open_whole")) {
         QList<TVQuery> whole;
         LoadQuestionsFrom(path, whole);
     } else if (step == QLatin1String("change")) {
         TVQuery Q;
-        list.ReadQuestion(middle, Q);
+        list.readQuestion(middle, Q);
         Q.Text = QStringLiteral("Изменённый вопрос");
-        list.Change(middle, Q, info);
+        list.change(middle, Q, info);
     } else if (step == QLatin1String("delete")) {
-        list.Delete(middle, info);
+        list.remove(middle, info);
     } else if (step == QLatin1String("add")) {
         TVQuery Q;
         MakeQuestion(Q, BigListSize);
-        list.Add(Q);
+        list.add(Q);
     } else if (step.startsWith(QLatin1String("copy"))) {
         if (!PlainCopy(path, path + QStringLiteral(".copy"), step == QLatin1String("copy_synced")))
             return 1;

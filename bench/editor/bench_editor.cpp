@@ -6,7 +6,7 @@
 //   import:    LoadPicture of a 4000x3000 JPEG (goal: under 300 ms)
 #include "editor/FormUtils.h"
 #include "picture/GrUtils.h"
-#include "editor/QEdtFrm.h"
+#include "editor/QuestionDialog.h"
 #include "scene/VlmUtils.h"
 
 #include <QApplication>
@@ -24,19 +24,19 @@ constexpr int PhotoWidth = 4000;
 constexpr int PhotoHeight = 3000;
 
 // A dialog as the author sees it while writing a question with four wrong answers.
-std::unique_ptr<TQEdtForm> FilledDialog(bool ownPicture)
+std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
 {
-    auto form = std::make_unique<TQEdtForm>();
-    form->SetDefaultPicture();
+    auto form = std::make_unique<QuestionDialog>();
+    form->setDefaultPicture();
     if (ownPicture) {
-        form->FPicture = QImage(MaxPictureWidth, MaxPictureHeight, QImage::Format_RGB888);
-        form->FPicture.fill(QColor(90, 160, 60));
-        form->FDefPicture = false;
+        form->m_picture = QImage(MaxPictureWidth, MaxPictureHeight, QImage::Format_RGB888);
+        form->m_picture.fill(QColor(90, 160, 60));
+        form->m_usesDefaultPicture = false;
     }
-    form->EdtQText->setText(QStringLiteral("Сколько будет, если к семи яблокам прибавить ещё пять яблок и "
+    form->questionEdit->setText(QStringLiteral("Сколько будет, если к семи яблокам прибавить ещё пять яблок и "
                                            "потом отдать три яблока соседу?"));
-    form->EdtAwr->setText(QStringLiteral("девять"));
-    form->SetWrongAnswers({QString(), QStringLiteral("восемь"), QStringLiteral("десять"),
+    form->rightAnswerEdit->setText(QStringLiteral("девять"));
+    form->setWrongAnswers({QString(), QStringLiteral("восемь"), QStringLiteral("десять"),
                            QStringLiteral("двенадцать"), QStringLiteral("пятнадцать")});
     form->show();
     return form;
@@ -45,11 +45,11 @@ std::unique_ptr<TQEdtForm> FilledDialog(bool ownPicture)
 void BM_Keystroke(benchmark::State &state)
 {
     const auto form = FilledDialog(state.range(0) != 0);
-    const QString base = form->EdtQText->text();
+    const QString base = form->questionEdit->text();
     int n = 0;
     for (auto _ : state) {
-        form->EdtQText->setText(base + QString(++n % 2 ? QStringLiteral(" ") : QString()));
-        benchmark::DoNotOptimize(form->ImgMain->Picture.constBits());
+        form->questionEdit->setText(base + QString(++n % 2 ? QStringLiteral(" ") : QString()));
+        benchmark::DoNotOptimize(form->sceneView->m_picture.constBits());
     }
 }
 BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->ArgName("ownPicture")->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_KeystrokeSteps(benchmark::State &state)
     QImage preview(484, 300, QImage::Format_RGB888);
     for (auto _ : state) {
         TVQuery Q;
-        form->MakeQuestion(Q);
+        form->makeQuestion(Q);
         QPainter canvas(&scene);
         if (state.range(0) >= 1)
             DrawScene(canvas, Q);
@@ -80,7 +80,7 @@ void BM_SaveCheck(benchmark::State &state)
 {
     const auto form = FilledDialog(false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(form->FormCloseQuery());
+        benchmark::DoNotOptimize(form->checkBeforeSave());
 }
 BENCHMARK(BM_SaveCheck)->Unit(benchmark::kMillisecond);
 

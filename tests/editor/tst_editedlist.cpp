@@ -115,23 +115,23 @@ void WholeRewrite(const TListStore &store, const TStep &step, int number)
     store.SaveQuestions(0, list);
 }
 
-void Streamed(TEditedList &list, const TStep &step, int number)
+void Streamed(EditedList &list, const TStep &step, int number)
 {
     TVQuery Q;
     if (step.Kind == TStep::Add) {
         NewQuestion(Q, number);
-        list.Add(Q);
+        list.add(Q);
     } else if (step.Kind == TStep::Delete) {
-        list.Delete(step.N, Info);
+        list.remove(step.N, Info);
     } else if (step.Kind == TStep::MoveUp || step.Kind == TStep::MoveDown) {
         QList<int> moved{step.N};
-        QVERIFY(list.Move(moved, step.Kind == TStep::MoveUp ? -1 : 1, Info));
+        QVERIFY(list.move(moved, step.Kind == TStep::MoveUp ? -1 : 1, Info));
     } else if (step.Kind == TStep::Copy) {
-        list.Duplicate(step.N, Info);
+        list.duplicate(step.N, Info);
     } else {
-        list.ReadQuestion(step.N, Q); // as the question dialog is filled
+        list.readQuestion(step.N, Q); // as the question dialog is filled
         ChangeQuestion(Q, number);
-        list.Change(step.N, Q, Info);
+        list.change(step.N, Q, Info);
     }
 }
 
@@ -215,8 +215,8 @@ void TestEditedList::sameBytesAsWholeRewrite()
     TListFileBuilder::WriteFile(streamed, file);
     TListStore store(FDir->path());
     store.AddFileInfo(whole, Info);
-    TEditedList list;
-    list.Open(streamed);
+    EditedList list;
+    list.open(streamed);
     for (int i = 0; i < steps.size(); ++i) {
         WholeRewrite(store, steps.at(i), i);
         Streamed(list, steps.at(i), i);
@@ -224,14 +224,14 @@ void TestEditedList::sameBytesAsWholeRewrite()
         QVERIFY2(TListFileBuilder::ReadFile(streamed) == expected, qPrintable(QStringLiteral("step %1").arg(i + 1)));
     }
     // What the list holds is what the file holds.
-    TEditedList again;
-    again.Open(streamed);
-    QCOMPARE(again.Count(), list.Count());
-    for (int n = 0; n < list.Count(); ++n) {
+    EditedList again;
+    again.open(streamed);
+    QCOMPARE(again.count(), list.count());
+    for (int n = 0; n < list.count(); ++n) {
         TVQuery fromFile;
         TVQuery held;
-        again.ReadQuestion(n, fromFile);
-        list.ReadQuestion(n, held);
+        again.readQuestion(n, fromFile);
+        list.readQuestion(n, held);
         QCOMPARE(held.Text, fromFile.Text);
         QCOMPARE(held.Answers, fromFile.Answers);
         QCOMPARE(held.DefPicture, fromFile.DefPicture);
@@ -250,26 +250,26 @@ void TestEditedList::openReadsNoPicture()
     const QByteArray red = EncodeBmp(picture);
     QByteArray file = TListFileBuilder().Question("Colour?", "red|blue", red).Question("Next?", "yes|no").Build();
     TListFileBuilder::WriteFile(path, file);
-    TEditedList list;
-    list.Open(path);
-    QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.Items(0).Text, QStringLiteral("Colour?"));
-    QVERIFY(!list.Items(0).DefPicture);
-    QVERIFY(list.Items(0).Picture.isNull());
+    EditedList list;
+    list.open(path);
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.question(0).Text, QStringLiteral("Colour?"));
+    QVERIFY(!list.question(0).DefPicture);
+    QVERIFY(list.question(0).Picture.isNull());
 
     const qsizetype picturePos = file.indexOf(red);
     picture.fill(Qt::blue);
     file.replace(picturePos, red.size(), EncodeBmp(picture));
     TListFileBuilder::WriteFile(path, file);
     TVQuery Q;
-    list.ReadQuestion(0, Q);
+    list.readQuestion(0, Q);
     QCOMPARE(Q.Picture.pixel(5, 5), QColor(Qt::blue).rgb());
 
     file[picturePos] = 'X'; // no longer a BMP image
     TListFileBuilder::WriteFile(path, file);
     TVQuery damaged;
     try {
-        list.ReadQuestion(0, damaged);
+        list.readQuestion(0, damaged);
         QFAIL("a damaged picture was read");
     } catch (const EVelmoError &e) {
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
@@ -307,9 +307,9 @@ void TestEditedList::damageToldWhenNeeded()
     QFETCH(QString, message);
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, file);
-    TEditedList list;
-    list.Open(path);
-    QCOMPARE(list.Items(1).Text, QStringLiteral("Two?"));
+    EditedList list;
+    list.open(path);
+    QCOMPARE(list.question(1).Text, QStringLiteral("Two?"));
     const auto told = [](const std::function<void()> &operation) {
         try {
             operation();
@@ -322,12 +322,12 @@ void TestEditedList::damageToldWhenNeeded()
         return text.contains(QDir::toNativeSeparators(path)) && text.contains(message);
     };
     TVQuery Q;
-    const QString reading = told([&] { list.ReadQuestion(1, Q); });
+    const QString reading = told([&] { list.readQuestion(1, Q); });
     QVERIFY2(readFails ? toldDamage(reading) : reading.isEmpty(), qPrintable(reading));
     TVQuery changed;
-    list.ReadQuestion(0, changed);
+    list.readQuestion(0, changed);
     changed.Text = QStringLiteral("Один?");
-    const QString saving = told([&] { list.Change(0, changed, Info); });
+    const QString saving = told([&] { list.change(0, changed, Info); });
     QVERIFY2(toldDamage(saving), qPrintable(saving));
     QCOMPARE(TListFileBuilder::ReadFile(path), file);
 }
@@ -360,37 +360,37 @@ void TestEditedList::undoGivesTheSameBytes()
     QFETCH(QList<QList<int>>, deletes);
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, file);
-    TEditedList list;
-    list.Open(path);
-    QList<TVQuery> before(list.Count());
-    for (int n = 0; n < list.Count(); ++n)
-        list.ReadQuestion(n, before[n]);
+    EditedList list;
+    list.open(path);
+    QList<TVQuery> before(list.count());
+    for (int n = 0; n < list.count(); ++n)
+        list.readQuestion(n, before[n]);
 
-    QList<TDeletedQuestion> history;
+    QList<DeletedQuestion> history;
     QList<QByteArray> files{file};
     for (const QList<int> &numbers : deletes) {
-        history << list.Delete(numbers, Info);
+        history << list.remove(numbers, Info);
         files << TListFileBuilder::ReadFile(path);
     }
     files.removeLast(); // the file after the last deletion
     // One question back at a time: after the questions of a deletion, the file before it.
     for (int d = int(deletes.size()) - 1; d >= 0; --d) {
         for (qsizetype k = 0; k < deletes.at(d).size(); ++k) {
-            const TDeletedQuestion back = history.takeLast();
-            QCOMPARE(list.Insert(back, Info), back.Number);
+            const DeletedQuestion back = history.takeLast();
+            QCOMPARE(list.insert(back, Info), back.number);
         }
         QVERIFY2(TListFileBuilder::ReadFile(path) == files.takeLast(), qPrintable(QStringLiteral("deletion %1").arg(d + 1)));
     }
     QCOMPARE(TListFileBuilder::ReadFile(path), file);
-    QCOMPARE(list.Count(), before.size());
-    for (int n = 0; n < list.Count(); ++n) {
+    QCOMPARE(list.count(), before.size());
+    for (int n = 0; n < list.count(); ++n) {
         TVQuery Q;
-        list.ReadQuestion(n, Q);
+        list.readQuestion(n, Q);
         QCOMPARE(Q.Text, before.at(n).Text);
         QCOMPARE(Q.Answers, before.at(n).Answers);
         QCOMPARE(Q.DefPicture, before.at(n).DefPicture);
         QCOMPARE(Q.Picture, before.at(n).Picture);
-        QVERIFY(list.Items(n).Picture.isNull()); // no picture stays in memory
+        QVERIFY(list.question(n).Picture.isNull()); // no picture stays in memory
     }
 }
 
@@ -411,13 +411,13 @@ void TestEditedList::failedChangeKeepsListAndFile()
     QFETCH(bool, failRename);
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
-    TEditedList list;
-    list.Open(path);
-    const TDeletedQuestion deleted = list.Delete(1, Info);
+    EditedList list;
+    list.open(path);
+    const DeletedQuestion deleted = list.remove(1, Info);
     const QByteArray before = TListFileBuilder::ReadFile(path);
     QStringList texts;
-    for (int n = 0; n < list.Count(); ++n)
-        texts << list.Items(n).Text;
+    for (int n = 0; n < list.count(); ++n)
+        texts << list.question(n).Text;
 
     SafeWriteFaults().FailRename = failRename;
     SafeWriteFaults().FailWrite = failRename ? 0 : 1;
@@ -425,26 +425,26 @@ void TestEditedList::failedChangeKeepsListAndFile()
     QList<int> moved{operation == QLatin1String("move up") ? 3 : 0};
     try {
         if (operation == QLatin1String("bring back"))
-            list.Insert(deleted, Info);
+            list.insert(deleted, Info);
         else if (operation.startsWith(QLatin1String("move")))
-            list.Move(moved, operation == QLatin1String("move up") ? -1 : 1, Info);
+            list.move(moved, operation == QLatin1String("move up") ? -1 : 1, Info);
         else
-            list.Duplicate(0, Info);
+            list.duplicate(0, Info);
         QFAIL("the failed save was not told");
     } catch (const EVelmoError &e) {
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
     }
     QCOMPARE(TListFileBuilder::ReadFile(path), before);
     QStringList after;
-    for (int n = 0; n < list.Count(); ++n)
-        after << list.Items(n).Text;
+    for (int n = 0; n < list.count(); ++n)
+        after << list.question(n).Text;
     QCOMPARE(after, texts);
     QCOMPARE(moved.first(), operation == QLatin1String("move up") ? 3 : 0);
 
     // Once the file takes it, the question comes back whole.
     SafeWriteFaults() = TSafeWriteFaults();
     if (operation == QLatin1String("bring back")) {
-        list.Insert(deleted, Info);
+        list.insert(deleted, Info);
         QCOMPARE(TListFileBuilder::ReadFile(path), WrittenList(FDir->path(), true));
     }
 }
@@ -454,32 +454,32 @@ void TestEditedList::historyPerList()
 {
     const QString path = FDir->filePath(QStringLiteral("list.vqe"));
     TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
-    TEditedList list;
-    list.Open(path);
-    const TDeletedQuestion first = list.Delete(0, Info);
-    const TDeletedQuestion second = list.Delete(0, Info);
-    const TDeletedQuestion third = list.Delete(0, Info);
-    QVERIFY(first.HeldBytes() > 480 * 300 * 3);
+    EditedList list;
+    list.open(path);
+    const DeletedQuestion first = list.remove(0, Info);
+    const DeletedQuestion second = list.remove(0, Info);
+    const DeletedQuestion third = list.remove(0, Info);
+    QVERIFY(first.heldBytes() > 480 * 300 * 3);
 
-    TDeletedHistory history(first.HeldBytes() + second.HeldBytes() + third.HeldBytes());
+    DeletedHistory history(first.heldBytes() + second.heldBytes() + third.heldBytes());
     const QString a = QStringLiteral("a.vqe");
     const QString b = QStringLiteral("b.vqe");
-    history.Push(a, {first});
-    history.Push(b, {second});
-    QVERIFY(history.CanUndo(a) && history.CanUndo(b));
-    QCOMPARE(history.Last(a).Question.Query.Text, first.Question.Query.Text);
-    QCOMPARE(history.Last(b).Question.Query.Text, second.Question.Query.Text);
-    history.DropLast(b);
-    QVERIFY(!history.CanUndo(b) && history.CanUndo(a));
-    history.Push(b, {second, third});
-    QCOMPARE(history.Last(b).Question.Query.Text, third.Question.Query.Text);
-    QCOMPARE(history.HeldBytes(), first.HeldBytes() + second.HeldBytes() + third.HeldBytes());
-    history.Push(b, {first}); // past the limit: the oldest, in list a, goes
-    QVERIFY(!history.CanUndo(a));
-    QCOMPARE(history.Count(b), 3);
-    history.Forget(b);
-    QVERIFY(!history.CanUndo(b));
-    QCOMPARE(history.HeldBytes(), 0);
+    history.push(a, {first});
+    history.push(b, {second});
+    QVERIFY(history.canUndo(a) && history.canUndo(b));
+    QCOMPARE(history.last(a).question.Query.Text, first.question.Query.Text);
+    QCOMPARE(history.last(b).question.Query.Text, second.question.Query.Text);
+    history.dropLast(b);
+    QVERIFY(!history.canUndo(b) && history.canUndo(a));
+    history.push(b, {second, third});
+    QCOMPARE(history.last(b).question.Query.Text, third.question.Query.Text);
+    QCOMPARE(history.heldBytes(), first.heldBytes() + second.heldBytes() + third.heldBytes());
+    history.push(b, {first}); // past the limit: the oldest, in list a, goes
+    QVERIFY(!history.canUndo(a));
+    QCOMPARE(history.count(b), 3);
+    history.forget(b);
+    QVERIFY(!history.canUndo(b));
+    QCOMPARE(history.heldBytes(), 0);
 }
 
 QTEST_MAIN(TestEditedList)

@@ -1,16 +1,16 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
 #include "editor/Modal.h"
-#include "editor/AboutFrm.h"
-#include "editor/AllQFrm.h"
-#include "editor/EdtMFrm.h"
+#include "editor/EditorAboutDialog.h"
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
-#include "editor/HelpFrm.h"
-#include "editor/KndCmFrm.h"
-#include "editor/NKindFrm.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
-#include "editor/ResultsFrm.h"
+#include "editor/EditorHelpDialog.h"
+#include "editor/ListCommentDialog.h"
+#include "editor/NewListDialog.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
+#include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -68,20 +68,20 @@ namespace {
 std::unique_ptr<QDialog> MakeWindow(const QString &kind)
 {
     std::unique_ptr<QDialog> dialog;
-    if (kind == QLatin1String("NKindForm"))
-        dialog = std::make_unique<TNKindForm>();
-    else if (kind == QLatin1String("KndCmForm"))
-        dialog = std::make_unique<TKndCmForm>();
-    else if (kind == QLatin1String("PrevForm"))
-        dialog = std::make_unique<TPrevForm>();
-    else if (kind == QLatin1String("HelpForm"))
-        dialog = std::make_unique<THelpForm>();
-    else if (kind == QLatin1String("AboutForm"))
-        dialog = std::make_unique<TAboutForm>();
-    else if (kind == QLatin1String("QEdtForm")) {
-        auto form = std::make_unique<TQEdtForm>();
-        form->SetDefaultPicture();
-        form->SetWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
+    if (kind == QLatin1String("NewListDialog"))
+        dialog = std::make_unique<NewListDialog>();
+    else if (kind == QLatin1String("ListCommentDialog"))
+        dialog = std::make_unique<ListCommentDialog>();
+    else if (kind == QLatin1String("PreviewWindow"))
+        dialog = std::make_unique<PreviewWindow>();
+    else if (kind == QLatin1String("EditorHelpDialog"))
+        dialog = std::make_unique<EditorHelpDialog>();
+    else if (kind == QLatin1String("EditorAboutDialog"))
+        dialog = std::make_unique<EditorAboutDialog>();
+    else if (kind == QLatin1String("QuestionDialog")) {
+        auto form = std::make_unique<QuestionDialog>();
+        form->setDefaultPicture();
+        form->setWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
                                QStringLiteral("четыре")});
         dialog = std::move(form);
     }
@@ -209,12 +209,12 @@ void TestEditorDialogs::captionsShowWhole_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QSize>("clientSize");
     QTest::addColumn<QString>("caption");
-    QTest::addRow("new list") << "NKindForm" << QSize(380, 254) << "Создание нового списка вопросов";
-    QTest::addRow("comment") << "KndCmForm" << QSize(380, 208) << "Комментарий";
-    QTest::addRow("preview") << "PrevForm" << QSize(778, 530) << "Предварительный просмотр";
-    QTest::addRow("help") << "HelpForm" << QSize(737, 535) << "Справка";
-    QTest::addRow("about") << "AboutForm" << QSize(450, 234) << "О программе";
-    QTest::addRow("question") << "QEdtForm" << QSize(760, 530) << "Редактор вопросов";
+    QTest::addRow("new list") << "NewListDialog" << QSize(380, 254) << "Создание нового списка вопросов";
+    QTest::addRow("comment") << "ListCommentDialog" << QSize(380, 208) << "Комментарий";
+    QTest::addRow("preview") << "PreviewWindow" << QSize(778, 530) << "Предварительный просмотр";
+    QTest::addRow("help") << "EditorHelpDialog" << QSize(737, 535) << "Справка";
+    QTest::addRow("about") << "EditorAboutDialog" << QSize(450, 234) << "О программе";
+    QTest::addRow("question") << "QuestionDialog" << QSize(760, 530) << "Редактор вопросов";
 }
 
 void TestEditorDialogs::captionsShowWhole()
@@ -234,12 +234,12 @@ void TestEditorDialogs::captionsShowWhole()
 void TestEditorDialogs::escCloses_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addRow("new list") << "NKindForm";
-    QTest::addRow("comment") << "KndCmForm";
-    QTest::addRow("preview") << "PrevForm";
-    QTest::addRow("help") << "HelpForm";
-    QTest::addRow("about") << "AboutForm";
-    QTest::addRow("question") << "QEdtForm";
+    QTest::addRow("new list") << "NewListDialog";
+    QTest::addRow("comment") << "ListCommentDialog";
+    QTest::addRow("preview") << "PreviewWindow";
+    QTest::addRow("help") << "EditorHelpDialog";
+    QTest::addRow("about") << "EditorAboutDialog";
+    QTest::addRow("question") << "QuestionDialog";
 }
 
 void TestEditorDialogs::escCloses()
@@ -250,43 +250,43 @@ void TestEditorDialogs::escCloses()
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(!window->isVisible());
     QVERIFY(FMessages->Texts().isEmpty()); // closing with Esc checks nothing
-    if (kind == QLatin1String("NKindForm") || kind == QLatin1String("QEdtForm"))
+    if (kind == QLatin1String("NewListDialog") || kind == QLatin1String("QuestionDialog"))
         QCOMPARE(window->result(), int(QDialog::Rejected));
 }
 
 void TestEditorDialogs::newListCreateButton()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
-    QVERIFY(!form.BtnOK->isEnabled());
-    QTest::keyClick(form.EdtKind, Qt::Key_Space);
-    QVERIFY(form.BtnOK->isEnabled()); // a space counts
-    QTest::keyClick(form.EdtKind, Qt::Key_Backspace);
-    QVERIFY(!form.BtnOK->isEnabled());
-    TypeText(form.EdtKind, QStringLiteral("Ж"));
-    QVERIFY(form.BtnOK->isEnabled());
+    QVERIFY(!form.saveButton->isEnabled());
+    QTest::keyClick(form.nameEdit, Qt::Key_Space);
+    QVERIFY(form.saveButton->isEnabled()); // a space counts
+    QTest::keyClick(form.nameEdit, Qt::Key_Backspace);
+    QVERIFY(!form.saveButton->isEnabled());
+    TypeText(form.nameEdit, QStringLiteral("Ж"));
+    QVERIFY(form.saveButton->isEnabled());
 }
 
 void TestEditorDialogs::newListLimits()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
-    QTest::keyClicks(form.EdtKind, QString(60, QLatin1Char('n')));
-    QCOMPARE(form.EdtKind->text().size(), 50);
+    QTest::keyClicks(form.nameEdit, QString(60, QLatin1Char('n')));
+    QCOMPARE(form.nameEdit->text().size(), 50);
 
     // A line break is stored as CR LF and counts two.
-    form.MemoCmt->setFocus();
-    QTest::keyClicks(form.MemoCmt, QString(240, QLatin1Char('c')));
-    QTest::keyClick(form.MemoCmt, Qt::Key_Return);
-    TypeText(form.MemoCmt, QStringLiteral("abcdefghijkl"));
-    QCOMPARE(form.MemoCmt->Text().size(), 250);
-    QCOMPARE(form.MemoCmt->Text(), QString(240, QLatin1Char('c')) + QStringLiteral("\r\nabcdefgh"));
+    form.commentEdit->setFocus();
+    QTest::keyClicks(form.commentEdit, QString(240, QLatin1Char('c')));
+    QTest::keyClick(form.commentEdit, Qt::Key_Return);
+    TypeText(form.commentEdit, QStringLiteral("abcdefghijkl"));
+    QCOMPARE(form.commentEdit->storedText().size(), 250);
+    QCOMPARE(form.commentEdit->storedText(), QString(240, QLatin1Char('c')) + QStringLiteral("\r\nabcdefgh"));
 
     // A pasted text keeps what fits.
-    form.MemoCmt->SetText(QString());
+    form.commentEdit->setStoredText(QString());
     QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('p')));
-    form.MemoCmt->paste();
-    QCOMPARE(form.MemoCmt->Text(), QString(250, QLatin1Char('p')));
+    form.commentEdit->paste();
+    QCOMPARE(form.commentEdit->storedText(), QString(250, QLatin1Char('p')));
 }
 
 // The name field takes no more than a list name may hold and says so beside its
@@ -294,75 +294,75 @@ void TestEditorDialogs::newListLimits()
 // field changes an existing list's name.
 void TestEditorDialogs::newListNameLimitIsShown()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
-    const QRect caption = form.Lbl1->geometry();
-    const QRect edit = form.EdtKind->geometry();
-    QVERIFY(form.LblKindLimit->isHidden());
-    QTest::keyClicks(form.EdtKind, QString(49, QLatin1Char('n')));
-    QVERIFY(form.LblKindLimit->isHidden());
-    QTest::keyClicks(form.EdtKind, QString(11, QLatin1Char('n')));
-    QCOMPARE(form.EdtKind->text().size(), 50);
-    QVERIFY(form.LblKindLimit->isVisible());
-    QCOMPARE(form.LblKindLimit->text(), QStringLiteral("Не больше 50 символов"));
-    QCOMPARE(form.Lbl1->geometry(), caption);
-    QCOMPARE(form.EdtKind->geometry(), edit);
-    QVERIFY(!form.LblKindLimit->geometry().intersects(caption));
-    QVERIFY(!form.LblKindLimit->geometry().intersects(edit));
-    QVERIFY(form.rect().contains(form.LblKindLimit->geometry()));
+    const QRect caption = form.nameLabel->geometry();
+    const QRect edit = form.nameEdit->geometry();
+    QVERIFY(form.nameLimitLabel->isHidden());
+    QTest::keyClicks(form.nameEdit, QString(49, QLatin1Char('n')));
+    QVERIFY(form.nameLimitLabel->isHidden());
+    QTest::keyClicks(form.nameEdit, QString(11, QLatin1Char('n')));
+    QCOMPARE(form.nameEdit->text().size(), 50);
+    QVERIFY(form.nameLimitLabel->isVisible());
+    QCOMPARE(form.nameLimitLabel->text(), QStringLiteral("Не больше 50 символов"));
+    QCOMPARE(form.nameLabel->geometry(), caption);
+    QCOMPARE(form.nameEdit->geometry(), edit);
+    QVERIFY(!form.nameLimitLabel->geometry().intersects(caption));
+    QVERIFY(!form.nameLimitLabel->geometry().intersects(edit));
+    QVERIFY(form.rect().contains(form.nameLimitLabel->geometry()));
     QVERIFY2(ClippedCaptions(&form).isEmpty(), qPrintable(ClippedCaptions(&form).join(QLatin1String("; "))));
-    SaveScreenshot(&form, QStringLiteral("NKindForm-name-limit"));
-    QTest::keyClick(form.EdtKind, Qt::Key_Backspace);
-    QVERIFY(form.LblKindLimit->isHidden());
+    SaveScreenshot(&form, QStringLiteral("NewListDialog-name-limit"));
+    QTest::keyClick(form.nameEdit, Qt::Key_Backspace);
+    QVERIFY(form.nameLimitLabel->isHidden());
 
     // A pasted name longer than the limit is cut, and that is said too.
-    form.EdtKind->clear();
+    form.nameEdit->clear();
     QGuiApplication::clipboard()->setText(QString(70, QLatin1Char('p')));
-    form.EdtKind->paste();
-    QCOMPARE(form.EdtKind->text(), QString(50, QLatin1Char('p')));
-    QVERIFY(form.LblKindLimit->isVisible());
+    form.nameEdit->paste();
+    QCOMPARE(form.nameEdit->text(), QString(50, QLatin1Char('p')));
+    QVERIFY(form.nameLimitLabel->isVisible());
 
-    TNKindForm change;
-    change.ForExistingList({QString(50, u'ж'), QString()});
+    NewListDialog change;
+    change.forExistingList({QString(50, u'ж'), QString()});
     change.show();
-    QVERIFY(change.LblKindLimit->isVisible());
+    QVERIFY(change.nameLimitLabel->isVisible());
 }
 
 void TestEditorDialogs::newListEnterKeys()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
-    form.MemoCmt->setFocus();
-    TypeText(form.MemoCmt, QStringLiteral("первая"));
-    QTest::keyClick(form.MemoCmt, Qt::Key_Return);
-    TypeText(form.MemoCmt, QStringLiteral("вторая"));
+    form.commentEdit->setFocus();
+    TypeText(form.commentEdit, QStringLiteral("первая"));
+    QTest::keyClick(form.commentEdit, Qt::Key_Return);
+    TypeText(form.commentEdit, QStringLiteral("вторая"));
     QVERIFY(form.isVisible());
-    QCOMPARE(form.MemoCmt->Text(), QStringLiteral("первая\r\nвторая"));
+    QCOMPARE(form.commentEdit->storedText(), QStringLiteral("первая\r\nвторая"));
 
-    form.EdtKind->setFocus();
-    QTest::keyClick(form.EdtKind, Qt::Key_Return); // "Создать" still disabled
+    form.nameEdit->setFocus();
+    QTest::keyClick(form.nameEdit, Qt::Key_Return); // "Создать" still disabled
     QVERIFY(form.isVisible());
-    TypeText(form.EdtKind, QStringLiteral("Список"));
-    QTest::keyClick(form.EdtKind, Qt::Key_Return);
+    TypeText(form.nameEdit, QStringLiteral("Список"));
+    QTest::keyClick(form.nameEdit, Qt::Key_Return);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
 void TestEditorDialogs::newListRefusesForeignCharacters()
 {
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     FMessages->Clear();
-    TypeText(form.EdtKind, QStringLiteral("Кот 🐱 и 日本"));
-    QCOMPARE(form.EdtKind->text(), QStringLiteral("Кот  и "));
+    TypeText(form.nameEdit, QStringLiteral("Кот 🐱 и 日本"));
+    QCOMPARE(form.nameEdit->text(), QStringLiteral("Кот  и "));
     QVERIFY(FMessages->Texts().contains(QStringLiteral("Строка содержит недопустимые символы.")));
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
 
     FMessages->Clear();
-    form.MemoCmt->setFocus();
+    form.commentEdit->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("для 2 класса ✓"));
-    form.MemoCmt->paste();
-    QCOMPARE(form.MemoCmt->Text(), QStringLiteral("для 2 класса "));
+    form.commentEdit->paste();
+    QCOMPARE(form.commentEdit->storedText(), QStringLiteral("для 2 класса "));
     QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Строка содержит недопустимые символы.")});
 }
 
@@ -392,32 +392,32 @@ void TestEditorDialogs::newListPastedText()
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QFETCH(int, warnings);
-    TNKindForm form;
+    NewListDialog form;
     form.show();
     FMessages->Clear();
-    QWidget *target = field == QLatin1String("name") ? static_cast<QWidget *>(form.EdtKind) : form.MemoCmt;
+    QWidget *target = field == QLatin1String("name") ? static_cast<QWidget *>(form.nameEdit) : form.commentEdit;
     target->setFocus();
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field == QLatin1String("name") ? form.EdtKind->text() : form.MemoCmt->Text(), kept);
+    QCOMPARE(field == QLatin1String("name") ? form.nameEdit->text() : form.commentEdit->storedText(), kept);
     QCOMPARE(FMessages->Texts(), QStringList(warnings, QStringLiteral("Строка содержит недопустимые символы.")));
 }
 
 void TestEditorDialogs::commentViewerIsReadOnly()
 {
-    TKndCmForm form;
-    form.MemoCmt->SetText(QStringLiteral("строка 1\r\nстрока 2"));
+    ListCommentDialog form;
+    form.commentView->setStoredText(QStringLiteral("строка 1\r\nстрока 2"));
     form.show();
-    QVERIFY(form.MemoCmt->isReadOnly());
-    QCOMPARE(form.MemoCmt->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form.MemoCmt->toPlainText(), QStringLiteral("строка 1\nстрока 2"));
-    TypeText(form.MemoCmt, QStringLiteral("xyz"));
-    QCOMPARE(form.MemoCmt->Text(), QStringLiteral("строка 1\r\nстрока 2"));
+    QVERIFY(form.commentView->isReadOnly());
+    QCOMPARE(form.commentView->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.commentView->toPlainText(), QStringLiteral("строка 1\nстрока 2"));
+    TypeText(form.commentView, QStringLiteral("xyz"));
+    QCOMPARE(form.commentView->storedText(), QStringLiteral("строка 1\r\nстрока 2"));
 }
 
 void TestEditorDialogs::helpText()
 {
-    const QStringList lines = THelpForm::HelpLines();
+    const QStringList lines = EditorHelpDialog::helpLines();
     const QStringList original = OriginalHelp();
     QCOMPARE(original.size(), 59);
     QCOMPARE(original.count(QString()), 10); // eleven groups
@@ -445,15 +445,15 @@ void TestEditorDialogs::helpText()
         QVERIFY2(lines[i].count(u'"') % 2 == 0, qPrintable(lines[i])); // whole quoted captions
     }
 
-    THelpForm form;
+    EditorHelpDialog form;
     form.show();
-    QVERIFY(form.REdtMath->isReadOnly());
-    QCOMPARE(form.REdtMath->toPlainText(), lines.join(QLatin1Char('\n')));
+    QVERIFY(form.helpText->isReadOnly());
+    QCOMPARE(form.helpText->toPlainText(), lines.join(QLatin1Char('\n')));
     // The lines wrap inside the box; nothing needs scrolling sideways.
-    QCOMPARE(form.REdtMath->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(form.REdtMath->document()->idealWidth() <= form.REdtMath->viewport()->width());
-    SaveScreenshot(&form, QStringLiteral("HelpFormNewerTools"));
-    QTest::mouseClick(form.BtnClose, Qt::LeftButton);
+    QCOMPARE(form.helpText->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(form.helpText->document()->idealWidth() <= form.helpText->viewport()->width());
+    SaveScreenshot(&form, QStringLiteral("EditorHelpDialogNewerTools"));
+    QTest::mouseClick(form.closeButton, Qt::LeftButton);
     QVERIFY(!form.isVisible());
 }
 
@@ -479,7 +479,7 @@ void TestEditorDialogs::helpNamesNewerTools_data()
 void TestEditorDialogs::helpNamesNewerTools()
 {
     QFETCH(QString, phrase);
-    const QString added = NewHelpLines(THelpForm::HelpLines()).join(QLatin1Char('\n'));
+    const QString added = NewHelpLines(EditorHelpDialog::helpLines()).join(QLatin1Char('\n'));
     QVERIFY2(added.contains(phrase), qPrintable(phrase));
 }
 
@@ -491,26 +491,26 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
     TListStore store(dir.filePath(QStringLiteral("data")));
     QVERIFY(QDir().mkpath(store.DataFolder()));
     store.CreateList({QStringLiteral("Список"), QString()});
-    TEdtMForm main(store);
-    QVERIFY(!main.StartRefused());
-    TAllQForm all(main);
-    TResultsForm results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
-    TKndCmForm comment;
-    TNKindForm change;
-    change.ForExistingList({QStringLiteral("Список"), QString()});
+    EditorWindow main(store);
+    QVERIFY(!main.startRefused());
+    AllQuestionsDialog all(main);
+    ResultsWindow results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
+    ListCommentDialog comment;
+    NewListDialog change;
+    change.forExistingList({QStringLiteral("Список"), QString()});
 
-    const QList<QPushButton *> strip = main.PnlTools->findChildren<QPushButton *>();
+    const QList<QPushButton *> strip = main.toolStrip->findChildren<QPushButton *>();
     QCOMPARE(strip.size(), 5);
     QStringList captions;
     for (const QPushButton *button : strip)
         captions << button->text();
-    for (const QAction *item : main.MnuText->actions())
+    for (const QAction *item : main.textMenu->actions())
         captions << item->text();
-    for (const QPushButton *button : {all.BtnEdit, all.BtnUp, all.BtnDown, all.BtnCopy, all.BtnDelete, all.BtnUndo})
+    for (const QPushButton *button : {all.editButton, all.moveUpButton, all.moveDownButton, all.copyButton, all.deleteButton, all.undoButton})
         captions << button->text();
-    captions << results.TabResults->tabText(0) << results.TabResults->tabText(1) << results.BtnSave->text()
-             << main.BBtnCmt->toolTip() << comment.BtnEdit->text() << change.windowTitle() << change.BtnOK->text();
-    const QStringList lines = THelpForm::HelpLines();
+    captions << results.resultTabs->tabText(0) << results.resultTabs->tabText(1) << results.saveButton->text()
+             << main.commentButton->toolTip() << comment.editButton->text() << change.windowTitle() << change.saveButton->text();
+    const QStringList lines = EditorHelpDialog::helpLines();
     const QString text = lines.join(QLatin1Char('\n'));
     for (const QString &caption : std::as_const(captions))
         QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
@@ -528,8 +528,8 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
 void TestEditorDialogs::pictureDialogFilterAndPreview()
 {
     FMessages->Clear();
-    TQEdtForm form;
-    QCOMPARE(QtNameFilters(form.OpenPctDlg.Filter),
+    QuestionDialog form;
+    QCOMPARE(qtNameFilters(form.pictureDialog.filter),
              (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif *.png)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
                           QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)"),
                           QStringLiteral("PNG Image File (*.png)")}));
@@ -539,7 +539,7 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     photo.fill(qRgb(250, 200, 0));
     WriteFile(dir.filePath(QStringLiteral("sun.jpg")), MakeJpeg(photo));
     WriteFile(dir.filePath(QStringLiteral("broken.gif")), QByteArray("GIF89a broken"));
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, form.OpenPctDlg);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, form.pictureDialog);
     dialog->setDirectory(dir.path());
     dialog->show();
     auto *preview = dialog->findChild<QLabel *>(QLatin1String(PicturePreviewName));
@@ -548,7 +548,7 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     // Fitted inside the frame, not over it: 900x300 into 198x248.
     QCOMPARE(preview->pixmap().size(), QSize(198, 66));
     QVERIFY(preview->contentsRect().size().expandedTo(preview->pixmap().size()) == preview->contentsRect().size());
-    SaveScreenshot(dialog.get(), QStringLiteral("OpenPctDlg"));
+    SaveScreenshot(dialog.get(), QStringLiteral("pictureDialog"));
     Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("broken.gif")));
     QVERIFY(preview->pixmap().isNull());
     QVERIFY(FMessages->Texts().isEmpty());

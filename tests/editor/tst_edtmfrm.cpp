@@ -1,14 +1,14 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
-#include "editor/AllQFrm.h"
-#include "editor/EdtMFrm.h"
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
 #include "editor/QuestionTable.h"
 #include "editor/FormUtils.h"
-#include "editor/KndCmFrm.h"
+#include "editor/ListCommentDialog.h"
 #include "editor/Modal.h"
-#include "editor/NKindFrm.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
+#include "editor/NewListDialog.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
 #include "platform/SafeFile.h"
@@ -39,7 +39,7 @@
 
 // The editor's main window on a temporary data folder: start-up, lists, questions,
 // import and export, with the modal windows driven through the modal seam.
-class TestEdtMForm : public QObject
+class TestEditorWindow : public QObject
 {
     Q_OBJECT
 
@@ -106,14 +106,14 @@ private:
     QList<TAction> FActions;     // what to do in the next modal dialogs, in order
     QStringList FDialogsShown;   // class names of the modal dialogs run
     QString FChosenFile;         // what the file dialogs give
-    TModalHandler FOldModal;
-    TFileDialogHandler FOldFile;
+    ModalHandler FOldModal;
+    FileDialogHandler FOldFile;
 
     int AddList(const QString &name, int questions, const QString &comment = QString());
     // Appends to the list at index a question with a picture of its own.
     void AddPictured(int index, int n, QSize size = QSize(48, 30));
-    std::unique_ptr<TEdtMForm> Open();
-    static void CheckCounters(TEdtMForm &form, int count, int current);
+    std::unique_ptr<EditorWindow> Open();
+    static void CheckCounters(EditorWindow &form, int count, int current);
 };
 
 namespace {
@@ -146,21 +146,21 @@ QImage SceneOf(const TVQuery &Q)
 // Fills the question dialog and saves.
 void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &answers)
 {
-    auto &form = static_cast<TQEdtForm &>(dialog);
-    form.EdtQText->setText(text);
-    form.EdtAwr->setText(answers.first());
-    form.SetWrongAnswers(answers);
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+    auto &form = static_cast<QuestionDialog &>(dialog);
+    form.questionEdit->setText(text);
+    form.rightAnswerEdit->setText(answers.first());
+    form.setWrongAnswers(answers);
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
 }
 
 } // namespace
 
-void TestEdtMForm::initTestCase()
+void TestEditorWindow::initTestCase()
 {
     LoadSceneBitmaps();
 }
 
-void TestEdtMForm::init()
+void TestEditorWindow::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
@@ -170,25 +170,25 @@ void TestEdtMForm::init()
     FActions.clear();
     FDialogsShown.clear();
     FChosenFile.clear();
-    FOldModal = SetModalHandler([this](QDialog &dialog) {
+    FOldModal = setModalHandler([this](QDialog &dialog) {
         FDialogsShown << QLatin1String(dialog.metaObject()->className());
         if (!FActions.isEmpty())
             FActions.takeFirst()(dialog);
     });
-    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &) { return FChosenFile; });
+    FOldFile = setFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
 }
 
-void TestEdtMForm::cleanup()
+void TestEditorWindow::cleanup()
 {
-    SetModalHandler(FOldModal);
-    SetFileDialogHandler(FOldFile);
+    setModalHandler(FOldModal);
+    setFileDialogHandler(FOldFile);
     SafeWriteFaults() = TSafeWriteFaults();
     FMessages.reset();
     FStore.reset();
     FDir.reset();
 }
 
-int TestEdtMForm::AddList(const QString &name, int questions, const QString &comment)
+int TestEditorWindow::AddList(const QString &name, int questions, const QString &comment)
 {
     FStore->CreateList({name, comment});
     const int index = int(FStore->FileList().size()) - 1;
@@ -201,7 +201,7 @@ int TestEdtMForm::AddList(const QString &name, int questions, const QString &com
     return index;
 }
 
-void TestEdtMForm::AddPictured(int index, int n, QSize size)
+void TestEditorWindow::AddPictured(int index, int n, QSize size)
 {
     TVQuery Q;
     Q.Text = TextOf(n);
@@ -212,62 +212,62 @@ void TestEdtMForm::AddPictured(int index, int n, QSize size)
     FStore->AddQuestion(index, Q);
 }
 
-std::unique_ptr<TEdtMForm> TestEdtMForm::Open()
+std::unique_ptr<EditorWindow> TestEditorWindow::Open()
 {
     *FStore = TListStore(FStore->DataFolder()); // as at a start: the window reads the registry itself
-    auto form = std::make_unique<TEdtMForm>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore);
     form->show();
     return form;
 }
 
-void TestEdtMForm::CheckCounters(TEdtMForm &form, int count, int current)
+void TestEditorWindow::CheckCounters(EditorWindow &form, int count, int current)
 {
-    QCOMPARE(form.LblCount->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
-    QCOMPARE(form.LblCurT->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
-    QCOMPARE(form.FCurIndex, current);
-    QCOMPARE(form.BBtnShPrev->isEnabled(), current >= 0);
-    QCOMPARE(form.BBtnEdt->isEnabled(), current >= 0);
-    QCOMPARE(form.BBtnDel->isEnabled(), current >= 0);
-    QCOMPARE(form.BBtnPrev->isEnabled(), current > 0);
-    QCOMPARE(form.BBtnNext->isEnabled(), current < count - 1);
-    QCOMPARE(form.MemoTsk->toPlainText(), current >= 0 ? form.FQuestions->Items(current).Text : QString());
+    QCOMPARE(form.questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
+    QCOMPARE(form.currentQuestionLabel->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
+    QCOMPARE(form.m_currentIndex, current);
+    QCOMPARE(form.previewButton->isEnabled(), current >= 0);
+    QCOMPARE(form.editQuestionButton->isEnabled(), current >= 0);
+    QCOMPARE(form.deleteQuestionButton->isEnabled(), current >= 0);
+    QCOMPARE(form.previousButton->isEnabled(), current > 0);
+    QCOMPARE(form.nextButton->isEnabled(), current < count - 1);
+    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.m_questions->question(current).Text : QString());
 }
 
-void TestEdtMForm::startWithEmptyRegistry()
+void TestEditorWindow::startWithEmptyRegistry()
 {
     const auto form = Open();
-    QVERIFY(!form->StartRefused());
-    QCOMPARE(form->CBTKind->count(), 0);
-    QCOMPARE(form->CBTKind->currentIndex(), -1);
+    QVERIFY(!form->startRefused());
+    QCOMPARE(form->listCombo->count(), 0);
+    QCOMPARE(form->listCombo->currentIndex(), -1);
     CheckCounters(*form, 0, -1);
-    QVERIFY(form->BBtnNewKind->isEnabled() && form->BBtnImport->isEnabled());
-    QVERIFY(form->LblHelp->isEnabled() && form->LblAbout->isEnabled());
-    QVERIFY(!form->BBtnExport->isEnabled() && !form->BBtnDelKind->isEnabled());
-    QVERIFY(!form->BBtnCmt->isEnabled() && !form->BBtnAdd->isEnabled());
+    QVERIFY(form->newListButton->isEnabled() && form->importButton->isEnabled());
+    QVERIFY(form->helpLink->isEnabled() && form->aboutLink->isEnabled());
+    QVERIFY(!form->exportButton->isEnabled() && !form->deleteListButton->isEnabled());
+    QVERIFY(!form->commentButton->isEnabled() && !form->addQuestionButton->isEnabled());
     QVERIFY(QFile::exists(FStore->DataFolder() + QLatin1String(FileListName)));
     QVERIFY(FMessages->Texts().isEmpty());
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-empty"));
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-empty"));
 }
 
-void TestEdtMForm::startWithLists()
+void TestEditorWindow::startWithLists()
 {
     AddList(QStringLiteral("Сложение"), 3);
     AddList(QStringLiteral("Пустой"), 0); // lists without questions stay registered
     AddList(QStringLiteral("Сложение"), 1);
     const auto form = Open();
-    QCOMPARE(form->CBTKind->count(), 3);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
-    QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Пустой"));
-    QCOMPARE(form->CBTKind->itemText(2), QStringLiteral("Сложение"));
-    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    QCOMPARE(form->listCombo->count(), 3);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Пустой"));
+    QCOMPARE(form->listCombo->itemText(2), QStringLiteral("Сложение"));
+    QCOMPARE(form->listCombo->currentIndex(), 0);
     CheckCounters(*form, 3, 0);
-    QVERIFY(form->BBtnExport->isEnabled() && form->BBtnDelKind->isEnabled());
-    QVERIFY(form->BBtnCmt->isEnabled() && form->BBtnAdd->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-list"));
+    QVERIFY(form->exportButton->isEnabled() && form->deleteListButton->isEnabled());
+    QVERIFY(form->commentButton->isEnabled() && form->addQuestionButton->isEnabled());
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-list"));
 }
 
-void TestEdtMForm::startRefused_data()
+void TestEditorWindow::startRefused_data()
 {
     QTest::addColumn<QString>("heldMutex");
     QTest::addColumn<QString>("message");
@@ -278,7 +278,7 @@ void TestEdtMForm::startRefused_data()
            "которую необходимо закрыть прежде чем запустить редактор вопросов.";
 }
 
-void TestEdtMForm::startRefused()
+void TestEditorWindow::startRefused()
 {
     QFETCH(QString, heldMutex);
     QFETCH(QString, message);
@@ -286,10 +286,10 @@ void TestEdtMForm::startRefused()
     auto held = CreateNamedMutex(heldMutex);
     QVERIFY(held);
     {
-        TEdtMForm form(*FStore);
-        QVERIFY(form.StartRefused());
+        EditorWindow form(*FStore);
+        QVERIFY(form.startRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
-        QCOMPARE(form.CBTKind->count(), 0);
+        QCOMPARE(form.listCombo->count(), 0);
     }
     held.reset();
     QVERIFY(!MutexExists(heldMutex));
@@ -298,37 +298,37 @@ void TestEdtMForm::startRefused()
     // A running editor keeps its mutex when a second one is refused.
     FMessages->Clear();
     const auto first = Open();
-    QVERIFY(!first->StartRefused());
+    QVERIFY(!first->startRefused());
     {
-        TEdtMForm second(*FStore);
-        QVERIFY(second.StartRefused());
+        EditorWindow second(*FStore);
+        QVERIFY(second.startRefused());
     }
     QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
 }
 
-void TestEdtMForm::captionsShowWhole()
+void TestEditorWindow::captionsShowWhole()
 {
     AddList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
     const auto form = Open();
     // The original 526x410 client area, and below it the strip of the teacher's tools.
     QCOMPARE(form->size(), QSize(526, 448));
-    QCOMPARE(form->PnlTools->geometry(), QRect(0, 410, 526, 38));
+    QCOMPARE(form->toolStrip->geometry(), QRect(0, 410, 526, 38));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QCOMPARE(form->windowTitle(), QStringLiteral("Редактор вопросов"));
-    QCOMPARE(form->BBtnNewKind->toolTip(), QStringLiteral("Создать новый список вопросов"));
-    QCOMPARE(form->BBtnDelKind->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
-    QVERIFY(!form->BBtnNewKind->icon().isNull());
+    QCOMPARE(form->newListButton->toolTip(), QStringLiteral("Создать новый список вопросов"));
+    QCOMPARE(form->deleteListButton->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
+    QVERIFY(!form->newListButton->icon().isNull());
     const QStringList clipped = ClippedCaptions(form.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
 }
 
 // The open list selector is a plain white list with items as high as a line of its font.
-void TestEdtMForm::openListIsWhite()
+void TestEditorWindow::openListIsWhite()
 {
     AddList(QStringLiteral("Сложение"), 1);
     AddList(QStringLiteral("Вычитание"), 1);
     const auto form = Open();
-    QComboBox *list = form->CBTKind;
+    QComboBox *list = form->listCombo;
     list->showPopup();
     QAbstractItemView *view = list->view();
     QTRY_VERIFY(view->isVisible());
@@ -341,118 +341,118 @@ void TestEdtMForm::openListIsWhite()
     list->hidePopup();
 }
 
-void TestEdtMForm::walkingAndSelecting()
+void TestEditorWindow::walkingAndSelecting()
 {
     AddList(QStringLiteral("Первый"), 3);
     AddList(QStringLiteral("Второй"), 2);
     const auto form = Open();
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     CheckCounters(*form, 3, 1);
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     CheckCounters(*form, 3, 2); // "Следующий" now disabled: no wrap-around
-    QTest::mouseClick(form->BBtnPrev, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnPrev, Qt::LeftButton);
+    QTest::mouseClick(form->previousButton, Qt::LeftButton);
+    QTest::mouseClick(form->previousButton, Qt::LeftButton);
     CheckCounters(*form, 3, 0);
 
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
     CheckCounters(*form, 2, 0);
-    QCOMPARE(form->MemoTsk->toPlainText(), TextOf(1));
+    QCOMPARE(form->questionView->toPlainText(), TextOf(1));
 }
 
-void TestEdtMForm::createList()
+void TestEditorWindow::createList()
 {
     AddList(QStringLiteral("Старый"), 2);
     const auto form = Open();
     const QString name = QString(49, QChar(0x0416)) + QStringLiteral("ЯЯЯЯЯЯЯЯЯЯ");
     const QString comment = QString(240, QLatin1Char('c')) + QStringLiteral("\r\n") + QString(20, QLatin1Char('d'));
     FActions << [&](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
-        QTest::keyClicks(dlg.EdtKind, QString()); // focus only
-        TypeText(dlg.EdtKind, name);
-        dlg.MemoCmt->setFocus();
-        TypeText(dlg.MemoCmt, QString(240, QLatin1Char('c')));
-        QTest::keyClick(dlg.MemoCmt, Qt::Key_Return);
-        TypeText(dlg.MemoCmt, QString(20, QLatin1Char('d')));
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
+        QTest::keyClicks(dlg.nameEdit, QString()); // focus only
+        TypeText(dlg.nameEdit, name);
+        dlg.commentEdit->setFocus();
+        TypeText(dlg.commentEdit, QString(240, QLatin1Char('c')));
+        QTest::keyClick(dlg.commentEdit, Qt::Key_Return);
+        TypeText(dlg.commentEdit, QString(20, QLatin1Char('d')));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TNKindForm"});
-    QCOMPARE(form->CBTKind->count(), 2);
-    QCOMPARE(form->CBTKind->currentIndex(), 1);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"NewListDialog"});
+    QCOMPARE(form->listCombo->count(), 2);
+    QCOMPARE(form->listCombo->currentIndex(), 1);
     CheckCounters(*form, 0, -1);
-    QVERIFY(form->BBtnAdd->isEnabled() && form->BBtnDelKind->isEnabled());
+    QVERIFY(form->addQuestionButton->isEnabled() && form->deleteListButton->isEnabled());
     const TListInfo stored = FStore->FileList().last().Info;
     QCOMPARE(stored.Name, name.left(50));
     QCOMPARE(stored.Comment, comment.left(250));
-    QCOMPARE(form->CBTKind->itemText(1), name.left(50));
+    QCOMPARE(form->listCombo->itemText(1), name.left(50));
     TListInfo inFile;
     ReadListInfo(FStore->FileList().last().FileName, inFile);
     QCOMPARE(inFile.Comment, comment.left(250));
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
-void TestEdtMForm::createListCancelled()
+void TestEditorWindow::createListCancelled()
 {
     AddList(QStringLiteral("Старый"), 2);
     const auto form = Open();
     const QByteArray registry = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
     FActions << [](QDialog &dialog) {
-        TypeText(static_cast<TNKindForm &>(dialog).EdtKind, QStringLiteral("Новый"));
+        TypeText(static_cast<NewListDialog &>(dialog).nameEdit, QStringLiteral("Новый"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
-    QCOMPARE(form->CBTKind->count(), 1);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
+    QCOMPARE(form->listCombo->count(), 1);
     QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registry);
     CheckCounters(*form, 2, 0);
 }
 
-void TestEdtMForm::deleteList()
+void TestEditorWindow::deleteList()
 {
     AddList(QStringLiteral("Первый"), 1);
     AddList(QStringLiteral("Второй"), 2);
     const auto form = Open();
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
     const QString second = FStore->FileList()[1].FileName;
     const QString question = QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём "
                                             "вопросами.\r\nВы действительно хотите удалить этот список вопросов?");
 
     FMessages->Answers << false;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{question});
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
     QVERIFY(QFile::exists(second));
-    QCOMPARE(form->CBTKind->count(), 2);
+    QCOMPARE(form->listCombo->count(), 2);
     CheckCounters(*form, 2, 0);
 
     FMessages->Clear();
     FMessages->Answers << true;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(second));
-    QCOMPARE(form->CBTKind->count(), 1);
-    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    QCOMPARE(form->listCombo->count(), 1);
+    QCOMPARE(form->listCombo->currentIndex(), 0);
     CheckCounters(*form, 1, 0);
 
     FMessages->Answers << true;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
-    QCOMPARE(form->CBTKind->currentIndex(), -1);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
+    QCOMPARE(form->listCombo->currentIndex(), -1);
     CheckCounters(*form, 0, -1);
-    QVERIFY(!form->BBtnAdd->isEnabled() && !form->BBtnDelKind->isEnabled());
+    QVERIFY(!form->addQuestionButton->isEnabled() && !form->deleteListButton->isEnabled());
 }
 
-void TestEdtMForm::comment()
+void TestEditorWindow::comment()
 {
     AddList(QStringLiteral("С комментарием"), 1, QStringLiteral("Для 2 класса.\r\nСоставила М. И."));
     AddList(QStringLiteral("Без комментария"), 1);
     const auto form = Open();
     QStringList shown;
-    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<TKndCmForm &>(dialog).MemoCmt->Text(); };
+    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).commentView->storedText(); };
     FActions << read << read;
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
     QCOMPARE(shown, (QStringList{QStringLiteral("Для 2 класса.\r\nСоставила М. И."), QString()}));
 }
 
@@ -460,7 +460,7 @@ namespace {
 enum class TInfoEnd { Saved, Escape, NameEmptied };
 } // namespace
 
-void TestEdtMForm::changeListInfo_data()
+void TestEditorWindow::changeListInfo_data()
 {
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("name");    // typed over the old one
@@ -484,7 +484,7 @@ void TestEdtMForm::changeListInfo_data()
 // The comment viewer's "Изменить..." changes the selected list's name and comment:
 // in its file, in the selector and in the viewer; the other list and the
 // questions stay as they were.
-void TestEdtMForm::changeListInfo()
+void TestEditorWindow::changeListInfo()
 {
     QFETCH(int, end);
     QFETCH(QString, name);
@@ -494,46 +494,46 @@ void TestEdtMForm::changeListInfo()
     AddList(QStringLiteral("Первый список"), 1, QStringLiteral("Первый."));
     AddList(QStringLiteral("Второй список"), 2, QStringLiteral("Старый комментарий."));
     const auto form = Open();
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     const QByteArray before = Bytes(FStore->FileList()[1].FileName);
     QString viewerAfter;
     FActions << [&](QDialog &dialog) {
-        auto &viewer = static_cast<TKndCmForm &>(dialog);
-        QCOMPARE(viewer.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
-        SaveScreenshot(&viewer, QStringLiteral("KndCmForm-with-change-button"));
+        auto &viewer = static_cast<ListCommentDialog &>(dialog);
+        QCOMPARE(viewer.commentView->storedText(), QStringLiteral("Старый комментарий."));
+        SaveScreenshot(&viewer, QStringLiteral("ListCommentDialog-with-change-button"));
         QCOMPARE(ClippedCaptions(&viewer), QStringList());
-        QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
-        viewerAfter = viewer.MemoCmt->Text();
+        QTest::mouseClick(viewer.editButton, Qt::LeftButton);
+        viewerAfter = viewer.commentView->storedText();
         QTest::keyClick(&viewer, Qt::Key_Escape);
     };
     FActions << [&](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Изменение списка вопросов"));
-        QCOMPARE(dlg.BtnOK->text(), QStringLiteral("Сохранить"));
-        QCOMPARE(dlg.EdtKind->text(), QStringLiteral("Второй список"));
-        QCOMPARE(dlg.MemoCmt->Text(), QStringLiteral("Старый комментарий."));
-        QVERIFY(dlg.BtnOK->isEnabled());
-        SaveScreenshot(&dlg, QStringLiteral("NKindForm-change"));
+        QCOMPARE(dlg.saveButton->text(), QStringLiteral("Сохранить"));
+        QCOMPARE(dlg.nameEdit->text(), QStringLiteral("Второй список"));
+        QCOMPARE(dlg.commentEdit->storedText(), QStringLiteral("Старый комментарий."));
+        QVERIFY(dlg.saveButton->isEnabled());
+        SaveScreenshot(&dlg, QStringLiteral("NewListDialog-change"));
         QCOMPARE(ClippedCaptions(&dlg), QStringList());
-        dlg.EdtKind->clear();
-        TypeText(dlg.EdtKind, name);
-        dlg.MemoCmt->SetText(comment);
+        dlg.nameEdit->clear();
+        TypeText(dlg.nameEdit, name);
+        dlg.commentEdit->setStoredText(comment);
         if (TInfoEnd(end) == TInfoEnd::Escape) {
             QTest::keyClick(&dlg, Qt::Key_Escape);
             return;
         }
-        QCOMPARE(dlg.BtnOK->isEnabled(), TInfoEnd(end) == TInfoEnd::Saved);
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        QCOMPARE(dlg.saveButton->isEnabled(), TInfoEnd(end) == TInfoEnd::Saved);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
         QCOMPARE(dlg.isVisible(), TInfoEnd(end) != TInfoEnd::Saved);
     };
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
     QVERIFY(FActions.isEmpty());
     QCOMPARE(viewerAfter, kept);
-    QCOMPARE(form->CBTKind->itemText(1), listed);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Первый список"));
-    QCOMPARE(form->CBTKind->currentIndex(), 1);
+    QCOMPARE(form->listCombo->itemText(1), listed);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Первый список"));
+    QCOMPARE(form->listCombo->currentIndex(), 1);
     CheckCounters(*form, 2, 1); // the list was not loaded again
     TListInfo info;
     ReadListInfo(FStore->FileList()[1].FileName, info);
@@ -547,45 +547,45 @@ void TestEdtMForm::changeListInfo()
 }
 
 // A list file that cannot be replaced keeps its name and comment, and says why.
-void TestEdtMForm::changeListInfoFails()
+void TestEditorWindow::changeListInfoFails()
 {
     AddList(QStringLiteral("Список"), 1, QStringLiteral("Комментарий."));
     const auto form = Open();
     const QByteArray before = Bytes(FStore->FileList()[0].FileName);
     QString viewerAfter;
     FActions << [&](QDialog &dialog) {
-        auto &viewer = static_cast<TKndCmForm &>(dialog);
+        auto &viewer = static_cast<ListCommentDialog &>(dialog);
         SafeWriteFaults().FailRename = true;
-        QTest::mouseClick(viewer.BtnEdit, Qt::LeftButton);
+        QTest::mouseClick(viewer.editButton, Qt::LeftButton);
         SafeWriteFaults() = TSafeWriteFaults();
-        viewerAfter = viewer.MemoCmt->Text();
+        viewerAfter = viewer.commentView->storedText();
     };
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
-        dlg.EdtKind->setText(QStringLiteral("Новое"));
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
+        dlg.nameEdit->setText(QStringLiteral("Новое"));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnCmt, Qt::LeftButton);
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts().size(), 1);
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
     QCOMPARE(viewerAfter, QStringLiteral("Комментарий."));
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Список"));
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Список"));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
     QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
 }
 
-void TestEdtMForm::addQuestion()
+void TestEditorWindow::addQuestion()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
-        QVERIFY(dlg.FDefPicture);
-        QVERIFY(dlg.EdtQText->text().isEmpty());
-        QCOMPARE(dlg.WrongAnswerCount(), 0);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        QVERIFY(dlg.m_usesDefaultPicture);
+        QVERIFY(dlg.questionEdit->text().isEmpty());
+        QCOMPARE(dlg.wrongAnswerCount(), 0);
         SaveQuestionAs(dialog, QStringLiteral("Новый | вопрос"), {"да", "нет", "может быть"});
     };
-    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     CheckCounters(*form, 3, 2);
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 2, stored);
@@ -595,7 +595,7 @@ void TestEdtMForm::addQuestion()
     QCOMPARE(FStore->GetQuestionCount(0), 3);
 }
 
-void TestEdtMForm::addQuestionWithPicture()
+void TestEditorWindow::addQuestionWithPicture()
 {
     AddList(QStringLiteral("Список"), 0);
     const auto form = Open();
@@ -604,11 +604,11 @@ void TestEdtMForm::addQuestionWithPicture()
     FChosenFile = FDir->filePath(QStringLiteral("green.JPEG"));
     WriteFile(FChosenFile, MakeJpeg(green));
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
-        QTest::mouseClick(dlg.BtnIBrowse, Qt::LeftButton);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        QTest::mouseClick(dlg.choosePictureButton, Qt::LeftButton);
         SaveQuestionAs(dialog, QStringLiteral("Какого цвета трава?"), {"зелёного", "синего"});
     };
-    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     CheckCounters(*form, 1, 0);
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
@@ -618,7 +618,7 @@ void TestEdtMForm::addQuestionWithPicture()
     QVERIFY2(qAbs(centre.green() - 200) < 12 && centre.red() < 50, qPrintable(centre.name()));
 }
 
-void TestEdtMForm::changeQuestion()
+void TestEditorWindow::changeQuestion()
 {
     AddList(QStringLiteral("Список"), 3);
     {
@@ -633,22 +633,22 @@ void TestEdtMForm::changeQuestion()
         FStore->SaveQuestions(0, questions);
     }
     const auto form = Open();
-    QTest::mouseClick(form->BBtnNext, Qt::LeftButton);
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
-        QCOMPARE(dlg.EdtQText->text(), TextOf(2));
-        QCOMPARE(dlg.GetAnswers(), (QStringList{"a", "b", "c", "d"}));
-        QVERIFY(!dlg.FDefPicture);
-        QVERIFY(dlg.BtnDfBmp->isEnabled());
-        QCOMPARE(dlg.FPicture.size(), QSize(120, 80));
-        QCOMPARE(dlg.Img->Picture.pixel(100, 125), qRgb(200, 10, 10));
-        dlg.EdtQText->setText(QStringLiteral("Изменённый вопрос"));
-        QTest::mouseClick(dlg.BitBtnDec, Qt::LeftButton);
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        QCOMPARE(dlg.questionEdit->text(), TextOf(2));
+        QCOMPARE(dlg.answers(), (QStringList{"a", "b", "c", "d"}));
+        QVERIFY(!dlg.m_usesDefaultPicture);
+        QVERIFY(dlg.clearPictureButton->isEnabled());
+        QCOMPARE(dlg.m_picture.size(), QSize(120, 80));
+        QCOMPARE(dlg.thumbnailView->m_picture.pixel(100, 125), qRgb(200, 10, 10));
+        dlg.questionEdit->setText(QStringLiteral("Изменённый вопрос"));
+        QTest::mouseClick(dlg.removeWrongAnswerButton, Qt::LeftButton);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     CheckCounters(*form, 3, 1);
-    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Изменённый вопрос"));
+    QCOMPARE(form->questionView->toPlainText(), QStringLiteral("Изменённый вопрос"));
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 1, stored);
     QCOMPARE(stored.Text, QStringLiteral("Изменённый вопрос"));
@@ -659,7 +659,7 @@ void TestEdtMForm::changeQuestion()
     QCOMPARE(stored.Text, TextOf(3));
 }
 
-void TestEdtMForm::backToStandardPicture()
+void TestEditorWindow::backToStandardPicture()
 {
     AddList(QStringLiteral("Список"), 1);
     {
@@ -672,60 +672,60 @@ void TestEdtMForm::backToStandardPicture()
     }
     const auto form = Open();
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
-        QTest::mouseClick(dlg.BtnDfBmp, Qt::LeftButton);
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        QTest::mouseClick(dlg.clearPictureButton, Qt::LeftButton);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
-    QVERIFY(form->FQuestions->Items(0).DefPicture);
+    QVERIFY(form->m_questions->question(0).DefPicture);
 }
 
-void TestEdtMForm::cancelStoresNothing()
+void TestEditorWindow::cancelStoresNothing()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     const QByteArray before = Bytes(FStore->FileList()[0].FileName);
     const TAction changeAndCancel = [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
-        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
-        dlg.EdtAwr->setText(QStringLiteral("другой ответ"));
-        dlg.BitBtnIncClick();
-        QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        dlg.questionEdit->setText(QStringLiteral("Другой текст"));
+        dlg.rightAnswerEdit->setText(QStringLiteral("другой ответ"));
+        dlg.addEmptyWrongAnswer();
+        QTest::mouseClick(dlg.cancelButton, Qt::LeftButton);
     };
     FActions << changeAndCancel << changeAndCancel;
     FMessages->Choices << TMsgChoice::No << TMsgChoice::No;
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
+    QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
-    QCOMPARE(form->FQuestions->Items(0).Text, TextOf(1));
-    QCOMPARE(form->FQuestions->Items(0).Answers, AnswersOf(1));
+    QCOMPARE(form->m_questions->question(0).Text, TextOf(1));
+    QCOMPARE(form->m_questions->question(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
 }
 
 // Esc after a change, answered «Да», stores the question as «Сохранить» does.
-void TestEdtMForm::escapeAfterChangesSaves()
+void TestEditorWindow::escapeAfterChangesSaves()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TQEdtForm &>(dialog);
-        dlg.EdtQText->setText(QStringLiteral("Другой текст"));
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        dlg.questionEdit->setText(QStringLiteral("Другой текст"));
         QTest::keyClick(&dlg, Qt::Key_Escape);
     };
     FMessages->Choices << TMsgChoice::Yes;
-    QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Сохранить изменения?")});
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QCOMPARE(stored.Text, QStringLiteral("Другой текст"));
-    QCOMPARE(form->MemoTsk->toPlainText(), QStringLiteral("Другой текст"));
+    QCOMPARE(form->questionView->toPlainText(), QStringLiteral("Другой текст"));
 }
 
-void TestEdtMForm::deleteQuestion_data()
+void TestEditorWindow::deleteQuestion_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("current");
@@ -737,7 +737,7 @@ void TestEdtMForm::deleteQuestion_data()
     QTest::addRow("the only one") << 1 << 0 << -1 << 0;
 }
 
-void TestEdtMForm::deleteQuestion()
+void TestEditorWindow::deleteQuestion()
 {
     QFETCH(int, count);
     QFETCH(int, current);
@@ -746,15 +746,15 @@ void TestEdtMForm::deleteQuestion()
     AddList(QStringLiteral("Список"), count);
     const auto form = Open();
     for (int i = 0; i < current; ++i)
-        form->BBtnNextClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+        form->showNextQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     QVERIFY(FMessages->Texts().isEmpty()); // no question asked
     CheckCounters(*form, count - 1, after);
-    QCOMPARE(form->MemoTsk->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
+    QCOMPARE(form->questionView->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
     QCOMPARE(FStore->GetQuestionCount(0), count - 1);
 }
 
-void TestEdtMForm::storeFailures_data()
+void TestEditorWindow::storeFailures_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("fileRemoved");
@@ -776,7 +776,7 @@ void TestEdtMForm::storeFailures_data()
         << "delete" << true << true << 1 << TextOf(1) << AnswersOf(1);
 }
 
-void TestEdtMForm::storeFailures()
+void TestEditorWindow::storeFailures()
 {
     QFETCH(QString, operation);
     QFETCH(bool, fileRemoved);
@@ -786,7 +786,7 @@ void TestEdtMForm::storeFailures()
     QFETCH(QStringList, currentAnswers);
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->BBtnNextClick();
+    form->showNextQuestion();
     const QString path = FStore->FileList()[0].FileName;
     if (fileRemoved)
         QVERIFY(QFile::remove(path));
@@ -795,12 +795,12 @@ void TestEdtMForm::storeFailures()
     const QByteArray before = Bytes(path);
     if (operation == QLatin1String("add")) {
         FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Третий?"), {"да", "нет"}); };
-        QTest::mouseClick(form->BBtnAdd, Qt::LeftButton);
+        QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     } else if (operation == QLatin1String("change")) {
         FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"}); };
-        QTest::mouseClick(form->BBtnEdt, Qt::LeftButton);
+        QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     } else {
-        QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+        QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     }
     // The failure is told once, and the file is as it was.
     QCOMPARE(FMessages->Messages.size(), 1);
@@ -809,11 +809,11 @@ void TestEdtMForm::storeFailures()
     QCOMPARE(QFile::exists(path), !fileRemoved);
     QCOMPARE(Bytes(path), before);
     CheckCounters(*form, count, count - 1);
-    QCOMPARE(form->FQuestions->Items(count - 1).Text, currentText);
-    QCOMPARE(form->FQuestions->Items(count - 1).Answers, currentAnswers);
+    QCOMPARE(form->m_questions->question(count - 1).Text, currentText);
+    QCOMPARE(form->m_questions->question(count - 1).Answers, currentAnswers);
 }
 
-void TestEdtMForm::damagedListFile()
+void TestEditorWindow::damagedListFile()
 {
     AddList(QStringLiteral("Целый"), 1);
     AddList(QStringLiteral("Повреждённый"), 2);
@@ -822,18 +822,18 @@ void TestEdtMForm::damagedListFile()
     const QString path = FStore->FileList()[1].FileName;
     const QByteArray whole = Bytes(path);
     WriteFile(path, whole.left(whole.size() - 30));
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
     QCOMPARE(FMessages->Messages.size(), 1);
     QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(path)));
     CheckCounters(*form, 0, -1);
-    QVERIFY(form->BBtnAdd->isEnabled()); // the window goes on
-    form->CBTKind->setCurrentIndex(0);
-    Q_EMIT form->CBTKind->activated(0);
+    QVERIFY(form->addQuestionButton->isEnabled()); // the window goes on
+    form->listCombo->setCurrentIndex(0);
+    Q_EMIT form->listCombo->activated(0);
     CheckCounters(*form, 1, 0);
 }
 
-void TestEdtMForm::import_data()
+void TestEditorWindow::import_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("cutBytes"); // cut off the end of the received file
@@ -852,7 +852,7 @@ void TestEdtMForm::import_data()
         << QStringList{QStringLiteral("Файл ~ повреждён: неверное положение оглавления (@)."), failed} << false;
 }
 
-void TestEdtMForm::import()
+void TestEditorWindow::import()
 {
     QFETCH(QString, name);
     QFETCH(int, cutBytes);
@@ -867,26 +867,26 @@ void TestEdtMForm::import()
     WriteFile(received, whole.chopped(cutBytes));
     QFile::remove(FStore->FileList()[1].FileName);
     const auto form = Open();
-    QCOMPARE(form->CBTKind->count(), 1);
+    QCOMPARE(form->listCombo->count(), 1);
     const QStringList dataFolderBefore = QDir(FStore->DataFolder()).entryList(QDir::Files);
     FChosenFile = name.isEmpty() ? QString() : received;
-    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QTest::mouseClick(form->importButton, Qt::LeftButton);
     const qint32 indexPos = qFromLittleEndian<qint32>(whole.constData() + IndexPosOffset);
     messages.replaceInStrings(QStringLiteral("~"), QDir::toNativeSeparators(received))
         .replaceInStrings(QStringLiteral("@"), QString::number(indexPos));
     QCOMPARE(FMessages->Texts(), messages);
-    QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
+    QCOMPARE(form->listCombo->count(), imported ? 2 : 1);
     if (!imported) // nothing copied, nothing registered
         QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), dataFolderBefore);
     if (imported) {
-        QCOMPARE(form->CBTKind->currentIndex(), 1);
-        QCOMPARE(form->CBTKind->itemText(1), QStringLiteral("Чужой"));
+        QCOMPARE(form->listCombo->currentIndex(), 1);
+        QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Чужой"));
         CheckCounters(*form, 2, 0);
         QVERIFY(QFile::exists(received)); // the received file stays as it was
     }
 }
 
-void TestEdtMForm::importNameTwice_data()
+void TestEditorWindow::importNameTwice_data()
 {
     QTest::addColumn<QString>("received"); // the name of the list in the received file
     QTest::addColumn<QString>("message");  // "" for none
@@ -902,7 +902,7 @@ void TestEdtMForm::importNameTwice_data()
 
 // An imported list whose name is taken is kept beside the other, and the teacher
 // is told of both, so that one of them can be renamed.
-void TestEdtMForm::importNameTwice()
+void TestEditorWindow::importNameTwice()
 {
     QFETCH(QString, received);
     QFETCH(QString, message);
@@ -914,18 +914,18 @@ void TestEdtMForm::importNameTwice()
     FStore->DeleteList(sent);
     const auto form = Open();
     FChosenFile = file;
-    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QTest::mouseClick(form->importButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
-    QCOMPARE(form->CBTKind->count(), 3);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Сложение"));
-    QCOMPARE(form->CBTKind->itemText(2), received);
-    QCOMPARE(form->CBTKind->currentIndex(), 2);
+    QCOMPARE(form->listCombo->count(), 3);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Сложение"));
+    QCOMPARE(form->listCombo->itemText(2), received);
+    QCOMPARE(form->listCombo->currentIndex(), 2);
     CheckCounters(*form, 2, 0);
 }
 
-void TestEdtMForm::exportList_data()
+void TestEditorWindow::exportList_data()
 {
     QTest::addColumn<QString>("chosen");   // relative to the outside folder; "*" for the data folder
     QTest::addColumn<QString>("written");  // the file that must hold the list afterwards, "" for none
@@ -941,7 +941,7 @@ void TestEdtMForm::exportList_data()
     QTest::addRow("cancelled") << "" << "" << false << false << 0;
 }
 
-void TestEdtMForm::exportList()
+void TestEditorWindow::exportList()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
@@ -958,7 +958,7 @@ void TestEdtMForm::exportList()
                   : chosen.isEmpty()           ? QString()
                                                : outside + chosen;
     FMessages->Answers << replace;
-    QTest::mouseClick(form->BBtnExport, Qt::LeftButton);
+    QTest::mouseClick(form->exportButton, Qt::LeftButton);
     QCOMPARE(FMessages->Messages.size(), messages);
     if (existsBefore)
         QCOMPARE(FMessages->Texts().first(), QStringLiteral("Файл ") + QDir::toNativeSeparators(outside)
@@ -973,7 +973,7 @@ void TestEdtMForm::exportList()
     QVERIFY(!QFile::exists(FStore->DataFolder() + QStringLiteral("copy.vqe")));
 }
 
-void TestEdtMForm::exportSuggestsTheListsName_data()
+void TestEditorWindow::exportSuggestsTheListsName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("suggested");
@@ -983,7 +983,7 @@ void TestEdtMForm::exportSuggestsTheListsName_data()
 }
 
 // The export dialog offers the list's name as the file name, as a file may be named.
-void TestEdtMForm::exportSuggestsTheListsName()
+void TestEditorWindow::exportSuggestsTheListsName()
 {
     QFETCH(QString, name);
     QFETCH(QString, suggested);
@@ -991,19 +991,19 @@ void TestEdtMForm::exportSuggestsTheListsName()
     QCOMPARE(QFileInfo(FStore->FileList()[0].FileName).fileName(), QStringLiteral("0.vqe"));
     const auto form = Open();
     QString offered;
-    const TFileDialogHandler old = SetFileDialogHandler([&offered](const TFileDialogRequest &request) {
-        offered = request.FileName;
+    const FileDialogHandler old = setFileDialogHandler([&offered](const FileDialogRequest &request) {
+        offered = request.fileName;
         return QString(); // cancelled
     });
-    const auto restore = qScopeGuard([&old] { SetFileDialogHandler(old); });
-    QTest::mouseClick(form->BBtnExport, Qt::LeftButton);
+    const auto restore = qScopeGuard([&old] { setFileDialogHandler(old); });
+    QTest::mouseClick(form->exportButton, Qt::LeftButton);
     QCOMPARE(offered, suggested);
     QVERIFY(FMessages->Texts().isEmpty());
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(form.get(), form->SDlg);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(form.get(), form->exportDialog);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
 }
 
-void TestEdtMForm::noDataFolder()
+void TestEditorWindow::noDataFolder()
 {
     const auto form = Open();
     *FStore = TListStore(); // no data folder
@@ -1016,17 +1016,17 @@ void TestEdtMForm::noDataFolder()
     QVERIFY(QDir::setCurrent(currentFolder));
     const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(oldCurrent); });
     FChosenFile = FDir->filePath(QStringLiteral("any.vqe"));
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
+    QTest::mouseClick(form->importButton, Qt::LeftButton);
     QVERIFY(FDialogsShown.isEmpty());
     QCOMPARE(FMessages->Texts(),
              (QStringList{QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя."),
                           QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
-    QCOMPARE(form->CBTKind->count(), 0);
+    QCOMPARE(form->listCombo->count(), 0);
     QCOMPARE(QDir(currentFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-void TestEdtMForm::registryNotSaved_data()
+void TestEditorWindow::registryNotSaved_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("lists"); // in the combo box afterwards
@@ -1037,7 +1037,7 @@ void TestEdtMForm::registryNotSaved_data()
 
 // The operation takes place and the registry file alone is not written: the
 // author is told that, and nothing more, and the window shows the lists as they are.
-void TestEdtMForm::registryNotSaved()
+void TestEditorWindow::registryNotSaved()
 {
     QFETCH(QString, operation);
     QFETCH(int, lists);
@@ -1055,28 +1055,28 @@ void TestEdtMForm::registryNotSaved()
     QStringList expected;
     if (operation == "create") {
         FActions << [](QDialog &dialog) {
-            auto &dlg = static_cast<TNKindForm &>(dialog);
-            TypeText(dlg.EdtKind, QStringLiteral("Новый"));
-            QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+            auto &dlg = static_cast<NewListDialog &>(dialog);
+            TypeText(dlg.nameEdit, QStringLiteral("Новый"));
+            QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
         };
-        QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+        QTest::mouseClick(form->newListButton, Qt::LeftButton);
     } else if (operation == "import") {
         FChosenFile = received;
-        QTest::mouseClick(form->BBtnImport, Qt::LeftButton);
+        QTest::mouseClick(form->importButton, Qt::LeftButton);
     } else {
         FMessages->Answers << true;
         expected << QStringLiteral("Текущий список «Первый» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                    "Вы действительно хотите удалить этот список вопросов?");
-        QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+        QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     }
     expected << QStringLiteral("Невозможно сохранить список файлов редактора.");
     QCOMPARE(FMessages->Texts(), expected);
-    QCOMPARE(form->CBTKind->count(), lists);
-    QCOMPARE(form->CBTKind->currentIndex(), operation == "delete" ? 0 : lists - 1);
+    QCOMPARE(form->listCombo->count(), lists);
+    QCOMPARE(form->listCombo->currentIndex(), operation == "delete" ? 0 : lists - 1);
 }
 
 // Lists that the start leaves out are told of in the order the refresh meets them.
-void TestEdtMForm::startWarnsOfBadLists()
+void TestEditorWindow::startWarnsOfBadLists()
 {
     AddList(QStringLiteral("Хороший"), 1);
     const QString bad = FStore->DataFolder() + QStringLiteral("bad.vqe");
@@ -1086,19 +1086,19 @@ void TestEdtMForm::startWarnsOfBadLists()
     const QString warning = QStringLiteral("Файл ") + bad
         + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
     QCOMPARE(FMessages->Texts(), (QStringList{warning, warning})); // loading and scanning
-    QCOMPARE(form->CBTKind->count(), 1);
-    QCOMPARE(form->CBTKind->itemText(0), QStringLiteral("Хороший"));
+    QCOMPARE(form->listCombo->count(), 1);
+    QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Хороший"));
 }
 
-void TestEdtMForm::previewAnswerOrder()
+void TestEditorWindow::previewAnswerOrder()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->BBtnNextClick();
+    form->showNextQuestion();
     QImage shown;
-    FActions << [&shown](QDialog &dialog) { shown = static_cast<TPrevForm &>(dialog).ImgMain->Picture; };
-    QTest::mouseClick(form->BBtnShPrev, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TPrevForm"});
+    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->m_picture; };
+    QTest::mouseClick(form->previewButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"PreviewWindow"});
     TVQuery Q;
     Q.Text = TextOf(2);
     Q.Answers = AnswersOf(2);
@@ -1107,31 +1107,31 @@ void TestEdtMForm::previewAnswerOrder()
     QVERIFY(shown != SceneOf(Q));
 }
 
-void TestEdtMForm::keys_data()
+void TestEditorWindow::keys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("opened");
-    QTest::addRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "THelpForm";
-    QTest::addRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier) << "TAboutForm";
+    QTest::addRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "EditorHelpDialog";
+    QTest::addRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier) << "EditorAboutDialog";
     QTest::addRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "";
     QTest::addRow("Shift+F12") << int(Qt::Key_F12) << int(Qt::ShiftModifier) << "";
     QTest::addRow("Alt+F1") << int(Qt::Key_F1) << int(Qt::AltModifier) << "";
 }
 
-void TestEdtMForm::keys()
+void TestEditorWindow::keys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, opened);
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->CBTKind->setFocus();
-    QTest::keyClick(form->CBTKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    form->listCombo->setFocus();
+    QTest::keyClick(form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(FDialogsShown, opened.isEmpty() ? QStringList() : QStringList{opened});
     FDialogsShown.clear();
     if (!opened.isEmpty()) { // the links open the same windows
-        QTest::mouseClick(opened == QLatin1String("THelpForm") ? form->LblHelp : form->LblAbout, Qt::LeftButton);
+        QTest::mouseClick(opened == QLatin1String("EditorHelpDialog") ? form->helpLink : form->aboutLink, Qt::LeftButton);
         QCOMPARE(FDialogsShown, QStringList{opened});
     }
 }
@@ -1154,24 +1154,24 @@ void Activate(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-TAllQForm &AllOf(QDialog &dialog)
+AllQuestionsDialog &AllOf(QDialog &dialog)
 {
-    return static_cast<TAllQForm &>(dialog);
+    return static_cast<AllQuestionsDialog &>(dialog);
 }
 
 // Presses a shortcut in the table and waits until its button has been clicked.
-void PressIn(TAllQForm &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void PressIn(AllQuestionsDialog &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
-    QTest::keyClick(all.GridQuestions, key, modifiers);
+    QTest::keyClick(all.questionGrid, key, modifiers);
     QTRY_VERIFY(clicked);
     QObject::disconnect(c);
 }
 
 } // namespace
 
-void TestEdtMForm::undoDelete_data()
+void TestEditorWindow::undoDelete_data()
 {
     QTest::addColumn<int>("current");
     QTest::addRow("the first") << 0;
@@ -1181,7 +1181,7 @@ void TestEdtMForm::undoDelete_data()
 
 // Ctrl+Z brings back the deleted questions one at a time, each at its place with
 // its picture; the list file is then byte for byte what it was.
-void TestEdtMForm::undoDelete()
+void TestEditorWindow::undoDelete()
 {
     QFETCH(int, current);
     const int index = AddList(QStringLiteral("Список"), 2);
@@ -1191,37 +1191,37 @@ void TestEdtMForm::undoDelete()
     const QString path = FStore->FileList()[index].FileName;
     const QByteArray before = Bytes(path);
     const auto form = Open();
-    QVERIFY(!form->BBtnUndo->isEnabled());
-    QCOMPARE(form->BBtnUndo->text(), QStringLiteral("Вернуть"));
-    QCOMPARE(form->BBtnUndo->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
+    QVERIFY(!form->undoButton->isEnabled());
+    QCOMPARE(form->undoButton->text(), QStringLiteral("Вернуть"));
+    QCOMPARE(form->undoButton->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
     for (int i = 0; i < current; ++i)
-        form->BBtnNextClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    QVERIFY(form->BBtnUndo->isEnabled());
-    form->BBtnNextClick(); // another question current: the deleted one still comes back to its place
-    if (form->FCurIndex > 0)
-        form->BBtnPrevClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton); // and a second one
+        form->showNextQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    QVERIFY(form->undoButton->isEnabled());
+    form->showNextQuestion(); // another question current: the deleted one still comes back to its place
+    if (form->m_currentIndex > 0)
+        form->showPreviousQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton); // and a second one
     QCOMPARE(FStore->GetQuestionCount(index), 3);
 
     Activate(form.get());
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(FStore->GetQuestionCount(index), 4); // a shortcut clicks its button a moment later
-    QVERIFY(form->BBtnUndo->isEnabled());
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    QVERIFY(form->undoButton->isEnabled());
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QCOMPARE(Bytes(path), before);
-    QVERIFY(!form->BBtnUndo->isEnabled());
+    QVERIFY(!form->undoButton->isEnabled());
     CheckCounters(*form, 5, current);
-    QCOMPARE(form->MemoTsk->toPlainText(), TextOf(current + 1));
+    QCOMPARE(form->questionView->toPlainText(), TextOf(current + 1));
     TVQuery Q;
-    form->FQuestions->ReadQuestion(current, Q);
+    form->m_questions->readQuestion(current, Q);
     QCOMPARE(Q.DefPicture, current < 2);
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
 // Each list keeps its deleted questions: «Вернуть» brings back into the list shown
 // what was deleted from it, whatever was deleted from others in between.
-void TestEdtMForm::undoPerList()
+void TestEditorWindow::undoPerList()
 {
     AddList(QStringLiteral("Первый"), 3);
     AddList(QStringLiteral("Второй"), 3);
@@ -1230,56 +1230,56 @@ void TestEdtMForm::undoPerList()
     const QByteArray firstBefore = Bytes(first);
     const QByteArray secondBefore = Bytes(second);
     const auto form = Open();
-    form->BBtnNextClick();
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QVERIFY(!form->BBtnUndo->isEnabled()); // nothing was deleted from this one
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
-    form->CBTKind->setCurrentIndex(0);
-    Q_EMIT form->CBTKind->activated(0);
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    form->showNextQuestion();
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QVERIFY(!form->undoButton->isEnabled()); // nothing was deleted from this one
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(0);
+    Q_EMIT form->listCombo->activated(0);
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QCOMPARE(Bytes(first), firstBefore);
     CheckCounters(*form, 3, 1);
-    QVERIFY(!form->BBtnUndo->isEnabled());
+    QVERIFY(!form->undoButton->isEnabled());
     QCOMPARE(FStore->GetQuestionCount(1), 1);
-    form->CBTKind->setCurrentIndex(1);
-    Q_EMIT form->CBTKind->activated(1);
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
-    QTest::mouseClick(form->BBtnUndo, Qt::LeftButton);
+    form->listCombo->setCurrentIndex(1);
+    Q_EMIT form->listCombo->activated(1);
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
+    QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QCOMPARE(Bytes(second), secondBefore);
 
     // A deleted list takes its deleted questions with it: a new list in its file starts with none.
-    QTest::mouseClick(form->BBtnDel, Qt::LeftButton);
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     FMessages->Answers << true;
-    QTest::mouseClick(form->BBtnDelKind, Qt::LeftButton);
+    QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts().last(),
              QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                             "Вы действительно хотите удалить этот список вопросов?"));
     FActions << [](QDialog &dialog) {
-        auto &dlg = static_cast<TNKindForm &>(dialog);
-        TypeText(dlg.EdtKind, QStringLiteral("Новый"));
-        QTest::mouseClick(dlg.BtnOK, Qt::LeftButton);
+        auto &dlg = static_cast<NewListDialog &>(dialog);
+        TypeText(dlg.nameEdit, QStringLiteral("Новый"));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
-    QTest::mouseClick(form->BBtnNewKind, Qt::LeftButton);
+    QTest::mouseClick(form->newListButton, Qt::LeftButton);
     QCOMPARE(FStore->FileList()[1].FileName, second);
-    QVERIFY(!form->BBtnUndo->isEnabled());
+    QVERIFY(!form->undoButton->isEnabled());
 }
 
-void TestEdtMForm::allQuestionsShowsTheList()
+void TestEditorWindow::allQuestionsShowsTheList()
 {
     const int index = AddList(QStringLiteral("Сложение"), 2);
     AddPictured(index, 3);
     const auto form = Open();
-    QVERIFY(form->BBtnAll->isEnabled());
-    QCOMPARE(form->BBtnAll->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
-    form->BBtnNextClick();
+    QVERIFY(form->allQuestionsButton->isEnabled());
+    QCOMPARE(form->allQuestionsButton->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
+    form->showNextQuestion();
     bool checked = false;
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         QCOMPARE(all.windowTitle(), QStringLiteral("Все вопросы — Сложение"));
-        QAbstractItemModel *model = all.GridQuestions->model();
+        QAbstractItemModel *model = all.questionGrid->model();
         QCOMPARE(model->rowCount(), 3);
         QStringList headers;
         for (int c = 0; c < model->columnCount(); ++c)
@@ -1289,56 +1289,56 @@ void TestEdtMForm::allQuestionsShowsTheList()
         QCOMPARE(model->index(2, 1).data().toString(), TextOf(3));
         QCOMPARE(model->index(2, 2).data().toString(), AnswersOf(3).first());
         QCOMPARE(model->index(2, 3).data().toString(), AnswersOf(3).last());
-        QCOMPARE(all.SelectedRows(), QList<int>{1}); // the main window's current question
+        QCOMPARE(all.selectedRows(), QList<int>{1}); // the main window's current question
         for (QPushButton *button : all.findChildren<QPushButton *>())
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
-        QTRY_VERIFY(all.Model->HasThumbnail(2));
+        QTRY_VERIFY(all.questionModel->hasThumbnail(2));
         const QStringList clipped = ClippedCaptions(&all);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
-        SaveScreenshot(&all, QStringLiteral("AllQForm"));
-        all.SelectRows({2}, 2);
+        SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog"));
+        all.selectRows({2}, 2);
         checked = true;
     };
     Activate(form.get());
     QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
     QTRY_VERIFY(checked);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     CheckCounters(*form, 3, 2); // the main window goes on at the table's question
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-strip"));
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-strip"));
 }
 
 // A double click opens the question dialog for that question; the change is stored
 // and shown in the table.
-void TestEdtMForm::allQuestionsEdits()
+void TestEditorWindow::allQuestionsEdits()
 {
     AddList(QStringLiteral("Список"), 3);
     const auto form = Open();
     QString shownText;
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
-        QTableView *grid = all.GridQuestions;
+        AllQuestionsDialog &all = AllOf(dialog);
+        QTableView *grid = all.questionGrid;
         const QRect cell = grid->visualRect(grid->model()->index(2, 1));
         // A double click as the system gives it: a click, then the second press.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("Другой?"));
-        QCOMPARE(all.SelectedRows(), QList<int>{2});
-        all.SelectRows({0}, 0);
+        QCOMPARE(all.selectedRows(), QList<int>{2});
+        all.selectRows({0}, 0);
         QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
     };
     FActions << [&](QDialog &dialog) {
-        shownText = static_cast<TQEdtForm &>(dialog).EdtQText->text();
+        shownText = static_cast<QuestionDialog &>(dialog).questionEdit->text();
         SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
     };
-    FActions << [&](QDialog &dialog) { shownText += static_cast<TQEdtForm &>(dialog).EdtQText->text(); };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, (QStringList{"TAllQForm", "TQEdtForm", "TQEdtForm"}));
+    FActions << [&](QDialog &dialog) { shownText += static_cast<QuestionDialog &>(dialog).questionEdit->text(); };
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, (QStringList{"AllQuestionsDialog", "QuestionDialog", "QuestionDialog"}));
     QCOMPARE(shownText, TextOf(3) + TextOf(1));
     QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), QStringLiteral("Другой?")}));
 }
 
 // The keys of the table move, copy, delete and bring back; each change is in the file at once.
-void TestEdtMForm::allQuestionsMovesCopiesDeletes()
+void TestEditorWindow::allQuestionsMovesCopiesDeletes()
 {
     const int index = AddList(QStringLiteral("Список"), 2);
     AddPictured(index, 3);
@@ -1347,45 +1347,45 @@ void TestEdtMForm::allQuestionsMovesCopiesDeletes()
     const QByteArray before = Bytes(path);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
-        all.SelectRows({0, 1}, 1);
-        QVERIFY(!all.BtnUp->isEnabled() && all.BtnDown->isEnabled() && !all.BtnCopy->isEnabled());
-        PressIn(all, all.BtnDown, Qt::Key_Down, Qt::ControlModifier);
+        all.selectRows({0, 1}, 1);
+        QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && !all.copyButton->isEnabled());
+        PressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(3), TextOf(1), TextOf(2), TextOf(4)}));
-        QCOMPARE(all.SelectedRows(), (QList<int>{1, 2}));
-        QCOMPARE(all.CurrentRow(), 2);
-        PressIn(all, all.BtnUp, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(all.selectedRows(), (QList<int>{1, 2}));
+        QCOMPARE(all.currentRow(), 2);
+        PressIn(all, all.moveUpButton, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(Bytes(path), before);
 
-        all.SelectRows({2}, 2);
-        PressIn(all, all.BtnCopy, Qt::Key_D, Qt::ControlModifier);
+        all.selectRows({2}, 2);
+        PressIn(all, all.copyButton, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
-        QCOMPARE(all.SelectedRows(), QList<int>{3});
-        PressIn(all, all.BtnDelete, Qt::Key_Delete);
+        QCOMPARE(all.selectedRows(), QList<int>{3});
+        PressIn(all, all.deleteButton, Qt::Key_Delete);
         QCOMPARE(Bytes(path), before);
 
-        all.SelectRows({0, 2, 3}, 0);
-        PressIn(all, all.BtnDelete, Qt::Key_Delete);
+        all.selectRows({0, 2, 3}, 0);
+        PressIn(all, all.deleteButton, Qt::Key_Delete);
         QCOMPARE(TextsOf(*FStore, 0), QStringList{TextOf(2)});
-        QCOMPARE(all.GridQuestions->model()->rowCount(), 1);
-        QVERIFY(all.BtnUndo->isEnabled());
+        QCOMPARE(all.questionGrid->model()->rowCount(), 1);
+        QVERIFY(all.undoButton->isEnabled());
         for (int i = 0; i < 3; ++i)
-            PressIn(all, all.BtnUndo, Qt::Key_Z, Qt::ControlModifier);
+            PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Bytes(path), before);
-        QCOMPARE(all.GridQuestions->model()->rowCount(), 4);
-        QCOMPARE(all.SelectedRows(), QList<int>{3}); // the last one brought back
-        PressIn(all, all.BtnUndo, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
+        QCOMPARE(all.questionGrid->model()->rowCount(), 4);
+        QCOMPARE(all.selectedRows(), QList<int>{3}); // the last one brought back
+        PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
         QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
-        QVERIFY(!all.BtnUndo->isEnabled());
+        QVERIFY(!all.undoButton->isEnabled());
     };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     QVERIFY(FMessages->Texts().isEmpty());
     CheckCounters(*form, 5, 3);
 }
 
-void TestEdtMForm::allQuestionsQuickPresses_data()
+void TestEditorWindow::allQuestionsQuickPresses_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("step");
@@ -1397,7 +1397,7 @@ void TestEdtMForm::allQuestionsQuickPresses_data()
 
 // Ctrl+Down or Ctrl+Up pressed 29 times in a row, without a pause between the
 // presses: every press moves the question one place, until it reaches an end.
-void TestEdtMForm::allQuestionsQuickPresses()
+void TestEditorWindow::allQuestionsQuickPresses()
 {
     QFETCH(int, from);
     QFETCH(int, step);
@@ -1407,23 +1407,23 @@ void TestEdtMForm::allQuestionsQuickPresses()
     const int index = AddList(QStringLiteral("Длинный"), Count);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
+        AllQuestionsDialog &all = AllOf(dialog);
         Activate(&all);
-        all.SelectRows({from}, from);
+        all.selectRows({from}, from);
         for (int i = 0; i < Presses; ++i)
-            QTest::keyClick(all.GridQuestions, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
+            QTest::keyClick(all.questionGrid, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
         QTRY_COMPARE(TextsOf(*FStore, index).indexOf(TextOf(from + 1)), to);
-        QCOMPARE(all.SelectedRows(), QList<int>{to});
-        QCOMPARE(all.CurrentRow(), to);
+        QCOMPARE(all.selectedRows(), QList<int>{to});
+        QCOMPARE(all.currentRow(), to);
     };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     QCOMPARE(TextsOf(*FStore, index).size(), Count);
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
 // Pictures are read only for the rows shown, after the table has painted.
-void TestEdtMForm::allQuestionsReadsShownPictures()
+void TestEditorWindow::allQuestionsReadsShownPictures()
 {
     const int index = AddList(QStringLiteral("Картинки"), 0);
     constexpr int Count = 80;
@@ -1431,23 +1431,23 @@ void TestEdtMForm::allQuestionsReadsShownPictures()
         AddPictured(index, n);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        TAllQForm &all = AllOf(dialog);
-        QTableView *grid = all.GridQuestions;
-        QTRY_VERIFY(all.Model->HasThumbnail(0));
+        AllQuestionsDialog &all = AllOf(dialog);
+        QTableView *grid = all.questionGrid;
+        QTRY_VERIFY(all.questionModel->hasThumbnail(0));
         const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
         QVERIFY(shown > 3 && shown < Count / 2);
-        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
-        QVERIFY2(all.Model->PicturesRead() <= shown + 1, qPrintable(QString::number(all.Model->PicturesRead())));
-        QVERIFY(!all.Model->HasThumbnail(Count - 1));
+        QTRY_COMPARE(all.questionModel->thumbnailsWaiting(), 0);
+        QVERIFY2(all.questionModel->picturesRead() <= shown + 1, qPrintable(QString::number(all.questionModel->picturesRead())));
+        QVERIFY(!all.questionModel->hasThumbnail(Count - 1));
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-        QTRY_VERIFY(all.Model->HasThumbnail(Count - 1));
-        QTRY_COMPARE(all.Model->ThumbnailsWaiting(), 0);
-        QVERIFY(!all.Model->HasThumbnail(Count / 2));
-        SaveScreenshot(&all, QStringLiteral("AllQForm-pictures"));
+        QTRY_VERIFY(all.questionModel->hasThumbnail(Count - 1));
+        QTRY_COMPARE(all.questionModel->thumbnailsWaiting(), 0);
+        QVERIFY(!all.questionModel->hasThumbnail(Count / 2));
+        SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog-pictures"));
     };
-    QTest::mouseClick(form->BBtnAll, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TAllQForm"});
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
 }
 
-QTEST_MAIN(TestEdtMForm)
+QTEST_MAIN(TestEditorWindow)
 #include "tst_edtmfrm.moc"

@@ -2,9 +2,9 @@
 // printed to PDF as the print dialog does, and the results window on a journal
 // of the pupil program, with the modal windows driven through the modal seam.
 #include "WindowChecks.h"
-#include "editor/EdtMFrm.h"
+#include "editor/EditorWindow.h"
 #include "editor/Modal.h"
-#include "editor/ResultsFrm.h"
+#include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/JournalCsv.h"
@@ -56,12 +56,12 @@ private:
     QList<TAction> FActions;
     QStringList FDialogsShown;
     QString FChosenFile;
-    TModalHandler FOldModal;
-    TFileDialogHandler FOldFile;
+    ModalHandler FOldModal;
+    FileDialogHandler FOldFile;
 
     int AddList(const QString &name, int questions);
     QString ListFileName(int index) const { return QFileInfo(FStore->FileList().at(index).FileName).fileName(); }
-    std::unique_ptr<TEdtMForm> Open();
+    std::unique_ptr<EditorWindow> Open();
     QString WriteJournal(const QByteArray &bytes);
 };
 
@@ -129,19 +129,19 @@ void TestPrintResults::init()
     FActions.clear();
     FDialogsShown.clear();
     FChosenFile.clear();
-    FOldModal = SetModalHandler([this](QDialog &dialog) {
+    FOldModal = setModalHandler([this](QDialog &dialog) {
         FDialogsShown << QLatin1String(dialog.metaObject()->className());
         if (!FActions.isEmpty())
             FActions.takeFirst()(dialog);
     });
-    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &) { return FChosenFile; });
+    FOldFile = setFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
     QFile::remove(JournalFilePath());
 }
 
 void TestPrintResults::cleanup()
 {
-    SetModalHandler(FOldModal);
-    SetFileDialogHandler(FOldFile);
+    setModalHandler(FOldModal);
+    setFileDialogHandler(FOldFile);
     FMessages.reset();
     FStore.reset();
     FDir.reset();
@@ -166,10 +166,10 @@ int TestPrintResults::AddList(const QString &name, int questions)
     return index;
 }
 
-std::unique_ptr<TEdtMForm> TestPrintResults::Open()
+std::unique_ptr<EditorWindow> TestPrintResults::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<TEdtMForm>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore);
     form->show();
     return form;
 }
@@ -189,19 +189,19 @@ void TestPrintResults::toolStripButtons()
     AddList(QStringLiteral("Пустой"), 0);
     AddList(QStringLiteral("Сложение"), 2);
     const auto form = Open();
-    QCOMPARE(form->BBtnPrint->parentWidget(), form->PnlTools);
-    QCOMPARE(form->BBtnPrint->text(), QStringLiteral("Печать"));
-    QCOMPARE(form->BBtnPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QCOMPARE(form->BBtnResults->text(), QStringLiteral("Результаты"));
-    QVERIFY(form->BBtnPrint->x() < form->BBtnResults->x());
-    QVERIFY(!form->BBtnPrint->isEnabled()); // nothing to print in an empty list
-    QVERIFY(form->BBtnResults->isEnabled());
-    form->CBTKind->setCurrentIndex(1);
-    form->CBTKindChange();
-    QVERIFY(form->BBtnPrint->isEnabled());
-    QVERIFY(form->BBtnResults->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-print-results"));
-    const QStringList clipped = ClippedCaptions(form->PnlTools);
+    QCOMPARE(form->printButton->parentWidget(), form->toolStrip);
+    QCOMPARE(form->printButton->text(), QStringLiteral("Печать"));
+    QCOMPARE(form->printButton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(form->resultsButton->text(), QStringLiteral("Результаты"));
+    QVERIFY(form->printButton->x() < form->resultsButton->x());
+    QVERIFY(!form->printButton->isEnabled()); // nothing to print in an empty list
+    QVERIFY(form->resultsButton->isEnabled());
+    form->listCombo->setCurrentIndex(1);
+    form->showSelectedList();
+    QVERIFY(form->printButton->isEnabled());
+    QVERIFY(form->resultsButton->isEnabled());
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-print-results"));
+    const QStringList clipped = ClippedCaptions(form->toolStrip);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
@@ -225,7 +225,7 @@ void TestPrintResults::printPreviewAndPdf()
         widget->print();
     };
     const auto form = Open();
-    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"});
     QCOMPARE(previewPages, 2);
     const QStringList pages = PdfPages(pdf);
@@ -258,7 +258,7 @@ void TestPrintResults::printPageRange()
         preview.findChild<QPrintPreviewWidget *>()->print();
     };
     const auto form = Open();
-    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
     const QStringList pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains(QStringLiteral("Ответы")));
@@ -297,7 +297,7 @@ void TestPrintResults::printWithABrokenPicture()
         preview.printer()->setOutputFileName(pdf);
         preview.findChild<QPrintPreviewWidget *>()->print();
     };
-    QTest::mouseClick(form->BBtnPrint, Qt::LeftButton);
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts().size(), 1);
     QVERIFY2(FMessages->Texts().first().contains(path), qPrintable(FMessages->Texts().first()));
     const QStringList pages = PdfPages(pdf);
@@ -322,18 +322,18 @@ void TestPrintResults::resultsWithoutJournal()
     if (!journal.isEmpty())
         WriteJournal(journal);
     FActions << [&](QDialog &dialog) {
-        auto &results = static_cast<TResultsForm &>(dialog);
+        auto &results = static_cast<ResultsWindow &>(dialog);
         QCOMPARE(results.windowTitle(), QStringLiteral("Результаты"));
-        QCOMPARE(results.PnlPages->currentWidget(), results.LblMessage);
-        QVERIFY(results.LblMessage->isVisible());
-        QVERIFY(results.LblMessage->text().startsWith(QStringLiteral("Ещё ничего не сыграно")));
-        QCOMPARE(results.LblNote->text(), note);
-        QVERIFY(!results.BtnSave->isEnabled());
-        SaveScreenshot(&results, QStringLiteral("ResultsForm-empty"));
+        QCOMPARE(results.pageStack->currentWidget(), results.messageLabel);
+        QVERIFY(results.messageLabel->isVisible());
+        QVERIFY(results.messageLabel->text().startsWith(QStringLiteral("Ещё ничего не сыграно")));
+        QCOMPARE(results.noteLabel->text(), note);
+        QVERIFY(!results.saveButton->isEnabled());
+        SaveScreenshot(&results, QStringLiteral("ResultsWindow-empty"));
     };
     const auto form = Open(); // no list at all: the results are the journal's
-    QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TResultsForm"});
+    QTest::mouseClick(form->resultsButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
@@ -349,11 +349,11 @@ void TestPrintResults::resultsShowTheJournal()
                  + JournalLine(mine, "09:20:00", "Маша", 3, "да", 7, "завершено")
                  + JournalLine(mine, "09:20:00", "Маша", 1, "да", 8, "завершено") + "15.12.2026;09:30");
     FActions << [&](QDialog &dialog) {
-        auto &results = static_cast<TResultsForm &>(dialog);
-        QCOMPARE(results.PnlPages->currentWidget(), results.TabResults);
-        QVERIFY(results.BtnSave->isEnabled());
-        QCOMPARE(results.LblNote->text(), QStringLiteral("Непрочитанных строк журнала: 1."));
-        QTableWidget *tasks = results.GridTasks;
+        auto &results = static_cast<ResultsWindow &>(dialog);
+        QCOMPARE(results.pageStack->currentWidget(), results.resultTabs);
+        QVERIFY(results.saveButton->isEnabled());
+        QCOMPARE(results.noteLabel->text(), QStringLiteral("Непрочитанных строк журнала: 1."));
+        QTableWidget *tasks = results.taskGrid;
         QCOMPARE(tasks->rowCount(), 3);
         const auto row = [](QTableWidget *grid, int r) {
             QStringList cells;
@@ -364,24 +364,24 @@ void TestPrintResults::resultsShowTheJournal()
         QCOMPARE(row(tasks, 0), (QStringList{"15.12.2026", "09:20:00", "Маша", "Сложение", "2 из 3", "0:21", "завершено"}));
         QCOMPARE(row(tasks, 1), (QStringList{"15.12.2026", "09:10:00", "Петя", "Сложение", "1 из 2", "1:09", "поражение"}));
         QCOMPARE(row(tasks, 2)[2], QStringLiteral("Оля"));
-        SaveScreenshot(&results, QStringLiteral("ResultsForm-tasks"));
+        SaveScreenshot(&results, QStringLiteral("ResultsWindow-tasks"));
         // The questions of the editor's current list, the hardest first.
-        results.TabResults->setCurrentIndex(1);
-        QCOMPARE(results.CBList->currentData().toString(), mine);
-        QTableWidget *questions = results.GridQuestions;
+        results.resultTabs->setCurrentIndex(1);
+        QCOMPARE(results.listCombo->currentData().toString(), mine);
+        QTableWidget *questions = results.questionGrid;
         QCOMPARE(questions->rowCount(), 3);
         QCOMPARE(row(questions, 0), (QStringList{"2", TextOf(2), "1", "1", "100 %"}));
         QCOMPARE(row(questions, 1), (QStringList{"3", TextOf(3), "2", "1", "50 %"}));
         QCOMPARE(row(questions, 2), (QStringList{"1", TextOf(1), "2", "0", "0 %"}));
-        SaveScreenshot(&results, QStringLiteral("ResultsForm-questions"));
-        results.CBList->setCurrentIndex(results.CBList->findData(other));
+        SaveScreenshot(&results, QStringLiteral("ResultsWindow-questions"));
+        results.listCombo->setCurrentIndex(results.listCombo->findData(other));
         QCOMPARE(questions->rowCount(), 1);
     };
     const auto form = Open();
-    form->CBTKind->setCurrentIndex(1);
-    form->CBTKindChange();
-    QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"TResultsForm"});
+    form->listCombo->setCurrentIndex(1);
+    form->showSelectedList();
+    QTest::mouseClick(form->resultsButton, Qt::LeftButton);
+    QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
 }
 
 void TestPrintResults::resultsSave_data()
@@ -408,20 +408,20 @@ void TestPrintResults::resultsSave()
     QFile::remove(written);
     QByteArray expected, saved;
     FActions << [&](QDialog &dialog) {
-        auto &results = static_cast<TResultsForm &>(dialog);
-        results.TabResults->setCurrentIndex(tab);
-        expected = CsvTable(tab == 0 ? results.TasksTable() : results.QuestionsTable());
-        QTest::mouseClick(results.BtnSave, Qt::LeftButton);
+        auto &results = static_cast<ResultsWindow &>(dialog);
+        results.resultTabs->setCurrentIndex(tab);
+        expected = CsvTable(tab == 0 ? results.tasksTable() : results.questionsTable());
+        QTest::mouseClick(results.saveButton, Qt::LeftButton);
         QFile file(written);
         if (file.open(QIODevice::ReadOnly))
             saved = file.readAll();
         // Saving again over it asks first; "no" keeps the file.
         FMessages->Answers << false;
         QFile::resize(written, 3);
-        QTest::mouseClick(results.BtnSave, Qt::LeftButton);
+        QTest::mouseClick(results.saveButton, Qt::LeftButton);
     };
     const auto form = Open();
-    QTest::mouseClick(form->BBtnResults, Qt::LeftButton);
+    QTest::mouseClick(form->resultsButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts().size(), 1);
     QVERIFY(FMessages->Texts().first().contains(QStringLiteral("уже существует")));
     QCOMPARE(saved, expected);

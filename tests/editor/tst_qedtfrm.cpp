@@ -3,8 +3,8 @@
 #include "editor/FormUtils.h"
 #include "picture/GrUtils.h"
 #include "editor/Modal.h"
-#include "editor/PrevFrm.h"
-#include "editor/QEdtFrm.h"
+#include "editor/PreviewWindow.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
 #include "store/BmpImage.h"
@@ -25,7 +25,7 @@
 // The question dialog driven as the author uses it: the save-button rule, the
 // characters answers may not hold, the wrong-answer edits, the save checks, the
 // picture and its thumbnail, and the previews.
-class TestQEdtForm : public QObject
+class TestQuestionDialog : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void fullSizePreview();
 
 private:
-    std::unique_ptr<TQEdtForm> FForm;
+    std::unique_ptr<QuestionDialog> FForm;
     std::unique_ptr<TMessageRecorder> FMessages;
     QTemporaryDir FDir;
 
@@ -105,84 +105,84 @@ QImage SceneOf(const TVQuery &Q)
 class TModalScope
 {
 public:
-    explicit TModalScope(TModalHandler handler) : FOld(SetModalHandler(std::move(handler))) {}
-    ~TModalScope() { SetModalHandler(FOld); }
+    explicit TModalScope(ModalHandler handler) : FOld(setModalHandler(std::move(handler))) {}
+    ~TModalScope() { setModalHandler(FOld); }
 
 private:
-    TModalHandler FOld;
+    ModalHandler FOld;
 };
 
 class TFileScope
 {
 public:
     explicit TFileScope(const QString &path)
-        : FOld(SetFileDialogHandler([path](const TFileDialogRequest &) { return path; }))
+        : FOld(setFileDialogHandler([path](const FileDialogRequest &) { return path; }))
     {
     }
-    ~TFileScope() { SetFileDialogHandler(FOld); }
+    ~TFileScope() { setFileDialogHandler(FOld); }
 
 private:
-    TFileDialogHandler FOld;
+    FileDialogHandler FOld;
 };
 
 } // namespace
 
-void TestQEdtForm::initTestCase()
+void TestQuestionDialog::initTestCase()
 {
     LoadSceneBitmaps();
     QVERIFY(FDir.isValid());
 }
 
-void TestQEdtForm::init()
+void TestQuestionDialog::init()
 {
     FMessages = std::make_unique<TMessageRecorder>();
-    FForm = std::make_unique<TQEdtForm>();
-    FForm->SetDefaultPicture();
+    FForm = std::make_unique<QuestionDialog>();
+    FForm->setDefaultPicture();
     FForm->show();
 }
 
-void TestQEdtForm::cleanup()
+void TestQuestionDialog::cleanup()
 {
     FForm.reset();
     FMessages.reset();
 }
 
-void TestQEdtForm::Fill(const QString &text, const QString &correct, const QStringList &wrong)
+void TestQuestionDialog::Fill(const QString &text, const QString &correct, const QStringList &wrong)
 {
-    FForm->EdtQText->setText(text);
-    FForm->EdtAwr->setText(correct);
+    FForm->questionEdit->setText(text);
+    FForm->rightAnswerEdit->setText(correct);
     for (const QString &answer : wrong) {
-        QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
-        FForm->WrongAnswerEdits().last()->setText(answer);
+        QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
+        FForm->wrongAnswerEdits().last()->setText(answer);
     }
 }
 
-QLineEdit *TestQEdtForm::EditNamed(const QString &which) const
+QLineEdit *TestQuestionDialog::EditNamed(const QString &which) const
 {
     if (which == QLatin1String("question"))
-        return FForm->EdtQText;
+        return FForm->questionEdit;
     if (which == QLatin1String("correct"))
-        return FForm->EdtAwr;
-    return FForm->WrongAnswerEdits().value(0);
+        return FForm->rightAnswerEdit;
+    return FForm->wrongAnswerEdits().value(0);
 }
 
-void TestQEdtForm::newQuestionState()
+void TestQuestionDialog::newQuestionState()
 {
-    QVERIFY(FForm->EdtQText->text().isEmpty());
-    QVERIFY(FForm->EdtAwr->text().isEmpty());
-    QVERIFY(FForm->FDefPicture);
-    QCOMPARE(FForm->FPicture, BmpDefPicture);
-    QCOMPARE(FForm->WrongAnswerCount(), 0);
-    QVERIFY(!FForm->BtnOK->isEnabled());
-    QVERIFY(!FForm->BitBtnDec->isEnabled());
-    QVERIFY(!FForm->BtnDfBmp->isEnabled());
-    QVERIFY(FForm->BitBtnInc->isEnabled());
-    QVERIFY(FForm->BtnPrev->isEnabled());
-    QCOMPARE(FForm->EdtQText->maxLength(), 400);
-    QCOMPARE(FForm->EdtAwr->maxLength(), 130);
+    QVERIFY(FForm->questionEdit->text().isEmpty());
+    QVERIFY(FForm->rightAnswerEdit->text().isEmpty());
+    QVERIFY(FForm->m_usesDefaultPicture);
+    QCOMPARE(FForm->m_picture, BmpDefPicture);
+    QCOMPARE(FForm->wrongAnswerCount(), 0);
+    QVERIFY(!FForm->saveButton->isEnabled());
+    QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
+    QVERIFY(!FForm->clearPictureButton->isEnabled());
+    QVERIFY(FForm->addWrongAnswerButton->isEnabled());
+    QVERIFY(FForm->previewButton->isEnabled());
+    QCOMPARE(FForm->questionEdit->maxLength(), 400);
+    QCOMPARE(FForm->rightAnswerEdit->maxLength(), 130);
 }
 
-void TestQEdtForm::saveButtonRule_data()
+void TestQuestionDialog::saveButtonRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("correct");
@@ -196,21 +196,21 @@ void TestQEdtForm::saveButtonRule_data()
     QTest::addRow("correct answer empty") << "2+2?" << "" << QStringList{"5"} << false;
 }
 
-void TestQEdtForm::saveButtonRule()
+void TestQuestionDialog::saveButtonRule()
 {
     QFETCH(QString, text);
     QFETCH(QString, correct);
     QFETCH(QStringList, wrong);
     QFETCH(bool, enabled);
     Fill(text, correct, wrong);
-    QCOMPARE(FForm->BtnOK->isEnabled(), enabled);
+    QCOMPARE(FForm->saveButton->isEnabled(), enabled);
     if (enabled) { // emptying any edit disables it again
-        FForm->WrongAnswerEdits().last()->clear();
-        QVERIFY(!FForm->BtnOK->isEnabled());
+        FForm->wrongAnswerEdits().last()->clear();
+        QVERIFY(!FForm->saveButton->isEnabled());
     }
 }
 
-void TestQEdtForm::forbiddenCharacters_data()
+void TestQuestionDialog::forbiddenCharacters_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
@@ -229,13 +229,13 @@ void TestQEdtForm::forbiddenCharacters_data()
     QTest::addRow("look-alike beside a character without one") << "question" << "5 − 🐱" << "5 - " << 1;
 }
 
-void TestQEdtForm::forbiddenCharacters()
+void TestQuestionDialog::forbiddenCharacters()
 {
     QFETCH(QString, edit);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(int, warnings);
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     QLineEdit *target = EditNamed(edit);
     target->setFocus();
     TypeText(target, typed);
@@ -245,7 +245,7 @@ void TestQEdtForm::forbiddenCharacters()
         QCOMPARE(message.Kind, TMessageRecorder::TMessage::Warning);
 }
 
-void TestQEdtForm::wrongAnswerLayout_data()
+void TestQuestionDialog::wrongAnswerLayout_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("width");
@@ -255,71 +255,71 @@ void TestQEdtForm::wrongAnswerLayout_data()
     QTest::addRow("four edits") << 4 << 146;
 }
 
-void TestQEdtForm::wrongAnswerLayout()
+void TestQuestionDialog::wrongAnswerLayout()
 {
     QFETCH(int, count);
     QFETCH(int, width);
     for (int i = 0; i < count; ++i)
-        QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
-    const QList<QLineEdit *> edits = FForm->WrongAnswerEdits();
+        QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
+    const QList<QLineEdit *> edits = FForm->wrongAnswerEdits();
     QCOMPARE(edits.size(), count);
     for (int k = 0; k < count; ++k) {
-        QCOMPARE(edits[k]->parentWidget(), FForm->GBWrongAwr);
+        QCOMPARE(edits[k]->parentWidget(), FForm->wrongAnswersBox);
         QCOMPARE(edits[k]->geometry(), QRect(8 + k * (width + 8), (73 - 21) / 2, width, 21));
         QVERIFY(edits[k]->isVisible());
         QCOMPARE(edits[k]->maxLength(), 130);
     }
     QCOMPARE(FForm->focusWidget(), edits.last()); // "Добавить" puts the cursor into the new edit
-    QCOMPARE(FForm->BitBtnInc->isEnabled(), count < 4);
-    QVERIFY(FForm->BitBtnDec->isEnabled());
+    QCOMPARE(FForm->addWrongAnswerButton->isEnabled(), count < 4);
+    QVERIFY(FForm->removeWrongAnswerButton->isEnabled());
 }
 
 // The author clicks "Добавить" and types on: the text lands in the new wrong
 // answer, not in the field the cursor was in before. Filling the dialog with a
 // stored question's answers moves no cursor.
-void TestQEdtForm::typingAfterAddGoesIntoTheNewAnswer()
+void TestQuestionDialog::typingAfterAddGoesIntoTheNewAnswer()
 {
     FForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-    FForm->EdtAwr->setFocus();
+    FForm->rightAnswerEdit->setFocus();
     TypeText(QApplication::focusWidget(), QStringLiteral("12"));
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     TypeText(QApplication::focusWidget(), QStringLiteral("11"));
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     TypeText(QApplication::focusWidget(), QStringLiteral("13"));
-    QCOMPARE(FForm->GetAnswers(), (QStringList{"12", "11", "13"}));
+    QCOMPARE(FForm->answers(), (QStringList{"12", "11", "13"}));
 
-    FForm->EdtQText->setFocus();
-    FForm->SetWrongAnswers({"12", "1", "2"});
-    QCOMPARE(QApplication::focusWidget(), FForm->EdtQText);
+    FForm->questionEdit->setFocus();
+    FForm->setWrongAnswers({"12", "1", "2"});
+    QCOMPARE(QApplication::focusWidget(), FForm->questionEdit);
 }
 
-void TestQEdtForm::wrongAnswersAtMostFour()
+void TestQuestionDialog::wrongAnswersAtMostFour()
 {
     for (int i = 0; i < 4; ++i)
-        FForm->BitBtnIncClick();
-    FForm->AddWrongAnswer(QStringLiteral("пятый"));
-    QCOMPARE(FForm->WrongAnswerCount(), 4);
+        FForm->addEmptyWrongAnswer();
+    FForm->addWrongAnswer(QStringLiteral("пятый"));
+    QCOMPARE(FForm->wrongAnswerCount(), 4);
 
     // A stored question with six wrong answers opens with its first four.
-    FForm->SetWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
-    QCOMPARE(FForm->GetAnswers(), (QStringList{"", "1", "2", "3", "4"}));
+    FForm->setWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
+    QCOMPARE(FForm->answers(), (QStringList{"", "1", "2", "3", "4"}));
 }
 
-void TestQEdtForm::removeTakesTheLast()
+void TestQuestionDialog::removeTakesTheLast()
 {
-    FForm->SetWrongAnswers({"", "первый", "второй", "третий"});
-    FForm->WrongAnswerEdits().first()->setFocus();
-    QTest::mouseClick(FForm->BitBtnDec, Qt::LeftButton);
-    QCOMPARE(FForm->GetAnswers(), (QStringList{"", "первый", "второй"}));
-    QCOMPARE(FForm->WrongAnswerEdits()[1]->geometry().width(), 300);
-    FForm->BitBtnDecClick();
-    FForm->BitBtnDecClick();
-    QCOMPARE(FForm->WrongAnswerCount(), 0);
-    QVERIFY(!FForm->BitBtnDec->isEnabled());
+    FForm->setWrongAnswers({"", "первый", "второй", "третий"});
+    FForm->wrongAnswerEdits().first()->setFocus();
+    QTest::mouseClick(FForm->removeWrongAnswerButton, Qt::LeftButton);
+    QCOMPARE(FForm->answers(), (QStringList{"", "первый", "второй"}));
+    QCOMPARE(FForm->wrongAnswerEdits()[1]->geometry().width(), 300);
+    FForm->removeLastWrongAnswer();
+    FForm->removeLastWrongAnswer();
+    QCOMPARE(FForm->wrongAnswerCount(), 0);
+    QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
 }
 
-void TestQEdtForm::saveChecks_data()
+void TestQuestionDialog::saveChecks_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("answers");
@@ -344,14 +344,14 @@ void TestQEdtForm::saveChecks_data()
     QTest::addRow("equal answers checked first") << longText << QStringList{"да", "да"} << EqualAnswers;
 }
 
-void TestQEdtForm::saveChecks()
+void TestQuestionDialog::saveChecks()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, answers);
     QFETCH(QString, message);
     Fill(text, answers.first(), answers.mid(1));
-    QVERIFY(FForm->BtnOK->isEnabled());
-    QTest::mouseClick(FForm->BtnOK, Qt::LeftButton);
+    QVERIFY(FForm->saveButton->isEnabled());
+    QTest::mouseClick(FForm->saveButton, Qt::LeftButton);
     if (message.isEmpty()) {
         QVERIFY(FMessages->Texts().isEmpty());
         QVERIFY(!FForm->isVisible());
@@ -363,11 +363,11 @@ void TestQEdtForm::saveChecks()
     }
 }
 
-void TestQEdtForm::cancelChecksNothing()
+void TestQuestionDialog::cancelChecksNothing()
 {
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
     FMessages->Choices << TMsgChoice::No;
-    QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
+    QTest::mouseClick(FForm->cancelButton, Qt::LeftButton);
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), int(QDialog::Rejected));
     QCOMPARE(FMessages->Texts(), QStringList{SaveChanges}); // the question only, no check
@@ -378,7 +378,7 @@ enum class TFill { Nothing, Sound, EqualAnswers, NoWrongAnswerText };
 enum class TClose { Escape, CancelButton, CloseBox };
 } // namespace
 
-void TestQEdtForm::closeWithChanges_data()
+void TestQuestionDialog::closeWithChanges_data()
 {
     QTest::addColumn<int>("fill");
     QTest::addColumn<int>("close");
@@ -413,7 +413,7 @@ void TestQEdtForm::closeWithChanges_data()
                                                          << yes << stays << QStringList{SaveChanges, CannotSaveYet};
 }
 
-void TestQEdtForm::closeWithChanges()
+void TestQuestionDialog::closeWithChanges()
 {
     QFETCH(int, fill);
     QFETCH(int, close);
@@ -439,7 +439,7 @@ void TestQEdtForm::closeWithChanges()
         QTest::keyClick(FForm.get(), Qt::Key_Escape);
         break;
     case TClose::CancelButton:
-        QTest::mouseClick(FForm->BtnCancel, Qt::LeftButton);
+        QTest::mouseClick(FForm->cancelButton, Qt::LeftButton);
         break;
     case TClose::CloseBox:
         FForm->close();
@@ -453,50 +453,50 @@ void TestQEdtForm::closeWithChanges()
         QCOMPARE(FForm->result(), result);
 }
 
-void TestQEdtForm::liveNoFitLine()
+void TestQuestionDialog::liveNoFitLine()
 {
     const QString longWord(120, QLatin1Char('x')); // wider than the board
     Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("нет")});
-    QVERIFY(!FForm->LblNoFit->isVisible());
-    FForm->EdtQText->setText(longWord);
-    QVERIFY(FForm->LblNoFit->isVisible());
-    QCOMPARE(FForm->LblNoFit->text(), TextTooLong);
-    QCOMPARE(FForm->LblNoFit->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(!FForm->noFitLabel->isVisible());
+    FForm->questionEdit->setText(longWord);
+    QVERIFY(FForm->noFitLabel->isVisible());
+    QCOMPARE(FForm->noFitLabel->text(), TextTooLong);
+    QCOMPARE(FForm->noFitLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
     // Between the preview and the question's group, whole.
-    QVERIFY(FForm->LblNoFit->geometry().top() >= FForm->PnlImg->geometry().bottom());
-    QVERIFY(FForm->LblNoFit->geometry().bottom() < FForm->GBText->geometry().top());
+    QVERIFY(FForm->noFitLabel->geometry().top() >= FForm->scenePanel->geometry().bottom());
+    QVERIFY(FForm->noFitLabel->geometry().bottom() < FForm->questionGroup->geometry().top());
     QCOMPARE(ClippedCaptions(FForm.get()), QStringList());
-    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-text-does-not-fit"));
-    QTest::mouseClick(FForm->BtnOK, Qt::LeftButton); // saving still refuses
+    SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-text-does-not-fit"));
+    QTest::mouseClick(FForm->saveButton, Qt::LeftButton); // saving still refuses
     QCOMPARE(FMessages->Texts(), QStringList{TextTooLong});
     QVERIFY(FForm->isVisible());
-    FForm->EdtQText->setText(QStringLiteral("Кто?"));
-    QVERIFY(!FForm->LblNoFit->isVisible());
+    FForm->questionEdit->setText(QStringLiteral("Кто?"));
+    QVERIFY(!FForm->noFitLabel->isVisible());
     // An answer too long for its card counts too.
-    FForm->EdtAwr->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
-    FForm->WrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
+    FForm->rightAnswerEdit->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
+    FForm->wrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
     for (int i = 0; i < 3; ++i)
-        FForm->AddWrongAnswer(QStringLiteral("ответ %1").arg(i));
-    QVERIFY(FForm->LblNoFit->isVisible());
+        FForm->addWrongAnswer(QStringLiteral("ответ %1").arg(i));
+    QVERIFY(FForm->noFitLabel->isVisible());
 }
 
-void TestQEdtForm::enterSaves_data()
+void TestQuestionDialog::enterSaves_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("filled");
-    QTest::addRow("question text") << "EdtQText" << true;
-    QTest::addRow("correct answer") << "EdtAwr" << true;
+    QTest::addRow("question text") << "questionEdit" << true;
+    QTest::addRow("correct answer") << "rightAnswerEdit" << true;
     QTest::addRow("wrong answer") << "wrong" << true;
-    QTest::addRow("picture button after a choice") << "BtnIBrowse" << true;
-    QTest::addRow("clear button") << "BtnDfBmp" << true;
-    QTest::addRow("add button") << "BitBtnInc" << true;
-    QTest::addRow("remove button") << "BitBtnDec" << true;
-    QTest::addRow("preview button") << "BtnPrev" << true;
-    QTest::addRow("cancel button") << "BtnCancel" << true;
-    QTest::addRow("picture button, save disabled") << "BtnIBrowse" << false;
+    QTest::addRow("picture button after a choice") << "choosePictureButton" << true;
+    QTest::addRow("clear button") << "clearPictureButton" << true;
+    QTest::addRow("add button") << "addWrongAnswerButton" << true;
+    QTest::addRow("remove button") << "removeWrongAnswerButton" << true;
+    QTest::addRow("preview button") << "previewButton" << true;
+    QTest::addRow("cancel button") << "cancelButton" << true;
+    QTest::addRow("picture button, save disabled") << "choosePictureButton" << false;
 }
 
-void TestQEdtForm::enterSaves()
+void TestQuestionDialog::enterSaves()
 {
     QFETCH(QString, focus);
     QFETCH(bool, filled);
@@ -506,31 +506,31 @@ void TestQEdtForm::enterSaves()
     picture.fill(Qt::red);
     WriteFile(path, EncodeBmp(picture));
     int fileDialogs = 0;
-    const TFileDialogHandler oldFile = SetFileDialogHandler([&](const TFileDialogRequest &) {
+    const FileDialogHandler oldFile = setFileDialogHandler([&](const FileDialogRequest &) {
         ++fileDialogs;
         return path;
     });
-    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     QCOMPARE(fileDialogs, 1);
     int modals = 0;
     TModalScope modal([&](QDialog &) { ++modals; });
 
-    QWidget *target = focus == QLatin1String("wrong") ? FForm->WrongAnswerEdits().value(0)
+    QWidget *target = focus == QLatin1String("wrong") ? FForm->wrongAnswerEdits().value(0)
                                                       : FForm->findChild<QWidget *>(focus);
     QVERIFY(target);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
-    SetFileDialogHandler(oldFile);
+    setFileDialogHandler(oldFile);
     // Enter saves, whatever has the focus; no other button takes it.
     QCOMPARE(fileDialogs, 1);
     QCOMPARE(modals, 0);
     QCOMPARE(FForm->isVisible(), !filled);
     QCOMPARE(FForm->result(), filled ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(FForm->WrongAnswerCount(), 1);
-    QVERIFY(!FForm->FDefPicture);
+    QCOMPARE(FForm->wrongAnswerCount(), 1);
+    QVERIFY(!FForm->m_usesDefaultPicture);
 }
 
-void TestQEdtForm::pastedLineBreaks_data()
+void TestQuestionDialog::pastedLineBreaks_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("before");
@@ -551,7 +551,7 @@ void TestQEdtForm::pastedLineBreaks_data()
         << "wrong" << "" << 0 << "7 − 2\r\n= 5" << "7 - 2 = 5" << 9;
 }
 
-void TestQEdtForm::pastedLineBreaks()
+void TestQuestionDialog::pastedLineBreaks()
 {
     QFETCH(QString, edit);
     QFETCH(QString, before);
@@ -559,7 +559,7 @@ void TestQEdtForm::pastedLineBreaks()
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QFETCH(int, cursorAfter);
-    QTest::mouseClick(FForm->BitBtnInc, Qt::LeftButton);
+    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
     QLineEdit *target = EditNamed(edit);
     target->setText(before);
     target->setFocus();
@@ -571,7 +571,7 @@ void TestQEdtForm::pastedLineBreaks()
     QVERIFY(FMessages->Texts().isEmpty());
 }
 
-void TestQEdtForm::pictureChoice_data()
+void TestQuestionDialog::pictureChoice_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
@@ -595,34 +595,34 @@ void TestQEdtForm::pictureChoice_data()
     QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000) << CannotOpen;
 }
 
-void TestQEdtForm::pictureChoice()
+void TestQuestionDialog::pictureChoice()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(QString, message);
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
-    const QImage thumbBefore = FForm->Img->Picture;
+    const QImage thumbBefore = FForm->thumbnailView->m_picture;
     TFileScope chosen(path);
-    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     if (message.isEmpty()) {
         QVERIFY(FMessages->Texts().isEmpty());
-        QVERIFY(!FForm->FDefPicture);
-        QVERIFY(FForm->BtnDfBmp->isEnabled());
-        QCOMPARE(FForm->FPicture.size(), QSize(399, 300));
-        const QColor centre = FForm->Img->Picture.pixelColor(100, 125);
+        QVERIFY(!FForm->m_usesDefaultPicture);
+        QVERIFY(FForm->clearPictureButton->isEnabled());
+        QCOMPARE(FForm->m_picture.size(), QSize(399, 300));
+        const QColor centre = FForm->thumbnailView->m_picture.pixelColor(100, 125);
         QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
     } else {
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
-        QVERIFY(FForm->FDefPicture);
-        QVERIFY(!FForm->BtnDfBmp->isEnabled());
-        QCOMPARE(FForm->FPicture, BmpDefPicture);
-        QCOMPARE(FForm->Img->Picture, thumbBefore);
+        QVERIFY(FForm->m_usesDefaultPicture);
+        QVERIFY(!FForm->clearPictureButton->isEnabled());
+        QCOMPARE(FForm->m_picture, BmpDefPicture);
+        QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
     }
 }
 
-void TestQEdtForm::pictureWarnings_data()
+void TestQuestionDialog::pictureWarnings_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
@@ -645,7 +645,7 @@ void TestQEdtForm::pictureWarnings_data()
 
 // A picture that would hardly show, or an animation, is taken only when the
 // author says so; otherwise the picture stays as it was.
-void TestQEdtForm::pictureWarnings()
+void TestQuestionDialog::pictureWarnings()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
@@ -654,25 +654,25 @@ void TestQEdtForm::pictureWarnings()
     QFETCH(QString, message);
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
-    const QImage thumbBefore = FForm->Img->Picture;
+    const QImage thumbBefore = FForm->thumbnailView->m_picture;
     FMessages->Answers << keep;
     TFileScope chosen(path);
-    QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList{message});
     QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
-    QCOMPARE(FForm->FDefPicture, !keep);
-    QCOMPARE(FForm->BtnDfBmp->isEnabled(), keep);
+    QCOMPARE(FForm->m_usesDefaultPicture, !keep);
+    QCOMPARE(FForm->clearPictureButton->isEnabled(), keep);
     if (keep) {
-        QCOMPARE(FForm->FPicture.size(), size);
-        QVERIFY(FForm->Img->Picture != thumbBefore);
-        SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-kept-") + QFileInfo(name).baseName());
+        QCOMPARE(FForm->m_picture.size(), size);
+        QVERIFY(FForm->thumbnailView->m_picture != thumbBefore);
+        SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-kept-") + QFileInfo(name).baseName());
     } else {
-        QCOMPARE(FForm->FPicture, BmpDefPicture);
-        QCOMPARE(FForm->Img->Picture, thumbBefore);
+        QCOMPARE(FForm->m_picture, BmpDefPicture);
+        QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
     }
 }
 
-void TestQEdtForm::thumbnailAfterClear()
+void TestQuestionDialog::thumbnailAfterClear()
 {
     QImage blue(300, 200, QImage::Format_RGB888);
     blue.fill(qRgb(20, 20, 220));
@@ -680,16 +680,16 @@ void TestQEdtForm::thumbnailAfterClear()
     WriteFile(path, EncodeBmp(blue));
     {
         TFileScope chosen(path);
-        QTest::mouseClick(FForm->BtnIBrowse, Qt::LeftButton);
+        QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
     }
-    QCOMPARE(FForm->Img->Picture.pixel(100, 125), qRgb(20, 20, 220));
-    SaveScreenshot(FForm.get(), QStringLiteral("QEdtForm-picture"));
+    QCOMPARE(FForm->thumbnailView->m_picture.pixel(100, 125), qRgb(20, 20, 220));
+    SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-picture"));
 
-    QTest::mouseClick(FForm->BtnDfBmp, Qt::LeftButton);
-    QVERIFY(FForm->FDefPicture);
-    QVERIFY(!FForm->BtnDfBmp->isEnabled());
-    QCOMPARE(FForm->FPicture, BmpDefPicture);
-    const QImage &thumb = FForm->Img->Picture;
+    QTest::mouseClick(FForm->clearPictureButton, Qt::LeftButton);
+    QVERIFY(FForm->m_usesDefaultPicture);
+    QVERIFY(!FForm->clearPictureButton->isEnabled());
+    QCOMPARE(FForm->m_picture, BmpDefPicture);
+    const QImage &thumb = FForm->thumbnailView->m_picture;
     QCOMPARE(thumb.size(), QSize(200, 250));
     int drawn = 0;
     for (int y = 0; y < thumb.height(); ++y)
@@ -703,54 +703,54 @@ void TestQEdtForm::thumbnailAfterClear()
     QCOMPARE(thumb.pixel(0, 0), qRgb(255, 255, 255));
 }
 
-void TestQEdtForm::previewOnlyWhenShown()
+void TestQuestionDialog::previewOnlyWhenShown()
 {
-    TQEdtForm form;
-    form.SetDefaultPicture();
-    form.EdtQText->setText(QStringLiteral("Сколько лап у кошки?"));
-    form.EdtAwr->setText(QStringLiteral("четыре"));
-    form.SetWrongAnswers({QString(), QStringLiteral("три")});
-    QVERIFY(form.ImgMain->isHidden());
-    QVERIFY(form.ImgMain->Picture.isNull()); // filling composes nothing
+    QuestionDialog form;
+    form.setDefaultPicture();
+    form.questionEdit->setText(QStringLiteral("Сколько лап у кошки?"));
+    form.rightAnswerEdit->setText(QStringLiteral("четыре"));
+    form.setWrongAnswers({QString(), QStringLiteral("три")});
+    QVERIFY(form.sceneView->isHidden());
+    QVERIFY(form.sceneView->m_picture.isNull()); // filling composes nothing
 
     form.show();
-    QVERIFY(form.ImgMain->isVisible());
+    QVERIFY(form.sceneView->isVisible());
     TVQuery Q;
-    form.MakeQuestion(Q);
+    form.makeQuestion(Q);
     QImage expected(484, 300, QImage::Format_RGB888);
     StretchBitmap(SceneOf(Q), expected);
-    QCOMPARE(form.ImgMain->Picture, expected);
+    QCOMPARE(form.sceneView->m_picture, expected);
 
     // The correct answer stands first: swapping the answers changes the picture.
     std::swap(Q.Answers[0], Q.Answers[1]);
     StretchBitmap(SceneOf(Q), expected);
-    QVERIFY(form.ImgMain->Picture != expected);
+    QVERIFY(form.sceneView->m_picture != expected);
 
-    const QImage before = form.ImgMain->Picture;
-    TypeText(form.EdtQText, QStringLiteral("!"));
-    QVERIFY(form.ImgMain->Picture != before); // every keystroke composes the scene again
+    const QImage before = form.sceneView->m_picture;
+    TypeText(form.questionEdit, QStringLiteral("!"));
+    QVERIFY(form.sceneView->m_picture != before); // every keystroke composes the scene again
 }
 
-void TestQEdtForm::fullSizePreview()
+void TestQuestionDialog::fullSizePreview()
 {
     Fill(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
     TVQuery Q;
-    FForm->MakeQuestion(Q);
+    FForm->makeQuestion(Q);
     QImage shown;
     {
         TModalScope modal([&shown](QDialog &dialog) {
-            if (auto *preview = qobject_cast<TPrevForm *>(&dialog)) {
-                shown = preview->ImgMain->Picture;
-                SaveScreenshot(preview, QStringLiteral("PrevForm-question"));
+            if (auto *preview = qobject_cast<PreviewWindow *>(&dialog)) {
+                shown = preview->sceneView->m_picture;
+                SaveScreenshot(preview, QStringLiteral("PreviewWindow-question"));
                 QTest::keyClick(preview, Qt::Key_Escape);
             }
         });
-        QTest::mouseClick(FForm->BtnPrev, Qt::LeftButton);
+        QTest::mouseClick(FForm->previewButton, Qt::LeftButton);
     }
     QCOMPARE(shown.size(), QSize(776, 488));
     QCOMPARE(shown, SceneOf(Q));
     QVERIFY(FForm->isVisible());
 }
 
-QTEST_MAIN(TestQEdtForm)
+QTEST_MAIN(TestQuestionDialog)
 #include "tst_qedtfrm.moc"

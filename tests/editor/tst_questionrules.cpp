@@ -1,7 +1,7 @@
 // The question rules, one table for every place a question is written: the rules
 // themselves, the editor's question dialog and vqetool build give each row the same
 // verdict. Then every problem of a question at once, each with its message.
-#include "editor/QEdtFrm.h"
+#include "editor/QuestionDialog.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "scene/VlmUtils.h"
@@ -47,24 +47,24 @@ TWritten ByTheRules(const TWritten &written)
 TWritten ByTheDialog(const TWritten &written)
 {
     TMessageRecorder messages;
-    TQEdtForm form;
-    form.SetDefaultPicture();
+    QuestionDialog form;
+    form.setDefaultPicture();
     form.show();
-    form.EdtQText->setText(written.first());
-    form.EdtAwr->setText(written.value(1));
+    form.questionEdit->setText(written.first());
+    form.rightAnswerEdit->setText(written.value(1));
     for (const QString &answer : written.mid(2)) {
-        if (!form.BitBtnInc->isEnabled())
+        if (!form.addWrongAnswerButton->isEnabled())
             return {}; // no room for it
-        QTest::mouseClick(form.BitBtnInc, Qt::LeftButton);
-        form.WrongAnswerEdits().last()->setText(answer);
+        QTest::mouseClick(form.addWrongAnswerButton, Qt::LeftButton);
+        form.wrongAnswerEdits().last()->setText(answer);
     }
-    if (!form.BtnOK->isEnabled())
+    if (!form.saveButton->isEnabled())
         return {};
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
     if (form.isVisible() || form.result() != QDialog::Accepted)
         return {};
     TVQuery stored; // as the main window stores it
-    form.MakeQuestion(stored);
+    form.makeQuestion(stored);
     const TWritten held = TWritten{stored.Text} + stored.Answers;
     return held == WithStandIns(written) ? held : TWritten();
 }

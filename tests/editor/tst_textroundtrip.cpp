@@ -2,9 +2,9 @@
 // its pictures, and a list built from a source into the data folder, its messages
 // shown in a window whose text can be selected and copied.
 #include "WindowChecks.h"
-#include "editor/EdtMFrm.h"
+#include "editor/EditorWindow.h"
 #include "editor/Modal.h"
-#include "editor/TxtRptFrm.h"
+#include "editor/TextReportDialog.h"
 #include "listsource/ListSource.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
@@ -86,13 +86,13 @@ private:
     std::unique_ptr<TListStore> FStore;
     std::unique_ptr<TMessageRecorder> FMessages;
     QList<TShownReport> FReports;                   // the report windows shown, in order
-    QList<TFileDialogRequest::TKind> FDialogKinds;  // the file dialogs asked for
+    QList<FileDialogRequest::Mode> FDialogKinds;  // the file dialogs asked for
     QStringList FDialogTitles;                      // and their captions
     QString FChosen;                                // what the file dialogs give
-    TModalHandler FOldModal;
-    TFileDialogHandler FOldFile;
+    ModalHandler FOldModal;
+    FileDialogHandler FOldFile;
 
-    std::unique_ptr<TEdtMForm> Open();
+    std::unique_ptr<EditorWindow> Open();
 };
 
 void TestTextRoundTrip::initTestCase()
@@ -110,41 +110,41 @@ void TestTextRoundTrip::init()
     FDialogKinds.clear();
     FDialogTitles.clear();
     FChosen.clear();
-    FOldModal = SetModalHandler([this](QDialog &dialog) {
-        auto *form = qobject_cast<TTextReportForm *>(&dialog);
+    FOldModal = setModalHandler([this](QDialog &dialog) {
+        auto *form = qobject_cast<TextReportDialog *>(&dialog);
         QVERIFY(form);
-        SaveScreenshot(form, QStringLiteral("TextReportForm-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
-        TShownReport shown{form->windowTitle(), form->LblSummary->text(), form->MemoReport->toPlainText(),
-                           form->MemoReport->isReadOnly(),
-                           form->MemoReport->textInteractionFlags().testFlags(Qt::TextSelectableByMouse
+        SaveScreenshot(form, QStringLiteral("TextReportDialog-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
+        TShownReport shown{form->windowTitle(), form->summaryLabel->text(), form->reportView->toPlainText(),
+                           form->reportView->isReadOnly(),
+                           form->reportView->textInteractionFlags().testFlags(Qt::TextSelectableByMouse
                                                                              | Qt::TextSelectableByKeyboard),
                            QString()};
         QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(form->BtnCopy, Qt::LeftButton);
+        QTest::mouseClick(form->copyButton, Qt::LeftButton);
         shown.Copied = QGuiApplication::clipboard()->text();
         FReports << shown;
-        QTest::mouseClick(form->BtnOK, Qt::LeftButton);
+        QTest::mouseClick(form->closeButton, Qt::LeftButton);
     });
-    FOldFile = SetFileDialogHandler([this](const TFileDialogRequest &request) {
-        FDialogKinds << request.Kind;
-        FDialogTitles << request.Title;
+    FOldFile = setFileDialogHandler([this](const FileDialogRequest &request) {
+        FDialogKinds << request.mode;
+        FDialogTitles << request.title;
         return FChosen;
     });
 }
 
 void TestTextRoundTrip::cleanup()
 {
-    SetModalHandler(FOldModal);
-    SetFileDialogHandler(FOldFile);
+    setModalHandler(FOldModal);
+    setFileDialogHandler(FOldFile);
     FMessages.reset();
     FStore.reset();
     FDir.reset();
 }
 
-std::unique_ptr<TEdtMForm> TestTextRoundTrip::Open()
+std::unique_ptr<EditorWindow> TestTextRoundTrip::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<TEdtMForm>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore);
     form->show();
     return form;
 }
@@ -152,35 +152,35 @@ std::unique_ptr<TEdtMForm> TestTextRoundTrip::Open()
 void TestTextRoundTrip::textButton()
 {
     auto empty = Open();
-    QCOMPARE(empty->BBtnText->text(), QStringLiteral("Текст"));
-    QCOMPARE(empty->BBtnText->parentWidget(), empty->PnlTools);
-    QVERIFY(empty->BBtnText->isEnabled());
-    QCOMPARE(empty->BBtnText->menu(), empty->MnuText);
-    QCOMPARE(empty->MniTextExport->text(), QStringLiteral("Экспорт в текст…"));
-    QCOMPARE(empty->MniTextImport->text(), QStringLiteral("Импорт из текста…"));
-    QVERIFY(!empty->MniTextExport->isEnabled()); // no list to write out
-    QVERIFY(empty->MniTextImport->isEnabled());
+    QCOMPARE(empty->textButton->text(), QStringLiteral("Текст"));
+    QCOMPARE(empty->textButton->parentWidget(), empty->toolStrip);
+    QVERIFY(empty->textButton->isEnabled());
+    QCOMPARE(empty->textButton->menu(), empty->textMenu);
+    QCOMPARE(empty->exportTextAction->text(), QStringLiteral("Экспорт в текст…"));
+    QCOMPARE(empty->importTextAction->text(), QStringLiteral("Импорт из текста…"));
+    QVERIFY(!empty->exportTextAction->isEnabled()); // no list to write out
+    QVERIFY(empty->importTextAction->isEnabled());
     QVERIFY2(ClippedCaptions(empty.get()).isEmpty(), qPrintable(ClippedCaptions(empty.get()).join(u'\n')));
     empty.reset(); // one editor at a time
 
     FStore->CreateList({QStringLiteral("Список"), QString()});
     const auto form = Open();
-    QVERIFY(form->MniTextExport->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EdtMForm-text"));
-    form->MnuText->popup(form->BBtnText->mapToGlobal(QPoint(0, 0)));
-    SaveScreenshot(form->MnuText, QStringLiteral("EdtMForm-text-menu"));
-    form->MnuText->hide();
+    QVERIFY(form->exportTextAction->isEnabled());
+    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-text"));
+    form->textMenu->popup(form->textButton->mapToGlobal(QPoint(0, 0)));
+    SaveScreenshot(form->textMenu, QStringLiteral("EditorWindow-text-menu"));
+    form->textMenu->hide();
 }
 
 // Export asks for a folder, import for a source file.
 void TestTextRoundTrip::textDialogs()
 {
     const auto form = Open();
-    const std::unique_ptr<QFileDialog> folder = MakeFileDialog(form.get(), form->TxtFDlg);
+    const std::unique_ptr<QFileDialog> folder = makeFileDialog(form.get(), form->textExportDialog);
     QCOMPARE(folder->fileMode(), QFileDialog::Directory);
     QCOMPARE(folder->acceptMode(), QFileDialog::AcceptOpen);
     QVERIFY(folder->testOption(QFileDialog::ShowDirsOnly));
-    const std::unique_ptr<QFileDialog> source = MakeFileDialog(form.get(), form->TxtODlg);
+    const std::unique_ptr<QFileDialog> source = makeFileDialog(form.get(), form->textImportDialog);
     QCOMPARE(source->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(source->nameFilters(), (QStringList{QStringLiteral("Текстовые источники списков (*.txt)"),
                                                  QStringLiteral("Все файлы (*)")}));
@@ -203,8 +203,8 @@ void TestTextRoundTrip::exportWritesSourceThatBuildsBack()
     FChosen = folder;
 
     const auto form = Open();
-    form->MniTextExport->trigger();
-    QCOMPARE(FDialogKinds, QList<TFileDialogRequest::TKind>{TFileDialogRequest::Folder});
+    form->exportTextAction->trigger();
+    QCOMPARE(FDialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Folder});
     QCOMPARE(FDialogTitles, QStringList{QStringLiteral("Папка для файла «Дроби 1_2 и .._3.txt» и картинок к нему")});
     QCOMPARE(FMessages->Texts(), QStringList());
     // Named after the list, with nothing of its name taken for a path.
@@ -259,7 +259,7 @@ void TestTextRoundTrip::exportAsksBeforeReplacing()
     FMessages->Answers << answer;
 
     const auto form = Open();
-    form->MniTextExport->trigger();
+    form->exportTextAction->trigger();
     const QStringList asked = taken ? QStringList{QStringLiteral("В папке %1 уже есть файлы с теми же именами: "
                                                                  "Счёт.txt.\r\nЗаменить их?")
                                                       .arg(QDir::toNativeSeparators(folder))}
@@ -313,14 +313,14 @@ void TestTextRoundTrip::import()
     FChosen = QDir(folder).filePath(QStringLiteral("source.txt"));
 
     const auto form = Open();
-    form->MniTextImport->trigger();
-    QCOMPARE(FDialogKinds, QList<TFileDialogRequest::TKind>{TFileDialogRequest::Open});
+    form->importTextAction->trigger();
+    QCOMPARE(FDialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Open});
     QCOMPARE(FMessages->Texts(), QStringList());
-    QCOMPARE(form->CBTKind->count(), imported ? 2 : 1);
+    QCOMPARE(form->listCombo->count(), imported ? 2 : 1);
     QCOMPARE(FStore->FileList().size(), imported ? 2 : 1);
     QCOMPARE(QDir(FStore->DataFolder()).entryList({QStringLiteral("*.vqe")}).size(), imported ? 2 : 1);
     if (imported) {
-        QCOMPARE(form->CBTKind->currentIndex(), 1);
+        QCOMPARE(form->listCombo->currentIndex(), 1);
         TSourceReport report;
         TSourceList built = ReadListSource(FChosen, report);
         CheckListSource(built, report);
@@ -328,7 +328,7 @@ void TestTextRoundTrip::import()
         LoadQuestionsFrom(FStore->ListEntry(1).FileName, stored);
         QCOMPARE(stored, SourceQueries(built));
         QCOMPARE(FStore->ListEntry(1).Info.Name, built.Info.Name);
-        QCOMPARE(form->LblCount->text(), QStringLiteral("Кол-во вопросов: %1").arg(stored.size()));
+        QCOMPARE(form->questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(stored.size()));
     }
     if (summary.isEmpty()) {
         QCOMPARE(FReports.size(), 0);
@@ -356,15 +356,15 @@ void TestTextRoundTrip::failedImportLeavesNoList()
     const QByteArray registryBefore = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
 
     SafeWriteFaults().FailWrite = 2; // the list file is created whole, its questions fail
-    form->MniTextImport->trigger();
+    form->importTextAction->trigger();
     SafeWriteFaults() = TSafeWriteFaults();
 
     QCOMPARE(FMessages->Texts().size(), 1);
     QVERIFY2(FMessages->Texts().constFirst().startsWith(QStringLiteral("Невозможно записать файл")),
              qPrintable(FMessages->Texts().constFirst()));
     QCOMPARE(FStore->FileList().size(), 1);
-    QCOMPARE(form->CBTKind->count(), 1);
-    QCOMPARE(form->CBTKind->currentIndex(), 0);
+    QCOMPARE(form->listCombo->count(), 1);
+    QCOMPARE(form->listCombo->currentIndex(), 0);
     QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), filesBefore);
     QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registryBefore);
     QCOMPARE(FReports.size(), 0);

@@ -4,30 +4,30 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMemo;
+class MultiLineEdit;
 struct TListInfo;
 
 // The new-list dialog: asks for the name and the comment of a new question list.
-// The main window reads EdtKind and MemoCmt after it closed with OK. The same
+// The main window reads nameEdit and commentEdit after it closed with OK. The same
 // dialog, under its own caption, changes the name and comment of a list.
-class TNKindForm : public QDialog
+class NewListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TNKindForm(QWidget *parent = nullptr);
+    explicit NewListDialog(QWidget *parent = nullptr);
 
-    QLabel *Lbl1;
-    QLineEdit *EdtKind;
+    QLabel *nameLabel;
+    QLineEdit *nameEdit;
     // Beside "Название:" while the name is as long as a list name may be: the
     // field takes nothing more, and says so.
-    QLabel *LblKindLimit;
-    QLabel *Lbl2;
-    TMemo *MemoCmt;
-    QPushButton *BtnOK;
-    QPushButton *BtnCancel;
+    QLabel *nameLimitLabel;
+    QLabel *commentLabel;
+    MultiLineEdit *commentEdit;
+    QPushButton *saveButton;
+    QPushButton *cancelButton;
 
-    void FormCreate();
-    void EdtKindChange();
+    void initialise();
+    void nameEdited();
     // Turns the dialog into the one that changes an existing list's name and comment.
-    void ForExistingList(const TListInfo &Info);
+    void forExistingList(const TListInfo &info);
 };

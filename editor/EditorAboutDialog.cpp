@@ -1,4 +1,4 @@
-#include "editor/AboutFrm.h"
+#include "editor/EditorAboutDialog.h"
 #include "editor/FormUtils.h"
 #include "scene/VlmUtils.h"
 
@@ -15,7 +15,7 @@ constexpr int MailTop = 112;
 constexpr int SiteTop = 134;
 const QColor Background(221, 238, 255);
 
-QLabel *MakeLabel(const QString &text, QWidget *parent)
+QLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(PixelFont(QStringLiteral("Verdana"), LabelFontPixels));
@@ -26,7 +26,7 @@ QLabel *MakeLabel(const QString &text, QWidget *parent)
 }
 
 // Puts label centred under the title label.
-void CentreUnder(QLabel *label, const QLabel *title, const char *name, int top)
+void centreUnder(QLabel *label, const QLabel *title, const char *name, int top)
 {
     label->setObjectName(QLatin1String(name));
     label->adjustSize();
@@ -36,26 +36,26 @@ void CentreUnder(QLabel *label, const QLabel *title, const char *name, int top)
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(false))
+EditorAboutDialog::EditorAboutDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(false))
 {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("EditorAboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
     setFont(PixelFont(QStringLiteral("Arial"), FontPixels));
     setFixedSize(ClientWidth, ClientHeight);
-    SetBackground(this, Background);
+    setBackground(this, Background);
 
-    Image1 = Place(new QLabel(this), "Image1", 16, 24, 80, 80);
-    Image1->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("EditorAbout"))));
-    Label1 = PlaceLabel(MakeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "Label1",
+    pictureLabel = place(new QLabel(this), "pictureLabel", 16, 24, 80, 80);
+    pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("EditorAbout"))));
+    titleLabel = placeLabel(makeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "titleLabel",
                         117, 25);
-    Label2 = PlaceLabel(MakeLabel(QStringLiteral("Версия: 1.2"), this), "Label2", 230, 52);
-    LblMail = MakeLabel(QStringLiteral("E-mail: velmo@lorvat.example"), this);
-    CentreUnder(LblMail, Label1, "LblMail", MailTop);
-    LblSite = MakeLabel(QStringLiteral("http://www.lorvat.example"), this);
-    CentreUnder(LblSite, Label1, "LblSite", SiteTop);
+    versionLabel = placeLabel(makeLabel(QStringLiteral("Версия: 1.2"), this), "versionLabel", 230, 52);
+    mailLabel = makeLabel(QStringLiteral("E-mail: velmo@lorvat.example"), this);
+    centreUnder(mailLabel, titleLabel, "mailLabel", MailTop);
+    siteLabel = makeLabel(QStringLiteral("http://www.lorvat.example"), this);
+    centreUnder(siteLabel, titleLabel, "siteLabel", SiteTop);
 }
 
-void TAboutForm::FormKeyDown(QKeyEvent *event)
+void EditorAboutDialog::handleKey(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

@@ -1,8 +1,8 @@
 // The main window's text round trip: the selected list written out as a list
 // source with its pictures beside it, and a list built from such a source (the
 // format and the rules of vqetool build, shared through listsource/).
-#include "editor/EdtMFrm.h"
-#include "editor/TxtRptFrm.h"
+#include "editor/EditorWindow.h"
+#include "editor/TextReportDialog.h"
 #include "listsource/ListSource.h"
 #include "listsource/ListSourceWriter.h"
 #include "platform/Messages.h"
@@ -21,13 +21,13 @@ namespace {
 // How many of the files an export would replace the question names.
 constexpr int NamedTakenFiles = 3;
 
-QString Quoted(const QString &text)
+QString quote(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
 
 // The files of names that already stand in folder.
-QStringList TakenFiles(const QString &folder, const QStringList &names)
+QStringList takenFiles(const QString &folder, const QStringList &names)
 {
     QStringList taken;
     for (const QString &name : names) {
@@ -38,7 +38,7 @@ QStringList TakenFiles(const QString &folder, const QStringList &names)
     return taken;
 }
 
-QString TakenFilesQuestion(const QString &folder, const QStringList &taken)
+QString takenFilesQuestion(const QString &folder, const QStringList &taken)
 {
     QString names = taken.mid(0, NamedTakenFiles).join(QStringLiteral(", "));
     if (taken.size() > NamedTakenFiles)
@@ -48,7 +48,7 @@ QString TakenFilesQuestion(const QString &folder, const QStringList &taken)
 }
 
 // The report's lines as vqetool build prints them for a source given by its name.
-QStringList ReportLines(const TSourceReport &report)
+QStringList reportLines(const TSourceReport &report)
 {
     QStringList lines;
     for (TSourceMessage message : report.Messages()) {
@@ -58,127 +58,127 @@ QStringList ReportLines(const TSourceReport &report)
     return lines;
 }
 
-void ShowTextReport(QWidget *parent, const QString &summary, const QStringList &lines)
+void showTextReport(QWidget *parent, const QString &summary, const QStringList &lines)
 {
-    TTextReportForm form(summary, lines, parent);
-    ExecModal(form);
+    TextReportDialog form(summary, lines, parent);
+    execModal(form);
 }
 
 // Where an export to text put its files: the folder in the summary, then each file's
 // full path on a line of its own, to be selected and copied.
-void ShowExportedFiles(QWidget *parent, const TListSourceExport &source, const QString &folder)
+void showExportedFiles(QWidget *parent, const TListSourceExport &source, const QString &folder)
 {
     const QString where = QDir::toNativeSeparators(QDir(folder).absolutePath());
     QString summary = QStringLiteral("Список %1 записан в папку %2: текст списка — файл %3")
-                          .arg(Quoted(source.ListName()), where, Quoted(source.SourceFileName()));
+                          .arg(quote(source.ListName()), where, quote(source.SourceFileName()));
     if (source.PictureCount() > 0)
         summary += QStringLiteral(", картинки вопросов (%1) — файлы рядом с ним").arg(source.PictureCount());
     summary += QStringLiteral(". Из текста список снова собирает «Импорт из текста…».");
     QStringList paths;
     for (const QString &name : source.FileNames())
         paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name));
-    TTextReportForm form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
-    ExecModal(form);
+    TextReportDialog form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
+    execModal(form);
 }
 
 } // namespace
 
-void TEdtMForm::CreateTextButton()
+void EditorWindow::createTextButton()
 {
-    BBtnText = AddToolStripButton("BBtnText", QStringLiteral("Текст"),
+    textButton = addToolStripButton("textButton", QStringLiteral("Текст"),
                                   QStringLiteral("Экспорт списка в текст и импорт списка из текста"));
-    MnuText = new QMenu(BBtnText);
-    MnuText->setObjectName(QStringLiteral("MnuText"));
-    MniTextExport = MnuText->addAction(QStringLiteral("Экспорт в текст…"));
-    MniTextExport->setObjectName(QStringLiteral("MniTextExport"));
-    MniTextExport->setEnabled(false);
-    MniTextImport = MnuText->addAction(QStringLiteral("Импорт из текста…"));
-    MniTextImport->setObjectName(QStringLiteral("MniTextImport"));
-    BBtnText->setMenu(MnuText);
-    BBtnText->setEnabled(true); // import needs no list
+    textMenu = new QMenu(textButton);
+    textMenu->setObjectName(QStringLiteral("textMenu"));
+    exportTextAction = textMenu->addAction(QStringLiteral("Экспорт в текст…"));
+    exportTextAction->setObjectName(QStringLiteral("exportTextAction"));
+    exportTextAction->setEnabled(false);
+    importTextAction = textMenu->addAction(QStringLiteral("Импорт из текста…"));
+    importTextAction->setObjectName(QStringLiteral("importTextAction"));
+    textButton->setMenu(textMenu);
+    textButton->setEnabled(true); // import needs no list
 
-    TxtODlg = {TFileDialogRequest::Open,
+    textImportDialog = {FileDialogRequest::Open,
                QStringLiteral("Текстовые источники списков (*.txt)|*.txt|Все файлы (*)|*"), QString()};
-    TxtFDlg = {TFileDialogRequest::Folder, QString(), QString()};
-    connect(MniTextExport, &QAction::triggered, this, &TEdtMForm::MniTextExportClick);
-    connect(MniTextImport, &QAction::triggered, this, &TEdtMForm::MniTextImportClick);
+    textExportDialog = {FileDialogRequest::Folder, QString(), QString()};
+    connect(exportTextAction, &QAction::triggered, this, &EditorWindow::exportListAsText);
+    connect(importTextAction, &QAction::triggered, this, &EditorWindow::importListFromText);
 }
 
-void TEdtMForm::MniTextExportClick()
+void EditorWindow::exportListAsText()
 {
-    if (CBTKind->currentIndex() < 0)
+    if (listCombo->currentIndex() < 0)
         return;
-    const TEdtFileInfo &list = SelectedList();
+    const TEdtFileInfo &list = selectedList();
     // Named after the list, as the teacher knows it; the list file's number says nothing.
     // The folder dialog's caption names the file it is chosen for.
-    TxtFDlg.Title = QStringLiteral("Папка для файла %1 и картинок к нему")
-                        .arg(Quoted(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
-    const QString folder = RunFileDialog(this, TxtFDlg);
+    textExportDialog.title = QStringLiteral("Папка для файла %1 и картинок к нему")
+                        .arg(quote(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
+    const QString folder = runFileDialog(this, textExportDialog);
     if (folder.isEmpty())
         return;
     try {
         const TListSourceExport source(list.FileName);
-        const QStringList taken = TakenFiles(folder, source.FileNames());
-        if (!taken.isEmpty() && !ShowWarning(TakenFilesQuestion(folder, taken), TMsgButtons::YesNo))
+        const QStringList taken = takenFiles(folder, source.FileNames());
+        if (!taken.isEmpty() && !ShowWarning(takenFilesQuestion(folder, taken), TMsgButtons::YesNo))
             return;
         source.Write(folder);
-        ShowExportedFiles(this, source, folder);
+        showExportedFiles(this, source, folder);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
 }
 
-void TEdtMForm::MniTextImportClick()
+void EditorWindow::importListFromText()
 {
-    if (!DataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
+    if (!dataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
         return;
-    const QString fileName = RunFileDialog(this, TxtODlg);
+    const QString fileName = runFileDialog(this, textImportDialog);
     if (fileName.isEmpty())
         return;
     TSourceReport report;
     TSourceList source = ReadListSource(fileName, report);
     if (!report.HasErrors())
         CheckListSource(source, report);
-    const QStringList lines = ReportLines(report);
+    const QStringList lines = reportLines(report);
     if (report.HasErrors()) {
-        ShowTextReport(this,
+        showTextReport(this,
                        QStringLiteral("Список не импортирован: источник %1 нужно исправить (ошибок: %2). "
                                       "В каждой строке ниже — имя файла, номер строки источника и что не так.")
-                           .arg(Quoted(QFileInfo(fileName).fileName()))
+                           .arg(quote(QFileInfo(fileName).fileName()))
                            .arg(report.ErrorCount()),
                        lines);
         return;
     }
 
     // A new list, created and filled as the editor creates one and adds its questions.
-    const int shown = CBTKind->currentIndex();
+    const int shown = listCombo->currentIndex();
     bool created = false;
     try {
         try {
-            FStore.CreateList(source.Info);
+            m_store.CreateList(source.Info);
         } catch (const ERegistryNotSaved &error) {
             ShowWarning(error.Message()); // the list stands all the same
         }
         created = true;
-        FStore.SaveQuestions(int(FStore.FileList().size()) - 1, SourceQueries(source));
+        m_store.SaveQuestions(int(m_store.FileList().size()) - 1, SourceQueries(source));
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
         if (created) {
             // No half-imported list: the empty one goes again.
             try {
-                FStore.DeleteList(int(FStore.FileList().size()) - 1);
+                m_store.DeleteList(int(m_store.FileList().size()) - 1);
             } catch (const EVelmoError &) {
             }
         }
         created = false;
     }
-    FillListNames();
-    SelectList(created ? CBTKind->count() - 1 : std::min(shown, CBTKind->count() - 1));
-    UpdateListButtons();
+    fillListNames();
+    selectList(created ? listCombo->count() - 1 : std::min(shown, listCombo->count() - 1));
+    updateListButtons();
     if (created && !lines.isEmpty())
-        ShowTextReport(this,
+        showTextReport(this,
                        QStringLiteral("Список %1 импортирован (вопросов: %2). Предупреждения:")
-                           .arg(Quoted(source.Info.Name))
+                           .arg(quote(source.Info.Name))
                            .arg(source.Questions.size()),
                        lines);
 }

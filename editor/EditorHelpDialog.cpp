@@ -1,4 +1,4 @@
-#include "editor/HelpFrm.h"
+#include "editor/EditorHelpDialog.h"
 #include "editor/FormUtils.h"
 
 #include <QKeyEvent>
@@ -151,7 +151,7 @@ const char *const HelpText[] = {
 
 } // namespace
 
-QStringList THelpForm::HelpLines()
+QStringList EditorHelpDialog::helpLines()
 {
     QStringList lines;
     for (const char *line : HelpText)
@@ -159,35 +159,35 @@ QStringList THelpForm::HelpLines()
     return lines;
 }
 
-THelpForm::THelpForm(QWidget *parent) : QDialog(parent, FixedDialogFlags(true))
+EditorHelpDialog::EditorHelpDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(true))
 {
-    setObjectName(QStringLiteral("HelpForm"));
+    setObjectName(QStringLiteral("EditorHelpDialog"));
     setWindowTitle(QStringLiteral("Справка"));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
-    SetBackground(this, Background);
+    setBackground(this, Background);
 
-    REdtMath = Place(new QTextEdit(this), "REdtMath", 8, 8, 721, 473);
-    REdtMath->setReadOnly(true);
-    REdtMath->setFont(PixelFont(QStringLiteral("Verdana"), TextFontPixels));
-    REdtMath->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = REdtMath->palette();
+    helpText = place(new QTextEdit(this), "helpText", 8, 8, 721, 473);
+    helpText->setReadOnly(true);
+    helpText->setFont(PixelFont(QStringLiteral("Verdana"), TextFontPixels));
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = helpText->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    REdtMath->setPalette(palette);
-    REdtMath->setPlainText(HelpLines().join(QLatin1Char('\n')));
+    helpText->setPalette(palette);
+    helpText->setPlainText(helpLines().join(QLatin1Char('\n')));
 
-    BtnClose = Place(new QPushButton(QStringLiteral("Закрыть"), this), "BtnClose", 632, 495, 98, 25);
-    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    closeButton = place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 632, 495, 98, 25);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void THelpForm::showEvent(QShowEvent *event)
+void EditorHelpDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    refreshOnShow();
 }
 
-void THelpForm::FormKeyDown(QKeyEvent *event)
+void EditorHelpDialog::handleKey(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         accept();

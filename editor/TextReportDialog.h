@@ -10,18 +10,18 @@ class QPushButton;
 // text the author can select and copy (to look the lines up in the source, or to
 // pass them on); Summary above them says what became of the import. An export to
 // text shows the files it wrote so, under its own Title.
-class TTextReportForm : public QDialog
+class TextReportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TTextReportForm(const QString &Summary, const QStringList &Lines, QWidget *parent = nullptr,
-                    const QString &Title = QStringLiteral("Импорт из текста"));
+    TextReportDialog(const QString &summary, const QStringList &lines, QWidget *parent = nullptr,
+                    const QString &title = QStringLiteral("Импорт из текста"));
 
-    QLabel *LblSummary;
-    QPlainTextEdit *MemoReport;
-    QPushButton *BtnCopy;
-    QPushButton *BtnOK;
+    QLabel *summaryLabel;
+    QPlainTextEdit *reportView;
+    QPushButton *copyButton;
+    QPushButton *closeButton;
 
     // Puts the whole text on the clipboard.
-    void BtnCopyClick();
+    void copyReport();
 };

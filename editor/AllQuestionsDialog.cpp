@@ -1,0 +1,254 @@
+#include "editor/AllQuestionsDialog.h"
+#include "editor/EditorWindow.h"
+#include "editor/FormUtils.h"
+#include "editor/QuestionTable.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int StartWidth = 860;
+constexpr int StartHeight = 540;
+constexpr int RowPadding = 4;
+constexpr int TableFontPixels = 12;
+
+// Draws a thumbnail in the middle of its cell rather than at its left edge.
+class ThumbnailDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignCenter;
+    }
+};
+
+} // namespace
+
+AllQuestionsDialog::AllQuestionsDialog(EditorWindow &editor)
+    : QDialog(&editor, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                         | Qt::WindowMaximizeButtonHint),
+      m_editor(editor)
+{
+    setObjectName(QStringLiteral("AllQuestionsDialog"));
+    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(editor.selectedListName()));
+    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    resize(StartWidth, StartHeight);
+    setMinimumSize(600, 300);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+    hintLabel = new QLabel(QStringLiteral("Двойной щелчок или Enter открывает вопрос для изменения. "
+                                        "Можно выделить несколько вопросов."),
+                         this);
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    column->addWidget(hintLabel);
+
+    questionModel = new QuestionTableModel(editor.questions(), this);
+    questionGrid = new QTableView(this);
+    questionGrid->setObjectName(QStringLiteral("questionGrid"));
+    questionGrid->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
+    questionGrid->setModel(questionModel);
+    questionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    questionGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    questionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    questionGrid->setWordWrap(false);
+    questionGrid->setTextElideMode(Qt::ElideRight);
+    questionGrid->setAlternatingRowColors(true);
+    questionGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    questionGrid->setIconSize(QuestionTableModel::ThumbnailSize);
+    questionGrid->setItemDelegateForColumn(QuestionTableModel::PictureColumn, new ThumbnailDelegate(questionGrid));
+    questionGrid->setToolTip(QStringLiteral("Вопросы списка по порядку"));
+    // Every row is as high as a thumbnail: the view never measures its rows.
+    QHeaderView *rows = questionGrid->verticalHeader();
+    rows->setVisible(false);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QuestionTableModel::ThumbnailSize.height() + RowPadding);
+    QHeaderView *columns = questionGrid->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setSectionResizeMode(QuestionTableModel::TextColumn, QHeaderView::Stretch);
+    columns->resizeSection(QuestionTableModel::NumberColumn, 44);
+    columns->resizeSection(QuestionTableModel::AnswerColumn, 140);
+    columns->resizeSection(QuestionTableModel::WrongAnswersColumn, 220);
+    columns->resizeSection(QuestionTableModel::PictureColumn, QuestionTableModel::ThumbnailSize.width() + 24);
+    columns->setHighlightSections(false);
+    column->addWidget(questionGrid, 1);
+    questionModel->setRowShown([this](int row) {
+        const int first = questionGrid->rowAt(0);
+        const int last = questionGrid->rowAt(questionGrid->viewport()->height() - 1);
+        return first >= 0 && row >= first && (last < 0 || row <= last);
+    });
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(6);
+    column->addLayout(buttons);
+    const auto add = [&](const QString &caption, const char *name, const QString &hint, const QKeySequence &keys) {
+        QPushButton *button = addButton(caption, name, hint, keys);
+        buttons->addWidget(button);
+        return button;
+    };
+    editButton = add(QStringLiteral("Изменить..."), "editButton", QStringLiteral("Открыть выделенный вопрос для изменения"),
+                  QKeySequence());
+    moveUpButton = add(QStringLiteral("Выше"), "moveUpButton", QStringLiteral("Переместить выделенные вопросы на одно место выше"),
+                QKeySequence(Qt::CTRL | Qt::Key_Up));
+    moveDownButton = add(QStringLiteral("Ниже"), "moveDownButton", QStringLiteral("Переместить выделенные вопросы на одно место ниже"),
+                  QKeySequence(Qt::CTRL | Qt::Key_Down));
+    copyButton = add(QStringLiteral("Копировать"), "copyButton", QStringLiteral("Поставить копию вопроса сразу после него"),
+                  QKeySequence(Qt::CTRL | Qt::Key_D));
+    deleteButton = add(QStringLiteral("Удалить"), "deleteButton", QStringLiteral("Удалить выделенные вопросы"),
+                    QKeySequence(Qt::Key_Delete));
+    undoButton = add(QStringLiteral("Вернуть"), "undoButton", QStringLiteral("Вернуть последний удалённый вопрос на его место"),
+                  QKeySequence(Qt::CTRL | Qt::Key_Z));
+    buttons->addStretch(1);
+    closeButton = add(QStringLiteral("Закрыть"), "closeButton", QStringLiteral("Закрыть таблицу вопросов"), QKeySequence());
+
+    connect(questionGrid, &QTableView::activated, this, &AllQuestionsDialog::editSelected);
+    connect(questionGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AllQuestionsDialog::updateButtons);
+    connect(questionGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &AllQuestionsDialog::updateButtons);
+    connect(editButton, &QPushButton::clicked, this, &AllQuestionsDialog::editSelected);
+    connect(moveUpButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveUp);
+    connect(moveDownButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveDown);
+    connect(copyButton, &QPushButton::clicked, this, &AllQuestionsDialog::copySelected);
+    connect(deleteButton, &QPushButton::clicked, this, &AllQuestionsDialog::deleteSelected);
+    connect(undoButton, &QPushButton::clicked, this, &AllQuestionsDialog::restoreLastDeleted);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    const int current = editor.m_currentIndex;
+    if (current >= 0)
+        selectRows({current}, current);
+    questionGrid->setFocus();
+    updateButtons();
+}
+
+AllQuestionsDialog::~AllQuestionsDialog() = default;
+
+QPushButton *AllQuestionsDialog::addButton(const QString &caption, const char *name, const QString &hint,
+                                  const QKeySequence &shortcut)
+{
+    QPushButton *button = makeToolButton(this, name, caption, hint, shortcut);
+    button->setAutoDefault(false); // Enter opens the question, not a button
+    return button;
+}
+
+QList<int> AllQuestionsDialog::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : questionGrid->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int AllQuestionsDialog::currentRow() const
+{
+    const QModelIndex current = questionGrid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void AllQuestionsDialog::selectRows(const QList<int> &rows, int current)
+{
+    QItemSelection selection;
+    for (int row : rows)
+        if (row >= 0 && row < questionModel->rowCount())
+            selection.select(questionModel->index(row, 0), questionModel->index(row, QuestionTableModel::ColumnCount - 1));
+    QItemSelectionModel *selected = questionGrid->selectionModel();
+    if (current >= 0 && current < questionModel->rowCount()) {
+        selected->setCurrentIndex(questionModel->index(current, QuestionTableModel::TextColumn), QItemSelectionModel::NoUpdate);
+        questionGrid->scrollTo(questionModel->index(current, QuestionTableModel::TextColumn));
+    }
+    selected->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void AllQuestionsDialog::updateButtons()
+{
+    const QList<int> rows = selectedRows();
+    const int count = questionModel->rowCount();
+    editButton->setEnabled(rows.size() == 1);
+    copyButton->setEnabled(rows.size() == 1);
+    deleteButton->setEnabled(!rows.isEmpty());
+    moveUpButton->setEnabled(EditedList::canMove(rows, -1, count));
+    moveDownButton->setEnabled(EditedList::canMove(rows, 1, count));
+    undoButton->setEnabled(m_editor.canUndoDelete());
+}
+
+void AllQuestionsDialog::refresh(const QList<int> &rows, int current)
+{
+    const int scrolled = questionGrid->verticalScrollBar()->value();
+    questionModel->reload();
+    questionGrid->verticalScrollBar()->setValue(scrolled);
+    selectRows(rows, current);
+    updateButtons();
+}
+
+void AllQuestionsDialog::editSelected()
+{
+    const QList<int> rows = selectedRows();
+    const int row = rows.size() == 1 ? rows.first() : currentRow();
+    if (row < 0)
+        return;
+    m_editor.m_currentIndex = row;
+    m_editor.editQuestion(row);
+    refresh({row}, row);
+}
+
+void AllQuestionsDialog::moveSelected(int step)
+{
+    QList<int> rows = selectedRows();
+    if (!EditedList::canMove(rows, step, questionModel->rowCount()))
+        return;
+    const int current = currentRow();
+    const bool currentMoves = rows.contains(current);
+    const bool moved = m_editor.moveQuestions(rows, step); // rows get their new numbers
+    refresh(rows, moved && currentMoves ? current + step : current);
+}
+
+void AllQuestionsDialog::moveUp()
+{
+    moveSelected(-1);
+}
+
+void AllQuestionsDialog::moveDown()
+{
+    moveSelected(1);
+}
+
+void AllQuestionsDialog::copySelected()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    const int row = rows.first();
+    const int copy = m_editor.copyQuestion(row) ? row + 1 : row;
+    refresh({copy}, copy);
+}
+
+void AllQuestionsDialog::deleteSelected()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    m_editor.deleteQuestions(rows);
+    const int next = m_editor.m_currentIndex;
+    refresh({next}, next);
+}
+
+void AllQuestionsDialog::restoreLastDeleted()
+{
+    const int row = m_editor.undoDelete();
+    const int current = row >= 0 ? row : m_editor.m_currentIndex;
+    refresh({current}, current);
+}

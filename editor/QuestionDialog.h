@@ -1,0 +1,96 @@
+#pragma once
+#include "editor/Modal.h"
+#include "store/VClasses.h"
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <optional>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PictureView;
+
+// The question dialog: one question's text, correct answer, one to four wrong
+// answers and picture, with a live shrunk preview of the scene. It stores nothing
+// itself: the main window fills it before showing it and reads it after OK.
+class QuestionDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit QuestionDialog(QWidget *parent = nullptr);
+    ~QuestionDialog() override;
+
+    QFrame *scenePanel;
+    PictureView *sceneView;
+    QLabel *noFitLabel; // under the preview while some text does not fit the scene
+    QGroupBox *pictureGroup;
+    QFrame *thumbnailPanel;
+    PictureView *thumbnailView;
+    QPushButton *choosePictureButton;
+    QPushButton *clearPictureButton;
+    QGroupBox *questionGroup;
+    QLineEdit *questionEdit;
+    QGroupBox *rightAnswerGroup;
+    QLineEdit *rightAnswerEdit;
+    QGroupBox *wrongAnswersBox;
+    QGroupBox *wrongAnswerButtonsBox;
+    QPushButton *addWrongAnswerButton;
+    QPushButton *removeWrongAnswerButton;
+    QPushButton *previewButton;
+    QPushButton *saveButton;
+    QPushButton *cancelButton;
+    FileDialogRequest pictureDialog;
+
+    bool m_usesDefaultPicture = true;
+    QImage m_picture;
+    QImage m_scene;   // the scene at full size, composed for the preview and the fit test
+    QImage m_preview; // the scene shrunk to sceneView
+
+    // Filling and reading, used by the main window.
+    void setDefaultPicture();
+    void drawPictureThumbnail();
+    void setWrongAnswers(const TStrLst &answers);
+    TStrLst answers() const;
+    // The edited question as a free-standing TVQuery (the main window stores it so too).
+    void makeQuestion(TVQuery &question) const;
+
+    void updateSaveButton();
+    int wrongAnswerCount() const;
+    QList<QLineEdit *> wrongAnswerEdits() const;
+    void arrangeWrongAnswers();
+    void updateWrongAnswerButtons();
+    void addWrongAnswer(const QString &value);
+    void removeWrongAnswers(bool all);
+    void answerEdited(QLineEdit *edit);
+    static bool answersDistinct(const TStrLst &answers);
+    void updatePreview();
+    // Whether the question differs from the one the dialog was shown with.
+    bool questionChanged() const;
+
+    void initialise();
+    void refreshOnShow();
+    void releaseResources();
+    bool checkBeforeSave();
+    void questionEdited();
+    void addEmptyWrongAnswer();
+    void removeLastWrongAnswer();
+    void choosePicture();
+    void clearPicture();
+    void previewQuestion();
+
+    void done(int result) override;
+    // Esc, "Отмена" and the close box: after changes, asks whether to save them.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void updateTabOrder();
+    bool keepPictureDespite(const QStringList &warnings);
+
+    std::optional<TVQuery> m_shownQuestion; // as filled by the main window
+};

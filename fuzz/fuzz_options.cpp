@@ -1,14 +1,14 @@
 // The settings reader of the pupil program: the input is the settings file.
 // Whatever it holds, loading gives a record and leaves a whole settings file.
 #include "FuzzCommon.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
     OptFolder = fuzz::ScratchFolder();
     fuzz::WriteInput(QLatin1String(OptFileName), data, size);
-    TOptRec options;
+    PupilSettings options;
     LoadOptions(options);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     if (size >= size_t(OptRecSize)) {
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(OptionsToBytes(options) == expected);
     } else {
         // A short file gives the defaults, saved at once.
-        FUZZ_CHECK(OptionsToBytes(options) == OptionsToBytes(TOptRec()));
+        FUZZ_CHECK(OptionsToBytes(options) == OptionsToBytes(PupilSettings()));
         QFile file(OptFilePath());
-        FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == OptionsToBytes(TOptRec()));
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == OptionsToBytes(PupilSettings()));
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include <QFile>
 
 namespace {
@@ -41,15 +41,15 @@ QString CleanPupilName(const QString &Name)
     return clean.trimmed();
 }
 
-QByteArray ClassroomToBytes(const TClassroomSettings &Settings)
+QByteArray ClassroomToBytes(const ClassroomSettings &Settings)
 {
     return Section + "\r\n" + Line(ContinueKey, Flag(Settings.ContinueAfterWrong))
            + Line(NameKey, CleanPupilName(Settings.PupilName).toUtf8()) + Line(ReadAloudKey, Flag(Settings.ReadAloud));
 }
 
-TClassroomSettings ClassroomFromBytes(QByteArrayView Bytes)
+ClassroomSettings ClassroomFromBytes(QByteArrayView Bytes)
 {
-    TClassroomSettings settings;
+    ClassroomSettings settings;
     QByteArray text = Bytes.toByteArray();
     if (text.startsWith("\xEF\xBB\xBF")) // a byte-order mark an editor may have added
         text.remove(0, 3);
@@ -72,9 +72,9 @@ TClassroomSettings ClassroomFromBytes(QByteArrayView Bytes)
     return settings;
 }
 
-void LoadClassroom(TClassroomSettings &Settings)
+void LoadClassroom(ClassroomSettings &Settings)
 {
-    Settings = TClassroomSettings();
+    Settings = ClassroomSettings();
     const QString path = ClassroomFilePath();
     if (path.isEmpty() || !QFile::exists(path))
         return;
@@ -87,7 +87,7 @@ void LoadClassroom(TClassroomSettings &Settings)
     }
 }
 
-bool SaveClassroom(const TClassroomSettings &Settings)
+bool SaveClassroom(const ClassroomSettings &Settings)
 {
     const QString path = ClassroomFilePath();
     if (!path.isEmpty() && TrySafeReplaceFile(path, ClassroomToBytes(Settings)))

@@ -14,14 +14,14 @@
 //
 // A missing file, key or value reads as the default; the defaults give the
 // program's behaviour without these settings. Unknown lines are skipped.
-struct TClassroomSettings
+struct ClassroomSettings
 {
     bool ContinueAfterWrong = false; // «После неверного ответа»: false «закончить задание»,
                                      // true «показать верный ответ и продолжить»
     QString PupilName;               // «Имя ученика», empty by default
     bool ReadAloud = false;          // «Читать вопросы вслух»
 
-    bool operator==(const TClassroomSettings &) const = default;
+    bool operator==(const ClassroomSettings &) const = default;
 };
 
 inline constexpr char ClassroomFileName[] = "VlmClass.ini";
@@ -36,12 +36,12 @@ QString ClassroomFilePath();
 // spaces, the ends are trimmed, and it is cut to MaxPupilNameLength characters.
 QString CleanPupilName(const QString &Name);
 
-QByteArray ClassroomToBytes(const TClassroomSettings &Settings);
-TClassroomSettings ClassroomFromBytes(QByteArrayView Bytes);
+QByteArray ClassroomToBytes(const ClassroomSettings &Settings);
+ClassroomSettings ClassroomFromBytes(QByteArrayView Bytes);
 
 // Reads the file; a missing one gives the defaults silently, one that cannot be
 // read gives the defaults and a warning.
-void LoadClassroom(TClassroomSettings &Settings);
+void LoadClassroom(ClassroomSettings &Settings);
 // Replaces the file atomically; a failure is reported in a warning box and leaves
 // the old file whole. Gives whether the file was written.
-bool SaveClassroom(const TClassroomSettings &Settings);
+bool SaveClassroom(const ClassroomSettings &Settings);

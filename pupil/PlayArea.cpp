@@ -5,7 +5,7 @@
 #include <QtMath>
 #include <algorithm>
 
-TPlayArea::TPlayArea(QWidget *Parent)
+PlayArea::PlayArea(QWidget *Parent)
     : QWidget(Parent)
     , FCanvas(MakeSceneCanvas(1.0))
 {
@@ -14,7 +14,7 @@ TPlayArea::TPlayArea(QWidget *Parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-qreal TPlayArea::FitScale(const QSize &Area)
+qreal PlayArea::FitScale(const QSize &Area)
 {
     // A smaller area (a window fitted to a small screen) shows the scene smaller; an
     // empty one, not laid out yet, shows it unscaled.
@@ -23,7 +23,7 @@ qreal TPlayArea::FitScale(const QSize &Area)
     return qMin(qreal(Area.width()) / SceneWidth, qreal(Area.height()) / SceneHeight);
 }
 
-void TPlayArea::FitCanvas()
+void PlayArea::FitCanvas()
 {
     const QRect Area = contentsRect();
     FScale = FitScale(Area.size());
@@ -44,7 +44,7 @@ void TPlayArea::FitCanvas()
         FOrigin = Area.topLeft(); // unscaled, as the scene has always been shown
 }
 
-void TPlayArea::Draw(TLayer Layer, TDrawStep Step, const QRect &Changed)
+void PlayArea::Draw(Layer Layer, DrawStep Step, const QRect &Changed)
 {
     FitCanvas();
     if (Layer == lyWhole)
@@ -66,25 +66,25 @@ void TPlayArea::Draw(TLayer Layer, TDrawStep Step, const QRect &Changed)
     update(Shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void TPlayArea::Measure(const TDrawStep &Query)
+void PlayArea::Measure(const DrawStep &Query)
 {
     QPainter Painter(&FCanvas);
     Query(Painter);
 }
 
-QRect TPlayArea::WidgetRect(const QRect &SceneRect)
+QRect PlayArea::WidgetRect(const QRect &SceneRect)
 {
     FitCanvas();
     return QRectF(FOrigin + QPointF(SceneRect.topLeft()) * FScale, QSizeF(SceneRect.size()) * FScale).toAlignedRect();
 }
 
-QPoint TPlayArea::ScenePoint(const QPointF &P) const
+QPoint PlayArea::ScenePoint(const QPointF &P) const
 {
     const QPointF Scene = (P - FOrigin) / FScale;
     return QPoint(qFloor(Scene.x()), qFloor(Scene.y()));
 }
 
-void TPlayArea::paintEvent(QPaintEvent *)
+void PlayArea::paintEvent(QPaintEvent *)
 {
     FitCanvas();
     QPainter Painter(this);
@@ -101,30 +101,30 @@ void TPlayArea::paintEvent(QPaintEvent *)
     Painter.drawImage(Shown, FCanvas);
 }
 
-void TPlayArea::resizeEvent(QResizeEvent *)
+void PlayArea::resizeEvent(QResizeEvent *)
 {
     FitCanvas();
 }
 
-void TPlayArea::mousePressEvent(QMouseEvent *Event)
+void PlayArea::mousePressEvent(QMouseEvent *Event)
 {
     const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseDown(Event->button(), p.x(), p.y());
 }
 
-void TPlayArea::mouseMoveEvent(QMouseEvent *Event)
+void PlayArea::mouseMoveEvent(QMouseEvent *Event)
 {
     const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseMove(p.x(), p.y());
 }
 
-void TPlayArea::mouseReleaseEvent(QMouseEvent *Event)
+void PlayArea::mouseReleaseEvent(QMouseEvent *Event)
 {
     const QPoint p = ScenePoint(Event->position());
     Q_EMIT MouseUp(Event->button(), p.x(), p.y());
 }
 
-void TPlayArea::leaveEvent(QEvent *)
+void PlayArea::leaveEvent(QEvent *)
 {
     Q_EMIT MouseLeave();
 }

@@ -15,22 +15,22 @@
 // screen's device pixel ratio), so text and artwork are drawn crisply rather than
 // enlarged. For that, the area keeps the drawing steps that made the canvas and draws
 // them again when the size or the screen changes.
-class TPlayArea : public QWidget
+class PlayArea : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TPlayArea(QWidget *Parent);
+    explicit PlayArea(QWidget *Parent);
 
     // What a drawing step covers. A step replaces the kept step of its own layer;
     // a whole-scene step replaces every kept step.
-    enum TLayer : int { lyWhole, lyAnswers, lyResult, lyBorder, lyRightAnswer };
-    using TDrawStep = std::function<void(QPainter &)>;
+    enum Layer : int { lyWhole, lyAnswers, lyResult, lyBorder, lyRightAnswer };
+    using DrawStep = std::function<void(QPainter &)>;
 
     // Draws Step on the canvas (in scene coordinates), keeps it and shows the result:
     // the part Changed of the scene, or all of it.
-    void Draw(TLayer Layer, TDrawStep Step, const QRect &Changed = QRect());
+    void Draw(Layer Layer, DrawStep Step, const QRect &Changed = QRect());
     // Runs Query with a painter on the canvas, for the scene's geometry; it must not draw.
-    void Measure(const TDrawStep &Query);
+    void Measure(const DrawStep &Query);
 
     const QImage &Canvas() const { return FCanvas; }
 
@@ -70,5 +70,5 @@ private:
     QImage FCanvas;
     qreal FScale = 1.0;
     QPointF FOrigin;
-    std::vector<std::pair<TLayer, TDrawStep>> FSteps;
+    std::vector<std::pair<Layer, DrawStep>> FSteps;
 };

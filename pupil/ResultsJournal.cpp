@@ -1,6 +1,6 @@
 #include "pupil/ResultsJournal.h"
 #include "platform/VelmoError.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "platform/SafeFile.h"
 #include "store/JournalCsv.h"
 #include <QDir>
@@ -14,29 +14,29 @@ const QByteArray RowEnd = QByteArrayLiteral("\r\n");
 // rows of one task can take.
 constexpr qint64 TornTailLimit = 1024 * 1024;
 
-QString EndText(TPlayedTask::TEnd End)
+QString EndText(PlayedTask::End end)
 {
-    switch (End) {
-    case TPlayedTask::TEnd::Won:
+    switch (end) {
+    case PlayedTask::End::Won:
         return QStringLiteral("победа");
-    case TPlayedTask::TEnd::Lost:
+    case PlayedTask::End::Lost:
         return QStringLiteral("поражение");
-    case TPlayedTask::TEnd::Finished:
+    case PlayedTask::End::Finished:
         return QStringLiteral("завершено");
-    case TPlayedTask::TEnd::Cancelled:
+    case PlayedTask::End::Cancelled:
         break;
     }
     return QStringLiteral("прервано");
 }
 
-QString ResultText(TPlayedQuestion::TResult Result)
+QString ResultText(PlayedQuestion::Result result)
 {
-    switch (Result) {
-    case TPlayedQuestion::TResult::Right:
+    switch (result) {
+    case PlayedQuestion::Result::Right:
         return QStringLiteral("да");
-    case TPlayedQuestion::TResult::Wrong:
+    case PlayedQuestion::Result::Wrong:
         return QStringLiteral("нет");
-    case TPlayedQuestion::TResult::NotAnswered:
+    case PlayedQuestion::Result::NotAnswered:
         break;
     }
     return QString();
@@ -108,7 +108,7 @@ QByteArray JournalHeaderLine()
     return JournalHeader().join(u';').toUtf8() + RowEnd;
 }
 
-QByteArray JournalRows(const TPlayedTask &Task)
+QByteArray JournalRows(const PlayedTask &Task)
 {
     const QList<QByteArray> taskFields = {
         JournalField(Task.Started.toString(QStringLiteral("dd.MM.yyyy"))),
@@ -117,20 +117,20 @@ QByteArray JournalRows(const TPlayedTask &Task)
         JournalField(Task.ListName),
         JournalField(Task.FileName),
     };
-    const QByteArray end = JournalField(EndText(Task.End));
+    const QByteArray end = JournalField(EndText(Task.end));
     const QByteArray time = JournalField(Task.Time);
     QByteArray rows;
-    for (const TPlayedQuestion &row : Task.Rows) {
+    for (const PlayedQuestion &row : Task.Rows) {
         QList<QByteArray> fields = taskFields;
         fields << QByteArray::number(row.Number) << JournalField(row.Question) << JournalField(row.Answer)
-               << JournalField(ResultText(row.Result)) << QByteArray::number(row.Seconds) << end << time
+               << JournalField(ResultText(row.result)) << QByteArray::number(row.Seconds) << end << time
                << JournalField(row.RightAnswer) << QByteArray::number(row.Place);
         rows += fields.join(';') + RowEnd;
     }
     return rows;
 }
 
-void AppendToJournal(const QString &Path, const TPlayedTask &Task)
+void AppendToJournal(const QString &Path, const PlayedTask &Task)
 {
     if (Task.Rows.isEmpty())
         return;

@@ -25,28 +25,28 @@
 
 // Its path is the store's JournalFilePath(), where the editor reads it.
 
-struct TPlayedQuestion
+struct PlayedQuestion
 {
-    enum class TResult { NotAnswered, Right, Wrong };
+    enum class Result { NotAnswered, Right, Wrong };
     int Number = 0; // from 1
     QString Question;
     QString Answer;
-    TResult Result = TResult::NotAnswered;
+    Result result = Result::NotAnswered;
     int Seconds = 0;
     QString RightAnswer;
     int Place = 0; // in the task, from 1
 };
 
-struct TPlayedTask
+struct PlayedTask
 {
-    enum class TEnd { Won, Lost, Finished, Cancelled };
+    enum class End { Won, Lost, Finished, Cancelled };
     QDateTime Started;
     QString Pupil;
     QString ListName;
     QString FileName; // without the folder
-    TEnd End = TEnd::Cancelled;
+    End end = End::Cancelled;
     QString Time; // as the clock showed it at the end, H:MM:SS
-    QList<TPlayedQuestion> Rows;
+    QList<PlayedQuestion> Rows;
 };
 
 // A field as it stands in the file: quoted when it must be.
@@ -54,11 +54,11 @@ QByteArray JournalField(const QString &Text);
 // The header line with its CRLF, without the byte-order mark.
 QByteArray JournalHeaderLine();
 // The task's rows, each with its CRLF.
-QByteArray JournalRows(const TPlayedTask &Task);
+QByteArray JournalRows(const PlayedTask &Task);
 
 // Appends the task's rows to the journal at Path in one write to a file opened for
 // appending, so that a failure can tear only the last row. A new or empty file first
 // gets the byte-order mark and the header; a file whose last row was torn (it does
 // not end with CRLF) loses that torn tail first. A task without rows writes nothing.
 // Throws EVelmoError naming the file when it cannot be written.
-void AppendToJournal(const QString &Path, const TPlayedTask &Task);
+void AppendToJournal(const QString &Path, const PlayedTask &Task);

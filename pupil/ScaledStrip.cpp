@@ -34,7 +34,7 @@ QIcon ScaledIcon(const QIcon &Icon, const QSize &From, const QSize &To, const QW
 
 } // namespace
 
-void TScaledStrip::Capture(QWidget *Strip)
+void ScaledStrip::Capture(QWidget *Strip)
 {
     FStrip = Strip;
     FSize = Strip->size();
@@ -46,13 +46,13 @@ void TScaledStrip::Capture(QWidget *Strip)
     }
 }
 
-void TScaledStrip::Apply(qreal Scale)
+void ScaledStrip::Apply(qreal Scale)
 {
     if (!FStrip || Scale == FScale)
         return;
     FScale = Scale;
     FStrip->resize(Scaled(QRect(QPoint(), FSize), Scale).size());
-    for (const TControl &control : FControls) {
+    for (const Control &control : FControls) {
         control.Widget->setGeometry(Scaled(control.Geometry, Scale));
         // At scale 1 the very font the control was given, so that nothing differs.
         control.Widget->setFont(Scale == 1.0 ? control.Font : ScaledFont(control.Font, Scale));

@@ -11,7 +11,7 @@ class QWidget;
 // control's place, font and icon are set afresh for it, so that its text is drawn at
 // the size it is shown at rather than enlarged. At scale 1 the strip is exactly as
 // it was laid out.
-class TScaledStrip
+class ScaledStrip
 {
 public:
     // Takes the strip's size and its direct controls as they are now as the scale-1 layout.
@@ -21,7 +21,7 @@ public:
     qreal Scale() const { return FScale; }
 
 private:
-    struct TControl
+    struct Control
     {
         QWidget *Widget;
         QRect Geometry;
@@ -31,6 +31,6 @@ private:
     };
     QWidget *FStrip = nullptr;
     QSize FSize;
-    std::vector<TControl> FControls;
+    std::vector<Control> FControls;
     qreal FScale = 1.0;
 };

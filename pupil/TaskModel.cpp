@@ -17,9 +17,9 @@ constexpr int MaxRepeats = 3; // a wrongly answered question opens at most three
 
 // Moves a question to the newest place of the memory, or adds it there: a question
 // asked again counts as just asked, as the newest one does by standing there.
-void MakeNewestAsked(int ListIndex, int QuestionIndex, TAskedArr &Asked)
+void MakeNewestAsked(int ListIndex, int QuestionIndex, AskedQuestions &Asked)
 {
-    const auto entry = std::find_if(Asked.begin(), Asked.end(), [&](const TAskedQuestion &Entry) {
+    const auto entry = std::find_if(Asked.begin(), Asked.end(), [&](const AskedQuestion &Entry) {
         return Entry.ListIndex == ListIndex && Entry.QuestionIndex == QuestionIndex;
     });
     if (entry == Asked.end())
@@ -38,18 +38,18 @@ qint64 SteadyMilliseconds()
 
 } // namespace
 
-int CountAsked(const TAskedArr &Asked, int ListIndex)
+int CountAsked(const AskedQuestions &Asked, int ListIndex)
 {
     return int(std::count_if(Asked.begin(), Asked.end(),
-                             [ListIndex](const TAskedQuestion &Entry) { return Entry.ListIndex == ListIndex; }));
+                             [ListIndex](const AskedQuestion &Entry) { return Entry.ListIndex == ListIndex; }));
 }
 
-void ForgetOldest(TAskedArr &Asked, int Keep)
+void ForgetOldest(AskedQuestions &Asked, int Keep)
 {
     if (Keep > NewestAsked)
         return;
     const int freeCount = AskedCount - std::max(Keep, 0);
-    std::fill(Asked.begin(), Asked.begin() + freeCount, TAskedQuestion());
+    std::fill(Asked.begin(), Asked.begin() + freeCount, AskedQuestion());
 }
 
 QString FormatElapsed(qint64 Milliseconds)
@@ -63,7 +63,7 @@ QString FormatElapsed(qint64 Milliseconds)
         .arg(seconds % SecondsPerMinute, 2, 10, QLatin1Char('0'));
 }
 
-TTaskModel::TTaskModel(TOptRec &Options)
+TaskModel::TaskModel(PupilSettings &Options)
     : FOptions(Options)
     , FRandom([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(FGenerator); })
     , FClock(SteadyMilliseconds)
@@ -71,7 +71,7 @@ TTaskModel::TTaskModel(TOptRec &Options)
 {
 }
 
-void TTaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, TQuestionReader Reader)
+void TaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, QuestionReader Reader)
 {
     FGenerator.seed(std::mt19937::result_type(QTime::currentTime().msecsSinceStartOfDay()));
     FReader = std::move(Reader);
@@ -86,7 +86,7 @@ void TTaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, TQ
     FShowingRight = false;
     FRecord.clear();
     FMissed.clear();
-    FEnd = TTaskEnd::Cancelled;
+    FEnd = TaskEnd::Cancelled;
     FStartedAt = FWallClock();
     // Questions missed in another list, or with the repeat switched off, are not asked again.
     if (FRepeatListIndex != ListIndex || !FOptions.RepeatWrong)
@@ -103,13 +103,13 @@ void TTaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, TQ
     FStartTime = FClock();
 }
 
-void TTaskModel::Stop()
+void TaskModel::Stop()
 {
     if (FPlaying)
-        EndTask(TTaskEnd::Cancelled);
+        EndTask(TaskEnd::Cancelled);
 }
 
-void TTaskModel::Cancel()
+void TaskModel::Cancel()
 {
     Stop();
     FLastRight = true;
@@ -118,16 +118,16 @@ void TTaskModel::Cancel()
     FMissed.clear();
 }
 
-void TTaskModel::EndTask(TTaskEnd End)
+void TaskModel::EndTask(TaskEnd end)
 {
     CloseRecord();
     FPlaying = false;
     FFeedback = false;
     FShowingRight = false;
-    FEnd = End;
+    FEnd = end;
     FFinalElapsed = Elapsed();
     FRepeats.clear();
-    for (const TRepeat &missed : std::as_const(FMissed)) {
+    for (const Repeat &missed : std::as_const(FMissed)) {
         if (missed.Count < MaxRepeats)
             FRepeats.append(missed);
     }
@@ -135,30 +135,30 @@ void TTaskModel::EndTask(TTaskEnd End)
     FRepeatListIndex = FListIndex;
 }
 
-void TTaskModel::CloseRecord()
+void TaskModel::CloseRecord()
 {
-    if (!FRecord.isEmpty() && FRecord.last().Result == TAskedRecord::TResult::NotAnswered
+    if (!FRecord.isEmpty() && FRecord.last().result == AskedRecord::Result::NotAnswered
         && FRecord.last().Milliseconds == 0)
         FRecord.last().Milliseconds = std::max<qint64>(FClock() - FQuestionShownAt, 0);
 }
 
-int TTaskModel::RightCount() const
+int TaskModel::RightCount() const
 {
-    return int(std::count_if(FRecord.begin(), FRecord.end(), [](const TAskedRecord &Asked) {
-        return Asked.Result == TAskedRecord::TResult::Right;
+    return int(std::count_if(FRecord.begin(), FRecord.end(), [](const AskedRecord &Asked) {
+        return Asked.result == AskedRecord::Result::Right;
     }));
 }
 
-void TTaskModel::NextQuestion()
+void TaskModel::NextQuestion()
 {
-    TAskedArr &asked = FOptions.Asked;
+    AskedQuestions &asked = FOptions.Asked;
     int question;
     // A question missed in the last task of this list comes first; the list may
     // have been shortened since.
     while (!FRepeats.isEmpty() && FRepeats.first().QuestionIndex >= FListCount)
         FRepeats.removeFirst();
     if (FOptions.RepeatWrong && !FRepeats.isEmpty()) {
-        const TRepeat repeat = FRepeats.takeFirst();
+        const Repeat repeat = FRepeats.takeFirst();
         question = repeat.QuestionIndex;
         FRepeatCount = repeat.Count + 1;
         MakeNewestAsked(FListIndex, question, asked);
@@ -183,7 +183,7 @@ void TTaskModel::NextQuestion()
     if (FQuery.Answers.isEmpty() || FQuery.Answers.size() > MaxAnswers)
         throw EVelmoError(DamagedFileMessage(FListPath, QStringLiteral("у вопроса нет вариантов ответа")));
     ShuffleAnswers(FQuery.Answers, FAnswers, FRightPos);
-    TAskedRecord record;
+    AskedRecord record;
     record.QuestionIndex = question;
     record.Text = FQuery.Text;
     record.RightAnswer = FQuery.Answers.front(); // the right answer is stored first
@@ -191,7 +191,7 @@ void TTaskModel::NextQuestion()
     FQuestionShownAt = FClock();
 }
 
-void TTaskModel::Press(quint8 Target)
+void TaskModel::Press(quint8 Target)
 {
     if (!FPlaying || FFeedback || FShowingRight)
         return;
@@ -201,46 +201,46 @@ void TTaskModel::Press(quint8 Target)
         FPressed = Target == PressedShowAnswers ? PressedShowAnswers : PressedNothing;
 }
 
-TTaskModel::TRelease TTaskModel::Release(quint8 Target)
+TaskModel::Release TaskModel::release(quint8 Target)
 {
     if (!FPlaying || FFeedback || FShowingRight)
-        return TRelease::Nothing;
-    TRelease result = TRelease::Nothing;
+        return Release::Nothing;
+    Release result = Release::Nothing;
     if (FAnswersShown && FPressed != PressedNothing && Target == FPressed) {
         FLastRight = FPressed == FRightPos;
         FFeedback = true;
-        TAskedRecord &record = FRecord.last();
+        AskedRecord &record = FRecord.last();
         record.Answer = FAnswers[FPressed];
-        record.Result = FLastRight ? TAskedRecord::TResult::Right : TAskedRecord::TResult::Wrong;
+        record.result = FLastRight ? AskedRecord::Result::Right : AskedRecord::Result::Wrong;
         record.Milliseconds = std::max<qint64>(FClock() - FQuestionShownAt, 0);
         if (!FLastRight)
-            FMissed.append(TRepeat{record.QuestionIndex, FRepeatCount});
-        result = TRelease::Answered;
+            FMissed.append(Repeat{record.QuestionIndex, FRepeatCount});
+        result = Release::Answered;
     } else if (!FAnswersShown && FPressed == PressedShowAnswers && Target == PressedShowAnswers) {
         FAnswersShown = true;
-        result = TRelease::Revealed;
+        result = Release::Revealed;
     }
     FPressed = PressedNothing;
     return result;
 }
 
-TTaskModel::TOutcome TTaskModel::FinishFeedback()
+TaskModel::Outcome TaskModel::FinishFeedback()
 {
     FFeedback = false;
     if (!FLastRight && FContinueAfterWrong) {
         FShowingRight = true;
-        return TOutcome::ShowRight;
+        return Outcome::ShowRight;
     }
     return Advance();
 }
 
-TTaskModel::TOutcome TTaskModel::FinishShowRight()
+TaskModel::Outcome TaskModel::FinishShowRight()
 {
     FShowingRight = false;
     return Advance();
 }
 
-TTaskModel::TOutcome TTaskModel::Advance()
+TaskModel::Outcome TaskModel::Advance()
 {
     if ((FLastRight || FContinueAfterWrong) && FQuestionNo < TaskLength() - 1) {
         ++FQuestionNo;
@@ -250,18 +250,18 @@ TTaskModel::TOutcome TTaskModel::Advance()
             Cancel();
             throw;
         }
-        return TOutcome::NextQuestion;
+        return Outcome::NextQuestion;
     }
     if (FMissed.isEmpty()) {
-        EndTask(TTaskEnd::Won);
-        return TOutcome::Won;
+        EndTask(TaskEnd::Won);
+        return Outcome::Won;
     }
     const bool finished = FContinueAfterWrong;
-    EndTask(finished ? TTaskEnd::Finished : TTaskEnd::Lost);
-    return finished ? TOutcome::Finished : TOutcome::Lost;
+    EndTask(finished ? TaskEnd::Finished : TaskEnd::Lost);
+    return finished ? Outcome::Finished : Outcome::Lost;
 }
 
-void TTaskModel::ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos)
+void TaskModel::ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos)
 {
     const int n = int(Answers.size());
     QList<quint8> slots(n, PressedNothing); // slot -> index of the answer placed there
@@ -279,12 +279,12 @@ void TTaskModel::ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint
         Shuffled.append(Answers[slots[j]]);
 }
 
-int TTaskModel::TaskLength() const
+int TaskModel::TaskLength() const
 {
     return std::min(int(FOptions.QCount), FListCount);
 }
 
-QString TTaskModel::CounterText() const
+QString TaskModel::CounterText() const
 {
     return QStringLiteral("%1 из %2").arg(FQuestionNo + 1).arg(TaskLength());
 }

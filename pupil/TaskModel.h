@@ -1,5 +1,5 @@
 #pragma once
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "store/VClasses.h"
 #include <QDateTime>
 #include <QList>
@@ -17,38 +17,38 @@ inline constexpr int MaxAnswers = 127;
 
 // The memory of recently asked questions (oldest first):
 // how many entries belong to a list, and freeing all but the newest Keep entries.
-int CountAsked(const TAskedArr &Asked, int ListIndex);
-void ForgetOldest(TAskedArr &Asked, int Keep);
+int CountAsked(const AskedQuestions &Asked, int ListIndex);
+void ForgetOldest(AskedQuestions &Asked, int Keep);
 
 // The task clock's text "h:nn:ss" for an elapsed time: hours of the day, so
 // 25 hours read 1:00:00.
 QString FormatElapsed(qint64 Milliseconds);
 
 // A uniform draw from 0 ... Range - 1.
-using TRandomDraw = std::function<int(int Range)>;
+using RandomDraw = std::function<int(int Range)>;
 // A reading of a steady clock in milliseconds.
-using TClockReading = std::function<qint64()>;
+using ClockReading = std::function<qint64()>;
 // Reads question QuestionIndex of the task's list into Query; throws EVelmoError.
-using TQuestionReader = std::function<void(int QuestionIndex, TVQuery &Query)>;
+using QuestionReader = std::function<void(int QuestionIndex, TVQuery &Query)>;
 // The date and time of day, for the start of a task.
-using TWallClock = std::function<QDateTime()>;
+using WallClock = std::function<QDateTime()>;
 
 // One question as a task asked it: its place in the list (from 0), its text, the
 // text of the card the pupil chose (empty when no answer was given), and the time
 // from its showing to the answer or to the end of the task.
-struct TAskedRecord
+struct AskedRecord
 {
-    enum class TResult { NotAnswered, Right, Wrong };
+    enum class Result { NotAnswered, Right, Wrong };
     int QuestionIndex = -1;
     QString Text;
     QString Answer;
     QString RightAnswer;
-    TResult Result = TResult::NotAnswered;
+    Result result = Result::NotAnswered;
     qint64 Milliseconds = 0;
 };
 
 // How a task ended.
-enum class TTaskEnd { Won, Lost, Finished, Cancelled };
+enum class TaskEnd { Won, Lost, Finished, Cancelled };
 
 // One task of the pupil program, without widgets: the choice of questions against
 // the memory of recently asked ones and the repeat rule, the order of the answers,
@@ -65,27 +65,27 @@ enum class TTaskEnd { Won, Lost, Finished, Cancelled };
 // and the last answer ends it won when every answer was right, else finished.
 // Every question missed in a task is asked again at the start of the next task in
 // the same list, as the one missed question of a lost task is.
-class TTaskModel
+class TaskModel
 {
 public:
     // Options: the settings in use; the task reads QCount, HideAnswers and
     // RepeatWrong and changes the memory Asked. Questions are drawn from a generator
     // reseeded from the time of day at every start, the clock is a steady one; tests
     // replace both.
-    explicit TTaskModel(TOptRec &Options);
-    TTaskModel(const TTaskModel &) = delete;
-    TTaskModel &operator=(const TTaskModel &) = delete;
+    explicit TaskModel(PupilSettings &Options);
+    TaskModel(const TaskModel &) = delete;
+    TaskModel &operator=(const TaskModel &) = delete;
 
-    void SetRandomSource(TRandomDraw Random) { FRandom = std::move(Random); }
-    void SetClock(TClockReading Clock) { FClock = std::move(Clock); }
-    void SetWallClock(TWallClock Clock) { FWallClock = std::move(Clock); }
+    void SetRandomSource(RandomDraw Random) { FRandom = std::move(Random); }
+    void SetClock(ClockReading Clock) { FClock = std::move(Clock); }
+    void SetWallClock(WallClock Clock) { FWallClock = std::move(Clock); }
     // Learning mode for the tasks started from now on.
     void SetContinueAfterWrong(bool Continue) { FContinueSetting = Continue; }
 
     // Begins a task in list ListIndex, the file ListPath of ListCount questions, and
     // reads its first question. Throws EVelmoError when the list holds no question or
     // cannot be read; the task is then over.
-    void Start(int ListIndex, const QString &ListPath, int ListCount, TQuestionReader Reader);
+    void Start(int ListIndex, const QString &ListPath, int ListCount, QuestionReader Reader);
     // Ends the task; a cancel also drops a pending repeat.
     void Stop();
     void Cancel();
@@ -94,17 +94,17 @@ public:
     // PressedShowAnswers or PressedNothing. Both do nothing while idle, in feedback
     // or while the right answer is shown.
     void Press(quint8 Target);
-    enum class TRelease { Nothing, Answered, Revealed };
-    TRelease Release(quint8 Target);
+    enum class Release { Nothing, Answered, Revealed };
+    Release release(quint8 Target);
 
     // After the feedback of an answer: the next question is read (throws EVelmoError
     // and ends the task when it cannot be), or the task ends won or lost; in learning
     // mode a wrong answer goes on to the showing of the right card (ShowRight).
-    enum class TOutcome { NextQuestion, Won, Lost, ShowRight, Finished };
-    TOutcome FinishFeedback();
+    enum class Outcome { NextQuestion, Won, Lost, ShowRight, Finished };
+    Outcome FinishFeedback();
     // After the right card was shown in learning mode: the next question, or the end
     // of the task (Finished, since an answer was wrong). Throws as FinishFeedback.
-    TOutcome FinishShowRight();
+    Outcome FinishShowRight();
 
     // Display order of Answers (the correct one first) and the position of the
     // correct one: each answer in turn takes a drawn slot, or the next free one to
@@ -132,31 +132,31 @@ public:
 
     // What the last (or the running) task asked, in order, and how it went.
     QDateTime StartedAt() const { return FStartedAt; }
-    const QList<TAskedRecord> &Record() const { return FRecord; }
+    const QList<AskedRecord> &Record() const { return FRecord; }
     int RightCount() const;
     // How the last task ended; meaningful once it is over.
-    TTaskEnd End() const { return FEnd; }
+    TaskEnd taskEnd() const { return FEnd; }
 
 private:
     // A question missed in a task, to be asked again at the start of the next one,
     // and how many times it has been asked again already.
-    struct TRepeat
+    struct Repeat
     {
         int QuestionIndex;
         int Count;
     };
 
     void NextQuestion();
-    TOutcome Advance(); // the next question or the end, after an answer
-    void EndTask(TTaskEnd End);
+    Outcome Advance(); // the next question or the end, after an answer
+    void EndTask(TaskEnd end);
     void CloseRecord(); // stops the clock of the question on the screen
 
-    TOptRec &FOptions;
+    PupilSettings &FOptions;
     std::mt19937 FGenerator;
-    TRandomDraw FRandom;
-    TClockReading FClock;
-    TWallClock FWallClock;
-    TQuestionReader FReader;
+    RandomDraw FRandom;
+    ClockReading FClock;
+    WallClock FWallClock;
+    QuestionReader FReader;
 
     TVQuery FQuery;
     TStrLst FAnswers;
@@ -177,11 +177,11 @@ private:
     bool FContinueAfterWrong = false; // the setting as the running task took it
     bool FShowingRight = false;
     int FRepeatListIndex = -1;
-    QList<TRepeat> FRepeats; // for the next task in FRepeatListIndex, in order
-    QList<TRepeat> FMissed;  // missed in the running task
+    QList<Repeat> FRepeats; // for the next task in FRepeatListIndex, in order
+    QList<Repeat> FMissed;  // missed in the running task
     QDateTime FStartedAt;
-    QList<TAskedRecord> FRecord;
+    QList<AskedRecord> FRecord;
     qint64 FQuestionShownAt = 0;
     qint64 FFinalElapsed = 0;
-    TTaskEnd FEnd = TTaskEnd::Cancelled;
+    TaskEnd FEnd = TaskEnd::Cancelled;
 };

@@ -7,8 +7,8 @@
 // Run under the display to be measured, e.g. `xvfb-run build/bench_pupil` or with
 // QT_QPA_PLATFORM=offscreen.
 #include "pupil/ClassroomSettings.h"
-#include "pupil/MainFrm.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilWindow.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -127,7 +127,7 @@ void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo
 // must not be looked for before the first window.
 void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
 {
-    TClassroomSettings reading;
+    ClassroomSettings reading;
     reading.ReadAloud = true;
     if (!SaveClassroom(reading)) {
         State.SkipWithError("the classroom settings could not be written");
@@ -182,7 +182,7 @@ void SeedPicturedList()
 void BM_StartTask(benchmark::State &State)
 {
     SeedPicturedList();
-    TMainForm form(Store());
+    PupilWindow form(Store());
     form.show();
     for (auto _ : State) {
         form.SBtnNewGameClick(); // starts a task on the list
@@ -196,7 +196,7 @@ void BM_StartTask(benchmark::State &State)
 void BM_HoverRepaint(benchmark::State &State)
 {
     SeedPicturedList();
-    TMainForm form(Store());
+    PupilWindow form(Store());
     form.Options().HideAnswers = 0;
     form.show();
     form.resize(int(State.range(0)), int(State.range(1)));

@@ -17,7 +17,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include "pupil/ClassroomSettings.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 
 using namespace hardening;
 
@@ -163,13 +163,13 @@ TSave SaveOf(const QString &name)
     if (name == QLatin1String("SaveOptions"))
         return {[] {
                     OptFolder = Store().DataFolder();
-                    TOptRec old;
+                    PupilSettings old;
                     old.QCount = 5;
                     AddAsked(1, 2, old.Asked);
                     SaveOptions(old);
                 },
                 [] {
-                    TOptRec changed;
+                    PupilSettings changed;
                     changed.QCount = 8;
                     changed.HideAnswers = 0;
                     SaveOptions(changed);
@@ -178,12 +178,12 @@ TSave SaveOf(const QString &name)
     if (name == QLatin1String("SaveClassroom"))
         return {[] {
                     OptFolder = Store().DataFolder();
-                    TClassroomSettings old;
+                    ClassroomSettings old;
                     old.PupilName = QStringLiteral("Оля");
                     SaveClassroom(old);
                 },
                 [] {
-                    TClassroomSettings changed;
+                    ClassroomSettings changed;
                     changed.ContinueAfterWrong = true;
                     changed.PupilName = QStringLiteral("Коля");
                     SaveClassroom(changed);

@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "picture/GrUtils.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ void TestRegressions::readersSurvive()
     } else if (kind == QLatin1String("options")) {
         OptFolder = FDir.path() + QLatin1Char('/');
         WriteAll(OptFilePath(), bytes);
-        TOptRec options;
+        PupilSettings options;
         LoadOptions(options);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));

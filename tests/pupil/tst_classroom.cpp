@@ -3,7 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "pupil/ClassroomSettings.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -23,9 +23,9 @@ QByteArray ReadFile(const QString &Path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
+ClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
 {
-    TClassroomSettings settings;
+    ClassroomSettings settings;
     settings.ContinueAfterWrong = Continue;
     settings.PupilName = Name;
     settings.ReadAloud = ReadAloud;
@@ -34,7 +34,7 @@ TClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TClassroomSettings)
+Q_DECLARE_METATYPE(ClassroomSettings)
 
 class TestClassroom : public QObject
 {
@@ -54,14 +54,14 @@ private Q_SLOTS:
 
     void defaultsGiveTheOriginalBehaviour()
     {
-        const TClassroomSettings settings;
+        const ClassroomSettings settings;
         QVERIFY(!settings.ContinueAfterWrong);
         QVERIFY(settings.PupilName.isEmpty());
         QVERIFY(!settings.ReadAloud);
         TMessageRecorder recorder;
-        TClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
+        ClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
         LoadClassroom(loaded); // no file: the defaults, and no file is made
-        QCOMPARE(loaded, TClassroomSettings());
+        QCOMPARE(loaded, ClassroomSettings());
         QVERIFY(!QFile::exists(ClassroomFilePath()));
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -77,15 +77,15 @@ private Q_SLOTS:
     void readFile_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<TClassroomSettings>("expected");
-        const TClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
+        QTest::addColumn<ClassroomSettings>("expected");
+        const ClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
         QTest::addRow("saved text") << ClassroomToBytes(all) << all;
         QTest::addRow("LF line ends and a byte-order mark")
             << QByteArray("\xEF\xBB\xBF[Classroom]\nReadAloud=1\nContinueAfterWrong=1\nPupilName=Ваня\n") << all;
-        QTest::addRow("empty file") << QByteArray() << TClassroomSettings();
+        QTest::addRow("empty file") << QByteArray() << ClassroomSettings();
         QTest::addRow("unknown keys and values skipped")
-            << QByteArray("Colour=red\nContinueAfterWrong=yes\nReadAloud=2\n=1\ngarbage\n") << TClassroomSettings();
-        QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << TClassroomSettings();
+            << QByteArray("Colour=red\nContinueAfterWrong=yes\nReadAloud=2\n=1\ngarbage\n") << ClassroomSettings();
+        QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << ClassroomSettings();
         QTest::addRow("name cleaned on reading")
             << QByteArray("PupilName=  Аня\tБ  \r\n") << Settings(false, QStringLiteral("Аня Б"), false);
         QTest::addRow("name cut to 50 characters")
@@ -95,10 +95,10 @@ private Q_SLOTS:
     void readFile()
     {
         QFETCH(QByteArray, stored);
-        QFETCH(TClassroomSettings, expected);
+        QFETCH(ClassroomSettings, expected);
         WriteFile(ClassroomFilePath(), stored);
         TMessageRecorder recorder;
-        TClassroomSettings loaded;
+        ClassroomSettings loaded;
         LoadClassroom(loaded);
         QCOMPARE(loaded, expected);
         QVERIFY(recorder.Texts().isEmpty());
@@ -109,19 +109,19 @@ private Q_SLOTS:
     {
         WriteFile(ClassroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
         TMessageRecorder recorder;
-        TClassroomSettings loaded;
+        ClassroomSettings loaded;
         LoadClassroom(loaded);
-        QCOMPARE(loaded, TClassroomSettings());
+        QCOMPARE(loaded, ClassroomSettings());
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY(recorder.Texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
     }
 
     void saveAndLoad()
     {
-        const TClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
+        const ClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
         TMessageRecorder recorder;
         QVERIFY(SaveClassroom(saved));
-        TClassroomSettings loaded;
+        ClassroomSettings loaded;
         LoadClassroom(loaded);
         QCOMPARE(loaded, saved);
         QVERIFY(recorder.Texts().isEmpty());

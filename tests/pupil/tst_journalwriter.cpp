@@ -2,7 +2,7 @@
 // of a task with the quoting a spreadsheet expects, appending, a torn last row left by
 // an earlier failure, and a journal that cannot be written.
 #include "platform/VelmoError.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
 #include <QDir>
@@ -32,18 +32,18 @@ QByteArray ReadFile(const QString &Path)
 }
 
 // A task of two questions in list "Тема" of "0.vqe", started 9 March 2026 at 10:05:07.
-TPlayedTask SmallTask(TPlayedTask::TEnd End = TPlayedTask::TEnd::Finished)
+PlayedTask SmallTask(PlayedTask::End End = PlayedTask::End::Finished)
 {
-    TPlayedTask task;
+    PlayedTask task;
     task.Started = QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7));
     task.Pupil = QStringLiteral("Маша");
     task.ListName = QStringLiteral("Тема");
     task.FileName = QStringLiteral("0.vqe");
-    task.End = End;
+    task.end = End;
     task.Time = QStringLiteral("0:00:21"); // the right card of learning mode counts too
-    task.Rows = {TPlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TPlayedQuestion::TResult::Wrong, 4,
+    task.Rows = {PlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), PlayedQuestion::Result::Wrong, 4,
                                  QStringLiteral("6"), 1},
-                 TPlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TPlayedQuestion::TResult::Right, 12,
+                 PlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), PlayedQuestion::Result::Right, 12,
                                  QStringLiteral("Тут"), 2}};
     return task;
 }
@@ -105,16 +105,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("text");
-        QTest::addRow("won") << int(TPlayedTask::TEnd::Won) << "победа";
-        QTest::addRow("lost") << int(TPlayedTask::TEnd::Lost) << "поражение";
-        QTest::addRow("finished in learning mode") << int(TPlayedTask::TEnd::Finished) << "завершено";
-        QTest::addRow("cancelled") << int(TPlayedTask::TEnd::Cancelled) << "прервано";
+        QTest::addRow("won") << int(PlayedTask::End::Won) << "победа";
+        QTest::addRow("lost") << int(PlayedTask::End::Lost) << "поражение";
+        QTest::addRow("finished in learning mode") << int(PlayedTask::End::Finished) << "завершено";
+        QTest::addRow("cancelled") << int(PlayedTask::End::Cancelled) << "прервано";
     }
     void endOfTask()
     {
         QFETCH(int, end);
         QFETCH(QString, text);
-        const QByteArray rows = JournalRows(SmallTask(TPlayedTask::TEnd(end)));
+        const QByteArray rows = JournalRows(SmallTask(PlayedTask::End(end)));
         const QList<QByteArray> lines = rows.split('\n');
         QCOMPARE(lines.size(), 3); // two rows and nothing after the last CRLF
         for (int i = 0; i < 2; ++i)
@@ -141,17 +141,17 @@ private Q_SLOTS:
     // torn row left before the second task, which the writer cuts off.
     void readerReadsWhatIsWritten()
     {
-        TPlayedTask first = SmallTask(TPlayedTask::TEnd::Cancelled);
+        PlayedTask first = SmallTask(PlayedTask::End::Cancelled);
         first.Rows[0].Question = QStringLiteral("Строка 1\nстрока 2; \"в кавычках\"");
         first.Rows[1].Answer.clear();
-        first.Rows[1].Result = TPlayedQuestion::TResult::NotAnswered;
+        first.Rows[1].result = PlayedQuestion::Result::NotAnswered;
         AppendToJournal(Path, first);
         {
             QFile file(Path);
             QVERIFY(file.open(QIODevice::Append));
             file.write(Utf8("09.03.2026;10:06:00;Маша;Тема;0.vqe;2;оборван"));
         }
-        AppendToJournal(Path, SmallTask(TPlayedTask::TEnd::Won));
+        AppendToJournal(Path, SmallTask(PlayedTask::End::Won));
 
         const TJournal journal = ReadJournalFile(Path);
         QCOMPARE(journal.Rows.size(), 4);
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     void taskWithoutRowsWritesNothing()
     {
-        TPlayedTask task = SmallTask();
+        PlayedTask task = SmallTask();
         task.Rows.clear();
         AppendToJournal(Path, task);
         QVERIFY(!QFile::exists(Path));
@@ -214,11 +214,11 @@ private Q_SLOTS:
 
     void unansweredQuestionAndQuotedFields()
     {
-        TPlayedTask task = SmallTask(TPlayedTask::TEnd::Cancelled);
+        PlayedTask task = SmallTask(PlayedTask::End::Cancelled);
         task.Pupil.clear();
         task.ListName = QStringLiteral("Слова; \"трудные\"");
-        task.Rows = {TPlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
-                                 TPlayedQuestion::TResult::NotAnswered, 0, QStringLiteral("да; нет"), 1}};
+        task.Rows = {PlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
+                                 PlayedQuestion::Result::NotAnswered, 0, QStringLiteral("да; нет"), 1}};
         QCOMPARE(JournalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
                                          "\"Первая строка\nвторая\";;;0;прервано;0:00:21;\"да; нет\";1\r\n"));
     }

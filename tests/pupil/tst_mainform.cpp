@@ -6,10 +6,10 @@
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
-#include "pupil/FormUtils.h"
-#include "pupil/HelpFrm.h"
-#include "pupil/OptFrm.h"
-#include "pupil/OptUtils.h"
+#include "pupil/WindowUtils.h"
+#include "pupil/PupilHelpDialog.h"
+#include "pupil/SettingsDialog.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
@@ -44,14 +44,14 @@ class TestMainForm : public QObject
 
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;            // the program's store, on the user's data folder
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
     qint64 Now = 0; // the task clock's reading
 
     void MakeForm()
     {
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         Form->SetRandomSource([this](int Range) {
             if (Draws.empty())
                 return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
@@ -561,7 +561,7 @@ private Q_SLOTS:
     {
         QFETCH(int, keep);
         QFETCH(int, left);
-        TAskedArr asked{};
+        AskedQuestions asked{};
         for (int k = 0; k < AskedCount; ++k)
             AddAsked(k % 3, k, asked);
         QCOMPARE(CountAsked(asked, 0), 7);
@@ -1074,7 +1074,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, box);
         Open({3, 2, 4});
-        TOptForm options(Form.get());
+        SettingsDialog options(Form.get());
         QComboBox *list = Form->CBKind;
         int itemHeight = 16;
         if (box == "CBQCount") {
@@ -1210,7 +1210,7 @@ private Q_SLOTS:
         int shown = -2;
         bool hideShown = false, repeatShown = true;
         OnNextModal(&seen, [&](QDialog *Dialog) {
-            auto *form = static_cast<TOptForm *>(Dialog);
+            auto *form = static_cast<SettingsDialog *>(Dialog);
             shown = form->CBQCount->currentIndex();
             hideShown = form->ChBHideAw->isChecked();
             repeatShown = form->ChBWrQRpt->isChecked();
@@ -1281,7 +1281,7 @@ private Q_SLOTS:
         QString seen;
         bool continueShown = !storedContinue, stopShown = storedContinue;
         OnNextModal(&seen, [&](QDialog *Dialog) {
-            auto *form = static_cast<TOptForm *>(Dialog);
+            auto *form = static_cast<SettingsDialog *>(Dialog);
             continueShown = form->RBShowRight->isChecked();
             stopShown = form->RBStopTask->isChecked();
             QVERIFY(form->EdtPupilName->text().isEmpty());
@@ -1302,7 +1302,7 @@ private Q_SLOTS:
         QCOMPARE(Form->Classroom().ReadAloud, accept && readAloud);
         QCOMPARE(QFile::exists(ClassroomFilePath()), written);
         if (written) {
-            TClassroomSettings saved;
+            ClassroomSettings saved;
             LoadClassroom(saved);
             QCOMPARE(saved, Form->Classroom());
         }
@@ -1329,7 +1329,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, box);
         QFETCH(QRect, place);
-        TOptForm options(nullptr);
+        SettingsDialog options(nullptr);
         auto *group = options.findChild<QGroupBox *>(box);
         QVERIFY(group);
         QCOMPARE(group->geometry(), place);
@@ -1375,7 +1375,7 @@ private Q_SLOTS:
         fits(Form->PnlStat, QStringLiteral("10 из 10"), Form->PnlStat->contentsRect().width());
         fits(Form->PnlGTime, QStringLiteral("23:59:59"), Form->PnlGTime->contentsRect().width());
 
-        TOptForm options(Form.get());
+        SettingsDialog options(Form.get());
         for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt, options.ChBReadAloud}) {
             QStyleOptionButton option;
             option.initFrom(box);
@@ -1391,7 +1391,7 @@ private Q_SLOTS:
         NewGame();
         Form->close(); // during the task: no picture, the asked question is kept
         QVERIFY(!Form->TmrGmTime->isActive());
-        TOptRec saved;
+        PupilSettings saved;
         QVERIFY(OptionsFromBytes(FileBytes(OptFilePath()), saved));
         QCOMPARE(saved.Asked[AskedCount - 1].ListIndex, 0);
         QCOMPARE(saved.Asked[AskedCount - 1].QuestionIndex, 2);
@@ -1510,7 +1510,7 @@ private Q_SLOTS:
         QTRY_VERIFY(Form->isMinimized());
 
         TMessageRecorder recorder;
-        TMainForm second(Store);
+        PupilWindow second(Store);
         QVERIFY(second.Terminated());
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.")});
         QTRY_VERIFY(!Form->isMinimized());

@@ -2,7 +2,7 @@
 // saves, and the memory of recently asked questions.
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -64,13 +64,13 @@ private Q_SLOTS:
     void firstStartWritesDefaults()
     {
         TMessageRecorder recorder;
-        TOptRec opt;
+        PupilSettings opt;
         opt.QCount = 9;
         LoadOptions(opt);
         QCOMPARE(opt.QCount, quint8(3));
         QCOMPARE(opt.HideAnswers, quint8(1));
         QCOMPARE(opt.RepeatWrong, quint8(1));
-        for (const TAskedQuestion &entry : opt.Asked) {
+        for (const AskedQuestion &entry : opt.Asked) {
             QCOMPARE(entry.ListIndex, -1);
             QCOMPARE(entry.QuestionIndex, -1);
         }
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, afterLoad);
         WriteFile(OptFilePath(), stored);
         TMessageRecorder recorder;
-        TOptRec opt;
+        PupilSettings opt;
         LoadOptions(opt);
         QCOMPARE(opt.QCount, qcount);
         QCOMPARE(ReadFile(OptFilePath()), afterLoad);
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
     void recordLayoutIsLittleEndian()
     {
-        TOptRec opt;
+        PupilSettings opt;
         opt.QCount = 10;
         opt.HideAnswers = 0;
         opt.RepeatWrong = 1;
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(bytes.mid(11, 8), QByteArray(8, char(0xff)));
         QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\x00\x00\x00\xff\xff\xff\x7f", 8));
 
-        TOptRec back;
+        PupilSettings back;
         QVERIFY(OptionsFromBytes(bytes, back));
         QCOMPARE(OptionsToBytes(back), bytes);
         QVERIFY(!OptionsFromBytes(bytes.left(162), back));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         else
             QVERIFY(QFile::setPermissions(OptFilePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TMessageRecorder recorder;
-        TOptRec opt;
+        PupilSettings opt;
         SaveOptions(opt);
         SaveOptions(opt); // every save warns again
         QFile::setPermissions(OptFilePath(), writable);
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         const QString folder = std::exchange(OptFolder, QString());
         TMessageRecorder recorder;
-        TOptRec opt;
+        PupilSettings opt;
         opt.QCount = 8;
         LoadOptions(opt); // defaults, whose save is refused
         OptFolder = folder;
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void askedMemory()
     {
-        TAskedArr asked{};
+        AskedQuestions asked{};
         QVERIFY(IsNotAsked(0, 0, asked));
         QVERIFY(!IsNotAsked(-1, -1, asked)); // a free entry matches only (-1, -1)
         for (int q = 0; q < AskedCount + 1; ++q)

@@ -5,8 +5,8 @@
 // The folders are made read-only or full with mounts, which need root.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
-#include "pupil/OptFrm.h"
-#include "pupil/OptUtils.h"
+#include "pupil/SettingsDialog.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/ResultsJournal.h"
 #include "store/VAppDUtl.h"
 #include <QCheckBox>
@@ -63,7 +63,7 @@ class TestReadOnlyData : public QObject
     }
 
     // Plays one task of the first list to its end.
-    void PlayOneTask(TMainForm &Form)
+    void PlayOneTask(PupilWindow &Form)
     {
         QVERIFY(Form.SBtnNewGame->isEnabled());
         Form.SBtnNewGame->click();
@@ -72,10 +72,10 @@ class TestReadOnlyData : public QObject
         QVERIFY(!Form.Task().Playing());
     }
 
-    void ChangeASetting(TMainForm &Form)
+    void ChangeASetting(PupilWindow &Form)
     {
         QTimer::singleShot(0, this, [] {
-            auto *dialog = qobject_cast<TOptForm *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             dialog->ChBHideAw->toggle();
             dialog->ChBReadAloud->toggle();
@@ -148,7 +148,7 @@ private Q_SLOTS:
         store.StartStore();
         InitOptFolder();
         {
-            TMainForm form(store);
+            PupilWindow form(store);
             QVERIFY(!form.Terminated());
             QCOMPARE(messages.Texts().size(), 1);
             const QString told = messages.Texts().first();

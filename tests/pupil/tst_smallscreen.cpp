@@ -4,7 +4,7 @@
 // screen the strip takes the scene's scale too.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include <QComboBox>
 #include <QFrame>
@@ -22,7 +22,7 @@ class TestSmallScreen : public QObject
 
     TMessageRecorder Unexpected;
     TListStore Store;
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
 
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
@@ -40,7 +40,7 @@ private Q_SLOTS:
 
     void init()
     {
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         Form->SetRandomSource([](int) { return 0; });
         Form->Options().QCount = 3;
         Form->Options().HideAnswers = 0;

@@ -3,7 +3,7 @@
 // Russian voice is chosen, and the system's speech itself where speech-dispatcher
 // with espeak-ng is installed: in any system language, and with no sound output.
 #include "pupil/SpokenText.h"
-#include "pupil/SystemSpeech.h"
+#include "pupil/SystemSpeaker.h"
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -348,8 +348,8 @@ private Q_SLOTS:
         if (!lcAll.isEmpty())
             qputenv("LC_ALL", lcAll);
 
-        TSystemSpeaker speaker;
-        QSignalSpy found(&speaker, &TSpeaker::AvailabilityChanged);
+        SystemSpeaker speaker;
+        QSignalSpy found(&speaker, &Speaker::AvailabilityChanged);
         QCOMPARE(speaker.Unavailable(), SpeechSearching);
         speaker.Prepare();
         QVERIFY(speaker.Searching());
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(speaker.Unavailable(), QString());
         QVERIFY2(speaker.VoiceName().startsWith(QStringLiteral("Russian")), qPrintable(speaker.VoiceName()));
 
-        QSignalSpy spoken(&speaker, &TSystemSpeaker::Spoken);
+        QSignalSpy spoken(&speaker, &SystemSpeaker::Spoken);
         speaker.Say(QuestionReading(QStringLiteral("Сколько будет 2 + 2?"), {"4", "5"}));
         QVERIFY(spoken.wait(SpeakTimeout));
         QCOMPARE(spoken.count(), 1);
@@ -375,13 +375,13 @@ private Q_SLOTS:
             QSKIP(qPrintable(missing));
         QVERIFY(Speechd.Configure(MissingSoundDevice));
 
-        TSystemSpeaker speaker;
-        QSignalSpy changed(&speaker, &TSpeaker::AvailabilityChanged);
+        SystemSpeaker speaker;
+        QSignalSpy changed(&speaker, &Speaker::AvailabilityChanged);
         speaker.Prepare();
         QVERIFY(changed.wait(SearchTimeout));
         QCOMPARE(speaker.Unavailable(), QString());
 
-        QSignalSpy spoken(&speaker, &TSystemSpeaker::Spoken);
+        QSignalSpy spoken(&speaker, &SystemSpeaker::Spoken);
         const QStringList phrases = QuestionReading(QStringLiteral("Сколько будет 2 + 2?"), {"4", "5"});
         speaker.Say(phrases);
         QVERIFY(changed.wait(SilenceLimitMs(JoinPhrases(phrases)) + SpeakTimeout));

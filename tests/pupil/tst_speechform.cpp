@@ -5,7 +5,7 @@
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "pupil/PlayArea.h"
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include <QTimer>
 #include <QToolButton>
 
@@ -14,7 +14,7 @@ using namespace fixture;
 namespace {
 
 // A speaker that writes down what it is asked to do, one line per call.
-class TSpeechRecorder : public TSpeaker
+class TSpeechRecorder : public Speaker
 {
 public:
     QString Reason; // what Unavailable() gives
@@ -48,7 +48,7 @@ class TestSpeechForm : public QObject
 
     TMessageRecorder Unexpected;
     TListStore Store;
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
     TSpeechRecorder *Speaker = nullptr; // owned by Form
 
     // Opens the window on one list of Size questions with three answers each; the
@@ -56,7 +56,7 @@ class TestSpeechForm : public QObject
     void Open(int Size, bool ReadAloud, const QString &Unavailable = QString(), bool Hidden = false)
     {
         SeedLists(Store.DataFolder(), {Size});
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         auto speaker = std::make_unique<TSpeechRecorder>();
         speaker->Reason = Unavailable;
         Speaker = speaker.get();
@@ -325,7 +325,7 @@ private Q_SLOTS:
     void noSpeakerAtAll()
     {
         SeedLists(Store.DataFolder(), {2});
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         Form->SBtnNewGame->click();

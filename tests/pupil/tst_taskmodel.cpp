@@ -9,8 +9,8 @@ class TestTaskModel : public QObject
 {
     Q_OBJECT
 
-    TOptRec Options;
-    std::unique_ptr<TTaskModel> Task;
+    PupilSettings Options;
+    std::unique_ptr<TaskModel> Task;
     std::deque<int> Draws; // fixed draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
     qint64 Now = 0;
@@ -18,11 +18,11 @@ class TestTaskModel : public QObject
 
     void Make(quint8 QCount, bool HideAnswers = false, bool RepeatWrong = true)
     {
-        Options = TOptRec();
+        Options = PupilSettings();
         Options.QCount = QCount;
         Options.HideAnswers = HideAnswers ? 1 : 0;
         Options.RepeatWrong = RepeatWrong ? 1 : 0;
-        Task = std::make_unique<TTaskModel>(Options);
+        Task = std::make_unique<TaskModel>(Options);
         Task->SetRandomSource([this](int Range) {
             if (Draws.empty())
                 return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
@@ -34,7 +34,7 @@ class TestTaskModel : public QObject
     }
 
     // Question N of the list: "QN" with the right answer "RN" and wrong ones "WN.k".
-    TQuestionReader Reader()
+    QuestionReader Reader()
     {
         return [this](int N, TVQuery &Query) {
             Query.Text = QStringLiteral("Q%1").arg(N);
@@ -50,11 +50,11 @@ class TestTaskModel : public QObject
     }
 
     // Presses and releases the right card, or the one after it.
-    TTaskModel::TRelease Answer(bool Right)
+    TaskModel::Release Answer(bool Right)
     {
         const quint8 card = Right ? Task->RightPos() : quint8((Task->RightPos() + 1) % Task->Answers().size());
         Task->Press(card);
-        return Task->Release(card);
+        return Task->release(card);
     }
 
 private Q_SLOTS:
@@ -123,14 +123,14 @@ private Q_SLOTS:
             QVERIFY2(!asked.contains(Task->Query().Text), "no question comes twice within a task");
             asked.insert(Task->Query().Text);
             QCOMPARE(Task->Answers()[Task->RightPos()], Task->Query().Answers[0]);
-            QCOMPARE(Answer(answers[i] == u'R'), TTaskModel::TRelease::Answered);
+            QCOMPARE(Answer(answers[i] == u'R'), TaskModel::Release::Answered);
             QVERIFY(Task->InFeedback());
             QCOMPARE(Task->LastRight(), answers[i] == u'R');
-            const TTaskModel::TOutcome outcome = Task->FinishFeedback();
+            const TaskModel::Outcome outcome = Task->FinishFeedback();
             if (i + 1 < answers.size())
-                QCOMPARE(outcome, TTaskModel::TOutcome::NextQuestion);
+                QCOMPARE(outcome, TaskModel::Outcome::NextQuestion);
             else
-                QCOMPARE(outcome, won ? TTaskModel::TOutcome::Won : TTaskModel::TOutcome::Lost);
+                QCOMPARE(outcome, won ? TaskModel::Outcome::Won : TaskModel::Outcome::Lost);
         }
         QVERIFY(!Task->Playing());
     }
@@ -143,9 +143,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("press");
         QTest::addColumn<int>("release");
         QTest::addColumn<int>("result"); // TRelease
-        const int answered = int(TTaskModel::TRelease::Answered);
-        const int revealed = int(TTaskModel::TRelease::Revealed);
-        const int nothing = int(TTaskModel::TRelease::Nothing);
+        const int answered = int(TaskModel::Release::Answered);
+        const int revealed = int(TaskModel::Release::Revealed);
+        const int nothing = int(TaskModel::Release::Nothing);
         QTest::addRow("same card") << false << 1 << 1 << answered;
         QTest::addRow("another card") << false << 0 << 2 << nothing;
         QTest::addRow("pressed beside the cards") << false << int(PressedNothing) << 1 << nothing;
@@ -164,14 +164,14 @@ private Q_SLOTS:
         Start(5);
         QCOMPARE(Task->AnswersShown(), !hidden);
         Task->Press(quint8(press));
-        QCOMPARE(int(Task->Release(quint8(release))), result);
+        QCOMPARE(int(Task->release(quint8(release))), result);
         QCOMPARE(Task->Pressed(), PressedNothing);
-        QCOMPARE(Task->InFeedback(), result == int(TTaskModel::TRelease::Answered));
-        QCOMPARE(Task->AnswersShown(), !hidden || result == int(TTaskModel::TRelease::Revealed));
+        QCOMPARE(Task->InFeedback(), result == int(TaskModel::Release::Answered));
+        QCOMPARE(Task->AnswersShown(), !hidden || result == int(TaskModel::Release::Revealed));
         if (Task->InFeedback()) {
             Task->Press(0);
             QCOMPARE(Task->Pressed(), PressedNothing);
-            QCOMPARE(Task->Release(0), TTaskModel::TRelease::Nothing);
+            QCOMPARE(Task->release(0), TaskModel::Release::Nothing);
         }
     }
 
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(Task->Query().Text, QStringLiteral("Q4"));
         for (int showing = 1; showing <= 3; ++showing) {
             Answer(false);
-            QCOMPARE(Task->FinishFeedback(), TTaskModel::TOutcome::Lost);
+            QCOMPARE(Task->FinishFeedback(), TaskModel::Outcome::Lost);
             Start(8);
             QCOMPARE(Task->Query().Text, QStringLiteral("Q4"));
             QCOMPARE(Task->RepeatCount(), showing);
@@ -218,13 +218,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("qCount");
         QTest::addColumn<QString>("answers"); // R right, W wrong
-        QTest::addColumn<int>("end");         // TTaskEnd
+        QTest::addColumn<int>("end");         // TaskEnd
         QTest::addColumn<int>("rightCount");
-        QTest::addRow("all right: won") << 3 << "RRR" << int(TTaskEnd::Won) << 3;
-        QTest::addRow("a wrong answer in the middle") << 3 << "RWR" << int(TTaskEnd::Finished) << 2;
-        QTest::addRow("the last answer wrong") << 3 << "RRW" << int(TTaskEnd::Finished) << 2;
-        QTest::addRow("all wrong") << 4 << "WWWW" << int(TTaskEnd::Finished) << 0;
-        QTest::addRow("one question, wrong") << 1 << "W" << int(TTaskEnd::Finished) << 0;
+        QTest::addRow("all right: won") << 3 << "RRR" << int(TaskEnd::Won) << 3;
+        QTest::addRow("a wrong answer in the middle") << 3 << "RWR" << int(TaskEnd::Finished) << 2;
+        QTest::addRow("the last answer wrong") << 3 << "RRW" << int(TaskEnd::Finished) << 2;
+        QTest::addRow("all wrong") << 4 << "WWWW" << int(TaskEnd::Finished) << 0;
+        QTest::addRow("one question, wrong") << 1 << "W" << int(TaskEnd::Finished) << 0;
     }
     void learningTask()
     {
@@ -243,26 +243,26 @@ private Q_SLOTS:
             QVERIFY(!asked.contains(Task->Query().Text));
             asked.insert(Task->Query().Text);
             QCOMPARE(Task->CounterText(), QStringLiteral("%1 из %2").arg(i + 1).arg(qCount));
-            QCOMPARE(Answer(right), TTaskModel::TRelease::Answered);
+            QCOMPARE(Answer(right), TaskModel::Release::Answered);
             QCOMPARE(Task->LastRight(), right);
-            TTaskModel::TOutcome outcome = Task->FinishFeedback();
+            TaskModel::Outcome outcome = Task->FinishFeedback();
             if (!right) {
-                QCOMPARE(outcome, TTaskModel::TOutcome::ShowRight);
+                QCOMPARE(outcome, TaskModel::Outcome::ShowRight);
                 QVERIFY(Task->ShowingRight());
                 QVERIFY(Task->Playing());
                 // The cards take no answer while the right one is shown.
                 Task->Press(Task->RightPos());
-                QCOMPARE(Task->Release(Task->RightPos()), TTaskModel::TRelease::Nothing);
+                QCOMPARE(Task->release(Task->RightPos()), TaskModel::Release::Nothing);
                 outcome = Task->FinishShowRight();
                 QVERIFY(!Task->ShowingRight());
             }
             if (!last)
-                QCOMPARE(outcome, TTaskModel::TOutcome::NextQuestion);
+                QCOMPARE(outcome, TaskModel::Outcome::NextQuestion);
             else
-                QCOMPARE(outcome, end == int(TTaskEnd::Won) ? TTaskModel::TOutcome::Won : TTaskModel::TOutcome::Finished);
+                QCOMPARE(outcome, end == int(TaskEnd::Won) ? TaskModel::Outcome::Won : TaskModel::Outcome::Finished);
         }
         QVERIFY(!Task->Playing());
-        QCOMPARE(int(Task->End()), end);
+        QCOMPARE(int(Task->taskEnd()), end);
         QCOMPARE(Task->RightCount(), rightCount);
         QCOMPARE(Task->Record().size(), answers.size());
     }
@@ -274,8 +274,8 @@ private Q_SLOTS:
         Start(8);
         Task->SetContinueAfterWrong(true);
         Answer(false);
-        QCOMPARE(Task->FinishFeedback(), TTaskModel::TOutcome::Lost);
-        QCOMPARE(Task->End(), TTaskEnd::Lost);
+        QCOMPARE(Task->FinishFeedback(), TaskModel::Outcome::Lost);
+        QCOMPARE(Task->taskEnd(), TaskEnd::Lost);
         Start(8);
         QVERIFY(Task->LearningMode());
     }
@@ -295,11 +295,11 @@ private Q_SLOTS:
             if (a == u'W')
                 missed.append(Task->Query().Text);
             Answer(a == u'R');
-            if (Task->FinishFeedback() == TTaskModel::TOutcome::ShowRight)
+            if (Task->FinishFeedback() == TaskModel::Outcome::ShowRight)
                 Task->FinishShowRight();
         }
         QCOMPARE(missed, (QStringList{"Q1", "Q5"}));
-        QCOMPARE(Task->End(), TTaskEnd::Finished);
+        QCOMPARE(Task->taskEnd(), TaskEnd::Finished);
 
         for (int showing = 1; showing <= 3; ++showing) {
             Start(10);
@@ -323,7 +323,7 @@ private Q_SLOTS:
                 Answer(true);
                 Task->FinishFeedback();
             }
-            QCOMPARE(Task->End(), TTaskEnd::Finished);
+            QCOMPARE(Task->taskEnd(), TaskEnd::Finished);
         }
         // Missed at their third repeat, both are done with.
         Start(10);
@@ -353,20 +353,20 @@ private Q_SLOTS:
         Task->FinishFeedback();
         Now = 16000;
         Task->Stop();
-        QCOMPARE(Task->End(), TTaskEnd::Cancelled);
+        QCOMPARE(Task->taskEnd(), TaskEnd::Cancelled);
         QCOMPARE(Task->FinalElapsed(), qint64(16000));
-        const QList<TAskedRecord> &record = Task->Record();
+        const QList<AskedRecord> &record = Task->Record();
         QCOMPARE(record.size(), 3);
         QCOMPARE(record[0].QuestionIndex, 3);
         QCOMPARE(record[0].Text, QStringLiteral("Q3"));
         QCOMPARE(record[0].Answer, wrongCard);
-        QCOMPARE(record[0].Result, TAskedRecord::TResult::Wrong);
+        QCOMPARE(record[0].result, AskedRecord::Result::Wrong);
         QCOMPARE(record[0].Milliseconds, qint64(4200));
         QCOMPARE(record[1].Answer, QString(record[1].Text).replace(u'Q', u'R'));
-        QCOMPARE(record[1].Result, TAskedRecord::TResult::Right);
+        QCOMPARE(record[1].result, AskedRecord::Result::Right);
         QCOMPARE(record[1].Milliseconds, qint64(3500));
         QCOMPARE(record[2].Answer, QString());
-        QCOMPARE(record[2].Result, TAskedRecord::TResult::NotAnswered);
+        QCOMPARE(record[2].result, AskedRecord::Result::NotAnswered);
         QCOMPARE(record[2].Milliseconds, qint64(500));
         QCOMPARE(Task->RightCount(), 1);
     }

@@ -4,7 +4,7 @@
 // the window's own size that stays pixel for pixel as it is drawn.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include <QFrame>
 #include <QTimer>
@@ -28,13 +28,13 @@ class TestWholeScreen : public QObject
 
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
     std::mt19937 Random{2024};
 
     void Open()
     {
         SeedLists(Store.DataFolder(), {3});
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         Form->SetRandomSource([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(Random); });
         Form->Options().QCount = 3;
         Form->Options().HideAnswers = 0;

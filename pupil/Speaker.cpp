@@ -1,4 +1,4 @@
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include "pupil/SpokenText.h"
 #include <array>
 

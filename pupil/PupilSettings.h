@@ -23,20 +23,20 @@ inline constexpr quint8 DefaultQCount = 3;
 inline constexpr quint8 MaxQCount = 10;
 inline constexpr quint8 FreeByte = 255;
 
-struct TAskedQuestion
+struct AskedQuestion
 {
     qint32 ListIndex = -1;
     qint32 QuestionIndex = -1;
 };
 
-using TAskedArr = std::array<TAskedQuestion, AskedCount>;
+using AskedQuestions = std::array<AskedQuestion, AskedCount>;
 
-struct TOptRec
+struct PupilSettings
 {
     quint8 QCount = DefaultQCount;
     quint8 HideAnswers = 1;
     quint8 RepeatWrong = 1;
-    TAskedArr Asked{};
+    AskedQuestions Asked{};
 };
 
 // The settings folder with a trailing separator, or empty when the settings can
@@ -48,18 +48,18 @@ void InitOptFolder();
 // The full path of the settings file; empty when OptFolder is empty.
 QString OptFilePath();
 
-void LoadOptions(TOptRec &Opt);
-void ReadOptions(TOptRec &Opt);
-void SetDefaultOptions(TOptRec &Opt);
+void LoadOptions(PupilSettings &Opt);
+void ReadOptions(PupilSettings &Opt);
+void SetDefaultOptions(PupilSettings &Opt);
 // For a settings folder that cannot be written: the stored settings where they can
 // be read, the defaults otherwise; nothing is written.
-void PeekOptions(TOptRec &Opt);
+void PeekOptions(PupilSettings &Opt);
 // Writes the record atomically; every failure is reported in a warning box.
-void SaveOptions(const TOptRec &Opt);
+void SaveOptions(const PupilSettings &Opt);
 
-bool IsNotAsked(int ListIndex, int QuestionIndex, const TAskedArr &Asked);
-void AddAsked(int ListIndex, int QuestionIndex, TAskedArr &Asked);
+bool IsNotAsked(int ListIndex, int QuestionIndex, const AskedQuestions &Asked);
+void AddAsked(int ListIndex, int QuestionIndex, AskedQuestions &Asked);
 
 // The byte image of a record, and a record from the first 163 bytes of a buffer.
-QByteArray OptionsToBytes(const TOptRec &Opt);
-bool OptionsFromBytes(QByteArrayView Bytes, TOptRec &Opt); // false when shorter than 163 bytes
+QByteArray OptionsToBytes(const PupilSettings &Opt);
+bool OptionsFromBytes(QByteArrayView Bytes, PupilSettings &Opt); // false when shorter than 163 bytes

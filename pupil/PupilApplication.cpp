@@ -1,14 +1,14 @@
-#include "pupil/PupilApp.h"
+#include "pupil/PupilApplication.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
-#include "pupil/MainFrm.h"
-#include "pupil/OptUtils.h"
-#include "pupil/SystemSpeech.h"
+#include "pupil/PupilWindow.h"
+#include "pupil/PupilSettings.h"
+#include "pupil/SystemSpeaker.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QIcon>
 
-int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnShown)
+int RunPupil(PupilApplication &App, const std::function<void(PupilWindow &)> &OnShown)
 {
     int result = 0;
     TListStore Store;
@@ -19,9 +19,9 @@ int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnS
         InitOptFolder();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
-        TMainForm MainForm(Store);
+        PupilWindow MainForm(Store);
         if (!MainForm.Terminated()) {
-            MainForm.SetSpeaker(std::make_unique<TSystemSpeaker>());
+            MainForm.SetSpeaker(std::make_unique<SystemSpeaker>());
             // The taskbar's icon follows the window's first picture, which comes sooner without it.
             MainForm.AfterFirstPaint([] {
                 QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));

@@ -11,11 +11,11 @@ class QRadioButton;
 // The settings dialog. It has no logic of its own: the main window sets its
 // controls before showing it and reads them after OK. The classroom settings
 // stand in a column of their own to the right of the original controls.
-class TOptForm : public QDialog
+class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TOptForm(QWidget *AOwner);
+    explicit SettingsDialog(QWidget *AOwner);
 
     QGroupBox *GBQCount;
     QComboBox *CBQCount;

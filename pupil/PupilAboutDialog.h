@@ -4,11 +4,11 @@
 class QLabel;
 
 // The about window: the program's picture, name, purpose, version and maker.
-class TAboutForm : public QDialog
+class PupilAboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget *AOwner);
+    explicit PupilAboutDialog(QWidget *AOwner);
 
     void FormKeyDown(QKeyEvent *Event);
 

@@ -1,4 +1,4 @@
-#include "pupil/FormUtils.h"
+#include "pupil/WindowUtils.h"
 #include <QPalette>
 #include <QScreen>
 #include <algorithm>

@@ -1,17 +1,17 @@
 // The main window's frame: its controls, start-up, keys, closing, and the
-// settings, help and about windows. The task itself is in MainFrmTask.cpp.
-#include "pupil/MainFrm.h"
+// settings, help and about windows. The task itself is in PupilWindowTask.cpp.
+#include "pupil/PupilWindow.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/ShowRequests.h"
 #include "platform/VelmoError.h"
-#include "pupil/AboutFrm.h"
-#include "pupil/Controls.h"
-#include "pupil/FormUtils.h"
-#include "pupil/HelpFrm.h"
-#include "pupil/OptFrm.h"
+#include "pupil/PupilAboutDialog.h"
+#include "pupil/MenuButton.h"
+#include "pupil/WindowUtils.h"
+#include "pupil/PupilHelpDialog.h"
+#include "pupil/SettingsDialog.h"
 #include "pupil/PlayArea.h"
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include "scene/VlmUtils.h"
 #include "store/VAppDUtl.h"
 #include "store/VEdUtils.h"
@@ -52,18 +52,18 @@ const QString ClockZero = QStringLiteral("0:00:00");
 constexpr int BevelledPanelFrame = QFrame::Box | QFrame::Raised;
 constexpr int BoardPanelFrame = QFrame::Panel | QFrame::Raised; // the play area's panel at the window's own size
 
-TSpeedButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
+MenuButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
 {
-    TSpeedButton *button = MakeControl<TSpeedButton>(Parent, Name, Geometry);
+    MenuButton *button = MakeControl<MenuButton>(Parent, Name, Geometry);
     button->setToolTip(Hint);
     return button;
 }
 
 // A speed button with a caption in the menu strip's font and the given colour.
-TSpeedButton *MakeCaptionButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint,
+MenuButton *MakeCaptionButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint,
                                 const QString &Caption, const QColor &Color)
 {
-    TSpeedButton *button = MakeSpeedButton(Parent, Name, Geometry, Hint);
+    MenuButton *button = MakeSpeedButton(Parent, Name, Geometry, Hint);
     button->setText(Caption);
     button->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
     button->SetCaptionColor(Color);
@@ -96,7 +96,7 @@ QIcon GlyphIcon(const QString &Name)
 
 } // namespace
 
-TMainForm::TMainForm(TListStore &Store)
+PupilWindow::PupilWindow(TListStore &Store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       FLists(&Store)
@@ -106,13 +106,13 @@ TMainForm::TMainForm(TListStore &Store)
     FormCreate();
 }
 
-TMainForm::~TMainForm()
+PupilWindow::~PupilWindow()
 {
     qApp->removeEventFilter(this);
     FormDestroy();
 }
 
-void TMainForm::CreateControls()
+void PupilWindow::CreateControls()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Вельмо"));
@@ -129,11 +129,11 @@ void TMainForm::CreateControls()
     ImgMenu->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
 
     SBtnNewGame = MakeCaptionButton(PnlMenu, "SBtnNewGame", QRect(8, 6, 129, 28), NewGameHint, NewGameCaption, BlueText);
-    connect(SBtnNewGame, &QToolButton::clicked, this, &TMainForm::SBtnNewGameClick);
+    connect(SBtnNewGame, &QToolButton::clicked, this, &PupilWindow::SBtnNewGameClick);
 
     SBtnOpt = MakeCaptionButton(PnlMenu, "SBtnOpt", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
                                 QStringLiteral("Настройки"), GreenText);
-    connect(SBtnOpt, &QToolButton::clicked, this, &TMainForm::SBtnOptClick);
+    connect(SBtnOpt, &QToolButton::clicked, this, &PupilWindow::SBtnOptClick);
 
     PnlStat = MakeStatusPanel(PnlMenu, "PnlStat", QRect(238, 6, 68, 28));
 
@@ -148,23 +148,23 @@ void TMainForm::CreateControls()
     SBtnHelp = MakeSpeedButton(PnlMenu, "SBtnHelp", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
     SBtnHelp->setIcon(GlyphIcon(QStringLiteral("SBtnHelp")));
     SBtnHelp->setIconSize(QSize(12, 18));
-    connect(SBtnHelp, &QToolButton::clicked, this, &TMainForm::SBtnHelpClick);
+    connect(SBtnHelp, &QToolButton::clicked, this, &PupilWindow::SBtnHelpClick);
 
     SBtnAbout = MakeSpeedButton(PnlMenu, "SBtnAbout", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
     SBtnAbout->setIcon(GlyphIcon(QStringLiteral("SBtnAbout")));
     SBtnAbout->setIconSize(QSize(11, 18));
-    connect(SBtnAbout, &QToolButton::clicked, this, &TMainForm::SBtnAboutClick);
+    connect(SBtnAbout, &QToolButton::clicked, this, &PupilWindow::SBtnAboutClick);
 
     PnlImg = MakeControl<QFrame>(this, "PnlImg", BoardGeometry);
     PnlImg->setFrameStyle(BoardPanelFrame);
-    ImgMain = new TPlayArea(PnlImg);
+    ImgMain = new PlayArea(PnlImg);
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
-    connect(ImgMain, &TPlayArea::MouseDown, this, &TMainForm::ImgMainMouseDown);
-    connect(ImgMain, &TPlayArea::MouseMove, this, &TMainForm::ImgMainMouseMove);
+    connect(ImgMain, &PlayArea::MouseDown, this, &PupilWindow::ImgMainMouseDown);
+    connect(ImgMain, &PlayArea::MouseMove, this, &PupilWindow::ImgMainMouseMove);
     // A point outside the scene: no card or button stays lit once the pointer is gone.
-    connect(ImgMain, &TPlayArea::MouseLeave, this, [this] { UpdateHover(-1, -1); });
-    connect(ImgMain, &TPlayArea::MouseUp, this, &TMainForm::ImgMainMouseUp);
+    connect(ImgMain, &PlayArea::MouseLeave, this, [this] { UpdateHover(-1, -1); });
+    connect(ImgMain, &PlayArea::MouseUp, this, &PupilWindow::ImgMainMouseUp);
     CreateSpeakButton();
 
     FStrip.Capture(PnlMenu);
@@ -172,23 +172,23 @@ void TMainForm::CreateControls()
     TmrGmTime = new QTimer(this);
     TmrGmTime->setObjectName(QStringLiteral("TmrGmTime"));
     TmrGmTime->setInterval(ClockInterval);
-    connect(TmrGmTime, &QTimer::timeout, this, &TMainForm::TmrGmTimeTimer);
+    connect(TmrGmTime, &QTimer::timeout, this, &PupilWindow::TmrGmTimeTimer);
 
     TmrAnim = new QTimer(this);
     TmrAnim->setObjectName(QStringLiteral("TmrAnim"));
     TmrAnim->setInterval(AnimInterval);
-    connect(TmrAnim, &QTimer::timeout, this, &TMainForm::TmrAnimTimer);
+    connect(TmrAnim, &QTimer::timeout, this, &PupilWindow::TmrAnimTimer);
 
     TmrShowRight = new QTimer(this);
     TmrShowRight->setObjectName(QStringLiteral("TmrShowRight"));
     TmrShowRight->setInterval(ShowRightInterval);
     TmrShowRight->setSingleShot(true);
-    connect(TmrShowRight, &QTimer::timeout, this, &TMainForm::TmrShowRightTimer);
+    connect(TmrShowRight, &QTimer::timeout, this, &PupilWindow::TmrShowRightTimer);
 
     CenterOnScreen();
 }
 
-qreal TMainForm::StripScale() const
+qreal PupilWindow::StripScale() const
 {
     const bool ownOrLarger = width() >= ClientSize.width() && height() >= ClientSize.height();
     if (ownOrLarger && !isFullScreen())
@@ -197,7 +197,7 @@ qreal TMainForm::StripScale() const
     return qMin(qreal(width()) / ClientSize.width(), qreal(height()) / (MenuGeometry.height() + SceneHeight));
 }
 
-void TMainForm::ArrangeControls()
+void PupilWindow::ArrangeControls()
 {
     const qreal stripScale = StripScale();
     if (stripScale != FStrip.Scale()) {
@@ -224,7 +224,7 @@ void TMainForm::ArrangeControls()
     PlaceSpeakButton();
 }
 
-void TMainForm::resizeEvent(QResizeEvent *Event)
+void PupilWindow::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
     if (windowState() == Qt::WindowNoState && !FRestoringNormal)
@@ -232,7 +232,7 @@ void TMainForm::resizeEvent(QResizeEvent *Event)
     ArrangeControls();
 }
 
-void TMainForm::changeEvent(QEvent *Event)
+void PupilWindow::changeEvent(QEvent *Event)
 {
     QWidget::changeEvent(Event);
     if (Event->type() == QEvent::WindowStateChange)
@@ -243,7 +243,7 @@ void TMainForm::changeEvent(QEvent *Event)
         QTimer::singleShot(0, this, [this] { SetWholeScreen(true); });
 }
 
-void TMainForm::SetWholeScreen(bool On)
+void PupilWindow::SetWholeScreen(bool On)
 {
     if (On) {
         showFullScreen();
@@ -265,7 +265,7 @@ void TMainForm::SetWholeScreen(bool On)
     });
 }
 
-void TMainForm::CenterOnScreen()
+void PupilWindow::CenterOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -289,7 +289,7 @@ void TMainForm::CenterOnScreen()
     move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
 }
 
-void TMainForm::ComeToFront()
+void PupilWindow::ComeToFront()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -298,28 +298,28 @@ void TMainForm::ComeToFront()
     activateWindow();
 }
 
-void TMainForm::SetRandomSource(TRandomDraw Draw)
+void PupilWindow::SetRandomSource(RandomDraw Draw)
 {
     FTask.SetRandomSource(std::move(Draw));
 }
 
-void TMainForm::SetClock(TClockReading Clock)
+void PupilWindow::SetClock(ClockReading Clock)
 {
     FTask.SetClock(std::move(Clock));
 }
 
-void TMainForm::SetWallClock(TWallClock Clock)
+void PupilWindow::SetWallClock(WallClock Clock)
 {
     FTask.SetWallClock(std::move(Clock));
 }
 
-void TMainForm::SetTimerIntervals(int AnimMs, int ClockMs)
+void PupilWindow::SetTimerIntervals(int AnimMs, int ClockMs)
 {
     TmrAnim->setInterval(AnimMs);
     TmrGmTime->setInterval(ClockMs);
 }
 
-void TMainForm::FormCreate()
+void PupilWindow::FormCreate()
 {
     // One step decides whether another copy runs: of two copies started at the
     // same instant, exactly one goes on.
@@ -338,7 +338,7 @@ void TMainForm::FormCreate()
         FTerminated = true;
         return;
     }
-    connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &TMainForm::ComeToFront);
+    connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &PupilWindow::ComeToFront);
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
     // A data folder that takes no file keeps no settings and no results this run; the
@@ -386,7 +386,7 @@ void TMainForm::FormCreate()
     ShowPicture(pkLogo);
 }
 
-void TMainForm::WarnUnwritableFolder(bool ShippedLists)
+void PupilWindow::WarnUnwritableFolder(bool ShippedLists)
 {
     QString text = QStringLiteral("Невозможно записать в папку данных программы:\n%1\n"
                                   "Настройки и результаты заданий не будут сохранены.")
@@ -396,20 +396,20 @@ void TMainForm::WarnUnwritableFolder(bool ShippedLists)
     ShowWarning(text);
 }
 
-void TMainForm::SaveSettings()
+void PupilWindow::SaveSettings()
 {
     if (!KeepsNothing())
         SaveOptions(FOptions);
 }
 
-void TMainForm::closeEvent(QCloseEvent *Event)
+void PupilWindow::closeEvent(QCloseEvent *Event)
 {
     if (!FTerminated)
         FormClose();
     Event->accept();
 }
 
-void TMainForm::FormClose()
+void PupilWindow::FormClose()
 {
     // A running task is dropped without a result; its questions stay in the memory,
     // and the journal keeps it as cancelled.
@@ -422,7 +422,7 @@ void TMainForm::FormClose()
     SaveSettings();
 }
 
-void TMainForm::FormDestroy()
+void PupilWindow::FormDestroy()
 {
     FLogoBmp = QImage();
     FWinBmp = QImage();
@@ -430,12 +430,12 @@ void TMainForm::FormDestroy()
     FMutex.reset();
 }
 
-void TMainForm::AfterFirstPaint(std::function<void()> Work)
+void PupilWindow::AfterFirstPaint(std::function<void()> Work)
 {
     FAfterFirstPaint = std::move(Work);
 }
 
-bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+bool PupilWindow::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == ImgMain && Event->type() == QEvent::Paint && FAfterFirstPaint)
         QTimer::singleShot(0, this, [work = std::exchange(FAfterFirstPaint, {})] { work(); });
@@ -457,7 +457,7 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
     return QWidget::eventFilter(Watched, Event);
 }
 
-bool TMainForm::FormKeyUp(QKeyEvent *Event)
+bool PupilWindow::FormKeyUp(QKeyEvent *Event)
 {
     if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;
@@ -514,25 +514,25 @@ bool TMainForm::FormKeyUp(QKeyEvent *Event)
     }
 }
 
-void TMainForm::SBtnHelpClick()
+void PupilWindow::SBtnHelpClick()
 {
-    THelpForm form(this);
+    PupilHelpDialog form(this);
     form.exec();
 }
 
-void TMainForm::SBtnAboutClick()
+void PupilWindow::SBtnAboutClick()
 {
     try {
-        TAboutForm form(this);
+        PupilAboutDialog form(this);
         form.exec();
     } catch (const EVelmoError &Error) {
         ShowWarning(Error.Message());
     }
 }
 
-void TMainForm::SBtnOptClick()
+void PupilWindow::SBtnOptClick()
 {
-    TOptForm form(this);
+    SettingsDialog form(this);
     form.CBQCount->setCurrentIndex(form.CBQCount->findText(QString::number(FOptions.QCount)));
     form.ChBHideAw->setChecked(FOptions.HideAnswers != 0);
     form.ChBWrQRpt->setChecked(FOptions.RepeatWrong != 0);
@@ -548,7 +548,7 @@ void TMainForm::SBtnOptClick()
     FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
     SaveSettings();
 
-    TClassroomSettings classroom;
+    ClassroomSettings classroom;
     classroom.ContinueAfterWrong = form.RBShowRight->isChecked();
     classroom.PupilName = CleanPupilName(form.EdtPupilName->text());
     classroom.ReadAloud = form.ChBReadAloud->isChecked();
@@ -561,12 +561,12 @@ void TMainForm::SBtnOptClick()
     }
 }
 
-QString TMainForm::PictureName(int Kind)
+QString PupilWindow::PictureName(int Kind)
 {
     return Kind == pkWin ? QStringLiteral("IWin") : Kind == pkLoss ? QStringLiteral("ILoss") : QStringLiteral("ILogo");
 }
 
-const QImage &TMainForm::Picture(int Kind) const
+const QImage &PupilWindow::Picture(int Kind) const
 {
     static const QImage None;
     if (Kind == pkWin || Kind == pkLoss) {

@@ -1,5 +1,5 @@
-#include "pupil/AboutFrm.h"
-#include "pupil/FormUtils.h"
+#include "pupil/PupilAboutDialog.h"
+#include "pupil/WindowUtils.h"
 #include "scene/VlmUtils.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,7 +24,7 @@ QLabel *MakeLabel(QWidget *Parent, const char *Name, QPoint Pos, const QString &
 }
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *AOwner)
+PupilAboutDialog::PupilAboutDialog(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
@@ -49,13 +49,13 @@ TAboutForm::TAboutForm(QWidget *AOwner)
     Label7 = MakeLabel(this, "Label7", {16, 222}, QStringLiteral("Эл. почта: velmo@example.org"), DetailPixels);
 }
 
-void TAboutForm::FormKeyDown(QKeyEvent *Event)
+void PupilAboutDialog::FormKeyDown(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
         reject();
 }
 
-void TAboutForm::keyPressEvent(QKeyEvent *Event)
+void PupilAboutDialog::keyPressEvent(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
         FormKeyDown(Event);

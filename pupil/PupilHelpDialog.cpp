@@ -1,5 +1,5 @@
-#include "pupil/HelpFrm.h"
-#include "pupil/FormUtils.h"
+#include "pupil/PupilHelpDialog.h"
+#include "pupil/WindowUtils.h"
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBlock>
@@ -24,7 +24,7 @@ void ColorRange(QTextEdit *Edit, int Start, int Length, const QColor &Color)
 }
 } // namespace
 
-QStringList THelpForm::HelpLines()
+QStringList PupilHelpDialog::HelpLines()
 {
     // Every line of running text ends with a space before its hard line break.
     return {
@@ -94,7 +94,7 @@ QStringList THelpForm::HelpLines()
     };
 }
 
-THelpForm::THelpForm(QWidget *AOwner)
+PupilHelpDialog::PupilHelpDialog(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -121,7 +121,7 @@ THelpForm::THelpForm(QWidget *AOwner)
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void THelpForm::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
+void PupilHelpDialog::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
 {
     ColorRange(Edit, 0, Edit->document()->firstBlock().length() - 1, Color);
     // A selection start of 0 means no fragment is open.
@@ -139,24 +139,24 @@ void THelpForm::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
     }
 }
 
-void THelpForm::FormShow()
+void PupilHelpDialog::FormShow()
 {
     ColorQuoted(REdt, QuotedColor, QuoteChar);
 }
 
-void THelpForm::FormKeyDown(QKeyEvent *Event)
+void PupilHelpDialog::FormKeyDown(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
         reject();
 }
 
-void THelpForm::showEvent(QShowEvent *Event)
+void PupilHelpDialog::showEvent(QShowEvent *Event)
 {
     QDialog::showEvent(Event);
     FormShow();
 }
 
-void THelpForm::keyPressEvent(QKeyEvent *Event)
+void PupilHelpDialog::keyPressEvent(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
         FormKeyDown(Event);

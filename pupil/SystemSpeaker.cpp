@@ -1,13 +1,13 @@
-#include "pupil/SystemSpeech.h"
+#include "pupil/SystemSpeaker.h"
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QTimer>
 #include <QVoice>
 #include <locale.h>
 
-// The worker of TSystemSpeaker, living in its thread: it owns the engine, whose
+// The worker of SystemSpeaker, living in its thread: it owns the engine, whose
 // start and every call run there.
-class TSpeechWorker : public QObject
+class SpeechWorker : public QObject
 {
     Q_OBJECT
 public:
@@ -100,7 +100,7 @@ QString JoinPhrases(const QStringList &Phrases)
     return closed.join(u' ');
 }
 
-void TSpeechWorker::Open()
+void SpeechWorker::Open()
 {
     const QStringList engines = EnginesToTry();
     QString unavailable = engines.isEmpty() ? SpeechNoEngine : SpeechNoRussianVoice;
@@ -131,17 +131,17 @@ void TSpeechWorker::Open()
         else if (!IsRussian(engine->voice().locale()) && !voices.isEmpty())
             engine->setVoice(voices.front());
         FEngine = engine;
-        connect(FEngine, &QTextToSpeech::stateChanged, this, &TSpeechWorker::EngineStateChanged);
+        connect(FEngine, &QTextToSpeech::stateChanged, this, &SpeechWorker::EngineStateChanged);
         FSilence = new QTimer(this);
         FSilence->setSingleShot(true);
-        connect(FSilence, &QTimer::timeout, this, &TSpeechWorker::SilenceTooLong);
+        connect(FSilence, &QTimer::timeout, this, &SpeechWorker::SilenceTooLong);
         Q_EMIT Opened(QString(), FEngine->voice().name());
         return;
     }
     Q_EMIT Opened(unavailable, QString());
 }
 
-void TSpeechWorker::Say(const QString &Text)
+void SpeechWorker::Say(const QString &Text)
 {
     if (!FEngine || Text.isEmpty())
         return;
@@ -151,7 +151,7 @@ void TSpeechWorker::Say(const QString &Text)
         FSilence->start(SilenceLimitMs(Text));
 }
 
-void TSpeechWorker::Stop()
+void SpeechWorker::Stop()
 {
     FSpeaking = false;
     if (FEngine) {
@@ -160,7 +160,7 @@ void TSpeechWorker::Stop()
     }
 }
 
-void TSpeechWorker::EngineStateChanged(QTextToSpeech::State State)
+void SpeechWorker::EngineStateChanged(QTextToSpeech::State State)
 {
     if (State == QTextToSpeech::Error) {
         FSpeaking = false;
@@ -180,20 +180,20 @@ void TSpeechWorker::EngineStateChanged(QTextToSpeech::State State)
 
 // speech-dispatcher that cannot open its sound output says nothing to its
 // client: the text begins and never ends.
-void TSpeechWorker::SilenceTooLong()
+void SpeechWorker::SilenceTooLong()
 {
     FSpeaking = false;
     FEngine->stop();
     Q_EMIT Failed(SpeechNoSound);
 }
 
-TSystemSpeaker::TSystemSpeaker(QObject *Parent)
-    : TSpeaker(Parent)
+SystemSpeaker::SystemSpeaker(QObject *Parent)
+    : Speaker(Parent)
 {
     FThread.setObjectName(QStringLiteral("Speech"));
 }
 
-TSystemSpeaker::~TSystemSpeaker()
+SystemSpeaker::~SystemSpeaker()
 {
     if (FThread.isRunning()) {
         FThread.quit();
@@ -201,7 +201,7 @@ TSystemSpeaker::~TSystemSpeaker()
     }
 }
 
-void TSystemSpeaker::Prepare()
+void SystemSpeaker::Prepare()
 {
     if (FWorker)
         return;
@@ -210,27 +210,27 @@ void TSystemSpeaker::Prepare()
     const QByteArray serverLocale = SpeechServerLocale();
     if (!serverLocale.isEmpty())
         qputenv("LC_ALL", serverLocale);
-    FWorker = new TSpeechWorker;
+    FWorker = new SpeechWorker;
     FWorker->moveToThread(&FThread);
     connect(&FThread, &QThread::finished, FWorker, &QObject::deleteLater);
-    connect(FWorker, &TSpeechWorker::Opened, this, [this](const QString &Unavailable, const QString &VoiceName) {
+    connect(FWorker, &SpeechWorker::Opened, this, [this](const QString &Unavailable, const QString &VoiceName) {
         FSearching = false;
         FUnavailable = Unavailable;
         FVoiceName = VoiceName;
         Q_EMIT AvailabilityChanged();
     });
-    connect(FWorker, &TSpeechWorker::Spoken, this, &TSystemSpeaker::Spoken);
-    connect(FWorker, &TSpeechWorker::Failed, this, [this](const QString &Unavailable) {
+    connect(FWorker, &SpeechWorker::Spoken, this, &SystemSpeaker::Spoken);
+    connect(FWorker, &SpeechWorker::Failed, this, [this](const QString &Unavailable) {
         if (!FUnavailable.isEmpty())
             return;
         FUnavailable = Unavailable;
         Q_EMIT AvailabilityChanged();
     });
     FThread.start();
-    QMetaObject::invokeMethod(FWorker, &TSpeechWorker::Open, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FWorker, &SpeechWorker::Open, Qt::QueuedConnection);
 }
 
-void TSystemSpeaker::Say(const QStringList &Phrases)
+void SystemSpeaker::Say(const QStringList &Phrases)
 {
     if (!FWorker || !FUnavailable.isEmpty())
         return;
@@ -238,11 +238,11 @@ void TSystemSpeaker::Say(const QStringList &Phrases)
     QMetaObject::invokeMethod(FWorker, [worker = FWorker, text] { worker->Say(text); }, Qt::QueuedConnection);
 }
 
-void TSystemSpeaker::Stop()
+void SystemSpeaker::Stop()
 {
     if (!FWorker || !FUnavailable.isEmpty())
         return;
-    QMetaObject::invokeMethod(FWorker, &TSpeechWorker::Stop, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FWorker, &SpeechWorker::Stop, Qt::QueuedConnection);
 }
 
-#include "SystemSpeech.moc"
+#include "SystemSpeaker.moc"

@@ -1,8 +1,8 @@
 #pragma once
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include <QThread>
 
-class TSpeechWorker;
+class SpeechWorker;
 
 // Texts of a speaker that cannot read, shown as the speaker button's hint.
 inline const QString SpeechSearching = QStringLiteral("Поиск голоса для чтения вслух…");
@@ -45,12 +45,12 @@ QString JoinPhrases(const QStringList &Phrases);
 // first Prepare(); until it is found Unavailable() says so. When the engine
 // turns out not to play (an error, or a text that never ends), Unavailable()
 // says so from then on.
-class TSystemSpeaker : public TSpeaker
+class SystemSpeaker : public Speaker
 {
     Q_OBJECT
 public:
-    explicit TSystemSpeaker(QObject *Parent = nullptr);
-    ~TSystemSpeaker() override; // waits for a search that is under way
+    explicit SystemSpeaker(QObject *Parent = nullptr);
+    ~SystemSpeaker() override; // waits for a search that is under way
 
     // Starts looking for an engine and a Russian voice; only the first call acts.
     void Prepare() override;
@@ -67,7 +67,7 @@ Q_SIGNALS:
 
 private:
     QThread FThread;
-    TSpeechWorker *FWorker = nullptr;
+    SpeechWorker *FWorker = nullptr;
     bool FSearching = false;
     QString FUnavailable = SpeechSearching;
     QString FVoiceName;

@@ -1,6 +1,6 @@
-#include "pupil/OptFrm.h"
-#include "pupil/Controls.h"
-#include "pupil/FormUtils.h"
+#include "pupil/SettingsDialog.h"
+#include "pupil/MenuButton.h"
+#include "pupil/WindowUtils.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include "pupil/ClassroomSettings.h"
@@ -18,7 +18,7 @@ const QStringList QCountItems = {QStringLiteral("1"), QStringLiteral("2"), QStri
                                  QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10")};
 } // namespace
 
-TOptForm::TOptForm(QWidget *AOwner)
+SettingsDialog::SettingsDialog(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {

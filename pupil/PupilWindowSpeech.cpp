@@ -1,8 +1,8 @@
 // Reading aloud: the speaker button in the board's top right corner, above the
 // picture's cord, and the question and its answers sent to the speaker.
-#include "pupil/MainFrm.h"
+#include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include "scene/VlmUtils.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -63,7 +63,7 @@ const QString SpeakButtonStyle = QStringLiteral(
 
 } // namespace
 
-void TMainForm::CreateSpeakButton()
+void PupilWindow::CreateSpeakButton()
 {
     SBtnSpeak = new QToolButton(ImgMain);
     SBtnSpeak->setObjectName(QStringLiteral("SBtnSpeak"));
@@ -72,11 +72,11 @@ void TMainForm::CreateSpeakButton()
     SBtnSpeak->setCursor(Qt::PointingHandCursor);
     SBtnSpeak->hide();
     PlaceSpeakButton();
-    connect(SBtnSpeak, &QToolButton::clicked, this, &TMainForm::SBtnSpeakClick);
+    connect(SBtnSpeak, &QToolButton::clicked, this, &PupilWindow::SBtnSpeakClick);
     UpdateSpeakButton();
 }
 
-void TMainForm::PlaceSpeakButton()
+void PupilWindow::PlaceSpeakButton()
 {
     if (!SBtnSpeak)
         return;
@@ -96,30 +96,30 @@ void TMainForm::PlaceSpeakButton()
 }
 
 // Not while an answer's feedback or the right card of learning mode is shown.
-bool TMainForm::QuestionAwaitsAnswer() const
+bool PupilWindow::QuestionAwaitsAnswer() const
 {
     return FTask.Playing() && !FTask.InFeedback() && !FTask.ShowingRight();
 }
 
-void TMainForm::SetSpeaker(std::unique_ptr<TSpeaker> Speaker)
+void PupilWindow::SetSpeaker(std::unique_ptr<Speaker> Speaker)
 {
     if (FSpeaker)
         FSpeaker->Stop();
     FSpeaker = std::move(Speaker);
     FSpeakerPrepared = false;
     if (FSpeaker)
-        connect(FSpeaker.get(), &TSpeaker::AvailabilityChanged, this, &TMainForm::SpeakerAvailabilityChanged);
+        connect(FSpeaker.get(), &Speaker::AvailabilityChanged, this, &PupilWindow::SpeakerAvailabilityChanged);
     UpdateSpeakButton();
 }
 
-void TMainForm::UpdateSpeakButton()
+void PupilWindow::UpdateSpeakButton()
 {
     const QString unavailable = FSpeaker ? FSpeaker->Unavailable() : NoSpeakerHint;
     SBtnSpeak->setEnabled(unavailable.isEmpty());
     SBtnSpeak->setToolTip(unavailable.isEmpty() ? SpeakHint : unavailable);
 }
 
-void TMainForm::SpeakerAvailabilityChanged()
+void PupilWindow::SpeakerAvailabilityChanged()
 {
     UpdateSpeakButton();
     // A question that came up while the speaker was still being found is read now.
@@ -127,13 +127,13 @@ void TMainForm::SpeakerAvailabilityChanged()
         ReadQuestion();
 }
 
-void TMainForm::SBtnSpeakClick()
+void PupilWindow::SBtnSpeakClick()
 {
     if (QuestionAwaitsAnswer())
         ReadQuestion();
 }
 
-void TMainForm::ReadQuestion()
+void PupilWindow::ReadQuestion()
 {
     if (!FSpeaker || !FSpeaker->Unavailable().isEmpty())
         return;
@@ -142,26 +142,26 @@ void TMainForm::ReadQuestion()
     FSpeaker->Say(QuestionReading(FTask.Query().Text, FTask.AnswersShown() ? FTask.Answers() : NoAnswers));
 }
 
-void TMainForm::ReadAnswers()
+void PupilWindow::ReadAnswers()
 {
     if (FSpeaker && FSpeaker->Unavailable().isEmpty())
         FSpeaker->Say(AnswersReading(FTask.Answers()));
 }
 
-void TMainForm::StopReading()
+void PupilWindow::StopReading()
 {
     if (FSpeaker)
         FSpeaker->Stop();
 }
 
-bool TMainForm::ReadsQuestionsAloud() const
+bool PupilWindow::ReadsQuestionsAloud() const
 {
     return FClassroom.ReadAloud;
 }
 
 // Shown with the question on the board; the first time, the speaker starts looking
 // for its voice.
-void TMainForm::ShowSpeakButton(bool Show)
+void PupilWindow::ShowSpeakButton(bool Show)
 {
     if (Show && FSpeaker && !FSpeakerPrepared) {
         FSpeakerPrepared = true;

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // Reading aloud: the phrases read for a question on the board, and the reader
-// the main window sends them to. The window holds a TSpeaker; the program gives
-// it the system's speech engine (SystemSpeech.h), tests a recorder.
+// the main window sends them to. The window holds a Speaker; the program gives
+// it the system's speech engine (SystemSpeaker.h), tests a recorder.
 
 // The place of an answer as read before it: «первый» ... «пятый» for the five a
 // question can have, the number in digits after them.
@@ -22,7 +22,7 @@ QStringList AnswersReading(const TStrLst &Answers);
 
 // A reader of phrases. It may take a while to find out whether it can read at
 // all; it tells the window through AvailabilityChanged.
-class TSpeaker : public QObject
+class Speaker : public QObject
 {
     Q_OBJECT
 public:

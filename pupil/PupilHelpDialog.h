@@ -5,11 +5,11 @@ class QPushButton;
 class QTextEdit;
 
 // The help window: a fixed help text with its title and quoted phrases in blue.
-class THelpForm : public QDialog
+class PupilHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit THelpForm(QWidget *AOwner);
+    explicit PupilHelpDialog(QWidget *AOwner);
 
     // Colours the first line of Edit and every fragment between two Quote characters;
     // the quote characters themselves keep their colour.

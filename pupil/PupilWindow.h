@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/NamedMutex.h"
 #include "pupil/ClassroomSettings.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/ScaledStrip.h"
 #include "pupil/TaskModel.h"
 #include <QImage>
@@ -15,8 +15,8 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class TListStore;
-class TPlayArea;
-class TSpeaker;
+class PlayArea;
+class Speaker;
 
 // The single-instance mutexes of the two programs.
 inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
@@ -24,7 +24,7 @@ inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat S
 
 // The pictures of the play area, by kind; the result of a learning task is drawn
 // from the task's record.
-enum TPictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2, pkResult = 3 };
+enum PictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2, pkResult = 3 };
 
 inline constexpr int ClockInterval = 1000; // ms between two clock updates
 inline constexpr int AnimInterval = 200;   // ms between two feedback frames
@@ -32,27 +32,27 @@ inline constexpr int AnimFrames = 16;
 inline constexpr int ShowRightInterval = 5000; // ms the right card stays unless the pupil goes on
 
 // The main window of the pupil program: the menu strip, the play area and the task.
-// Its window frame and keys live in MainFrm.cpp, the task flow in MainFrmTask.cpp.
-class TMainForm : public QWidget
+// Its window frame and keys live in PupilWindow.cpp, the task flow in PupilWindowTask.cpp.
+class PupilWindow : public QWidget
 {
     Q_OBJECT
 public:
     // Builds the window on the program's list store and runs FormCreate; check
     // Terminated() before showing it.
-    explicit TMainForm(TListStore &Store);
-    ~TMainForm() override;
+    explicit PupilWindow(TListStore &Store);
+    ~PupilWindow() override;
 
     // True when the start was refused (another copy or the editor runs).
     bool Terminated() const { return FTerminated; }
 
     // Test seams: the random draws, the clock, and faster timers.
-    void SetRandomSource(TRandomDraw Draw);
-    void SetClock(TClockReading Clock);
+    void SetRandomSource(RandomDraw Draw);
+    void SetClock(ClockReading Clock);
     void SetTimerIntervals(int AnimMs, int ClockMs);
     // The reader of questions aloud; without one the speaker button stays disabled.
     // The program gives the system's speech, tests a recorder.
-    void SetSpeaker(std::unique_ptr<TSpeaker> Speaker);
-    void SetWallClock(TWallClock Clock);
+    void SetSpeaker(std::unique_ptr<Speaker> Speaker);
+    void SetWallClock(WallClock Clock);
     // Work left until the play area has first been painted: it then runs once, from
     // the event loop.
     void AfterFirstPaint(std::function<void()> Work);
@@ -68,7 +68,7 @@ public:
     QToolButton *SBtnHelp;
     QToolButton *SBtnAbout;
     QFrame *PnlImg;
-    TPlayArea *ImgMain;
+    PlayArea *ImgMain;
     QToolButton *SBtnSpeak = nullptr; // on the board, shown while a question is on it
     QTimer *TmrGmTime;
     QTimer *TmrAnim;
@@ -105,9 +105,9 @@ public:
     void StopReading();
 
     // The running task and the settings it uses.
-    const TTaskModel &Task() const { return FTask; }
-    TOptRec &Options() { return FOptions; }
-    TClassroomSettings &Classroom() { return FClassroom; }
+    const TaskModel &Task() const { return FTask; }
+    PupilSettings &Options() { return FOptions; }
+    ClassroomSettings &Classroom() { return FClassroom; }
     // The picture of a kind as loaded at start-up.
     const QImage &Picture(int Kind) const;
     // Feedback frames still to draw.
@@ -154,7 +154,7 @@ private:
     bool ShowAnswersByKey();
     // The feedback of the card just answered, and what follows the feedback.
     void StartFeedback(quint8 Card);
-    void TakeOutcome(TTaskModel::TOutcome Outcome);
+    void TakeOutcome(TaskModel::Outcome Outcome);
     void ShowRightAnswer();
     void ContinueAfterRight();
     // Appends the task that just ended to the results journal, once.
@@ -179,16 +179,16 @@ private:
     QString FUnwritableFolder; // the data folder that cannot be written; empty when it can
     std::unique_ptr<TMutexHandle> FMutex;
     bool FTerminated = false;
-    TOptRec FOptions;
-    TClassroomSettings FClassroom;
-    TScaledStrip FStrip; // the menu strip, shown at StripScale()
+    PupilSettings FOptions;
+    ClassroomSettings FClassroom;
+    ScaledStrip FStrip; // the menu strip, shown at StripScale()
     QRect FNormalGeometry; // the window's last place and size in its normal state
     bool FRestoringNormal = false; // while the window comes back from the whole screen
-    TTaskModel FTask{FOptions};
+    TaskModel FTask{FOptions};
     QImage FLogoBmp;
     mutable QImage FWinBmp, FLossBmp; // loaded when first shown
     int FAnimCount = 0;
-    std::unique_ptr<TSpeaker> FSpeaker;
+    std::unique_ptr<Speaker> FSpeaker;
     bool FSpeakerPrepared = false;
     std::function<void()> FAfterFirstPaint;
     bool FJournalPending = false; // the running or just ended task is not yet journalled

@@ -1,14 +1,14 @@
-#include "pupil/Controls.h"
+#include "pupil/MenuButton.h"
 #include <QEvent>
 
-TSpeedButton::TSpeedButton(QWidget *Parent) : QToolButton(Parent)
+MenuButton::MenuButton(QWidget *Parent) : QToolButton(Parent)
 {
     setAutoRaise(true); // flat
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TSpeedButton::SetCaptionColor(const QColor &Color)
+void MenuButton::SetCaptionColor(const QColor &Color)
 {
     // The disabled group is left to the style, which greys the caption.
     QPalette palette = this->palette();
@@ -17,7 +17,7 @@ void TSpeedButton::SetCaptionColor(const QColor &Color)
     setPalette(palette);
 }
 
-bool TSpeedButton::event(QEvent *Event)
+bool MenuButton::event(QEvent *Event)
 {
     // Qt shows hints of disabled widgets too; a disabled Windows control shows none.
     if (Event->type() == QEvent::ToolTip && !isEnabled()) {

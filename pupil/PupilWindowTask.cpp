@@ -1,9 +1,9 @@
 // The task as the main window shows it: the questions and answers drawn by the
 // scene, presses and releases turned into cards, the flashing border, the counter
-// and the clock. What the task does with them is TTaskModel's.
+// and the clock. What the task does with them is TaskModel's.
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
-#include "pupil/MainFrm.h"
+#include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
 #include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
@@ -37,7 +37,7 @@ const QColor WrongPale(255, 232, 232);
 
 } // namespace
 
-void TMainForm::SBtnNewGameClick()
+void PupilWindow::SBtnNewGameClick()
 {
     if (!FTask.Playing()) {
         try {
@@ -52,7 +52,7 @@ void TMainForm::SBtnNewGameClick()
     PnlGTime->setText(ClockZero);
 }
 
-void TMainForm::FailTask(const QString &Detail)
+void PupilWindow::FailTask(const QString &Detail)
 {
     StopTask(pkLogo);
     FTask.Cancel();
@@ -60,7 +60,7 @@ void TMainForm::FailTask(const QString &Detail)
     ShowWarning(UnreadableList + u'\n' + Detail);
 }
 
-void TMainForm::StartTask()
+void PupilWindow::StartTask()
 {
     SBtnNewGame->setText(CancelCaption);
     SBtnNewGame->setToolTip(CancelHint);
@@ -82,14 +82,14 @@ void TMainForm::StartTask()
     TmrGmTime->start();
 }
 
-QString TMainForm::ListPath() const
+QString PupilWindow::ListPath() const
 {
     const int index = CBKind->currentIndex();
     const TFileList &lists = FLists->FileList();
     return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
 }
 
-void TMainForm::StopTask(int Kind)
+void PupilWindow::StopTask(int Kind)
 {
     TmrGmTime->stop();
     TmrAnim->stop();
@@ -107,18 +107,18 @@ void TMainForm::StopTask(int Kind)
     SBtnNewGame->setToolTip(NewGameHint);
 }
 
-void TMainForm::ShowPicture(int Kind)
+void PupilWindow::ShowPicture(int Kind)
 {
     if (Kind == pkResult) {
         QList<bool> answers;
-        for (const TAskedRecord &asked : FTask.Record())
-            answers.append(asked.Result == TAskedRecord::TResult::Right);
-        ImgMain->Draw(TPlayArea::lyWhole, [answers, time = FormatElapsed(FTask.FinalElapsed())](QPainter &Canvas) {
+        for (const AskedRecord &asked : FTask.Record())
+            answers.append(asked.result == AskedRecord::Result::Right);
+        ImgMain->Draw(PlayArea::lyWhole, [answers, time = FormatElapsed(FTask.FinalElapsed())](QPainter &Canvas) {
             DrawResultScene(Canvas, answers, time);
         });
         return;
     }
-    ImgMain->Draw(TPlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
+    ImgMain->Draw(PlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
         Canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
         const QImage &picture = Picture(Kind);
         if (picture.isNull())
@@ -132,21 +132,21 @@ void TMainForm::ShowPicture(int Kind)
     });
 }
 
-void TMainForm::ShowQuestion()
+void PupilWindow::ShowQuestion()
 {
-    ImgMain->Draw(TPlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
+    ImgMain->Draw(PlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
     const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
     if (ReadsQuestionsAloud())
         ReadQuestion();
 }
 
-void TMainForm::ShowCounter()
+void PupilWindow::ShowCounter()
 {
     PnlStat->setText(FTask.CounterText());
 }
 
-quint8 TMainForm::AnswerAt(int X, int Y)
+quint8 PupilWindow::AnswerAt(int X, int Y)
 {
     quint8 found = PressedNothing;
     ImgMain->Measure([&](QPainter &canvas) {
@@ -160,14 +160,14 @@ quint8 TMainForm::AnswerAt(int X, int Y)
     return found;
 }
 
-bool TMainForm::PointInShowAnswers(int X, int Y)
+bool PupilWindow::PointInShowAnswers(int X, int Y)
 {
     QRect r;
     ImgMain->Measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, FTask.Query(), r); });
     return r.contains(X, Y);
 }
 
-void TMainForm::UpdateHover(int X, int Y)
+void PupilWindow::UpdateHover(int X, int Y)
 {
     if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight())
         return;
@@ -178,7 +178,7 @@ void TMainForm::UpdateHover(int X, int Y)
     if (FTask.AnswersShown()) {
         const quint8 hot = AnswerAt(X, Y);
         ImgMain->Draw(
-            TPlayArea::lyAnswers,
+            PlayArea::lyAnswers,
             [question = FTask.Query(), answers = FTask.Answers(), hot](QPainter &canvas) {
                 DrawAnswers(canvas, question, answers, hot);
             },
@@ -186,7 +186,7 @@ void TMainForm::UpdateHover(int X, int Y)
     } else {
         const bool highlighted = PointInShowAnswers(X, Y);
         ImgMain->Draw(
-            TPlayArea::lyAnswers,
+            PlayArea::lyAnswers,
             [question = FTask.Query(), highlighted](QPainter &canvas) {
                 DrawShowAnswersButton(canvas, question, highlighted);
             },
@@ -194,26 +194,26 @@ void TMainForm::UpdateHover(int X, int Y)
     }
 }
 
-quint8 TMainForm::TargetAt(int X, int Y)
+quint8 PupilWindow::TargetAt(int X, int Y)
 {
     if (FTask.AnswersShown())
         return AnswerAt(X, Y);
     return PointInShowAnswers(X, Y) ? PressedShowAnswers : PressedNothing;
 }
 
-void TMainForm::ImgMainMouseDown(Qt::MouseButton Button, int X, int Y)
+void PupilWindow::ImgMainMouseDown(Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
     FTask.Press(TargetAt(X, Y));
 }
 
-void TMainForm::ImgMainMouseMove(int X, int Y)
+void PupilWindow::ImgMainMouseMove(int X, int Y)
 {
     UpdateHover(X, Y);
 }
 
-void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
+void PupilWindow::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
@@ -222,32 +222,32 @@ void TMainForm::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
         return;
     }
     const quint8 pressed = FTask.Pressed();
-    switch (FTask.Release(TargetAt(X, Y))) {
-    case TTaskModel::TRelease::Answered:
+    switch (FTask.release(TargetAt(X, Y))) {
+    case TaskModel::Release::Answered:
         StartFeedback(pressed);
         break;
-    case TTaskModel::TRelease::Revealed:
+    case TaskModel::Release::Revealed:
         UpdateHover(X, Y);
         if (ReadsQuestionsAloud())
             ReadAnswers();
         break;
-    case TTaskModel::TRelease::Nothing:
+    case TaskModel::Release::Nothing:
         break;
     }
 }
 
-void TMainForm::TmrGmTimeTimer()
+void PupilWindow::TmrGmTimeTimer()
 {
     if (FTask.Playing())
         PnlGTime->setText(FormatElapsed(FTask.Elapsed()));
 }
 
-void TMainForm::TmrAnimTimer()
+void PupilWindow::TmrAnimTimer()
 {
     if (FAnimCount > 0) {
         const bool odd = FAnimCount % 2 != 0;
         const QColor color = FTask.LastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
-        ImgMain->Draw(TPlayArea::lyBorder, [color](QPainter &canvas) {
+        ImgMain->Draw(PlayArea::lyBorder, [color](QPainter &canvas) {
             canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
             canvas.drawPolyline(border, std::size(border));
@@ -256,7 +256,7 @@ void TMainForm::TmrAnimTimer()
         return;
     }
     TmrAnim->stop();
-    TTaskModel::TOutcome outcome;
+    TaskModel::Outcome outcome;
     try {
         outcome = FTask.FinishFeedback();
     } catch (const EVelmoError &Error) {
@@ -266,59 +266,59 @@ void TMainForm::TmrAnimTimer()
     TakeOutcome(outcome);
 }
 
-void TMainForm::StartFeedback(quint8 Card)
+void PupilWindow::StartFeedback(quint8 Card)
 {
     StopReading(); // the pupil has answered
-    ImgMain->Draw(TPlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), Card](QPainter &canvas) {
+    ImgMain->Draw(PlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), Card](QPainter &canvas) {
         DrawAnswerResult(canvas, question, right, Card);
     });
     FAnimCount = AnimFrames;
     TmrAnim->start();
 }
 
-void TMainForm::TakeOutcome(TTaskModel::TOutcome Outcome)
+void PupilWindow::TakeOutcome(TaskModel::Outcome Outcome)
 {
     switch (Outcome) {
-    case TTaskModel::TOutcome::NextQuestion:
+    case TaskModel::Outcome::NextQuestion:
         ShowQuestion();
         ShowCounter();
         break;
-    case TTaskModel::TOutcome::Won:
+    case TaskModel::Outcome::Won:
         StopTask(pkWin);
         break;
-    case TTaskModel::TOutcome::Lost:
+    case TaskModel::Outcome::Lost:
         StopTask(pkLoss);
         break;
-    case TTaskModel::TOutcome::ShowRight:
+    case TaskModel::Outcome::ShowRight:
         ShowRightAnswer();
         break;
-    case TTaskModel::TOutcome::Finished:
+    case TaskModel::Outcome::Finished:
         StopTask(pkResult);
         PnlGTime->setText(FormatElapsed(FTask.FinalElapsed())); // the time the result shows
         break;
     }
 }
 
-void TMainForm::ShowRightAnswer()
+void PupilWindow::ShowRightAnswer()
 {
     const quint8 right = FTask.RightPos();
-    ImgMain->Draw(TPlayArea::lyRightAnswer,
+    ImgMain->Draw(PlayArea::lyRightAnswer,
                   [question = FTask.Query(), answer = FTask.Answers()[right], right](QPainter &canvas) {
                       DrawRightAnswerMark(canvas, question, answer, right);
                   });
     TmrShowRight->start();
 }
 
-void TMainForm::TmrShowRightTimer()
+void PupilWindow::TmrShowRightTimer()
 {
     if (FTask.ShowingRight())
         ContinueAfterRight();
 }
 
-void TMainForm::ContinueAfterRight()
+void PupilWindow::ContinueAfterRight()
 {
     TmrShowRight->stop();
-    TTaskModel::TOutcome outcome;
+    TaskModel::Outcome outcome;
     try {
         outcome = FTask.FinishShowRight();
     } catch (const EVelmoError &Error) {
@@ -328,24 +328,24 @@ void TMainForm::ContinueAfterRight()
     TakeOutcome(outcome);
 }
 
-bool TMainForm::ChooseCardByKey(int Card)
+bool PupilWindow::ChooseCardByKey(int Card)
 {
     if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight() || !FTask.AnswersShown()
         || Card >= FTask.Answers().size())
         return false;
     FTask.Press(quint8(Card));
-    if (FTask.Release(quint8(Card)) != TTaskModel::TRelease::Answered)
+    if (FTask.release(quint8(Card)) != TaskModel::Release::Answered)
         return false;
     StartFeedback(quint8(Card));
     return true;
 }
 
-bool TMainForm::ShowAnswersByKey()
+bool PupilWindow::ShowAnswersByKey()
 {
     if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight() || FTask.AnswersShown())
         return false;
     FTask.Press(PressedShowAnswers);
-    if (FTask.Release(PressedShowAnswers) != TTaskModel::TRelease::Revealed)
+    if (FTask.release(PressedShowAnswers) != TaskModel::Release::Revealed)
         return false;
     const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
@@ -354,7 +354,7 @@ bool TMainForm::ShowAnswersByKey()
     return true;
 }
 
-void TMainForm::WriteJournal()
+void PupilWindow::WriteJournal()
 {
     if (!FJournalPending || FTask.Playing())
         return;
@@ -363,36 +363,36 @@ void TMainForm::WriteJournal()
         return;
     }
     FJournalPending = false;
-    TPlayedTask task;
+    PlayedTask task;
     task.Started = FTask.StartedAt();
     task.Pupil = FClassroom.PupilName;
     task.ListName = CBKind->itemText(FTask.ListIndex());
     task.FileName = QFileInfo(ListPath()).fileName();
-    switch (FTask.End()) {
-    case TTaskEnd::Won:
-        task.End = TPlayedTask::TEnd::Won;
+    switch (FTask.taskEnd()) {
+    case TaskEnd::Won:
+        task.end = PlayedTask::End::Won;
         break;
-    case TTaskEnd::Lost:
-        task.End = TPlayedTask::TEnd::Lost;
+    case TaskEnd::Lost:
+        task.end = PlayedTask::End::Lost;
         break;
-    case TTaskEnd::Finished:
-        task.End = TPlayedTask::TEnd::Finished;
+    case TaskEnd::Finished:
+        task.end = PlayedTask::End::Finished;
         break;
-    case TTaskEnd::Cancelled:
-        task.End = TPlayedTask::TEnd::Cancelled;
+    case TaskEnd::Cancelled:
+        task.end = PlayedTask::End::Cancelled;
         break;
     }
     task.Time = FormatElapsed(FTask.FinalElapsed()); // what the clock and the result scene show
-    for (const TAskedRecord &asked : FTask.Record()) {
-        TPlayedQuestion row;
+    for (const AskedRecord &asked : FTask.Record()) {
+        PlayedQuestion row;
         row.Place = int(task.Rows.size()) + 1;
         row.RightAnswer = asked.RightAnswer;
         row.Number = asked.QuestionIndex + 1;
         row.Question = asked.Text;
         row.Answer = asked.Answer;
-        row.Result = asked.Result == TAskedRecord::TResult::Right   ? TPlayedQuestion::TResult::Right
-                     : asked.Result == TAskedRecord::TResult::Wrong ? TPlayedQuestion::TResult::Wrong
-                                                                    : TPlayedQuestion::TResult::NotAnswered;
+        row.result = asked.result == AskedRecord::Result::Right   ? PlayedQuestion::Result::Right
+                     : asked.result == AskedRecord::Result::Wrong ? PlayedQuestion::Result::Wrong
+                                                                    : PlayedQuestion::Result::NotAnswered;
         row.Seconds = int((asked.Milliseconds + 500) / 1000);
         task.Rows.append(row);
     }

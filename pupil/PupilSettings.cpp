@@ -1,4 +1,4 @@
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
@@ -52,7 +52,7 @@ QString OptFilePath()
     return OptFolder.isEmpty() ? QString() : OptFolder + QLatin1String(OptFileName);
 }
 
-QByteArray OptionsToBytes(const TOptRec &Opt)
+QByteArray OptionsToBytes(const PupilSettings &Opt)
 {
     QByteArray bytes(OptRecSize, '\0');
     bytes[QCountOffset] = char(Opt.QCount);
@@ -66,7 +66,7 @@ QByteArray OptionsToBytes(const TOptRec &Opt)
     return bytes;
 }
 
-bool OptionsFromBytes(QByteArrayView Bytes, TOptRec &Opt)
+bool OptionsFromBytes(QByteArrayView Bytes, PupilSettings &Opt)
 {
     if (Bytes.size() < OptRecSize)
         return false;
@@ -85,7 +85,7 @@ bool OptionsFromBytes(QByteArrayView Bytes, TOptRec &Opt)
     return true;
 }
 
-void LoadOptions(TOptRec &Opt)
+void LoadOptions(PupilSettings &Opt)
 {
     if (!OptFolder.isEmpty() && QFile::exists(OptFilePath()))
         ReadOptions(Opt);
@@ -93,7 +93,7 @@ void LoadOptions(TOptRec &Opt)
         SetDefaultOptions(Opt);
 }
 
-void ReadOptions(TOptRec &Opt)
+void ReadOptions(PupilSettings &Opt)
 {
     QFile file(OptFilePath());
     // Only the record is read; whatever follows it is dropped at the next save.
@@ -101,20 +101,20 @@ void ReadOptions(TOptRec &Opt)
         SetDefaultOptions(Opt);
 }
 
-void PeekOptions(TOptRec &Opt)
+void PeekOptions(PupilSettings &Opt)
 {
     QFile file(OptFilePath());
     if (OptFolder.isEmpty() || !file.open(QIODevice::ReadOnly) || !OptionsFromBytes(file.read(OptRecSize), Opt))
-        Opt = TOptRec();
+        Opt = PupilSettings();
 }
 
-void SetDefaultOptions(TOptRec &Opt)
+void SetDefaultOptions(PupilSettings &Opt)
 {
-    Opt = TOptRec(); // 3, 1, 1 and a memory of free entries
+    Opt = PupilSettings(); // 3, 1, 1 and a memory of free entries
     SaveOptions(Opt);
 }
 
-void SaveOptions(const TOptRec &Opt)
+void SaveOptions(const PupilSettings &Opt)
 {
     if (OptFolder.isEmpty()) {
         ShowWarning(QStringLiteral("Невозможно сохранить настройки."));
@@ -129,15 +129,15 @@ void SaveOptions(const TOptRec &Opt)
     }
 }
 
-bool IsNotAsked(int ListIndex, int QuestionIndex, const TAskedArr &Asked)
+bool IsNotAsked(int ListIndex, int QuestionIndex, const AskedQuestions &Asked)
 {
-    return std::none_of(Asked.begin(), Asked.end(), [&](const TAskedQuestion &Entry) {
+    return std::none_of(Asked.begin(), Asked.end(), [&](const AskedQuestion &Entry) {
         return Entry.ListIndex == ListIndex && Entry.QuestionIndex == QuestionIndex;
     });
 }
 
-void AddAsked(int ListIndex, int QuestionIndex, TAskedArr &Asked)
+void AddAsked(int ListIndex, int QuestionIndex, AskedQuestions &Asked)
 {
     std::rotate(Asked.begin(), Asked.begin() + 1, Asked.end());
-    Asked.back() = TAskedQuestion{ListIndex, QuestionIndex};
+    Asked.back() = AskedQuestion{ListIndex, QuestionIndex};
 }

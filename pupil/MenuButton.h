@@ -9,10 +9,10 @@
 // A flat speed button of the menu strip. Its caption has a colour of its own only
 // while it is enabled; disabled, it is greyed as the style greys any disabled button,
 // and it shows no hint.
-class TSpeedButton : public QToolButton
+class MenuButton : public QToolButton
 {
 public:
-    explicit TSpeedButton(QWidget *Parent);
+    explicit MenuButton(QWidget *Parent);
 
     void SetCaptionColor(const QColor &Color);
 

@@ -28,28 +28,28 @@ PupilAboutDialog::PupilAboutDialog(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("PupilAboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(ClientSize);
     CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Arial"), 12));
 
-    Image1 = MakeControl<QLabel>(this, "Image1", QRect(16, 16, 120, 88));
-    Image1->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("VelmoAbout"))));
+    pictureLabel = MakeControl<QLabel>(this, "pictureLabel", QRect(16, 16, 120, 88));
+    pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("VelmoAbout"))));
 
-    Label1 = MakeLabel(this, "Label1", {273, 17}, QStringLiteral("Вельмо"), TitlePixels);
-    Label2 = MakeLabel(this, "Label2", {152, 41}, QStringLiteral("Задания для учеников начальных классов"), TitlePixels);
-    Label8 = MakeLabel(this, "Label8", {257, 67}, QStringLiteral("Версия: 1.1"), TitlePixels);
+    nameLabel = MakeLabel(this, "nameLabel", {273, 17}, QStringLiteral("Вельмо"), TitlePixels);
+    purposeLabel = MakeLabel(this, "purposeLabel", {152, 41}, QStringLiteral("Задания для учеников начальных классов"), TitlePixels);
+    versionLabel = MakeLabel(this, "versionLabel", {257, 67}, QStringLiteral("Версия: 1.1"), TitlePixels);
 
-    Label3 = MakeLabel(this, "Label3", {16, 129}, QStringLiteral("Программа и редактор вопросов написаны"), TitlePixels);
-    Label4 = MakeLabel(this, "Label4", {16, 150}, QStringLiteral("командой проекта \"Вельмо\" для школьных уроков."), TitlePixels);
-    Label5 = MakeLabel(this, "Label5", {16, 180}, QStringLiteral("Распространяется свободно."), DetailPixels);
-    Label6 = MakeLabel(this, "Label6", {16, 201}, QStringLiteral("Сайт: https://velmo.example.org"), DetailPixels);
-    Label7 = MakeLabel(this, "Label7", {16, 222}, QStringLiteral("Эл. почта: velmo@example.org"), DetailPixels);
+    authorsLabel = MakeLabel(this, "authorsLabel", {16, 129}, QStringLiteral("Программа и редактор вопросов написаны"), TitlePixels);
+    teamLabel = MakeLabel(this, "teamLabel", {16, 150}, QStringLiteral("командой проекта \"Вельмо\" для школьных уроков."), TitlePixels);
+    licenceLabel = MakeLabel(this, "licenceLabel", {16, 180}, QStringLiteral("Распространяется свободно."), DetailPixels);
+    siteLabel = MakeLabel(this, "siteLabel", {16, 201}, QStringLiteral("Сайт: https://velmo.example.org"), DetailPixels);
+    mailLabel = MakeLabel(this, "mailLabel", {16, 222}, QStringLiteral("Эл. почта: velmo@example.org"), DetailPixels);
 }
 
-void PupilAboutDialog::FormKeyDown(QKeyEvent *Event)
+void PupilAboutDialog::keyPressed(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
         reject();
@@ -58,7 +58,7 @@ void PupilAboutDialog::FormKeyDown(QKeyEvent *Event)
 void PupilAboutDialog::keyPressEvent(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
-        FormKeyDown(Event);
+        keyPressed(Event);
     else
         QDialog::keyPressEvent(Event);
 }

@@ -10,17 +10,17 @@ class PupilAboutDialog : public QDialog
 public:
     explicit PupilAboutDialog(QWidget *AOwner);
 
-    void FormKeyDown(QKeyEvent *Event);
+    void keyPressed(QKeyEvent *Event);
 
-    QLabel *Image1;
-    QLabel *Label1; // name
-    QLabel *Label2; // purpose
-    QLabel *Label8; // version
-    QLabel *Label3; // the maker's details
-    QLabel *Label4;
-    QLabel *Label5;
-    QLabel *Label6;
-    QLabel *Label7;
+    QLabel *pictureLabel;
+    QLabel *nameLabel; // name
+    QLabel *purposeLabel; // purpose
+    QLabel *versionLabel; // version
+    QLabel *authorsLabel; // the maker's details
+    QLabel *teamLabel;
+    QLabel *licenceLabel;
+    QLabel *siteLabel;
+    QLabel *mailLabel;
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;

@@ -98,27 +98,27 @@ PupilHelpDialog::PupilHelpDialog(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("HelpForm"));
+    setObjectName(QStringLiteral("PupilHelpDialog"));
     setWindowTitle(QStringLiteral("Справка"));
     setFixedSize(ClientSize);
     CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
-    REdt = MakeControl<QTextEdit>(this, "REdt", QRect(8, 8, 721, 473));
-    REdt->setReadOnly(true);
-    REdt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    REdt->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
-    SetBoxColor(REdt, BoxColor);
-    QPalette palette = REdt->palette();
+    helpText = MakeControl<QTextEdit>(this, "helpText", QRect(8, 8, 721, 473));
+    helpText->setReadOnly(true);
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpText->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
+    SetBoxColor(helpText, BoxColor);
+    QPalette palette = helpText->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    REdt->setPalette(palette);
-    REdt->setPlainText(HelpLines().join(u'\n'));
+    helpText->setPalette(palette);
+    helpText->setPlainText(HelpLines().join(u'\n'));
 
-    BtnClose = MakeControl<QPushButton>(this, "BtnClose", QRect(632, 495, 98, 25));
-    BtnClose->setText(QStringLiteral("Закрыть"));
-    BtnClose->setFont(PixelFont(QStringLiteral("Verdana"), 11));
-    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    closeButton = MakeControl<QPushButton>(this, "closeButton", QRect(632, 495, 98, 25));
+    closeButton->setText(QStringLiteral("Закрыть"));
+    closeButton->setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void PupilHelpDialog::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
@@ -139,12 +139,12 @@ void PupilHelpDialog::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Qu
     }
 }
 
-void PupilHelpDialog::FormShow()
+void PupilHelpDialog::colorHelpText()
 {
-    ColorQuoted(REdt, QuotedColor, QuoteChar);
+    ColorQuoted(helpText, QuotedColor, QuoteChar);
 }
 
-void PupilHelpDialog::FormKeyDown(QKeyEvent *Event)
+void PupilHelpDialog::keyPressed(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
         reject();
@@ -153,13 +153,13 @@ void PupilHelpDialog::FormKeyDown(QKeyEvent *Event)
 void PupilHelpDialog::showEvent(QShowEvent *Event)
 {
     QDialog::showEvent(Event);
-    FormShow();
+    colorHelpText();
 }
 
 void PupilHelpDialog::keyPressEvent(QKeyEvent *Event)
 {
     if (Event->key() == Qt::Key_Escape)
-        FormKeyDown(Event);
+        keyPressed(Event);
     else
         QDialog::keyPressEvent(Event);
 }

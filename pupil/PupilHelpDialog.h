@@ -15,11 +15,11 @@ public:
     // the quote characters themselves keep their colour.
     void ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote);
 
-    void FormShow();
-    void FormKeyDown(QKeyEvent *Event);
+    void colorHelpText();
+    void keyPressed(QKeyEvent *Event);
 
-    QTextEdit *REdt;
-    QPushButton *BtnClose;
+    QTextEdit *helpText;
+    QPushButton *closeButton;
 
     // The help text, one line an item: the 22 lines it has always had, with the
     // paragraphs about the classroom settings before the key list and the further

@@ -103,18 +103,18 @@ PupilWindow::PupilWindow(TListStore &Store)
 {
     CreateControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
-    FormCreate();
+    startUp();
 }
 
 PupilWindow::~PupilWindow()
 {
     qApp->removeEventFilter(this);
-    FormDestroy();
+    releaseResources();
 }
 
 void PupilWindow::CreateControls()
 {
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("PupilWindow"));
     setWindowTitle(QStringLiteral("Вельмо"));
     // Not fixed, since window managers offer no maximise button for a fixed-size
     // window; a larger window shows the scene scaled (ArrangeControls).
@@ -122,68 +122,68 @@ void PupilWindow::CreateControls()
     resize(ClientSize);
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
 
-    PnlMenu = MakeControl<QFrame>(this, "PnlMenu", MenuGeometry);
-    PnlMenu->setFrameStyle(BevelledPanelFrame);
-    ImgMenu = MakeControl<QLabel>(PnlMenu, "ImgMenu", QRect(2, 2, 774, 37));
-    ImgMenu->setScaledContents(true);
-    ImgMenu->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
+    menuStrip = MakeControl<QFrame>(this, "menuStrip", MenuGeometry);
+    menuStrip->setFrameStyle(BevelledPanelFrame);
+    menuBackground = MakeControl<QLabel>(menuStrip, "menuBackground", QRect(2, 2, 774, 37));
+    menuBackground->setScaledContents(true);
+    menuBackground->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
 
-    SBtnNewGame = MakeCaptionButton(PnlMenu, "SBtnNewGame", QRect(8, 6, 129, 28), NewGameHint, NewGameCaption, BlueText);
-    connect(SBtnNewGame, &QToolButton::clicked, this, &PupilWindow::SBtnNewGameClick);
+    newTaskButton = MakeCaptionButton(menuStrip, "newTaskButton", QRect(8, 6, 129, 28), NewGameHint, NewGameCaption, BlueText);
+    connect(newTaskButton, &QToolButton::clicked, this, &PupilWindow::newTaskClicked);
 
-    SBtnOpt = MakeCaptionButton(PnlMenu, "SBtnOpt", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
+    settingsButton = MakeCaptionButton(menuStrip, "settingsButton", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
                                 QStringLiteral("Настройки"), GreenText);
-    connect(SBtnOpt, &QToolButton::clicked, this, &PupilWindow::SBtnOptClick);
+    connect(settingsButton, &QToolButton::clicked, this, &PupilWindow::settingsClicked);
 
-    PnlStat = MakeStatusPanel(PnlMenu, "PnlStat", QRect(238, 6, 68, 28));
+    counterLabel = MakeStatusPanel(menuStrip, "counterLabel", QRect(238, 6, 68, 28));
 
-    CBKind = MakeControl<QComboBox>(PnlMenu, "CBKind", QRect(310, 8, 329, 24));
-    SetBoxColor(CBKind, Qt::white);
-    SetListPopup(CBKind, ListItemHeight);
+    listCombo = MakeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
+    SetBoxColor(listCombo, Qt::white);
+    SetListPopup(listCombo, ListItemHeight);
 
-    PnlGTime = MakeStatusPanel(PnlMenu, "PnlGTime", QRect(644, 6, 68, 28));
-    PnlGTime->setText(ClockZero);
-    PnlGTime->setToolTip(QStringLiteral("Время выполнения задания"));
+    clockLabel = MakeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
+    clockLabel->setText(ClockZero);
+    clockLabel->setToolTip(QStringLiteral("Время выполнения задания"));
 
-    SBtnHelp = MakeSpeedButton(PnlMenu, "SBtnHelp", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
-    SBtnHelp->setIcon(GlyphIcon(QStringLiteral("SBtnHelp")));
-    SBtnHelp->setIconSize(QSize(12, 18));
-    connect(SBtnHelp, &QToolButton::clicked, this, &PupilWindow::SBtnHelpClick);
+    helpButton = MakeSpeedButton(menuStrip, "helpButton", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
+    helpButton->setIcon(GlyphIcon(QStringLiteral("SBtnHelp")));
+    helpButton->setIconSize(QSize(12, 18));
+    connect(helpButton, &QToolButton::clicked, this, &PupilWindow::helpClicked);
 
-    SBtnAbout = MakeSpeedButton(PnlMenu, "SBtnAbout", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
-    SBtnAbout->setIcon(GlyphIcon(QStringLiteral("SBtnAbout")));
-    SBtnAbout->setIconSize(QSize(11, 18));
-    connect(SBtnAbout, &QToolButton::clicked, this, &PupilWindow::SBtnAboutClick);
+    aboutButton = MakeSpeedButton(menuStrip, "aboutButton", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
+    aboutButton->setIcon(GlyphIcon(QStringLiteral("SBtnAbout")));
+    aboutButton->setIconSize(QSize(11, 18));
+    connect(aboutButton, &QToolButton::clicked, this, &PupilWindow::aboutClicked);
 
-    PnlImg = MakeControl<QFrame>(this, "PnlImg", BoardGeometry);
-    PnlImg->setFrameStyle(BoardPanelFrame);
-    ImgMain = new PlayArea(PnlImg);
-    ImgMain->setObjectName(QStringLiteral("ImgMain"));
-    ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
-    connect(ImgMain, &PlayArea::MouseDown, this, &PupilWindow::ImgMainMouseDown);
-    connect(ImgMain, &PlayArea::MouseMove, this, &PupilWindow::ImgMainMouseMove);
+    boardPanel = MakeControl<QFrame>(this, "boardPanel", BoardGeometry);
+    boardPanel->setFrameStyle(BoardPanelFrame);
+    playArea = new PlayArea(boardPanel);
+    playArea->setObjectName(QStringLiteral("playArea"));
+    playArea->setGeometry(1, 1, SceneWidth, SceneHeight);
+    connect(playArea, &PlayArea::MouseDown, this, &PupilWindow::playAreaPressed);
+    connect(playArea, &PlayArea::MouseMove, this, &PupilWindow::playAreaMoved);
     // A point outside the scene: no card or button stays lit once the pointer is gone.
-    connect(ImgMain, &PlayArea::MouseLeave, this, [this] { UpdateHover(-1, -1); });
-    connect(ImgMain, &PlayArea::MouseUp, this, &PupilWindow::ImgMainMouseUp);
+    connect(playArea, &PlayArea::MouseLeave, this, [this] { UpdateHover(-1, -1); });
+    connect(playArea, &PlayArea::MouseUp, this, &PupilWindow::playAreaReleased);
     CreateSpeakButton();
 
-    FStrip.Capture(PnlMenu);
+    FStrip.Capture(menuStrip);
 
-    TmrGmTime = new QTimer(this);
-    TmrGmTime->setObjectName(QStringLiteral("TmrGmTime"));
-    TmrGmTime->setInterval(ClockInterval);
-    connect(TmrGmTime, &QTimer::timeout, this, &PupilWindow::TmrGmTimeTimer);
+    clockTimer = new QTimer(this);
+    clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    clockTimer->setInterval(ClockInterval);
+    connect(clockTimer, &QTimer::timeout, this, &PupilWindow::clockTicked);
 
-    TmrAnim = new QTimer(this);
-    TmrAnim->setObjectName(QStringLiteral("TmrAnim"));
-    TmrAnim->setInterval(AnimInterval);
-    connect(TmrAnim, &QTimer::timeout, this, &PupilWindow::TmrAnimTimer);
+    feedbackTimer = new QTimer(this);
+    feedbackTimer->setObjectName(QStringLiteral("feedbackTimer"));
+    feedbackTimer->setInterval(AnimInterval);
+    connect(feedbackTimer, &QTimer::timeout, this, &PupilWindow::feedbackTicked);
 
-    TmrShowRight = new QTimer(this);
-    TmrShowRight->setObjectName(QStringLiteral("TmrShowRight"));
-    TmrShowRight->setInterval(ShowRightInterval);
-    TmrShowRight->setSingleShot(true);
-    connect(TmrShowRight, &QTimer::timeout, this, &PupilWindow::TmrShowRightTimer);
+    rightAnswerTimer = new QTimer(this);
+    rightAnswerTimer->setObjectName(QStringLiteral("rightAnswerTimer"));
+    rightAnswerTimer->setInterval(ShowRightInterval);
+    rightAnswerTimer->setSingleShot(true);
+    connect(rightAnswerTimer, &QTimer::timeout, this, &PupilWindow::rightAnswerTimedOut);
 
     CenterOnScreen();
 }
@@ -202,25 +202,25 @@ void PupilWindow::ArrangeControls()
     const qreal stripScale = StripScale();
     if (stripScale != FStrip.Scale()) {
         FStrip.Apply(stripScale);
-        SetListPopup(CBKind, qRound(ListItemHeight * stripScale));
+        SetListPopup(listCombo, qRound(ListItemHeight * stripScale));
     }
     if (size() == ClientSize && stripScale == 1.0) {
-        PnlMenu->move(MenuGeometry.topLeft());
-        PnlImg->setFrameStyle(BoardPanelFrame);
-        PnlImg->setGeometry(BoardGeometry);
-        ImgMain->setContentsMargins(0, 0, 0, 0);
-        ImgMain->setGeometry(1, 1, SceneWidth, SceneHeight);
+        menuStrip->move(MenuGeometry.topLeft());
+        boardPanel->setFrameStyle(BoardPanelFrame);
+        boardPanel->setGeometry(BoardGeometry);
+        playArea->setContentsMargins(0, 0, 0, 0);
+        playArea->setGeometry(1, 1, SceneWidth, SceneHeight);
         PlaceSpeakButton();
         return;
     }
     // The play area lies under the whole window; its top margin is the strip's row,
     // shown in the frame colour beside the strip.
-    PnlImg->setFrameStyle(QFrame::NoFrame);
-    PnlImg->setGeometry(rect());
-    ImgMain->setContentsMargins(0, PnlMenu->height(), 0, 0);
-    ImgMain->setGeometry(PnlImg->rect());
-    PnlMenu->move((width() - PnlMenu->width()) / 2, 0);
-    PnlMenu->raise();
+    boardPanel->setFrameStyle(QFrame::NoFrame);
+    boardPanel->setGeometry(rect());
+    playArea->setContentsMargins(0, menuStrip->height(), 0, 0);
+    playArea->setGeometry(boardPanel->rect());
+    menuStrip->move((width() - menuStrip->width()) / 2, 0);
+    menuStrip->raise();
     PlaceSpeakButton();
 }
 
@@ -315,11 +315,11 @@ void PupilWindow::SetWallClock(WallClock Clock)
 
 void PupilWindow::SetTimerIntervals(int AnimMs, int ClockMs)
 {
-    TmrAnim->setInterval(AnimMs);
-    TmrGmTime->setInterval(ClockMs);
+    feedbackTimer->setInterval(AnimMs);
+    clockTimer->setInterval(ClockMs);
 }
 
-void PupilWindow::FormCreate()
+void PupilWindow::startUp()
 {
     // One step decides whether another copy runs: of two copies started at the
     // same instant, exactly one goes on.
@@ -379,10 +379,10 @@ void PupilWindow::FormCreate()
     }
     for (const QString &warning : std::as_const(warnings))
         ShowWarning(warning);
-    CBKind->addItems(names);
-    if (CBKind->count() > 0)
-        CBKind->setCurrentIndex(0);
-    SBtnNewGame->setEnabled(CBKind->count() > 0);
+    listCombo->addItems(names);
+    if (listCombo->count() > 0)
+        listCombo->setCurrentIndex(0);
+    newTaskButton->setEnabled(listCombo->count() > 0);
     ShowPicture(pkLogo);
 }
 
@@ -405,24 +405,24 @@ void PupilWindow::SaveSettings()
 void PupilWindow::closeEvent(QCloseEvent *Event)
 {
     if (!FTerminated)
-        FormClose();
+        closeDown();
     Event->accept();
 }
 
-void PupilWindow::FormClose()
+void PupilWindow::closeDown()
 {
     // A running task is dropped without a result; its questions stay in the memory,
     // and the journal keeps it as cancelled.
-    TmrAnim->stop();
-    TmrGmTime->stop();
-    TmrShowRight->stop();
+    feedbackTimer->stop();
+    clockTimer->stop();
+    rightAnswerTimer->stop();
     FTask.Stop();
     StopReading();
     WriteJournal();
     SaveSettings();
 }
 
-void PupilWindow::FormDestroy()
+void PupilWindow::releaseResources()
 {
     FLogoBmp = QImage();
     FWinBmp = QImage();
@@ -437,12 +437,12 @@ void PupilWindow::AfterFirstPaint(std::function<void()> Work)
 
 bool PupilWindow::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == ImgMain && Event->type() == QEvent::Paint && FAfterFirstPaint)
+    if (Watched == playArea && Event->type() == QEvent::Paint && FAfterFirstPaint)
         QTimer::singleShot(0, this, [work = std::exchange(FAfterFirstPaint, {})] { work(); });
     const bool ours = Watched->isWidgetType() && static_cast<QWidget *>(Watched)->window() == this;
     if (Event->type() == QEvent::KeyRelease && ours) {
         auto *key = static_cast<QKeyEvent *>(Event);
-        if (!key->isAutoRepeat() && FormKeyUp(key))
+        if (!key->isAutoRepeat() && keyReleased(key))
             return true;
     }
     // Esc leaves the whole screen on its press: an Esc that closes the list
@@ -457,7 +457,7 @@ bool PupilWindow::eventFilter(QObject *Watched, QEvent *Event)
     return QWidget::eventFilter(Watched, Event);
 }
 
-bool PupilWindow::FormKeyUp(QKeyEvent *Event)
+bool PupilWindow::keyReleased(QKeyEvent *Event)
 {
     if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;
@@ -482,29 +482,29 @@ bool PupilWindow::FormKeyUp(QKeyEvent *Event)
     case Qt::Key_Enter:
         return ShowAnswersByKey();
     case Qt::Key_F1:
-        if (!SBtnHelp->isEnabled())
+        if (!helpButton->isEnabled())
             return false;
-        SBtnHelpClick();
+        helpClicked();
         return true;
     case Qt::Key_F2:
-        if (!SBtnNewGame->isEnabled())
+        if (!newTaskButton->isEnabled())
             return false;
-        SBtnNewGameClick();
+        newTaskClicked();
         return true;
     case Qt::Key_F3:
-        if (!SBtnOpt->isEnabled())
+        if (!settingsButton->isEnabled())
             return false;
-        SBtnOptClick();
+        settingsClicked();
         return true;
     case Qt::Key_F5:
-        if (!FTask.Playing() || !SBtnSpeak->isEnabled())
+        if (!FTask.Playing() || !speakButton->isEnabled())
             return false;
-        SBtnSpeakClick();
+        speakClicked();
         return true;
     case Qt::Key_F12:
-        if (!SBtnAbout->isEnabled())
+        if (!aboutButton->isEnabled())
             return false;
-        SBtnAboutClick();
+        aboutClicked();
         return true;
     case Qt::Key_F11:
         SetWholeScreen(!WholeScreen());
@@ -514,13 +514,13 @@ bool PupilWindow::FormKeyUp(QKeyEvent *Event)
     }
 }
 
-void PupilWindow::SBtnHelpClick()
+void PupilWindow::helpClicked()
 {
     PupilHelpDialog form(this);
     form.exec();
 }
 
-void PupilWindow::SBtnAboutClick()
+void PupilWindow::aboutClicked()
 {
     try {
         PupilAboutDialog form(this);
@@ -530,28 +530,28 @@ void PupilWindow::SBtnAboutClick()
     }
 }
 
-void PupilWindow::SBtnOptClick()
+void PupilWindow::settingsClicked()
 {
     SettingsDialog form(this);
-    form.CBQCount->setCurrentIndex(form.CBQCount->findText(QString::number(FOptions.QCount)));
-    form.ChBHideAw->setChecked(FOptions.HideAnswers != 0);
-    form.ChBWrQRpt->setChecked(FOptions.RepeatWrong != 0);
-    (FClassroom.ContinueAfterWrong ? form.RBShowRight : form.RBStopTask)->setChecked(true);
-    form.EdtPupilName->setText(FClassroom.PupilName);
-    form.ChBReadAloud->setChecked(FClassroom.ReadAloud);
+    form.questionCountCombo->setCurrentIndex(form.questionCountCombo->findText(QString::number(FOptions.QCount)));
+    form.hideAnswersCheck->setChecked(FOptions.HideAnswers != 0);
+    form.repeatWrongCheck->setChecked(FOptions.RepeatWrong != 0);
+    (FClassroom.ContinueAfterWrong ? form.showRightRadio : form.stopTaskRadio)->setChecked(true);
+    form.pupilNameEdit->setText(FClassroom.PupilName);
+    form.readAloudCheck->setChecked(FClassroom.ReadAloud);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
-    if (form.CBQCount->currentIndex() >= 0)
-        FOptions.QCount = quint8(form.CBQCount->currentText().toInt());
-    FOptions.HideAnswers = form.ChBHideAw->isChecked() ? 1 : 0;
-    FOptions.RepeatWrong = form.ChBWrQRpt->isChecked() ? 1 : 0;
+    if (form.questionCountCombo->currentIndex() >= 0)
+        FOptions.QCount = quint8(form.questionCountCombo->currentText().toInt());
+    FOptions.HideAnswers = form.hideAnswersCheck->isChecked() ? 1 : 0;
+    FOptions.RepeatWrong = form.repeatWrongCheck->isChecked() ? 1 : 0;
     SaveSettings();
 
     ClassroomSettings classroom;
-    classroom.ContinueAfterWrong = form.RBShowRight->isChecked();
-    classroom.PupilName = CleanPupilName(form.EdtPupilName->text());
-    classroom.ReadAloud = form.ChBReadAloud->isChecked();
+    classroom.ContinueAfterWrong = form.showRightRadio->isChecked();
+    classroom.PupilName = CleanPupilName(form.pupilNameEdit->text());
+    classroom.ReadAloud = form.readAloudCheck->isChecked();
     // The file is written only for a change, so that a program never given these
     // settings leaves no file of them.
     if (!(classroom == FClassroom)) {

@@ -37,7 +37,7 @@ class PupilWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the window on the program's list store and runs FormCreate; check
+    // Builds the window on the program's list store and runs startUp; check
     // Terminated() before showing it.
     explicit PupilWindow(TListStore &Store);
     ~PupilWindow() override;
@@ -58,38 +58,38 @@ public:
     void AfterFirstPaint(std::function<void()> Work);
 
     // Controls
-    QFrame *PnlMenu;
-    QLabel *ImgMenu;
-    QToolButton *SBtnNewGame;
-    QToolButton *SBtnOpt;
-    QLabel *PnlStat;
-    QComboBox *CBKind;
-    QLabel *PnlGTime;
-    QToolButton *SBtnHelp;
-    QToolButton *SBtnAbout;
-    QFrame *PnlImg;
-    PlayArea *ImgMain;
-    QToolButton *SBtnSpeak = nullptr; // on the board, shown while a question is on it
-    QTimer *TmrGmTime;
-    QTimer *TmrAnim;
-    QTimer *TmrShowRight; // learning mode: how long the right card stays
+    QFrame *menuStrip;
+    QLabel *menuBackground;
+    QToolButton *newTaskButton;
+    QToolButton *settingsButton;
+    QLabel *counterLabel;
+    QComboBox *listCombo;
+    QLabel *clockLabel;
+    QToolButton *helpButton;
+    QToolButton *aboutButton;
+    QFrame *boardPanel;
+    PlayArea *playArea;
+    QToolButton *speakButton = nullptr; // on the board, shown while a question is on it
+    QTimer *clockTimer;
+    QTimer *feedbackTimer;
+    QTimer *rightAnswerTimer; // learning mode: how long the right card stays
 
     // Event handlers
-    void FormCreate();
-    void FormClose();
-    void FormDestroy();
-    bool FormKeyUp(QKeyEvent *Event); // gives whether the key was acted on
-    void SBtnNewGameClick();
-    void SBtnOptClick();
-    void SBtnHelpClick();
-    void SBtnAboutClick();
-    void SBtnSpeakClick();
-    void ImgMainMouseDown(Qt::MouseButton Button, int X, int Y);
-    void ImgMainMouseMove(int X, int Y);
-    void ImgMainMouseUp(Qt::MouseButton Button, int X, int Y);
-    void TmrGmTimeTimer();
-    void TmrAnimTimer();
-    void TmrShowRightTimer();
+    void startUp();
+    void closeDown();
+    void releaseResources();
+    bool keyReleased(QKeyEvent *Event); // gives whether the key was acted on
+    void newTaskClicked();
+    void settingsClicked();
+    void helpClicked();
+    void aboutClicked();
+    void speakClicked();
+    void playAreaPressed(Qt::MouseButton Button, int X, int Y);
+    void playAreaMoved(int X, int Y);
+    void playAreaReleased(Qt::MouseButton Button, int X, int Y);
+    void clockTicked();
+    void feedbackTicked();
+    void rightAnswerTimedOut();
 
     // Task operations
     void StartTask();
@@ -159,7 +159,7 @@ private:
     void ContinueAfterRight();
     // Appends the task that just ended to the results journal, once.
     void WriteJournal();
-    QString ListPath() const; // the file of the list selected in CBKind
+    QString ListPath() const; // the file of the list selected in listCombo
     void UpdateSpeakButton();
     void ShowSpeakButton(bool Show);
     void SpeakerAvailabilityChanged();

@@ -65,33 +65,33 @@ const QString SpeakButtonStyle = QStringLiteral(
 
 void PupilWindow::CreateSpeakButton()
 {
-    SBtnSpeak = new QToolButton(ImgMain);
-    SBtnSpeak->setObjectName(QStringLiteral("SBtnSpeak"));
-    SBtnSpeak->setAutoRaise(true);
-    SBtnSpeak->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
-    SBtnSpeak->setCursor(Qt::PointingHandCursor);
-    SBtnSpeak->hide();
+    speakButton = new QToolButton(playArea);
+    speakButton->setObjectName(QStringLiteral("speakButton"));
+    speakButton->setAutoRaise(true);
+    speakButton->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
+    speakButton->setCursor(Qt::PointingHandCursor);
+    speakButton->hide();
     PlaceSpeakButton();
-    connect(SBtnSpeak, &QToolButton::clicked, this, &PupilWindow::SBtnSpeakClick);
+    connect(speakButton, &QToolButton::clicked, this, &PupilWindow::speakClicked);
     UpdateSpeakButton();
 }
 
 void PupilWindow::PlaceSpeakButton()
 {
-    if (!SBtnSpeak)
+    if (!speakButton)
         return;
     // Its look and icon are made when it first shows, not while the first window opens.
-    if (SBtnSpeak->isHidden() && SBtnSpeak->icon().isNull())
+    if (speakButton->isHidden() && speakButton->icon().isNull())
         return;
     const QRect corner(SceneWidth - SpeakButtonInset - SpeakButtonSize, SpeakButtonInset, SpeakButtonSize,
                        SpeakButtonSize);
-    SBtnSpeak->setGeometry(ImgMain->WidgetRect(corner));
+    speakButton->setGeometry(playArea->WidgetRect(corner));
     // Drawn afresh at the scene's scale, so that it stays as sharp as the scene.
-    const qreal scale = ImgMain->Scale();
+    const qreal scale = playArea->Scale();
     const int iconSide = qRound(SpeakerIconSize * scale);
-    if (SBtnSpeak->iconSize().width() != iconSide || SBtnSpeak->icon().isNull()) {
-        SBtnSpeak->setIcon(SpeakerIcon(scale));
-        SBtnSpeak->setIconSize(QSize(iconSide, iconSide));
+    if (speakButton->iconSize().width() != iconSide || speakButton->icon().isNull()) {
+        speakButton->setIcon(SpeakerIcon(scale));
+        speakButton->setIconSize(QSize(iconSide, iconSide));
     }
 }
 
@@ -115,19 +115,19 @@ void PupilWindow::SetSpeaker(std::unique_ptr<Speaker> Speaker)
 void PupilWindow::UpdateSpeakButton()
 {
     const QString unavailable = FSpeaker ? FSpeaker->Unavailable() : NoSpeakerHint;
-    SBtnSpeak->setEnabled(unavailable.isEmpty());
-    SBtnSpeak->setToolTip(unavailable.isEmpty() ? SpeakHint : unavailable);
+    speakButton->setEnabled(unavailable.isEmpty());
+    speakButton->setToolTip(unavailable.isEmpty() ? SpeakHint : unavailable);
 }
 
 void PupilWindow::SpeakerAvailabilityChanged()
 {
     UpdateSpeakButton();
     // A question that came up while the speaker was still being found is read now.
-    if (SBtnSpeak->isEnabled() && ReadsQuestionsAloud() && QuestionAwaitsAnswer())
+    if (speakButton->isEnabled() && ReadsQuestionsAloud() && QuestionAwaitsAnswer())
         ReadQuestion();
 }
 
-void PupilWindow::SBtnSpeakClick()
+void PupilWindow::speakClicked()
 {
     if (QuestionAwaitsAnswer())
         ReadQuestion();
@@ -168,9 +168,9 @@ void PupilWindow::ShowSpeakButton(bool Show)
         FSpeaker->Prepare();
         UpdateSpeakButton();
     }
-    if (Show && SBtnSpeak->styleSheet().isEmpty())
-        SBtnSpeak->setStyleSheet(SpeakButtonStyle);
-    SBtnSpeak->setVisible(Show);
+    if (Show && speakButton->styleSheet().isEmpty())
+        speakButton->setStyleSheet(SpeakButtonStyle);
+    speakButton->setVisible(Show);
     if (Show)
         PlaceSpeakButton();
 }

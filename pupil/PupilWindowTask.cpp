@@ -37,7 +37,7 @@ const QColor WrongPale(255, 232, 232);
 
 } // namespace
 
-void PupilWindow::SBtnNewGameClick()
+void PupilWindow::newTaskClicked()
 {
     if (!FTask.Playing()) {
         try {
@@ -49,26 +49,26 @@ void PupilWindow::SBtnNewGameClick()
     }
     StopTask(pkLogo);
     FTask.Cancel(); // a cancel drops a pending repeat
-    PnlGTime->setText(ClockZero);
+    clockLabel->setText(ClockZero);
 }
 
 void PupilWindow::FailTask(const QString &Detail)
 {
     StopTask(pkLogo);
     FTask.Cancel();
-    PnlGTime->setText(ClockZero);
+    clockLabel->setText(ClockZero);
     ShowWarning(UnreadableList + u'\n' + Detail);
 }
 
 void PupilWindow::StartTask()
 {
-    SBtnNewGame->setText(CancelCaption);
-    SBtnNewGame->setToolTip(CancelHint);
-    SBtnOpt->setEnabled(false);
-    CBKind->setEnabled(false);
+    newTaskButton->setText(CancelCaption);
+    newTaskButton->setToolTip(CancelHint);
+    settingsButton->setEnabled(false);
+    listCombo->setEnabled(false);
 
     EnsureSceneBitmaps();
-    const int listIndex = CBKind->currentIndex();
+    const int listIndex = listCombo->currentIndex();
     FTask.SetContinueAfterWrong(FClassroom.ContinueAfterWrong);
     FTask.Start(listIndex, ListPath(), FLists->GetQuestionCount(listIndex),
                 [this, listIndex](int Question, TVQuery &Query) { FLists->ReadQuestion(listIndex, Question, Query); });
@@ -77,34 +77,34 @@ void PupilWindow::StartTask()
     ShowSpeakButton(true);
 
     ShowCounter();
-    PnlStat->setToolTip(CounterHint);
-    PnlGTime->setText(ClockZero);
-    TmrGmTime->start();
+    counterLabel->setToolTip(CounterHint);
+    clockLabel->setText(ClockZero);
+    clockTimer->start();
 }
 
 QString PupilWindow::ListPath() const
 {
-    const int index = CBKind->currentIndex();
+    const int index = listCombo->currentIndex();
     const TFileList &lists = FLists->FileList();
     return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
 }
 
 void PupilWindow::StopTask(int Kind)
 {
-    TmrGmTime->stop();
-    TmrAnim->stop();
-    TmrShowRight->stop();
+    clockTimer->stop();
+    feedbackTimer->stop();
+    rightAnswerTimer->stop();
     FTask.Stop();
     StopReading();
     ShowSpeakButton(false);
     WriteJournal();
-    PnlStat->clear();
-    PnlStat->setToolTip(QString());
+    counterLabel->clear();
+    counterLabel->setToolTip(QString());
     ShowPicture(Kind);
-    SBtnOpt->setEnabled(true);
-    CBKind->setEnabled(true);
-    SBtnNewGame->setText(NewGameCaption);
-    SBtnNewGame->setToolTip(NewGameHint);
+    settingsButton->setEnabled(true);
+    listCombo->setEnabled(true);
+    newTaskButton->setText(NewGameCaption);
+    newTaskButton->setToolTip(NewGameHint);
 }
 
 void PupilWindow::ShowPicture(int Kind)
@@ -113,12 +113,12 @@ void PupilWindow::ShowPicture(int Kind)
         QList<bool> answers;
         for (const AskedRecord &asked : FTask.Record())
             answers.append(asked.result == AskedRecord::Result::Right);
-        ImgMain->Draw(PlayArea::lyWhole, [answers, time = FormatElapsed(FTask.FinalElapsed())](QPainter &Canvas) {
+        playArea->Draw(PlayArea::lyWhole, [answers, time = FormatElapsed(FTask.FinalElapsed())](QPainter &Canvas) {
             DrawResultScene(Canvas, answers, time);
         });
         return;
     }
-    ImgMain->Draw(PlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
+    playArea->Draw(PlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
         Canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
         const QImage &picture = Picture(Kind);
         if (picture.isNull())
@@ -134,8 +134,8 @@ void PupilWindow::ShowPicture(int Kind)
 
 void PupilWindow::ShowQuestion()
 {
-    ImgMain->Draw(PlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
-    const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
+    playArea->Draw(PlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
+    const QPoint pointer = playArea->ScenePoint(playArea->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
     if (ReadsQuestionsAloud())
         ReadQuestion();
@@ -143,13 +143,13 @@ void PupilWindow::ShowQuestion()
 
 void PupilWindow::ShowCounter()
 {
-    PnlStat->setText(FTask.CounterText());
+    counterLabel->setText(FTask.CounterText());
 }
 
 quint8 PupilWindow::AnswerAt(int X, int Y)
 {
     quint8 found = PressedNothing;
-    ImgMain->Measure([&](QPainter &canvas) {
+    playArea->Measure([&](QPainter &canvas) {
         for (int i = 0; i < FTask.Answers().size() && found == PressedNothing; ++i) {
             QRect r;
             GetAnswerRect(canvas, FTask.Query(), i, r);
@@ -163,7 +163,7 @@ quint8 PupilWindow::AnswerAt(int X, int Y)
 bool PupilWindow::PointInShowAnswers(int X, int Y)
 {
     QRect r;
-    ImgMain->Measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, FTask.Query(), r); });
+    playArea->Measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, FTask.Query(), r); });
     return r.contains(X, Y);
 }
 
@@ -174,10 +174,10 @@ void PupilWindow::UpdateHover(int X, int Y)
     // Only the answers area changes: the screen is updated there alone, which matters
     // when the scene fills a large screen.
     QRect area;
-    ImgMain->Measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, FTask.Query(), area); });
+    playArea->Measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, FTask.Query(), area); });
     if (FTask.AnswersShown()) {
         const quint8 hot = AnswerAt(X, Y);
-        ImgMain->Draw(
+        playArea->Draw(
             PlayArea::lyAnswers,
             [question = FTask.Query(), answers = FTask.Answers(), hot](QPainter &canvas) {
                 DrawAnswers(canvas, question, answers, hot);
@@ -185,7 +185,7 @@ void PupilWindow::UpdateHover(int X, int Y)
             area);
     } else {
         const bool highlighted = PointInShowAnswers(X, Y);
-        ImgMain->Draw(
+        playArea->Draw(
             PlayArea::lyAnswers,
             [question = FTask.Query(), highlighted](QPainter &canvas) {
                 DrawShowAnswersButton(canvas, question, highlighted);
@@ -201,19 +201,19 @@ quint8 PupilWindow::TargetAt(int X, int Y)
     return PointInShowAnswers(X, Y) ? PressedShowAnswers : PressedNothing;
 }
 
-void PupilWindow::ImgMainMouseDown(Qt::MouseButton Button, int X, int Y)
+void PupilWindow::playAreaPressed(Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
     FTask.Press(TargetAt(X, Y));
 }
 
-void PupilWindow::ImgMainMouseMove(int X, int Y)
+void PupilWindow::playAreaMoved(int X, int Y)
 {
     UpdateHover(X, Y);
 }
 
-void PupilWindow::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
+void PupilWindow::playAreaReleased(Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
         return;
@@ -236,18 +236,18 @@ void PupilWindow::ImgMainMouseUp(Qt::MouseButton Button, int X, int Y)
     }
 }
 
-void PupilWindow::TmrGmTimeTimer()
+void PupilWindow::clockTicked()
 {
     if (FTask.Playing())
-        PnlGTime->setText(FormatElapsed(FTask.Elapsed()));
+        clockLabel->setText(FormatElapsed(FTask.Elapsed()));
 }
 
-void PupilWindow::TmrAnimTimer()
+void PupilWindow::feedbackTicked()
 {
     if (FAnimCount > 0) {
         const bool odd = FAnimCount % 2 != 0;
         const QColor color = FTask.LastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
-        ImgMain->Draw(PlayArea::lyBorder, [color](QPainter &canvas) {
+        playArea->Draw(PlayArea::lyBorder, [color](QPainter &canvas) {
             canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
             canvas.drawPolyline(border, std::size(border));
@@ -255,7 +255,7 @@ void PupilWindow::TmrAnimTimer()
         --FAnimCount;
         return;
     }
-    TmrAnim->stop();
+    feedbackTimer->stop();
     TaskModel::Outcome outcome;
     try {
         outcome = FTask.FinishFeedback();
@@ -269,11 +269,11 @@ void PupilWindow::TmrAnimTimer()
 void PupilWindow::StartFeedback(quint8 Card)
 {
     StopReading(); // the pupil has answered
-    ImgMain->Draw(PlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), Card](QPainter &canvas) {
+    playArea->Draw(PlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), Card](QPainter &canvas) {
         DrawAnswerResult(canvas, question, right, Card);
     });
     FAnimCount = AnimFrames;
-    TmrAnim->start();
+    feedbackTimer->start();
 }
 
 void PupilWindow::TakeOutcome(TaskModel::Outcome Outcome)
@@ -294,7 +294,7 @@ void PupilWindow::TakeOutcome(TaskModel::Outcome Outcome)
         break;
     case TaskModel::Outcome::Finished:
         StopTask(pkResult);
-        PnlGTime->setText(FormatElapsed(FTask.FinalElapsed())); // the time the result shows
+        clockLabel->setText(FormatElapsed(FTask.FinalElapsed())); // the time the result shows
         break;
     }
 }
@@ -302,14 +302,14 @@ void PupilWindow::TakeOutcome(TaskModel::Outcome Outcome)
 void PupilWindow::ShowRightAnswer()
 {
     const quint8 right = FTask.RightPos();
-    ImgMain->Draw(PlayArea::lyRightAnswer,
+    playArea->Draw(PlayArea::lyRightAnswer,
                   [question = FTask.Query(), answer = FTask.Answers()[right], right](QPainter &canvas) {
                       DrawRightAnswerMark(canvas, question, answer, right);
                   });
-    TmrShowRight->start();
+    rightAnswerTimer->start();
 }
 
-void PupilWindow::TmrShowRightTimer()
+void PupilWindow::rightAnswerTimedOut()
 {
     if (FTask.ShowingRight())
         ContinueAfterRight();
@@ -317,7 +317,7 @@ void PupilWindow::TmrShowRightTimer()
 
 void PupilWindow::ContinueAfterRight()
 {
-    TmrShowRight->stop();
+    rightAnswerTimer->stop();
     TaskModel::Outcome outcome;
     try {
         outcome = FTask.FinishShowRight();
@@ -347,7 +347,7 @@ bool PupilWindow::ShowAnswersByKey()
     FTask.Press(PressedShowAnswers);
     if (FTask.release(PressedShowAnswers) != TaskModel::Release::Revealed)
         return false;
-    const QPoint pointer = ImgMain->ScenePoint(ImgMain->mapFromGlobal(QCursor::pos()));
+    const QPoint pointer = playArea->ScenePoint(playArea->mapFromGlobal(QCursor::pos()));
     UpdateHover(pointer.x(), pointer.y());
     if (ReadsQuestionsAloud())
         ReadAnswers();
@@ -366,7 +366,7 @@ void PupilWindow::WriteJournal()
     PlayedTask task;
     task.Started = FTask.StartedAt();
     task.Pupil = FClassroom.PupilName;
-    task.ListName = CBKind->itemText(FTask.ListIndex());
+    task.ListName = listCombo->itemText(FTask.ListIndex());
     task.FileName = QFileInfo(ListPath()).fileName();
     switch (FTask.taskEnd()) {
     case TaskEnd::Won:

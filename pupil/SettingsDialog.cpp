@@ -22,56 +22,56 @@ SettingsDialog::SettingsDialog(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("OptForm"));
+    setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Настройки"));
     setFixedSize(ClientSize);
     CentreOnOwner(this);
     SetFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 
-    GBQCount = MakeControl<TGroupBox>(this, "GBQCount", QRect(8, 16, 353, 65));
-    GBQCount->setTitle(QStringLiteral("Кол-во вопросов в задании"));
-    CBQCount = MakeControl<QComboBox>(GBQCount, "CBQCount", QRect(16, 24, 321, 24));
-    CBQCount->setFont(PixelFont(QStringLiteral("Verdana"), 13));
-    CBQCount->addItems(QCountItems);
-    SetBoxColor(CBQCount, Qt::white);
-    SetListPopup(CBQCount); // items as high as a line of its font
+    questionCountBox = MakeControl<TGroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
+    questionCountBox->setTitle(QStringLiteral("Кол-во вопросов в задании"));
+    questionCountCombo = MakeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
+    questionCountCombo->setFont(PixelFont(QStringLiteral("Verdana"), 13));
+    questionCountCombo->addItems(QCountItems);
+    SetBoxColor(questionCountCombo, Qt::white);
+    SetListPopup(questionCountCombo); // items as high as a line of its font
 
-    GBHideAw = MakeControl<TGroupBox>(this, "GBHideAw", QRect(8, 96, 353, 57));
-    ChBHideAw = MakeControl<QCheckBox>(GBHideAw, "ChBHideAw", QRect(16, 24, 241, 17));
-    ChBHideAw->setText(QStringLiteral("Скрывать варианты ответов"));
+    hideAnswersBox = MakeControl<TGroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
+    hideAnswersCheck = MakeControl<QCheckBox>(hideAnswersBox, "hideAnswersCheck", QRect(16, 24, 241, 17));
+    hideAnswersCheck->setText(QStringLiteral("Скрывать варианты ответов"));
 
-    GBWrQRpt = MakeControl<TGroupBox>(this, "GBWrQRpt", QRect(8, 160, 353, 57));
-    ChBWrQRpt = MakeControl<QCheckBox>(GBWrQRpt, "ChBWrQRpt", QRect(16, 24, 329, 17));
-    ChBWrQRpt->setText(QStringLiteral("Повторить вопрос в случае неправильного ответа"));
+    repeatWrongBox = MakeControl<TGroupBox>(this, "repeatWrongBox", QRect(8, 160, 353, 57));
+    repeatWrongCheck = MakeControl<QCheckBox>(repeatWrongBox, "repeatWrongCheck", QRect(16, 24, 329, 17));
+    repeatWrongCheck->setText(QStringLiteral("Повторить вопрос в случае неправильного ответа"));
 
-    BtnOK = MakeControl<QPushButton>(this, "BtnOK", QRect(170, 239, 89, 25));
-    BtnOK->setText(QStringLiteral("Принять"));
-    BtnOK->setDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = MakeControl<QPushButton>(this, "okButton", QRect(170, 239, 89, 25));
+    okButton->setText(QStringLiteral("Принять"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    BtnCancel = MakeControl<QPushButton>(this, "BtnCancel", QRect(274, 239, 89, 25));
-    BtnCancel->setText(QStringLiteral("Отмена"));
+    cancelButton = MakeControl<QPushButton>(this, "cancelButton", QRect(274, 239, 89, 25));
+    cancelButton->setText(QStringLiteral("Отмена"));
     // Left auto-default: Enter on the focused button cancels rather than accepting.
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
-    GBAfterWrong = MakeControl<TGroupBox>(this, "GBAfterWrong", QRect(ClassroomLeft, 16, 353, 73));
-    GBAfterWrong->setTitle(QStringLiteral("После неверного ответа"));
-    RBStopTask = MakeControl<QRadioButton>(GBAfterWrong, "RBStopTask", QRect(16, 24, 329, 17));
-    RBStopTask->setText(QStringLiteral("закончить задание"));
-    RBStopTask->setChecked(true);
-    RBShowRight = MakeControl<QRadioButton>(GBAfterWrong, "RBShowRight", QRect(16, 46, 329, 17));
-    RBShowRight->setText(QStringLiteral("показать верный ответ и продолжить"));
+    afterWrongBox = MakeControl<TGroupBox>(this, "afterWrongBox", QRect(ClassroomLeft, 16, 353, 73));
+    afterWrongBox->setTitle(QStringLiteral("После неверного ответа"));
+    stopTaskRadio = MakeControl<QRadioButton>(afterWrongBox, "stopTaskRadio", QRect(16, 24, 329, 17));
+    stopTaskRadio->setText(QStringLiteral("закончить задание"));
+    stopTaskRadio->setChecked(true);
+    showRightRadio = MakeControl<QRadioButton>(afterWrongBox, "showRightRadio", QRect(16, 46, 329, 17));
+    showRightRadio->setText(QStringLiteral("показать верный ответ и продолжить"));
 
-    GBPupilName = MakeControl<TGroupBox>(this, "GBPupilName", QRect(ClassroomLeft, 96, 353, 57));
-    GBPupilName->setTitle(QStringLiteral("Имя ученика"));
-    EdtPupilName = MakeControl<QLineEdit>(GBPupilName, "EdtPupilName", QRect(16, 22, 321, 24));
-    EdtPupilName->setMaxLength(MaxPupilNameLength);
-    SetBoxColor(EdtPupilName, Qt::white);
+    pupilNameBox = MakeControl<TGroupBox>(this, "pupilNameBox", QRect(ClassroomLeft, 96, 353, 57));
+    pupilNameBox->setTitle(QStringLiteral("Имя ученика"));
+    pupilNameEdit = MakeControl<QLineEdit>(pupilNameBox, "pupilNameEdit", QRect(16, 22, 321, 24));
+    pupilNameEdit->setMaxLength(MaxPupilNameLength);
+    SetBoxColor(pupilNameEdit, Qt::white);
 
-    GBReadAloud = MakeControl<TGroupBox>(this, "GBReadAloud", QRect(ClassroomLeft, 160, 353, 57));
-    ChBReadAloud = MakeControl<QCheckBox>(GBReadAloud, "ChBReadAloud", QRect(16, 24, 329, 17));
-    ChBReadAloud->setText(QStringLiteral("Читать вопросы вслух"));
+    readAloudBox = MakeControl<TGroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
+    readAloudCheck = MakeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
+    readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 
     // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the
     // classroom column.

@@ -17,21 +17,21 @@ class SettingsDialog : public QDialog
 public:
     explicit SettingsDialog(QWidget *AOwner);
 
-    QGroupBox *GBQCount;
-    QComboBox *CBQCount;
-    QGroupBox *GBHideAw;
-    QCheckBox *ChBHideAw;
-    QGroupBox *GBWrQRpt;
-    QCheckBox *ChBWrQRpt;
-    QPushButton *BtnOK;
-    QPushButton *BtnCancel;
+    QGroupBox *questionCountBox;
+    QComboBox *questionCountCombo;
+    QGroupBox *hideAnswersBox;
+    QCheckBox *hideAnswersCheck;
+    QGroupBox *repeatWrongBox;
+    QCheckBox *repeatWrongCheck;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 
     // The classroom settings (ClassroomSettings.h).
-    QGroupBox *GBAfterWrong;
-    QRadioButton *RBStopTask;
-    QRadioButton *RBShowRight;
-    QGroupBox *GBPupilName;
-    QLineEdit *EdtPupilName;
-    QGroupBox *GBReadAloud;
-    QCheckBox *ChBReadAloud;
+    QGroupBox *afterWrongBox;
+    QRadioButton *stopTaskRadio;
+    QRadioButton *showRightRadio;
+    QGroupBox *pupilNameBox;
+    QLineEdit *pupilNameEdit;
+    QGroupBox *readAloudBox;
+    QCheckBox *readAloudCheck;
 };

@@ -185,8 +185,8 @@ void BM_StartTask(benchmark::State &State)
     PupilWindow form(Store());
     form.show();
     for (auto _ : State) {
-        form.SBtnNewGameClick(); // starts a task on the list
-        form.SBtnNewGameClick(); // and cancels it
+        form.newTaskClicked(); // starts a task on the list
+        form.newTaskClicked(); // and cancels it
     }
     form.close();
 }
@@ -201,7 +201,7 @@ void BM_HoverRepaint(benchmark::State &State)
     form.show();
     form.resize(int(State.range(0)), int(State.range(1)));
     QCoreApplication::processEvents();
-    form.SBtnNewGameClick();
+    form.newTaskClicked();
     QList<QPoint> cardCentres;
     for (int i = 0; i < form.Task().Answers().size(); ++i) {
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
@@ -213,11 +213,11 @@ void BM_HoverRepaint(benchmark::State &State)
     int next = 0;
     for (auto _ : State) {
         const QPoint at = cardCentres[next++ % cardCentres.size()];
-        form.ImgMainMouseMove(at.x(), at.y());
-        form.ImgMain->repaint();
+        form.playAreaMoved(at.x(), at.y());
+        form.playArea->repaint();
     }
-    State.counters["scale"] = form.ImgMain->Scale();
-    form.SBtnNewGameClick();
+    State.counters["scale"] = form.playArea->Scale();
+    form.newTaskClicked();
     form.close();
 }
 

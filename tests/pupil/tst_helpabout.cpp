@@ -143,9 +143,9 @@ private Q_SLOTS:
     {
         SettingsDialog options(nullptr);
         const QString text = PupilHelpDialog::HelpLines().join(u'\n');
-        const QStringList captions = {options.GBAfterWrong->title(), options.RBStopTask->text(),
-                                      options.RBShowRight->text(),   options.GBPupilName->title(),
-                                      options.ChBReadAloud->text(),  options.ChBWrQRpt->text(),
+        const QStringList captions = {options.afterWrongBox->title(), options.stopTaskRadio->text(),
+                                      options.showRightRadio->text(),   options.pupilNameBox->title(),
+                                      options.readAloudCheck->text(),  options.repeatWrongCheck->text(),
                                       VlmScene::ShowAnswersText}; // the board's button for hidden answers
         for (const QString &caption : captions)
             QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
@@ -158,14 +158,14 @@ private Q_SLOTS:
         PupilHelpDialog form(nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QFontMetrics metrics(form.REdt->font());
+        const QFontMetrics metrics(form.helpText->font());
         int widest = 0;
         for (const QString &line : OriginalHelp)
             widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
         for (const QString &line : NewLines(PupilHelpDialog::HelpLines()))
             QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= widest, qPrintable(line));
-        QCOMPARE(form.REdt->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(form.REdt->document()->idealWidth() <= form.REdt->viewport()->width());
+        QCOMPARE(form.helpText->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(form.helpText->document()->idealWidth() <= form.helpText->viewport()->width());
     }
 
     void quotedPhrasesAreBlue_data()
@@ -197,8 +197,8 @@ private Q_SLOTS:
         PupilHelpDialog form(nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QString text = form.REdt->toPlainText();
-        const QString map = ColorMap(form.REdt);
+        const QString text = form.helpText->toPlainText();
+        const QString map = ColorMap(form.helpText);
         int from = text.indexOf(phrase);
         QVERIFY(from >= 0);
         // Every occurrence has the same colour throughout.
@@ -210,8 +210,8 @@ private Q_SLOTS:
     {
         PupilHelpDialog form(nullptr);
         form.show();
-        const QString text = form.REdt->toPlainText();
-        const QString map = ColorMap(form.REdt);
+        const QString text = form.helpText->toPlainText();
+        const QString map = ColorMap(form.helpText);
         const int titleEnd = text.indexOf(u'\n');
         for (int p = titleEnd; p < text.size(); ++p)
             if (text[p] == u'"')
@@ -240,7 +240,7 @@ private Q_SLOTS:
         if (how == "esc")
             QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.get(), Qt::Key_Escape);
         else
-            static_cast<PupilHelpDialog *>(dialog.get())->BtnClose->click();
+            static_cast<PupilHelpDialog *>(dialog.get())->closeButton->click();
         QVERIFY(!dialog->isVisible());
     }
 
@@ -249,10 +249,10 @@ private Q_SLOTS:
         PupilAboutDialog form(nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(form.size(), QSize(490, 260));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Вельмо"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Задания для учеников начальных классов"));
-        QCOMPARE(form.Label8->text(), QStringLiteral("Версия: 1.1"));
-        QCOMPARE(form.Image1->pixmap().size(), QSize(120, 88));
+        QCOMPARE(form.nameLabel->text(), QStringLiteral("Вельмо"));
+        QCOMPARE(form.purposeLabel->text(), QStringLiteral("Задания для учеников начальных классов"));
+        QCOMPARE(form.versionLabel->text(), QStringLiteral("Версия: 1.1"));
+        QCOMPARE(form.pictureLabel->pixmap().size(), QSize(120, 88));
         // Every label fits inside the window.
         for (QLabel *label : form.findChildren<QLabel *>())
             QVERIFY2(form.rect().contains(label->geometry()), qPrintable(label->objectName()));

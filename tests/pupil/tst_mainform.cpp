@@ -86,8 +86,8 @@ class TestMainForm : public QObject
         return r;
     }
 
-    void Press(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mousePress(Form->ImgMain, Button, {}, P); }
-    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->ImgMain, Button, {}, P); }
+    void Press(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mousePress(Form->playArea, Button, {}, P); }
+    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->playArea, Button, {}, P); }
     void Click(QPoint P) { Press(P); Release(P); }
 
     int WrongPos() const { return (Form->Task().RightPos() + 1) % int(Form->Task().Answers().size()); }
@@ -96,22 +96,22 @@ class TestMainForm : public QObject
     // Runs the 17 ticks of a feedback without waiting for them.
     void FinishFeedback()
     {
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
         for (int tick = 0; tick < AnimFrames; ++tick) {
-            Form->TmrAnimTimer();
-            QVERIFY(Form->TmrAnim->isActive());
+            Form->feedbackTicked();
+            QVERIFY(Form->feedbackTimer->isActive());
         }
-        Form->TmrAnimTimer();
-        QVERIFY(!Form->TmrAnim->isActive());
+        Form->feedbackTicked();
+        QVERIFY(!Form->feedbackTimer->isActive());
     }
 
-    void NewGame() { Form->SBtnNewGame->click(); }
+    void NewGame() { Form->newTaskButton->click(); }
     int CurrentQuestion() const { return Form->Options().Asked[AskedCount - 1].QuestionIndex; }
 
     // The play area shows a result picture: the background and the picture's centre.
     void VerifyPicture(const QImage &Picture)
     {
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->Canvas();
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         const QImage expected = canvas.copy((SceneWidth - Picture.width()) / 2, (SceneHeight - Picture.height()) / 2,
                                             Picture.width(), Picture.height());
@@ -121,14 +121,14 @@ class TestMainForm : public QObject
     void VerifyIdle()
     {
         QVERIFY(!Form->Task().Playing());
-        QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Новое задание"));
-        QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Новое задание (F2)"));
-        QVERIFY(Form->SBtnOpt->isEnabled());
-        QVERIFY(Form->CBKind->isEnabled());
-        QCOMPARE(Form->PnlStat->text(), QString());
-        QCOMPARE(Form->PnlStat->toolTip(), QString());
-        QVERIFY(!Form->TmrGmTime->isActive());
-        QVERIFY(!Form->TmrAnim->isActive());
+        QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Новое задание"));
+        QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Новое задание (F2)"));
+        QVERIFY(Form->settingsButton->isEnabled());
+        QVERIFY(Form->listCombo->isEnabled());
+        QCOMPARE(Form->counterLabel->text(), QString());
+        QCOMPARE(Form->counterLabel->toolTip(), QString());
+        QVERIFY(!Form->clockTimer->isActive());
+        QVERIFY(!Form->feedbackTimer->isActive());
     }
 
     // Schedules Operate on the next modal window to appear; gives its objectName via Seen.
@@ -181,8 +181,8 @@ private Q_SLOTS:
         const QString warning = QStringLiteral("Файл ") + bad
             + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
         QCOMPARE(recorder.Texts(), (QStringList{warning, warning})); // loading and scanning
-        QCOMPARE(Form->CBKind->count(), 1);
-        QCOMPARE(Form->CBKind->itemText(0), QStringLiteral("Тема 0"));
+        QCOMPARE(Form->listCombo->count(), 1);
+        QCOMPARE(Form->listCombo->itemText(0), QStringLiteral("Тема 0"));
     }
     void startUp_data()
     {
@@ -208,17 +208,17 @@ private Q_SLOTS:
         QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
         QCOMPARE(Form->size(), QSize(778, 531));
         // The menu strip fills the inside of its bevelled panel; the play area fills its panel.
-        QCOMPARE(Form->PnlMenu->contentsRect(), Form->ImgMenu->geometry());
-        QCOMPARE(Form->PnlImg->contentsRect(), Form->ImgMain->geometry());
+        QCOMPARE(Form->menuStrip->contentsRect(), Form->menuBackground->geometry());
+        QCOMPARE(Form->boardPanel->contentsRect(), Form->playArea->geometry());
         QStringList items;
-        for (int i = 0; i < Form->CBKind->count(); ++i)
-            items.append(Form->CBKind->itemText(i));
+        for (int i = 0; i < Form->listCombo->count(); ++i)
+            items.append(Form->listCombo->itemText(i));
         QCOMPARE(items, names);
-        QCOMPARE(Form->CBKind->currentIndex(), names.isEmpty() ? -1 : 0);
-        QCOMPARE(Form->SBtnNewGame->isEnabled(), !names.isEmpty());
+        QCOMPARE(Form->listCombo->currentIndex(), names.isEmpty() ? -1 : 0);
+        QCOMPARE(Form->newTaskButton->isEnabled(), !names.isEmpty());
         QCOMPARE(FileBytes(Store.DataFolder() + QLatin1String(FileListName)), registry);
         VerifyIdle();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         VerifyPicture(Form->Picture(pkLogo));
         QVERIFY(recorder.Texts().isEmpty());
         // The defaults were written at once.
@@ -258,16 +258,16 @@ private Q_SLOTS:
 
         NewGame();
         QVERIFY(Form->Task().Playing());
-        QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Отмена задания"));
-        QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
-        QVERIFY(!Form->SBtnOpt->isEnabled());
-        QVERIFY(!Form->CBKind->isEnabled());
-        QCOMPARE(Form->PnlStat->toolTip(), QStringLiteral("Текущий вопрос"));
-        QVERIFY(Form->TmrGmTime->isActive());
+        QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Отмена задания"));
+        QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
+        QVERIFY(!Form->settingsButton->isEnabled());
+        QVERIFY(!Form->listCombo->isEnabled());
+        QCOMPARE(Form->counterLabel->toolTip(), QStringLiteral("Текущий вопрос"));
+        QVERIFY(Form->clockTimer->isActive());
 
         QList<int> asked;
         for (int i = 0; i < answers.size(); ++i) {
-            QCOMPARE(Form->PnlStat->text(), counters[i]);
+            QCOMPARE(Form->counterLabel->text(), counters[i]);
             QCOMPARE(Form->Task().Query().Text, QuestionText(0, CurrentQuestion()));
             QVERIFY(!asked.contains(CurrentQuestion())); // no question twice within a task
             asked.append(CurrentQuestion());
@@ -300,9 +300,9 @@ private Q_SLOTS:
         NewGame();
         Answer(right);
         QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->Canvas();
         for (int frame = AnimFrames; frame > 0; --frame) {
-            Form->TmrAnimTimer();
+            Form->feedbackTicked();
             QCOMPARE(Form->FeedbackFramesLeft(), frame - 1);
             const QColor expected = frame % 2 ? bright : pale;
             // Half of the 12-pixel pen lies inside the play area, along every edge.
@@ -320,7 +320,7 @@ private Q_SLOTS:
         Form->SetTimerIntervals(1, 1);
         NewGame();
         Answer(true);
-        QTRY_COMPARE(Form->PnlStat->text(), QStringLiteral("2 из 2"));
+        QTRY_COMPARE(Form->counterLabel->text(), QStringLiteral("2 из 2"));
         Answer(true);
         QTRY_VERIFY(!Form->Task().Playing());
         VerifyPicture(Form->Picture(pkWin));
@@ -356,19 +356,19 @@ private Q_SLOTS:
             Release(right);
         } else if (gesture == "outAndBack") {
             Press(right);
-            QTest::mouseMove(Form->ImgMain, outside);
-            QTest::mouseMove(Form->ImgMain, right);
+            QTest::mouseMove(Form->playArea, outside);
+            QTest::mouseMove(Form->playArea, right);
             Release(right);
         } else {
             Press(right, Qt::RightButton);
             Release(right, Qt::RightButton);
         }
-        QCOMPARE(Form->TmrAnim->isActive(), answered);
+        QCOMPARE(Form->feedbackTimer->isActive(), answered);
         QCOMPARE(Form->Task().Pressed(), PressedNothing);
         if (!answered) {
             // The next press starts afresh.
             Click(right);
-            QVERIFY(Form->TmrAnim->isActive());
+            QVERIFY(Form->feedbackTimer->isActive());
         }
         QVERIFY(Form->Task().LastRight());
     }
@@ -383,7 +383,7 @@ private Q_SLOTS:
         Release(CardRect(WrongPos()).center(), Qt::RightButton);
         QCOMPARE(Form->Task().Pressed(), Form->Task().RightPos());
         Release(right);
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
     }
 
     void clicksDuringFeedbackChangeNothing()
@@ -391,12 +391,12 @@ private Q_SLOTS:
         Open({3});
         NewGame();
         Answer(false);
-        const QImage before = Form->ImgMain->Canvas().copy();
+        const QImage before = Form->playArea->Canvas().copy();
         const int frames = Form->FeedbackFramesLeft();
         Click(CardRect(Form->Task().RightPos()).center());
-        QTest::mouseMove(Form->ImgMain, CardRect(0).center());
-        QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
-        QCOMPARE(Form->ImgMain->Canvas(), before);
+        QTest::mouseMove(Form->playArea, CardRect(0).center());
+        QTest::mouseMove(Form->playArea, QPoint(3, 3));
+        QCOMPARE(Form->playArea->Canvas(), before);
         QCOMPARE(Form->FeedbackFramesLeft(), frames);
         QVERIFY(!Form->Task().LastRight());
         QCOMPARE(Form->Task().Pressed(), PressedNothing);
@@ -410,15 +410,15 @@ private Q_SLOTS:
         NewGame();
         const QRect card = CardRect(0);
         const QPoint inside = card.topLeft() + QPoint(3, 3);
-        QTest::mouseMove(Form->ImgMain, inside);
-        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
-        QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
-        QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
+        QTest::mouseMove(Form->playArea, inside);
+        QCOMPARE(QColor(Form->playArea->Canvas().pixel(inside)), QColor(Qt::white));
+        QTest::mouseMove(Form->playArea, QPoint(3, 3));
+        QVERIFY(QColor(Form->playArea->Canvas().pixel(inside)) != QColor(Qt::white));
         // Leaving the window from a lit card drops the light as moving off it does.
-        QTest::mouseMove(Form->ImgMain, inside);
+        QTest::mouseMove(Form->playArea, inside);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(Form->ImgMain, &leave);
-        QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
+        QApplication::sendEvent(Form->playArea, &leave);
+        QVERIFY(QColor(Form->playArea->Canvas().pixel(inside)) != QColor(Qt::white));
     }
 
     void showAnswersButton()
@@ -441,7 +441,7 @@ private Q_SLOTS:
         Click(button.center());
         QVERIFY(Form->Task().AnswersShown());
         Answer(true);
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
         FinishFeedback();
         QVERIFY(!Form->Task().AnswersShown()); // the next question starts hidden again
     }
@@ -453,12 +453,12 @@ private Q_SLOTS:
         NewGame();
         const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
         NewGame(); // cancel; the next question is shown under a resting pointer
-        QCursor::setPos(Form->ImgMain->mapToGlobal(inside));
-        if (Form->ImgMain->mapFromGlobal(QCursor::pos()) != inside)
+        QCursor::setPos(Form->playArea->mapToGlobal(inside));
+        if (Form->playArea->mapFromGlobal(QCursor::pos()) != inside)
             QSKIP("this platform cannot place the pointer");
         NewGame();
-        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
-        QCursor::setPos(Form->ImgMain->mapToGlobal(QPoint(3, 3)));
+        QCOMPARE(QColor(Form->playArea->Canvas().pixel(inside)), QColor(Qt::white));
+        QCursor::setPos(Form->playArea->mapToGlobal(QPoint(3, 3)));
     }
 
     void cancel_data()
@@ -478,8 +478,8 @@ private Q_SLOTS:
         NewGame();
         QCOMPARE(CurrentQuestion(), 2);
         Now += 5000;
-        Form->TmrGmTimeTimer();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:05"));
+        Form->clockTicked();
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:05"));
         if (duringFeedback)
             Answer(false);
         if (byKey)
@@ -488,7 +488,7 @@ private Q_SLOTS:
             NewGame();
         VerifyIdle();
         VerifyPicture(Form->Picture(pkLogo));
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         QVERIFY(Form->Task().LastRight());
         // No repeat is pending: the next task draws at random.
         Draws = {4};
@@ -513,8 +513,8 @@ private Q_SLOTS:
             if (showing == 3)
                 Draws = {3}; // only the fourth following task draws its question
             // Selecting another list and coming back still repeats.
-            Form->CBKind->setCurrentIndex(1);
-            Form->CBKind->setCurrentIndex(0);
+            Form->listCombo->setCurrentIndex(1);
+            Form->listCombo->setCurrentIndex(0);
             NewGame();
         }
         QCOMPARE(CurrentQuestion(), 3); // the fourth following task draws again
@@ -523,13 +523,13 @@ private Q_SLOTS:
         // A task in another list meanwhile loses the pending repeat.
         Answer(false);
         FinishFeedback();
-        Form->CBKind->setCurrentIndex(1);
+        Form->listCombo->setCurrentIndex(1);
         Draws = {0};
         NewGame();
         QCOMPARE(Form->Options().Asked[AskedCount - 1].ListIndex, 1);
         Answer(false); // lost too, so a repeat is pending, but for the other list
         FinishFeedback();
-        Form->CBKind->setCurrentIndex(0);
+        Form->listCombo->setCurrentIndex(0);
         Draws = {5};
         NewGame();
         QCOMPARE(CurrentQuestion(), 5);
@@ -645,18 +645,18 @@ private Q_SLOTS:
         qint64 now = 1000000;
         Form->SetClock([&now] { return now; });
         NewGame();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         now += 67500;
-        Form->TmrGmTimeTimer();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:07"));
+        Form->clockTicked();
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:07"));
         Answer(false); // the clock goes on during the feedback
         now += 1000;
-        Form->TmrGmTimeTimer();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:08"));
+        Form->clockTicked();
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
         FinishFeedback();
         now += 5000;
-        Form->TmrGmTimeTimer(); // stopped: the final time stays
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:08"));
+        Form->clockTicked(); // stopped: the final time stays
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
         Form->SetClock({});
     }
 
@@ -668,10 +668,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("inTask");
         QTest::addColumn<QString>("opens"); // objectName of the window that opens, or empty
-        QTest::addRow("F1") << int(Qt::Key_F1) << 0 << false << "HelpForm";
-        QTest::addRow("F1 in a task") << int(Qt::Key_F1) << 0 << true << "HelpForm";
-        QTest::addRow("F12 in a task") << int(Qt::Key_F12) << 0 << true << "AboutForm";
-        QTest::addRow("F3") << int(Qt::Key_F3) << 0 << false << "OptForm";
+        QTest::addRow("F1") << int(Qt::Key_F1) << 0 << false << "PupilHelpDialog";
+        QTest::addRow("F1 in a task") << int(Qt::Key_F1) << 0 << true << "PupilHelpDialog";
+        QTest::addRow("F12 in a task") << int(Qt::Key_F12) << 0 << true << "PupilAboutDialog";
+        QTest::addRow("F3") << int(Qt::Key_F3) << 0 << false << "SettingsDialog";
         QTest::addRow("F3 in a task") << int(Qt::Key_F3) << 0 << true << "";
         QTest::addRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << false << "";
         QTest::addRow("Alt+F3") << int(Qt::Key_F3) << int(Qt::AltModifier) << false << "";
@@ -688,7 +688,7 @@ private Q_SLOTS:
             NewGame();
         QString seen;
         OnNextModal(&seen, [](QDialog *Dialog) { Dialog->reject(); });
-        QTest::keyClick(Form->CBKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(Form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         QCOMPARE(seen, opens);
         QCOMPARE(Form->Task().Playing(), inTask);
@@ -806,11 +806,11 @@ private Q_SLOTS:
         const int wrong = WrongPos();
         FinishFeedback();
         QVERIFY(Form->Task().ShowingRight());
-        QVERIFY(Form->TmrShowRight->isActive());
-        QCOMPARE(Form->TmrShowRight->interval(), 5000);
-        QVERIFY(Form->TmrShowRight->isSingleShot());
-        QCOMPARE(Form->PnlStat->text(), QStringLiteral("1 из 3"));
-        const QImage &canvas = Form->ImgMain->Canvas();
+        QVERIFY(Form->rightAnswerTimer->isActive());
+        QCOMPARE(Form->rightAnswerTimer->interval(), 5000);
+        QVERIFY(Form->rightAnswerTimer->isSingleShot());
+        QCOMPARE(Form->counterLabel->text(), QStringLiteral("1 из 3"));
+        const QImage &canvas = Form->playArea->Canvas();
         const QRect right = CardRect(Form->Task().RightPos());
         // The right card's paper is pale green, with a green frame around it.
         QCOMPARE(QColor(canvas.pixel(right.topLeft() + QPoint(3, 3))), QColor(215, 255, 215));
@@ -819,8 +819,8 @@ private Q_SLOTS:
         QVERIFY(QColor(canvas.pixel(CardRect(wrong).topLeft() + QPoint(3, 3))) != QColor(215, 255, 215));
         // Pointer moves do not repaint the cards meanwhile.
         const QImage shown = canvas.copy();
-        QTest::mouseMove(Form->ImgMain, right.center());
-        Form->ImgMainMouseMove(right.center().x(), right.center().y());
+        QTest::mouseMove(Form->playArea, right.center());
+        Form->playAreaMoved(right.center().x(), right.center().y());
         QCOMPARE(canvas, shown);
 
         if (goOn == "click")
@@ -832,13 +832,13 @@ private Q_SLOTS:
         else if (goOn == "number")
             QTest::keyClick(Form.get(), Qt::Key_2);
         else
-            Form->TmrShowRight->setInterval(1); // restarts it, as if the 5 s were nearly over
+            Form->rightAnswerTimer->setInterval(1); // restarts it, as if the 5 s were nearly over
         QTRY_VERIFY(!Form->Task().ShowingRight());
         QVERIFY(!Form->Task().ShowingRight());
-        QVERIFY(!Form->TmrShowRight->isActive());
+        QVERIFY(!Form->rightAnswerTimer->isActive());
         QVERIFY(!Form->Task().InFeedback()); // the key that went on chose no card
         QVERIFY(Form->Task().Playing());
-        QCOMPARE(Form->PnlStat->text(), QStringLiteral("2 из 3"));
+        QCOMPARE(Form->counterLabel->text(), QStringLiteral("2 из 3"));
 
         Answer(true);
         FinishFeedback();
@@ -846,7 +846,7 @@ private Q_SLOTS:
         Answer(true);
         FinishFeedback();
         VerifyIdle();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:23"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:23"));
         // The result scene: the pictures' background, neither the win nor the loss picture.
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
@@ -880,7 +880,7 @@ private Q_SLOTS:
         if (picture == pkLogo) {
             QVERIFY(Form->Task().ShowingRight());
             QTest::keyClick(Form.get(), Qt::Key_F2);
-            QVERIFY(!Form->TmrShowRight->isActive());
+            QVERIFY(!Form->rightAnswerTimer->isActive());
         }
         VerifyIdle();
         VerifyPicture(Form->Picture(picture));
@@ -894,7 +894,7 @@ private Q_SLOTS:
         NewGame();
         Answer(false);
         FinishFeedback();
-        QVERIFY(!Form->TmrShowRight->isActive());
+        QVERIFY(!Form->rightAnswerTimer->isActive());
         VerifyIdle();
         VerifyPicture(Form->Picture(pkLoss));
     }
@@ -1017,11 +1017,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inTask");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("enabled");
-        QTest::addRow("Настройки during a task") << QList<int>{3} << true << "SBtnOpt" << false;
-        QTest::addRow("Новое задание with no list") << QList<int>{} << false << "SBtnNewGame" << false;
-        QTest::addRow("Настройки with no task") << QList<int>{3} << false << "SBtnOpt" << true;
-        QTest::addRow("Новое задание with a list") << QList<int>{3} << false << "SBtnNewGame" << true;
-        QTest::addRow("Отмена задания during a task") << QList<int>{3} << true << "SBtnNewGame" << true;
+        QTest::addRow("Настройки during a task") << QList<int>{3} << true << "settingsButton" << false;
+        QTest::addRow("Новое задание with no list") << QList<int>{} << false << "newTaskButton" << false;
+        QTest::addRow("Настройки with no task") << QList<int>{3} << false << "settingsButton" << true;
+        QTest::addRow("Новое задание with a list") << QList<int>{3} << false << "newTaskButton" << true;
+        QTest::addRow("Отмена задания during a task") << QList<int>{3} << true << "newTaskButton" << true;
     }
     void menuButtonStates()
     {
@@ -1036,7 +1036,7 @@ private Q_SLOTS:
         QVERIFY(control);
         QCOMPARE(control->isEnabled(), enabled);
 
-        const QColor captionColor = button == "SBtnOpt" ? QColor(0, 128, 0) : QColor(0, 0, 255);
+        const QColor captionColor = button == "settingsButton" ? QColor(0, 128, 0) : QColor(0, 0, 255);
         const QColor greyed = control->palette().color(QPalette::Disabled, QPalette::ButtonText);
         const QImage image = control->grab().toImage();
         int captionPixels = 0, greyPixels = 0;
@@ -1067,18 +1067,18 @@ private Q_SLOTS:
     void openListLooks_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addRow("list selector") << "CBKind";
-        QTest::addRow("question count") << "CBQCount";
+        QTest::addRow("list selector") << "listCombo";
+        QTest::addRow("question count") << "questionCountCombo";
     }
     void openListLooks()
     {
         QFETCH(QString, box);
         Open({3, 2, 4});
         SettingsDialog options(Form.get());
-        QComboBox *list = Form->CBKind;
+        QComboBox *list = Form->listCombo;
         int itemHeight = 16;
-        if (box == "CBQCount") {
-            list = options.CBQCount;
+        if (box == "questionCountCombo") {
+            list = options.questionCountCombo;
             itemHeight = list->fontMetrics().height();
             options.show();
             QVERIFY(QTest::qWaitForWindowExposed(&options));
@@ -1149,9 +1149,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("window");
-        QTest::addRow("settings") << int(Qt::Key_F3) << "OptForm";
-        QTest::addRow("help") << int(Qt::Key_F1) << "HelpForm";
-        QTest::addRow("about") << int(Qt::Key_F12) << "AboutForm";
+        QTest::addRow("settings") << int(Qt::Key_F3) << "SettingsDialog";
+        QTest::addRow("help") << int(Qt::Key_F1) << "PupilHelpDialog";
+        QTest::addRow("about") << int(Qt::Key_F12) << "PupilAboutDialog";
     }
     void secondaryWindowsOpenCentred()
     {
@@ -1167,7 +1167,7 @@ private Q_SLOTS:
             placedByProgram = Dialog->testAttribute(Qt::WA_Moved);
             Dialog->reject();
         });
-        QTest::keyClick(Form->CBKind, Qt::Key(key));
+        QTest::keyClick(Form->listCombo, Qt::Key(key));
         QCOMPARE(seen, window);
         QVERIFY(placedByProgram);
         const QPoint offset = shown.center() - Form->frameGeometry().center();
@@ -1211,28 +1211,28 @@ private Q_SLOTS:
         bool hideShown = false, repeatShown = true;
         OnNextModal(&seen, [&](QDialog *Dialog) {
             auto *form = static_cast<SettingsDialog *>(Dialog);
-            shown = form->CBQCount->currentIndex();
-            hideShown = form->ChBHideAw->isChecked();
-            repeatShown = form->ChBWrQRpt->isChecked();
+            shown = form->questionCountCombo->currentIndex();
+            hideShown = form->hideAnswersCheck->isChecked();
+            repeatShown = form->repeatWrongCheck->isChecked();
             if (action == "cancel") {
-                form->BtnCancel->click();
+                form->cancelButton->click();
                 return;
             }
             if (action.startsWith("choose 8"))
-                form->CBQCount->setCurrentIndex(form->CBQCount->findText(QStringLiteral("8")));
-            form->ChBWrQRpt->setChecked(true);
+                form->questionCountCombo->setCurrentIndex(form->questionCountCombo->findText(QStringLiteral("8")));
+            form->repeatWrongCheck->setChecked(true);
             if (action.endsWith("Enter")) {
-                form->CBQCount->setFocus();
-                QTest::keyClick(form->CBQCount, Qt::Key_Return);
+                form->questionCountCombo->setFocus();
+                QTest::keyClick(form->questionCountCombo, Qt::Key_Return);
             } else if (action.endsWith("Enter on cancel")) {
-                form->BtnCancel->setFocus();
-                QTest::keyClick(form->BtnCancel, Qt::Key_Return);
+                form->cancelButton->setFocus();
+                QTest::keyClick(form->cancelButton, Qt::Key_Return);
             } else {
-                form->BtnOK->click();
+                form->okButton->click();
             }
         });
-        Form->SBtnOpt->click();
-        QCOMPARE(seen, QStringLiteral("OptForm"));
+        Form->settingsButton->click();
+        QCOMPARE(seen, QStringLiteral("SettingsDialog"));
         QCOMPARE(shown, shownIndex);
         QVERIFY(hideShown);
         QVERIFY(!repeatShown);
@@ -1282,18 +1282,18 @@ private Q_SLOTS:
         bool continueShown = !storedContinue, stopShown = storedContinue;
         OnNextModal(&seen, [&](QDialog *Dialog) {
             auto *form = static_cast<SettingsDialog *>(Dialog);
-            continueShown = form->RBShowRight->isChecked();
-            stopShown = form->RBStopTask->isChecked();
-            QVERIFY(form->EdtPupilName->text().isEmpty());
-            QVERIFY(!form->ChBReadAloud->isChecked());
-            (chooseContinue ? form->RBShowRight : form->RBStopTask)->setChecked(true);
+            continueShown = form->showRightRadio->isChecked();
+            stopShown = form->stopTaskRadio->isChecked();
+            QVERIFY(form->pupilNameEdit->text().isEmpty());
+            QVERIFY(!form->readAloudCheck->isChecked());
+            (chooseContinue ? form->showRightRadio : form->stopTaskRadio)->setChecked(true);
             if (typedName != "-")
-                form->EdtPupilName->insert(typedName);
-            form->ChBReadAloud->setChecked(readAloud);
-            (accept ? form->BtnOK : form->BtnCancel)->click();
+                form->pupilNameEdit->insert(typedName);
+            form->readAloudCheck->setChecked(readAloud);
+            (accept ? form->okButton : form->cancelButton)->click();
         });
-        Form->SBtnOpt->click();
-        QCOMPARE(seen, QStringLiteral("OptForm"));
+        Form->settingsButton->click();
+        QCOMPARE(seen, QStringLiteral("SettingsDialog"));
         QCOMPARE(continueShown, storedContinue);
         QCOMPARE(stopShown, !storedContinue);
         const bool continueKept = accept ? chooseContinue : storedContinue;
@@ -1318,12 +1318,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QRect>("place");
-        QTest::addRow("count, with caption") << "GBQCount" << QRect(8, 16, 353, 65);
-        QTest::addRow("hidden answers") << "GBHideAw" << QRect(8, 96, 353, 57);
-        QTest::addRow("repeat") << "GBWrQRpt" << QRect(8, 160, 353, 57);
-        QTest::addRow("after a wrong answer, with caption") << "GBAfterWrong" << QRect(369, 16, 353, 73);
-        QTest::addRow("pupil's name, with caption") << "GBPupilName" << QRect(369, 96, 353, 57);
-        QTest::addRow("reading aloud") << "GBReadAloud" << QRect(369, 160, 353, 57);
+        QTest::addRow("count, with caption") << "questionCountBox" << QRect(8, 16, 353, 65);
+        QTest::addRow("hidden answers") << "hideAnswersBox" << QRect(8, 96, 353, 57);
+        QTest::addRow("repeat") << "repeatWrongBox" << QRect(8, 160, 353, 57);
+        QTest::addRow("after a wrong answer, with caption") << "afterWrongBox" << QRect(369, 16, 353, 73);
+        QTest::addRow("pupil's name, with caption") << "pupilNameBox" << QRect(369, 96, 353, 57);
+        QTest::addRow("reading aloud") << "readAloudBox" << QRect(369, 160, 353, 57);
     }
     void settingsGroupBoxes()
     {
@@ -1370,13 +1370,13 @@ private Q_SLOTS:
                                                    .arg(Control->objectName(), Text).arg(width).arg(Room)));
         };
         constexpr int ButtonMargin = 4;
-        fits(Form->SBtnNewGame, QStringLiteral("Отмена задания"), Form->SBtnNewGame->width() - ButtonMargin);
-        fits(Form->SBtnOpt, Form->SBtnOpt->text(), Form->SBtnOpt->width() - ButtonMargin);
-        fits(Form->PnlStat, QStringLiteral("10 из 10"), Form->PnlStat->contentsRect().width());
-        fits(Form->PnlGTime, QStringLiteral("23:59:59"), Form->PnlGTime->contentsRect().width());
+        fits(Form->newTaskButton, QStringLiteral("Отмена задания"), Form->newTaskButton->width() - ButtonMargin);
+        fits(Form->settingsButton, Form->settingsButton->text(), Form->settingsButton->width() - ButtonMargin);
+        fits(Form->counterLabel, QStringLiteral("10 из 10"), Form->counterLabel->contentsRect().width());
+        fits(Form->clockLabel, QStringLiteral("23:59:59"), Form->clockLabel->contentsRect().width());
 
         SettingsDialog options(Form.get());
-        for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt, options.ChBReadAloud}) {
+        for (QCheckBox *box : {options.hideAnswersCheck, options.repeatWrongCheck, options.readAloudCheck}) {
             QStyleOptionButton option;
             option.initFrom(box);
             const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();
@@ -1390,7 +1390,7 @@ private Q_SLOTS:
         Draws = {2};
         NewGame();
         Form->close(); // during the task: no picture, the asked question is kept
-        QVERIFY(!Form->TmrGmTime->isActive());
+        QVERIFY(!Form->clockTimer->isActive());
         PupilSettings saved;
         QVERIFY(OptionsFromBytes(FileBytes(OptFilePath()), saved));
         QCOMPARE(saved.Asked[AskedCount - 1].ListIndex, 0);
@@ -1449,7 +1449,7 @@ private Q_SLOTS:
         QVERIFY2(recorder.Texts().first().startsWith(Unreadable), qPrintable(recorder.Texts().first()));
         VerifyIdle();
         VerifyPicture(Form->Picture(pkLogo));
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         QCOMPARE(FileBytes(path), before); // nothing written to the list
         // The program goes on: a press on the picture does no harm.
         Click(QPoint(100, 400));
@@ -1484,7 +1484,7 @@ private Q_SLOTS:
         MakeForm();
         QVERIFY(Form->Terminated());
         QCOMPARE(recorder.Texts(), QStringList{warning});
-        QCOMPARE(Form->CBKind->count(), 0);
+        QCOMPARE(Form->listCombo->count(), 0);
         QVERIFY(!QFile::exists(OptFilePath())); // no settings read or written
         holder.kill();
         holder.waitForFinished();

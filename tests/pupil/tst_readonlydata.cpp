@@ -65,10 +65,10 @@ class TestReadOnlyData : public QObject
     // Plays one task of the first list to its end.
     void PlayOneTask(PupilWindow &Form)
     {
-        QVERIFY(Form.SBtnNewGame->isEnabled());
-        Form.SBtnNewGame->click();
+        QVERIFY(Form.newTaskButton->isEnabled());
+        Form.newTaskButton->click();
         QVERIFY(Form.Task().Playing());
-        Form.SBtnNewGame->click(); // cancelled: the task ends and would be journalled
+        Form.newTaskButton->click(); // cancelled: the task ends and would be journalled
         QVERIFY(!Form.Task().Playing());
     }
 
@@ -77,11 +77,11 @@ class TestReadOnlyData : public QObject
         QTimer::singleShot(0, this, [] {
             auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            dialog->ChBHideAw->toggle();
-            dialog->ChBReadAloud->toggle();
+            dialog->hideAnswersCheck->toggle();
+            dialog->readAloudCheck->toggle();
             dialog->accept();
         });
-        Form.SBtnOptClick();
+        Form.settingsClicked();
     }
 
 private Q_SLOTS:
@@ -155,7 +155,7 @@ private Q_SLOTS:
             QVERIFY2(told.contains(QDir::toNativeSeparators(appFolder)), qPrintable(told));
             QVERIFY(told.contains(QStringLiteral("Настройки и результаты заданий не будут сохранены.")));
             QCOMPARE(told.contains(QStringLiteral("поставляемых с программой")), shippedLists);
-            QCOMPARE(form.CBKind->count(), shippedLists ? 2 : 1);
+            QCOMPARE(form.listCombo->count(), shippedLists ? 2 : 1);
 
             form.show();
             PlayOneTask(form);

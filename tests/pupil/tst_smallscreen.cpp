@@ -27,7 +27,7 @@ class TestSmallScreen : public QObject
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->ImgMain, P); }
+    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->playArea, P); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -63,24 +63,24 @@ private Q_SLOTS:
         QCOMPARE(qRound(Form->width() * 531.0 / 778), Form->height()); // proportions kept, to a pixel
 
         // The strip lies across the top within the window, its controls scaled with it.
-        const qreal scale = qreal(Form->PnlMenu->width()) / 778;
+        const qreal scale = qreal(Form->menuStrip->width()) / 778;
         QVERIFY(scale < 1.0);
-        QVERIFY(Form->rect().contains(Form->PnlMenu->geometry()));
-        QVERIFY(Form->PnlMenu->geometry().contains(Form->CBKind->geometry()));
-        QCOMPARE(Form->SBtnNewGame->font().pixelSize(), qRound(15 * scale));
+        QVERIFY(Form->rect().contains(Form->menuStrip->geometry()));
+        QVERIFY(Form->menuStrip->geometry().contains(Form->listCombo->geometry()));
+        QCOMPARE(Form->newTaskButton->font().pixelSize(), qRound(15 * scale));
 
         // The scene fills the rest below the strip at about the strip's scale.
-        QVERIFY(qAbs(Form->ImgMain->Scale() - scale) < 0.02);
-        QVERIFY(Form->ImgMain->Origin().y() >= Form->PnlMenu->height());
+        QVERIFY(qAbs(Form->playArea->Scale() - scale) < 0.02);
+        QVERIFY(Form->playArea->Origin().y() >= Form->menuStrip->height());
     }
 
     void playedThroughTheScale()
     {
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QVERIFY(Form->Task().Playing());
         const QRect card = CardRect(Form->Task().RightPos());
-        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, WidgetPoint(card.center()));
-        QVERIFY(Form->TmrAnim->isActive());
+        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.center()));
+        QVERIFY(Form->feedbackTimer->isActive());
         QVERIFY(Form->Task().LastRight());
     }
 
@@ -89,9 +89,9 @@ private Q_SLOTS:
         Form->SetWholeScreen(true);
         QTRY_VERIFY(Form->WholeScreen());
         QTRY_COMPARE(Form->size(), Form->screen()->geometry().size());
-        const qreal scale = Form->ImgMain->Scale();
-        QCOMPARE(Form->PnlMenu->height(), qRound(41 * scale));
-        QVERIFY(qAbs(Form->PnlMenu->geometry().center().x() - Form->width() / 2) <= 1);
+        const qreal scale = Form->playArea->Scale();
+        QCOMPARE(Form->menuStrip->height(), qRound(41 * scale));
+        QVERIFY(qAbs(Form->menuStrip->geometry().center().x() - Form->width() / 2) <= 1);
         Form->SetWholeScreen(false);
         QTRY_VERIFY(!Form->WholeScreen());
     }

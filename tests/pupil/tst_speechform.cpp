@@ -79,8 +79,8 @@ class TestSpeechForm : public QObject
     }
     void Click(QPoint P)
     {
-        QTest::mousePress(Form->ImgMain, Qt::LeftButton, {}, P);
-        QTest::mouseRelease(Form->ImgMain, Qt::LeftButton, {}, P);
+        QTest::mousePress(Form->playArea, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(Form->playArea, Qt::LeftButton, {}, P);
     }
     // Answers by a click on the card, or by its number key.
     void Answer(bool Right, bool ByKey = false)
@@ -94,10 +94,10 @@ class TestSpeechForm : public QObject
     }
     void FinishFeedback()
     {
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
         for (int tick = 0; tick <= AnimFrames; ++tick)
-            Form->TmrAnimTimer();
-        QVERIFY(!Form->TmrAnim->isActive());
+            Form->feedbackTicked();
+        QVERIFY(!Form->feedbackTimer->isActive());
     }
 
     // What is read for the question on the board with its answers in display
@@ -133,17 +133,17 @@ private Q_SLOTS:
     void buttonShowsWithTheQuestion()
     {
         Open(2, false);
-        QVERIFY(Form->SBtnSpeak->isHidden());
+        QVERIFY(Form->speakButton->isHidden());
         QCOMPARE(Speaker->Prepared, 0);
-        Form->SBtnNewGame->click();
-        QVERIFY(Form->SBtnSpeak->isVisible());
+        Form->newTaskButton->click();
+        QVERIFY(Form->speakButton->isVisible());
         QCOMPARE(Speaker->Prepared, 1);
-        QVERIFY(Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
-        QCOMPARE(Form->SBtnSpeak->focusPolicy(), Qt::NoFocus);
-        Form->SBtnNewGame->click(); // cancel
-        QVERIFY(Form->SBtnSpeak->isHidden());
-        Form->SBtnNewGame->click();
+        QVERIFY(Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), SpeakHint);
+        QCOMPARE(Form->speakButton->focusPolicy(), Qt::NoFocus);
+        Form->newTaskButton->click(); // cancel
+        QVERIFY(Form->speakButton->isHidden());
+        Form->newTaskButton->click();
         QCOMPARE(Speaker->Prepared, 1);
         QVERIFY(Speaker->Calls.size() <= 2); // only the stop of the cancel
     }
@@ -159,12 +159,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         Open(2, false);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QVERIFY(Speaker->Calls.isEmpty());
         if (byKey)
             QTest::keyClick(Form.get(), Qt::Key_F5);
         else
-            QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+            QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         const TStrLst answers = Form->Task().Answers();
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         QCOMPARE(Speaker->Calls.front(),
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(bool, readAloud);
         QFETCH(bool, byKey);
         Open(2, readAloud, QString(), true);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QStringList expected{Reading(false), Reading(false)};
         if (!readAloud)
@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         Open(2, true);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QStringList expected{Reading()};
         QCOMPARE(Speaker->Calls, expected);
         const QString first = Form->Task().Query().Text;
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(Speaker->Calls, expected);
         // Nothing is read while the answer is being shown.
         QTest::keyClick(Form.get(), Qt::Key_F5);
-        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QCOMPARE(Speaker->Calls, expected);
         FinishFeedback();
         expected.append(Reading());
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!Form->Task().Playing());
         expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
         QCOMPARE(Speaker->Calls, expected);
-        QVERIFY(Form->SBtnSpeak->isHidden());
+        QVERIFY(Form->speakButton->isHidden());
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QCOMPARE(Speaker->Calls, expected);
     }
@@ -252,14 +252,14 @@ private Q_SLOTS:
     {
         Open(2, true);
         Form->Classroom().ContinueAfterWrong = true;
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QStringList expected{Reading()};
         const QString first = Form->Task().Query().Text;
         Answer(false);
         expected.append(QStringLiteral("stop"));
         FinishFeedback();
         QVERIFY(Form->Task().ShowingRight());
-        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QCOMPARE(Speaker->Calls, expected);
         Click(QPoint(5, 5)); // goes on
         QVERIFY(!Form->Task().ShowingRight());
@@ -280,11 +280,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, end);
         Open(3, false);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         if (end == u"button") {
-            Form->SBtnNewGame->click();
+            Form->newTaskButton->click();
         } else if (end == u"F2") {
             QTest::keyClick(Form.get(), Qt::Key_F2);
         } else if (end == u"wrong") {
@@ -311,12 +311,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, reason);
         Open(2, true, reason);
-        Form->SBtnNewGame->click();
-        QVERIFY(Form->SBtnSpeak->isVisible());
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), reason);
+        Form->newTaskButton->click();
+        QVERIFY(Form->speakButton->isVisible());
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), reason);
         QTest::keyClick(Form.get(), Qt::Key_F5);
-        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QVERIFY(!Speaker->Calls.contains(Reading()));
         // F5 is left alone: the task goes on as before.
         QVERIFY(Form->Task().Playing());
@@ -328,9 +328,9 @@ private Q_SLOTS:
         Form = std::make_unique<PupilWindow>(Store);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        Form->SBtnNewGame->click();
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), QStringLiteral("Чтение вслух недоступно."));
+        Form->newTaskButton->click();
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), QStringLiteral("Чтение вслух недоступно."));
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QVERIFY(Form->Task().Playing());
     }
@@ -347,12 +347,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, readAloud);
         Open(2, readAloud, QStringLiteral("Поиск голоса для чтения вслух…"));
-        Form->SBtnNewGame->click();
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        Form->newTaskButton->click();
+        QVERIFY(!Form->speakButton->isEnabled());
         QVERIFY(Speaker->Calls.isEmpty());
         Speaker->BecomeAvailable();
-        QVERIFY(Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
+        QVERIFY(Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), SpeakHint);
         QCOMPARE(Speaker->Calls, readAloud ? QStringList{Reading()} : QStringList{});
     }
 
@@ -361,12 +361,12 @@ private Q_SLOTS:
     void soundFailsDuringTheQuestion()
     {
         Open(2, true);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         Speaker->BecomeUnavailable(NoSoundHint);
-        QVERIFY(Form->SBtnSpeak->isVisible());
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), NoSoundHint);
+        QVERIFY(Form->speakButton->isVisible());
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), NoSoundHint);
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         Answer(true);
@@ -375,8 +375,8 @@ private Q_SLOTS:
         // The next question is not sent either.
         for (const QString &call : Speaker->Calls.mid(1))
             QVERIFY2(!call.startsWith(QStringLiteral("say ")), qPrintable(call));
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), NoSoundHint);
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), NoSoundHint);
     }
 
     // The button stands on bare chalkboard whatever the question: nothing the
@@ -399,10 +399,10 @@ private Q_SLOTS:
         QFETCH(int, textLength);
         QFETCH(bool, hidden);
         Open(1, false);
-        Form->SBtnNewGame->click(); // the button is placed when it first shows
-        const QRect button = Form->SBtnSpeak->geometry();
-        QCOMPARE(Form->SBtnSpeak->parentWidget(), Form->ImgMain);
-        QVERIFY(Form->ImgMain->rect().contains(button));
+        Form->newTaskButton->click(); // the button is placed when it first shows
+        const QRect button = Form->speakButton->geometry();
+        QCOMPARE(Form->speakButton->parentWidget(), Form->playArea);
+        QVERIFY(Form->playArea->rect().contains(button));
 
         TVQuery query;
         query.Text = QStringLiteral("Слово ").repeated(textLength / 6);

@@ -42,17 +42,17 @@ class TestWholeScreen : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    void NewGame() { Form->SBtnNewGame->click(); }
+    void NewGame() { Form->newTaskButton->click(); }
 
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->ImgMain, P); }
+    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->playArea, P); }
 
     // The canvas pixel under scene pixel P.
     QColor CanvasColour(const QPoint &P) const
     {
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->Canvas();
         const qreal ratio = canvas.devicePixelRatio();
         return QColor(canvas.pixel(int((P.x() + 0.5) * ratio), int((P.y() + 0.5) * ratio)));
     }
@@ -103,25 +103,25 @@ private Q_SLOTS:
         QFETCH(qreal, scale);
         Open();
         Resize(size);
-        QCOMPARE(Form->ImgMain->Scale(), scale);
+        QCOMPARE(Form->playArea->Scale(), scale);
         NewGame();
 
         // The corners of every card map back to themselves; a pixel beside a card does not hit it.
         const int right = Form->Task().RightPos();
         const QRect card = CardRect(right);
         for (const QPoint &corner : {card.topLeft(), card.bottomRight()})
-            QCOMPARE(Form->ImgMain->ScenePoint(WidgetPoint(corner)), corner);
-        QTest::mouseMove(Form->ImgMain, WidgetPoint(card.topLeft() - QPoint(1, 0)));
+            QCOMPARE(Form->playArea->ScenePoint(WidgetPoint(corner)), corner);
+        QTest::mouseMove(Form->playArea, WidgetPoint(card.topLeft() - QPoint(1, 0)));
         QVERIFY(CanvasColour(card.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
 
         // Hover paints the card under the pointer white, at the scale it is shown at.
-        QTest::mouseMove(Form->ImgMain, WidgetPoint(card.topLeft()));
+        QTest::mouseMove(Form->playArea, WidgetPoint(card.topLeft()));
         QCOMPARE(CanvasColour(card.topLeft() + QPoint(2, 2)), QColor(Qt::white));
         QCOMPARE(CanvasColour(card.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
 
         // A click on the card's last pixel answers with it.
-        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, WidgetPoint(card.bottomRight()));
-        QVERIFY(Form->TmrAnim->isActive());
+        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.bottomRight()));
+        QVERIFY(Form->feedbackTimer->isActive());
         QVERIFY(Form->Task().LastRight());
     }
 
@@ -130,11 +130,11 @@ private Q_SLOTS:
         Open();
         Resize(FullHd);
         NewGame();
-        const QPoint besideLeft(int(Form->ImgMain->Origin().x()) / 2, Form->ImgMain->height() / 2);
+        const QPoint besideLeft(int(Form->playArea->Origin().x()) / 2, Form->playArea->height() / 2);
         QVERIFY(besideLeft.x() > 0);
-        QVERIFY(Form->ImgMain->ScenePoint(besideLeft).x() < 0);
-        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, besideLeft);
-        QVERIFY(!Form->TmrAnim->isActive());
+        QVERIFY(Form->playArea->ScenePoint(besideLeft).x() < 0);
+        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, besideLeft);
+        QVERIFY(!Form->feedbackTimer->isActive());
         QCOMPARE(Form->Task().Pressed(), PressedNothing);
     }
 
@@ -154,19 +154,19 @@ private Q_SLOTS:
         Open();
         NewGame();
         const quint8 hot = quint8(Form->Task().RightPos());
-        QTest::mouseMove(Form->ImgMain, CardRect(hot).center());
+        QTest::mouseMove(Form->playArea, CardRect(hot).center());
         Resize(visited);
         Resize(OwnSize);
 
-        QCOMPARE(Form->ImgMain->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
-        QCOMPARE(Form->ImgMain->Scale(), 1.0);
+        QCOMPARE(Form->playArea->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
+        QCOMPARE(Form->playArea->Scale(), 1.0);
         const QImage plain = PlainScene(hot);
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->Canvas();
         QCOMPARE(canvas.devicePixelRatio(), 1.0);
         QCOMPARE(canvas.size(), QSize(SceneWidth, SceneHeight));
         QCOMPARE(canvas, plain);
-        Form->SBtnSpeak->hide(); // a control of its own over the scene, not part of it
-        QCOMPARE(Form->ImgMain->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+        Form->speakButton->hide(); // a control of its own over the scene, not part of it
+        QCOMPARE(Form->playArea->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
     }
 
     // The speaker button keeps its corner of the board, and its size in the scene, at every scale.
@@ -184,30 +184,30 @@ private Q_SLOTS:
         Open();
         Resize(size);
         NewGame();
-        const QRect button = Form->SBtnSpeak->geometry();
-        const qreal scale = Form->ImgMain->Scale();
+        const QRect button = Form->speakButton->geometry();
+        const qreal scale = Form->playArea->Scale();
         // The scene's corner 736..764 x 12..40, to within a widget pixel of rounding.
-        const QPoint centre = Form->ImgMain->ScenePoint(QRectF(button).center());
+        const QPoint centre = Form->playArea->ScenePoint(QRectF(button).center());
         QVERIFY2((centre - QPoint(SceneWidth - 26, 26)).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
         QVERIFY(qAbs(button.width() - 28 * scale) <= 2);
         QVERIFY(qAbs(button.height() - 28 * scale) <= 2);
-        QCOMPARE(Form->SBtnSpeak->iconSize().width(), qRound(20 * Form->ImgMain->Scale()));
+        QCOMPARE(Form->speakButton->iconSize().width(), qRound(20 * Form->playArea->Scale()));
     }
 
     void wholeScreenLayout()
     {
         Open();
         Resize(FullHd);
-        QCOMPARE(Form->PnlMenu->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
-        QCOMPARE(Form->ImgMain->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, 0));
-        QCOMPARE(Form->ImgMain->size(), FullHd);
+        QCOMPARE(Form->menuStrip->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
+        QCOMPARE(Form->playArea->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(Form->playArea->size(), FullHd);
 
         // The scene fills the height below the strip, centred across; the frame colour is beside it.
         const QImage shown = Form->grab().toImage();
-        const QPointF origin = Form->ImgMain->Origin();
+        const QPointF origin = Form->playArea->Origin();
         QCOMPARE(origin.y(), 41.0);
-        QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->ImgMain->Canvas().width()) / 2.0)));
+        QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->playArea->Canvas().width()) / 2.0)));
         for (const QPoint &beside : {QPoint(5, 5), QPoint(5, 600), QPoint(1914, 1000)})
             QCOMPARE(QColor(shown.pixel(beside)), BoardFrameColour());
         QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != BoardFrameColour());
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(Form->WholeScreen(), wholeScreen);
         if (!wholeScreen) {
             QTRY_COMPARE(Form->size(), OwnSize);
-            QCOMPARE(Form->ImgMain->Scale(), 1.0);
+            QCOMPARE(Form->playArea->Scale(), 1.0);
         }
     }
 

@@ -12,10 +12,10 @@
 class MenuButton : public QToolButton
 {
 public:
-    explicit MenuButton(QWidget *Parent);
+    explicit MenuButton(QWidget *parent);
 
-    void SetCaptionColor(const QColor &Color);
+    void setCaptionColor(const QColor &color);
 
 protected:
-    bool event(QEvent *Event) override;
+    bool event(QEvent *event) override;
 };

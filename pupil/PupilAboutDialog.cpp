@@ -11,54 +11,54 @@ const QString LabelFamily = QStringLiteral("Verdana");
 constexpr int TitlePixels = 13;
 constexpr int DetailPixels = 12;
 
-QLabel *MakeLabel(QWidget *Parent, const char *Name, QPoint Pos, const QString &Text, int PixelSize)
+QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &text, int pixelSize)
 {
-    QLabel *label = MakeControl<QLabel>(Parent, Name, QRect(Pos, QSize()));
-    label->setFont(PixelFont(LabelFamily, PixelSize));
+    QLabel *label = MakeControl<QLabel>(parent, name, QRect(pos, QSize()));
+    label->setFont(PixelFont(LabelFamily, pixelSize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    label->setText(Text);
+    label->setText(text);
     label->adjustSize(); // labels size themselves to their text
     return label;
 }
 } // namespace
 
-PupilAboutDialog::PupilAboutDialog(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+PupilAboutDialog::PupilAboutDialog(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PupilAboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(ClientSize);
-    CentreOnOwner(this);
-    SetFaceColor(this, FaceColor);
+    centreOnOwner(this);
+    setFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Arial"), 12));
 
     pictureLabel = MakeControl<QLabel>(this, "pictureLabel", QRect(16, 16, 120, 88));
     pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("VelmoAbout"))));
 
-    nameLabel = MakeLabel(this, "nameLabel", {273, 17}, QStringLiteral("Вельмо"), TitlePixels);
-    purposeLabel = MakeLabel(this, "purposeLabel", {152, 41}, QStringLiteral("Задания для учеников начальных классов"), TitlePixels);
-    versionLabel = MakeLabel(this, "versionLabel", {257, 67}, QStringLiteral("Версия: 1.1"), TitlePixels);
+    nameLabel = makeLabel(this, "nameLabel", {273, 17}, QStringLiteral("Вельмо"), TitlePixels);
+    purposeLabel = makeLabel(this, "purposeLabel", {152, 41}, QStringLiteral("Задания для учеников начальных классов"), TitlePixels);
+    versionLabel = makeLabel(this, "versionLabel", {257, 67}, QStringLiteral("Версия: 1.1"), TitlePixels);
 
-    authorsLabel = MakeLabel(this, "authorsLabel", {16, 129}, QStringLiteral("Программа и редактор вопросов написаны"), TitlePixels);
-    teamLabel = MakeLabel(this, "teamLabel", {16, 150}, QStringLiteral("командой проекта \"Вельмо\" для школьных уроков."), TitlePixels);
-    licenceLabel = MakeLabel(this, "licenceLabel", {16, 180}, QStringLiteral("Распространяется свободно."), DetailPixels);
-    siteLabel = MakeLabel(this, "siteLabel", {16, 201}, QStringLiteral("Сайт: https://velmo.example.org"), DetailPixels);
-    mailLabel = MakeLabel(this, "mailLabel", {16, 222}, QStringLiteral("Эл. почта: velmo@example.org"), DetailPixels);
+    authorsLabel = makeLabel(this, "authorsLabel", {16, 129}, QStringLiteral("Программа и редактор вопросов написаны"), TitlePixels);
+    teamLabel = makeLabel(this, "teamLabel", {16, 150}, QStringLiteral("командой проекта \"Вельмо\" для школьных уроков."), TitlePixels);
+    licenceLabel = makeLabel(this, "licenceLabel", {16, 180}, QStringLiteral("Распространяется свободно."), DetailPixels);
+    siteLabel = makeLabel(this, "siteLabel", {16, 201}, QStringLiteral("Сайт: https://velmo.example.org"), DetailPixels);
+    mailLabel = makeLabel(this, "mailLabel", {16, 222}, QStringLiteral("Эл. почта: velmo@example.org"), DetailPixels);
 }
 
-void PupilAboutDialog::keyPressed(QKeyEvent *Event)
+void PupilAboutDialog::keyPressed(QKeyEvent *event)
 {
-    if (Event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape)
         reject();
 }
 
-void PupilAboutDialog::keyPressEvent(QKeyEvent *Event)
+void PupilAboutDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (Event->key() == Qt::Key_Escape)
-        keyPressed(Event);
+    if (event->key() == Qt::Key_Escape)
+        keyPressed(event);
     else
-        QDialog::keyPressEvent(Event);
+        QDialog::keyPressEvent(event);
 }

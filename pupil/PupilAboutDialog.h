@@ -8,9 +8,9 @@ class PupilAboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PupilAboutDialog(QWidget *AOwner);
+    explicit PupilAboutDialog(QWidget *owner);
 
-    void keyPressed(QKeyEvent *Event);
+    void keyPressed(QKeyEvent *event);
 
     QLabel *pictureLabel;
     QLabel *nameLabel; // name
@@ -23,5 +23,5 @@ public:
     QLabel *mailLabel;
 
 protected:
-    void keyPressEvent(QKeyEvent *Event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

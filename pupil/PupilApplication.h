@@ -11,4 +11,4 @@ using PupilApplication = TVelmoApplication;
 // folder, artwork, settings folder), the title is set, the main window is created and, unless its start was
 // refused, shown and run until it closes; then the units end. OnShown, when
 // given, runs right after the main window is shown (the start-up benchmark uses it).
-int RunPupil(PupilApplication &App, const std::function<void(PupilWindow &)> &OnShown = {});
+int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &onShown = {});

@@ -13,18 +13,18 @@ const QColor BoxColor(255, 255, 234);
 const QColor QuotedColor(0, 0, 255);
 constexpr QChar QuoteChar = u'"';
 
-void ColorRange(QTextEdit *Edit, int Start, int Length, const QColor &Color)
+void colorRange(QTextEdit *edit, int start, int length, const QColor &color)
 {
-    QTextCursor cursor(Edit->document());
-    cursor.setPosition(Start);
-    cursor.setPosition(Start + Length, QTextCursor::KeepAnchor);
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     QTextCharFormat format;
-    format.setForeground(Color);
+    format.setForeground(color);
     cursor.mergeCharFormat(format);
 }
 } // namespace
 
-QStringList PupilHelpDialog::HelpLines()
+QStringList PupilHelpDialog::helpLines()
 {
     // Every line of running text ends with a space before its hard line break.
     return {
@@ -94,26 +94,26 @@ QStringList PupilHelpDialog::HelpLines()
     };
 }
 
-PupilHelpDialog::PupilHelpDialog(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+PupilHelpDialog::PupilHelpDialog(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PupilHelpDialog"));
     setWindowTitle(QStringLiteral("Справка"));
     setFixedSize(ClientSize);
-    CentreOnOwner(this);
-    SetFaceColor(this, FaceColor);
+    centreOnOwner(this);
+    setFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
     helpText = MakeControl<QTextEdit>(this, "helpText", QRect(8, 8, 721, 473));
     helpText->setReadOnly(true);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     helpText->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
-    SetBoxColor(helpText, BoxColor);
+    setBoxColor(helpText, BoxColor);
     QPalette palette = helpText->palette();
     palette.setColor(QPalette::Text, Qt::black);
     helpText->setPalette(palette);
-    helpText->setPlainText(HelpLines().join(u'\n'));
+    helpText->setPlainText(helpLines().join(u'\n'));
 
     closeButton = MakeControl<QPushButton>(this, "closeButton", QRect(632, 495, 98, 25));
     closeButton->setText(QStringLiteral("Закрыть"));
@@ -121,19 +121,19 @@ PupilHelpDialog::PupilHelpDialog(QWidget *AOwner)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void PupilHelpDialog::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
+void PupilHelpDialog::colorQuoted(QTextEdit *edit, const QColor &color, QChar quote)
 {
-    ColorRange(Edit, 0, Edit->document()->firstBlock().length() - 1, Color);
+    colorRange(edit, 0, edit->document()->firstBlock().length() - 1, color);
     // A selection start of 0 means no fragment is open.
     int selStart = 0;
-    const QString text = Edit->toPlainText();
+    const QString text = edit->toPlainText();
     for (int p = 0; p < text.size(); ++p) {
-        if (text[p] != Quote)
+        if (text[p] != quote)
             continue;
         if (selStart == 0) {
             selStart = p + 1;
         } else {
-            ColorRange(Edit, selStart, p - selStart, Color);
+            colorRange(edit, selStart, p - selStart, color);
             selStart = 0;
         }
     }
@@ -141,25 +141,25 @@ void PupilHelpDialog::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Qu
 
 void PupilHelpDialog::colorHelpText()
 {
-    ColorQuoted(helpText, QuotedColor, QuoteChar);
+    colorQuoted(helpText, QuotedColor, QuoteChar);
 }
 
-void PupilHelpDialog::keyPressed(QKeyEvent *Event)
+void PupilHelpDialog::keyPressed(QKeyEvent *event)
 {
-    if (Event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape)
         reject();
 }
 
-void PupilHelpDialog::showEvent(QShowEvent *Event)
+void PupilHelpDialog::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(Event);
+    QDialog::showEvent(event);
     colorHelpText();
 }
 
-void PupilHelpDialog::keyPressEvent(QKeyEvent *Event)
+void PupilHelpDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (Event->key() == Qt::Key_Escape)
-        keyPressed(Event);
+    if (event->key() == Qt::Key_Escape)
+        keyPressed(event);
     else
-        QDialog::keyPressEvent(Event);
+        QDialog::keyPressEvent(event);
 }

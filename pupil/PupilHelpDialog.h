@@ -9,14 +9,14 @@ class PupilHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PupilHelpDialog(QWidget *AOwner);
+    explicit PupilHelpDialog(QWidget *owner);
 
     // Colours the first line of Edit and every fragment between two Quote characters;
     // the quote characters themselves keep their colour.
-    void ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote);
+    void colorQuoted(QTextEdit *edit, const QColor &color, QChar quote);
 
     void colorHelpText();
-    void keyPressed(QKeyEvent *Event);
+    void keyPressed(QKeyEvent *event);
 
     QTextEdit *helpText;
     QPushButton *closeButton;
@@ -24,9 +24,9 @@ public:
     // The help text, one line an item: the 22 lines it has always had, with the
     // paragraphs about the classroom settings before the key list and the further
     // keys after it.
-    static QStringList HelpLines();
+    static QStringList helpLines();
 
 protected:
-    void showEvent(QShowEvent *Event) override;
-    void keyPressEvent(QKeyEvent *Event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -9,135 +9,135 @@
 #include <QtEndian>
 #include <algorithm>
 
-QString OptFolder;
+QString settingsFolder;
 
 namespace {
 
-constexpr int QCountOffset = 0;
+constexpr int QuestionCountOffset = 0;
 constexpr int HideAnswersOffset = 1;
 constexpr int RepeatWrongOffset = 2;
 constexpr int AskedOffset = 3;
 
-qint32 ReadInt32(QByteArrayView Bytes, int Offset)
+qint32 readInt32(QByteArrayView bytes, int offset)
 {
-    return qFromLittleEndian<qint32>(Bytes.data() + Offset);
+    return qFromLittleEndian<qint32>(bytes.data() + offset);
 }
 
-void WriteInt32(QByteArray &Bytes, int Offset, qint32 Value)
+void writeInt32(QByteArray &bytes, int offset, qint32 value)
 {
-    qToLittleEndian<qint32>(Value, Bytes.data() + Offset);
+    qToLittleEndian<qint32>(value, bytes.data() + offset);
 }
 
 // A settings file the user has made read-only stays as it is: the replacement
 // below goes through a new file and a rename, which the file's own protection
 // would not stop.
-bool IsWriteProtected(const QString &Path)
+bool isWriteProtected(const QString &path)
 {
-    const QFileInfo info(Path);
+    const QFileInfo info(path);
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite));
 }
 
 } // namespace
 
-void InitOptFolder()
+void initSettingsFolder()
 {
-    OptFolder = GetAppDataDir();
-    if (!OptFolder.isEmpty() && !QDir(OptFolder).exists() && !QDir().mkpath(OptFolder))
-        OptFolder.clear();
+    settingsFolder = GetAppDataDir();
+    if (!settingsFolder.isEmpty() && !QDir(settingsFolder).exists() && !QDir().mkpath(settingsFolder))
+        settingsFolder.clear();
 }
 
-QString OptFilePath()
+QString settingsFilePath()
 {
-    return OptFolder.isEmpty() ? QString() : OptFolder + QLatin1String(OptFileName);
+    return settingsFolder.isEmpty() ? QString() : settingsFolder + QLatin1String(SettingsFileName);
 }
 
-QByteArray OptionsToBytes(const PupilSettings &Opt)
+QByteArray settingsToBytes(const PupilSettings &settings)
 {
-    QByteArray bytes(OptRecSize, '\0');
-    bytes[QCountOffset] = char(Opt.QCount);
-    bytes[HideAnswersOffset] = char(Opt.HideAnswers);
-    bytes[RepeatWrongOffset] = char(Opt.RepeatWrong);
+    QByteArray bytes(SettingsRecordSize, '\0');
+    bytes[QuestionCountOffset] = char(settings.questionCount);
+    bytes[HideAnswersOffset] = char(settings.hideAnswers);
+    bytes[RepeatWrongOffset] = char(settings.repeatWrong);
     for (int k = 0; k < AskedCount; ++k) {
         const int offset = AskedOffset + k * AskedEntrySize;
-        WriteInt32(bytes, offset, Opt.Asked[k].ListIndex);
-        WriteInt32(bytes, offset + 4, Opt.Asked[k].QuestionIndex);
+        writeInt32(bytes, offset, settings.asked[k].listIndex);
+        writeInt32(bytes, offset + 4, settings.asked[k].questionIndex);
     }
     return bytes;
 }
 
-bool OptionsFromBytes(QByteArrayView Bytes, PupilSettings &Opt)
+bool settingsFromBytes(QByteArrayView bytes, PupilSettings &settings)
 {
-    if (Bytes.size() < OptRecSize)
+    if (bytes.size() < SettingsRecordSize)
         return false;
     // Values are taken as they stand: the file has no version or checksum to judge them by.
     // Only a count no task can have is replaced: a task of no questions (or of 200) cannot
     // be played or counted. The file keeps its byte until the record is saved.
-    const quint8 count = quint8(Bytes[QCountOffset]);
-    Opt.QCount = count >= 1 && count <= MaxQCount ? count : DefaultQCount;
-    Opt.HideAnswers = quint8(Bytes[HideAnswersOffset]);
-    Opt.RepeatWrong = quint8(Bytes[RepeatWrongOffset]);
+    const quint8 count = quint8(bytes[QuestionCountOffset]);
+    settings.questionCount = count >= 1 && count <= MaxQuestionCount ? count : DefaultQuestionCount;
+    settings.hideAnswers = quint8(bytes[HideAnswersOffset]);
+    settings.repeatWrong = quint8(bytes[RepeatWrongOffset]);
     for (int k = 0; k < AskedCount; ++k) {
         const int offset = AskedOffset + k * AskedEntrySize;
-        Opt.Asked[k].ListIndex = ReadInt32(Bytes, offset);
-        Opt.Asked[k].QuestionIndex = ReadInt32(Bytes, offset + 4);
+        settings.asked[k].listIndex = readInt32(bytes, offset);
+        settings.asked[k].questionIndex = readInt32(bytes, offset + 4);
     }
     return true;
 }
 
-void LoadOptions(PupilSettings &Opt)
+void loadSettings(PupilSettings &settings)
 {
-    if (!OptFolder.isEmpty() && QFile::exists(OptFilePath()))
-        ReadOptions(Opt);
+    if (!settingsFolder.isEmpty() && QFile::exists(settingsFilePath()))
+        readSettings(settings);
     else
-        SetDefaultOptions(Opt);
+        setDefaultSettings(settings);
 }
 
-void ReadOptions(PupilSettings &Opt)
+void readSettings(PupilSettings &settings)
 {
-    QFile file(OptFilePath());
+    QFile file(settingsFilePath());
     // Only the record is read; whatever follows it is dropped at the next save.
-    if (!file.open(QIODevice::ReadOnly) || !OptionsFromBytes(file.read(OptRecSize), Opt))
-        SetDefaultOptions(Opt);
+    if (!file.open(QIODevice::ReadOnly) || !settingsFromBytes(file.read(SettingsRecordSize), settings))
+        setDefaultSettings(settings);
 }
 
-void PeekOptions(PupilSettings &Opt)
+void peekSettings(PupilSettings &settings)
 {
-    QFile file(OptFilePath());
-    if (OptFolder.isEmpty() || !file.open(QIODevice::ReadOnly) || !OptionsFromBytes(file.read(OptRecSize), Opt))
-        Opt = PupilSettings();
+    QFile file(settingsFilePath());
+    if (settingsFolder.isEmpty() || !file.open(QIODevice::ReadOnly) || !settingsFromBytes(file.read(SettingsRecordSize), settings))
+        settings = PupilSettings();
 }
 
-void SetDefaultOptions(PupilSettings &Opt)
+void setDefaultSettings(PupilSettings &settings)
 {
-    Opt = PupilSettings(); // 3, 1, 1 and a memory of free entries
-    SaveOptions(Opt);
+    settings = PupilSettings(); // 3, 1, 1 and a memory of free entries
+    saveSettings(settings);
 }
 
-void SaveOptions(const PupilSettings &Opt)
+void saveSettings(const PupilSettings &settings)
 {
-    if (OptFolder.isEmpty()) {
+    if (settingsFolder.isEmpty()) {
         ShowWarning(QStringLiteral("Невозможно сохранить настройки."));
         return;
     }
     try {
-        if (IsWriteProtected(OptFilePath()))
+        if (isWriteProtected(settingsFilePath()))
             throw EVelmoError(QStringLiteral("Файл настроек защищён от записи."));
-        SafeReplaceFile(OptFilePath(), OptionsToBytes(Opt));
+        SafeReplaceFile(settingsFilePath(), settingsToBytes(settings));
     } catch (const EVelmoError &) {
         ShowWarning(QStringLiteral("Невозможно перезаписать файл настроек."));
     }
 }
 
-bool IsNotAsked(int ListIndex, int QuestionIndex, const AskedQuestions &Asked)
+bool isNotAsked(int listIndex, int questionIndex, const AskedQuestions &asked)
 {
-    return std::none_of(Asked.begin(), Asked.end(), [&](const AskedQuestion &Entry) {
-        return Entry.ListIndex == ListIndex && Entry.QuestionIndex == QuestionIndex;
+    return std::none_of(asked.begin(), asked.end(), [&](const AskedQuestion &entry) {
+        return entry.listIndex == listIndex && entry.questionIndex == questionIndex;
     });
 }
 
-void AddAsked(int ListIndex, int QuestionIndex, AskedQuestions &Asked)
+void addAsked(int listIndex, int questionIndex, AskedQuestions &asked)
 {
-    std::rotate(Asked.begin(), Asked.begin() + 1, Asked.end());
-    Asked.back() = AskedQuestion{ListIndex, QuestionIndex};
+    std::rotate(asked.begin(), asked.begin() + 1, asked.end());
+    asked.back() = AskedQuestion{listIndex, questionIndex};
 }

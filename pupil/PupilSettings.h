@@ -16,50 +16,50 @@
 
 inline constexpr int AskedCount = 20;
 inline constexpr int AskedEntrySize = 8;
-inline constexpr int OptRecSize = 3 + AskedCount * AskedEntrySize; // 163
-inline constexpr char OptFileName[] = "VlmOpt.dat";
+inline constexpr int SettingsRecordSize = 3 + AskedCount * AskedEntrySize; // 163
+inline constexpr char SettingsFileName[] = "VlmOpt.dat";
 
-inline constexpr quint8 DefaultQCount = 3;
-inline constexpr quint8 MaxQCount = 10;
+inline constexpr quint8 DefaultQuestionCount = 3;
+inline constexpr quint8 MaxQuestionCount = 10;
 inline constexpr quint8 FreeByte = 255;
 
 struct AskedQuestion
 {
-    qint32 ListIndex = -1;
-    qint32 QuestionIndex = -1;
+    qint32 listIndex = -1;
+    qint32 questionIndex = -1;
 };
 
 using AskedQuestions = std::array<AskedQuestion, AskedCount>;
 
 struct PupilSettings
 {
-    quint8 QCount = DefaultQCount;
-    quint8 HideAnswers = 1;
-    quint8 RepeatWrong = 1;
-    AskedQuestions Asked{};
+    quint8 questionCount = DefaultQuestionCount;
+    quint8 hideAnswers = 1;
+    quint8 repeatWrong = 1;
+    AskedQuestions asked{};
 };
 
 // The settings folder with a trailing separator, or empty when the settings can
-// be neither read nor written. Fixed by InitOptFolder at program start.
-extern QString OptFolder;
+// be neither read nor written. Fixed by initSettingsFolder at program start.
+extern QString settingsFolder;
 
-// Fixes OptFolder from GetAppDataDir, creating the folder and its parents when missing.
-void InitOptFolder();
-// The full path of the settings file; empty when OptFolder is empty.
-QString OptFilePath();
+// Fixes settingsFolder from GetAppDataDir, creating the folder and its parents when missing.
+void initSettingsFolder();
+// The full path of the settings file; empty when settingsFolder is empty.
+QString settingsFilePath();
 
-void LoadOptions(PupilSettings &Opt);
-void ReadOptions(PupilSettings &Opt);
-void SetDefaultOptions(PupilSettings &Opt);
+void loadSettings(PupilSettings &settings);
+void readSettings(PupilSettings &settings);
+void setDefaultSettings(PupilSettings &settings);
 // For a settings folder that cannot be written: the stored settings where they can
 // be read, the defaults otherwise; nothing is written.
-void PeekOptions(PupilSettings &Opt);
+void peekSettings(PupilSettings &settings);
 // Writes the record atomically; every failure is reported in a warning box.
-void SaveOptions(const PupilSettings &Opt);
+void saveSettings(const PupilSettings &settings);
 
-bool IsNotAsked(int ListIndex, int QuestionIndex, const AskedQuestions &Asked);
-void AddAsked(int ListIndex, int QuestionIndex, AskedQuestions &Asked);
+bool isNotAsked(int listIndex, int questionIndex, const AskedQuestions &asked);
+void addAsked(int listIndex, int questionIndex, AskedQuestions &asked);
 
 // The byte image of a record, and a record from the first 163 bytes of a buffer.
-QByteArray OptionsToBytes(const PupilSettings &Opt);
-bool OptionsFromBytes(QByteArrayView Bytes, PupilSettings &Opt); // false when shorter than 163 bytes
+QByteArray settingsToBytes(const PupilSettings &settings);
+bool settingsFromBytes(QByteArrayView bytes, PupilSettings &settings); // false when shorter than 163 bytes

@@ -43,8 +43,8 @@ constexpr int ListItemHeight = 16; // items of the open list selector
 // real size is known only once the window is shown.
 constexpr QSize AssumedFrame(10, 40);
 
-const QString NewGameCaption = QStringLiteral("Новое задание");
-const QString NewGameHint = QStringLiteral("Новое задание (F2)");
+const QString NewTaskCaption = QStringLiteral("Новое задание");
+const QString NewTaskHint = QStringLiteral("Новое задание (F2)");
 const QString ClockZero = QStringLiteral("0:00:00");
 
 // A panel's border: a raised outer bevel around a lowered inner one, one pixel
@@ -52,56 +52,56 @@ const QString ClockZero = QStringLiteral("0:00:00");
 constexpr int BevelledPanelFrame = QFrame::Box | QFrame::Raised;
 constexpr int BoardPanelFrame = QFrame::Panel | QFrame::Raised; // the play area's panel at the window's own size
 
-MenuButton *MakeSpeedButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint)
+MenuButton *makeMenuButton(QWidget *parent, const char *name, const QRect &geometry, const QString &hint)
 {
-    MenuButton *button = MakeControl<MenuButton>(Parent, Name, Geometry);
-    button->setToolTip(Hint);
+    MenuButton *button = MakeControl<MenuButton>(parent, name, geometry);
+    button->setToolTip(hint);
     return button;
 }
 
 // A speed button with a caption in the menu strip's font and the given colour.
-MenuButton *MakeCaptionButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Hint,
-                                const QString &Caption, const QColor &Color)
+MenuButton *makeCaptionButton(QWidget *parent, const char *name, const QRect &geometry, const QString &hint,
+                                const QString &caption, const QColor &color)
 {
-    MenuButton *button = MakeSpeedButton(Parent, Name, Geometry, Hint);
-    button->setText(Caption);
+    MenuButton *button = makeMenuButton(parent, name, geometry, hint);
+    button->setText(caption);
     button->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    button->SetCaptionColor(Color);
+    button->setCaptionColor(color);
     return button;
 }
 
-void SetTextColor(QWidget *Widget, QPalette::ColorRole Role, const QColor &Color)
+void setTextColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
 {
-    QPalette palette = Widget->palette();
-    palette.setColor(Role, Color);
-    Widget->setPalette(palette);
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
 }
 
 // A sunken white panel that shows a short centred caption.
-QLabel *MakeStatusPanel(QWidget *Parent, const char *Name, const QRect &Geometry)
+QLabel *makeStatusPanel(QWidget *parent, const char *name, const QRect &geometry)
 {
-    QLabel *panel = MakeControl<QLabel>(Parent, Name, Geometry);
+    QLabel *panel = MakeControl<QLabel>(parent, name, geometry);
     panel->setFrameStyle(BevelledPanelFrame);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    SetFaceColor(panel, Qt::white);
-    SetTextColor(panel, QPalette::WindowText, BlueText);
+    setFaceColor(panel, Qt::white);
+    setTextColor(panel, QPalette::WindowText, BlueText);
     return panel;
 }
 
-QIcon GlyphIcon(const QString &Name)
+QIcon glyphIcon(const QString &name)
 {
-    return QIcon(QPixmap::fromImage(LoadArtwork(Name)));
+    return QIcon(QPixmap::fromImage(LoadArtwork(name)));
 }
 
 } // namespace
 
-PupilWindow::PupilWindow(TListStore &Store)
+PupilWindow::PupilWindow(TListStore &store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      FLists(&Store)
+      m_lists(&store)
 {
-    CreateControls();
+    createControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
     startUp();
 }
@@ -112,12 +112,12 @@ PupilWindow::~PupilWindow()
     releaseResources();
 }
 
-void PupilWindow::CreateControls()
+void PupilWindow::createControls()
 {
     setObjectName(QStringLiteral("PupilWindow"));
     setWindowTitle(QStringLiteral("Вельмо"));
     // Not fixed, since window managers offer no maximise button for a fixed-size
-    // window; a larger window shows the scene scaled (ArrangeControls).
+    // window; a larger window shows the scene scaled (arrangeControls).
     setMinimumSize(ClientSize);
     resize(ClientSize);
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
@@ -128,30 +128,30 @@ void PupilWindow::CreateControls()
     menuBackground->setScaledContents(true);
     menuBackground->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
 
-    newTaskButton = MakeCaptionButton(menuStrip, "newTaskButton", QRect(8, 6, 129, 28), NewGameHint, NewGameCaption, BlueText);
+    newTaskButton = makeCaptionButton(menuStrip, "newTaskButton", QRect(8, 6, 129, 28), NewTaskHint, NewTaskCaption, BlueText);
     connect(newTaskButton, &QToolButton::clicked, this, &PupilWindow::newTaskClicked);
 
-    settingsButton = MakeCaptionButton(menuStrip, "settingsButton", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
+    settingsButton = makeCaptionButton(menuStrip, "settingsButton", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
                                 QStringLiteral("Настройки"), GreenText);
     connect(settingsButton, &QToolButton::clicked, this, &PupilWindow::settingsClicked);
 
-    counterLabel = MakeStatusPanel(menuStrip, "counterLabel", QRect(238, 6, 68, 28));
+    counterLabel = makeStatusPanel(menuStrip, "counterLabel", QRect(238, 6, 68, 28));
 
     listCombo = MakeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
-    SetBoxColor(listCombo, Qt::white);
+    setBoxColor(listCombo, Qt::white);
     SetListPopup(listCombo, ListItemHeight);
 
-    clockLabel = MakeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
+    clockLabel = makeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
     clockLabel->setText(ClockZero);
     clockLabel->setToolTip(QStringLiteral("Время выполнения задания"));
 
-    helpButton = MakeSpeedButton(menuStrip, "helpButton", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
-    helpButton->setIcon(GlyphIcon(QStringLiteral("SBtnHelp")));
+    helpButton = makeMenuButton(menuStrip, "helpButton", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
+    helpButton->setIcon(glyphIcon(QStringLiteral("SBtnHelp")));
     helpButton->setIconSize(QSize(12, 18));
     connect(helpButton, &QToolButton::clicked, this, &PupilWindow::helpClicked);
 
-    aboutButton = MakeSpeedButton(menuStrip, "aboutButton", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
-    aboutButton->setIcon(GlyphIcon(QStringLiteral("SBtnAbout")));
+    aboutButton = makeMenuButton(menuStrip, "aboutButton", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
+    aboutButton->setIcon(glyphIcon(QStringLiteral("SBtnAbout")));
     aboutButton->setIconSize(QSize(11, 18));
     connect(aboutButton, &QToolButton::clicked, this, &PupilWindow::aboutClicked);
 
@@ -160,14 +160,14 @@ void PupilWindow::CreateControls()
     playArea = new PlayArea(boardPanel);
     playArea->setObjectName(QStringLiteral("playArea"));
     playArea->setGeometry(1, 1, SceneWidth, SceneHeight);
-    connect(playArea, &PlayArea::MouseDown, this, &PupilWindow::playAreaPressed);
-    connect(playArea, &PlayArea::MouseMove, this, &PupilWindow::playAreaMoved);
+    connect(playArea, &PlayArea::mousePressed, this, &PupilWindow::playAreaPressed);
+    connect(playArea, &PlayArea::mouseMoved, this, &PupilWindow::playAreaMoved);
     // A point outside the scene: no card or button stays lit once the pointer is gone.
-    connect(playArea, &PlayArea::MouseLeave, this, [this] { UpdateHover(-1, -1); });
-    connect(playArea, &PlayArea::MouseUp, this, &PupilWindow::playAreaReleased);
-    CreateSpeakButton();
+    connect(playArea, &PlayArea::mouseLeft, this, [this] { updateHover(-1, -1); });
+    connect(playArea, &PlayArea::mouseReleased, this, &PupilWindow::playAreaReleased);
+    createSpeakButton();
 
-    FStrip.Capture(menuStrip);
+    m_scaledMenu.capture(menuStrip);
 
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
@@ -185,10 +185,10 @@ void PupilWindow::CreateControls()
     rightAnswerTimer->setSingleShot(true);
     connect(rightAnswerTimer, &QTimer::timeout, this, &PupilWindow::rightAnswerTimedOut);
 
-    CenterOnScreen();
+    centerOnScreen();
 }
 
-qreal PupilWindow::StripScale() const
+qreal PupilWindow::menuStripScale() const
 {
     const bool ownOrLarger = width() >= ClientSize.width() && height() >= ClientSize.height();
     if (ownOrLarger && !isFullScreen())
@@ -197,11 +197,11 @@ qreal PupilWindow::StripScale() const
     return qMin(qreal(width()) / ClientSize.width(), qreal(height()) / (MenuGeometry.height() + SceneHeight));
 }
 
-void PupilWindow::ArrangeControls()
+void PupilWindow::arrangeControls()
 {
-    const qreal stripScale = StripScale();
-    if (stripScale != FStrip.Scale()) {
-        FStrip.Apply(stripScale);
+    const qreal stripScale = menuStripScale();
+    if (stripScale != m_scaledMenu.scale()) {
+        m_scaledMenu.apply(stripScale);
         SetListPopup(listCombo, qRound(ListItemHeight * stripScale));
     }
     if (size() == ClientSize && stripScale == 1.0) {
@@ -210,7 +210,7 @@ void PupilWindow::ArrangeControls()
         boardPanel->setGeometry(BoardGeometry);
         playArea->setContentsMargins(0, 0, 0, 0);
         playArea->setGeometry(1, 1, SceneWidth, SceneHeight);
-        PlaceSpeakButton();
+        placeSpeakButton();
         return;
     }
     // The play area lies under the whole window; its top margin is the strip's row,
@@ -221,31 +221,31 @@ void PupilWindow::ArrangeControls()
     playArea->setGeometry(boardPanel->rect());
     menuStrip->move((width() - menuStrip->width()) / 2, 0);
     menuStrip->raise();
-    PlaceSpeakButton();
+    placeSpeakButton();
 }
 
-void PupilWindow::resizeEvent(QResizeEvent *Event)
+void PupilWindow::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(Event);
-    if (windowState() == Qt::WindowNoState && !FRestoringNormal)
-        FNormalGeometry = geometry();
-    ArrangeControls();
+    QWidget::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState && !m_restoringNormal)
+        m_normalGeometry = geometry();
+    arrangeControls();
 }
 
-void PupilWindow::changeEvent(QEvent *Event)
+void PupilWindow::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(Event);
-    if (Event->type() == QEvent::WindowStateChange)
-        ArrangeControls(); // the strip's scale follows the whole screen
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        arrangeControls(); // the strip's scale follows the whole screen
     // The maximise button leads to the whole screen, not to a maximised window.
-    if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)
         && !(windowState() & Qt::WindowFullScreen))
-        QTimer::singleShot(0, this, [this] { SetWholeScreen(true); });
+        QTimer::singleShot(0, this, [this] { setWholeScreen(true); });
 }
 
-void PupilWindow::SetWholeScreen(bool On)
+void PupilWindow::setWholeScreen(bool on)
 {
-    if (On) {
+    if (on) {
         showFullScreen();
         return;
     }
@@ -253,19 +253,19 @@ void PupilWindow::SetWholeScreen(bool On)
     // Back to the window as it was before it was maximised or filled the screen,
     // whatever size the window system restores; sizes of the whole screen it still
     // delivers after this are taken back once they have come.
-    if (!FNormalGeometry.isValid())
+    if (!m_normalGeometry.isValid())
         return;
-    const QRect normal = FNormalGeometry;
+    const QRect normal = m_normalGeometry;
     setGeometry(normal);
-    FRestoringNormal = true;
+    m_restoringNormal = true;
     QTimer::singleShot(0, this, [this, normal] {
-        FRestoringNormal = false;
+        m_restoringNormal = false;
         if (windowState() == Qt::WindowNoState)
             setGeometry(normal);
     });
 }
 
-void PupilWindow::CenterOnScreen()
+void PupilWindow::centerOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -289,7 +289,7 @@ void PupilWindow::CenterOnScreen()
     move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
 }
 
-void PupilWindow::ComeToFront()
+void PupilWindow::comeToFront()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -298,25 +298,25 @@ void PupilWindow::ComeToFront()
     activateWindow();
 }
 
-void PupilWindow::SetRandomSource(RandomDraw Draw)
+void PupilWindow::setRandomSource(RandomDraw draw)
 {
-    FTask.SetRandomSource(std::move(Draw));
+    m_task.setRandomSource(std::move(draw));
 }
 
-void PupilWindow::SetClock(ClockReading Clock)
+void PupilWindow::setClock(ClockReading clock)
 {
-    FTask.SetClock(std::move(Clock));
+    m_task.setClock(std::move(clock));
 }
 
-void PupilWindow::SetWallClock(WallClock Clock)
+void PupilWindow::setWallClock(WallClock clock)
 {
-    FTask.SetWallClock(std::move(Clock));
+    m_task.setWallClock(std::move(clock));
 }
 
-void PupilWindow::SetTimerIntervals(int AnimMs, int ClockMs)
+void PupilWindow::setTimerIntervals(int animMs, int clockMs)
 {
-    feedbackTimer->setInterval(AnimMs);
-    clockTimer->setInterval(ClockMs);
+    feedbackTimer->setInterval(animMs);
+    clockTimer->setInterval(clockMs);
 }
 
 void PupilWindow::startUp()
@@ -324,58 +324,58 @@ void PupilWindow::startUp()
     // One step decides whether another copy runs: of two copies started at the
     // same instant, exactly one goes on.
     bool anotherRuns = false;
-    FMutex = CreateNamedMutex(PupilMutexName, &anotherRuns);
+    m_mutex = CreateNamedMutex(PupilMutexName, &anotherRuns);
     if (anotherRuns) {
         ShowWarning(QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен."));
         // The pupil who started it twice is looking for the running window.
         AskRunningCopyToShow(PupilMutexName);
-        FTerminated = true;
+        m_startRefused = true;
         return;
     }
     if (MutexExists(EditorMutexName)) {
         ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
                                    "необходимо закрыть прежде чем запустить программу \"Вельмо\"."));
-        FTerminated = true;
+        m_startRefused = true;
         return;
     }
-    connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &PupilWindow::ComeToFront);
+    connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &PupilWindow::comeToFront);
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
     // A data folder that takes no file keeps no settings and no results this run; the
     // window says so once instead of at every save.
-    if (!FolderTakesFiles(OptFolder)) {
+    if (!FolderTakesFiles(settingsFolder)) {
         const QString folder = GetAppDataDir();
-        FUnwritableFolder = folder.isEmpty() ? QStringLiteral("(папка не найдена)") : folder;
+        m_unwritableFolder = folder.isEmpty() ? QStringLiteral("(папка не найдена)") : folder;
     }
-    if (KeepsNothing())
-        PeekOptions(FOptions);
+    if (keepsNothing())
+        peekSettings(m_settings);
     else
-        LoadOptions(FOptions);
-    LoadClassroom(FClassroom);
-    FLogoBmp = LoadArtwork(PictureName(pkLogo)); // the result pictures when first shown
+        loadSettings(m_settings);
+    loadClassroom(m_classroom);
+    m_logoPicture = LoadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
     QStringList warnings;
     try {
-        FLists->RefreshFileList(true, warnings);
-        FLists->GetListNames(names);
-    } catch (const EVelmoError &Error) {
-        warnings.append(Error.Message());
+        m_lists->RefreshFileList(true, warnings);
+        m_lists->GetListNames(names);
+    } catch (const EVelmoError &error) {
+        warnings.append(error.Message());
         names.clear();
     }
     // Without a data folder to keep lists in, pupils play the shipped lists where they lie.
-    const bool shipped = KeepsNothing() && names.isEmpty();
+    const bool shipped = keepsNothing() && names.isEmpty();
     if (shipped) {
         warnings.clear(); // of the data folder, now told as a whole
-        FShippedLists = std::make_unique<TListStore>(SeedFolder());
+        m_shippedLists = std::make_unique<TListStore>(SeedFolder());
         QStringList shippedWarnings; // of the program's own files, which a teacher cannot mend
-        FShippedLists->RefreshFileList(false, shippedWarnings);
-        FShippedLists->GetListNames(names);
-        FLists = FShippedLists.get();
+        m_shippedLists->RefreshFileList(false, shippedWarnings);
+        m_shippedLists->GetListNames(names);
+        m_lists = m_shippedLists.get();
     }
-    if (KeepsNothing()) {
+    if (keepsNothing()) {
         warnings.removeAll(ERegistryNotSaved().Message()); // part of what is told here
-        WarnUnwritableFolder(shipped && !names.isEmpty());
+        warnUnwritableFolder(shipped && !names.isEmpty());
     }
     for (const QString &warning : std::as_const(warnings))
         ShowWarning(warning);
@@ -383,30 +383,30 @@ void PupilWindow::startUp()
     if (listCombo->count() > 0)
         listCombo->setCurrentIndex(0);
     newTaskButton->setEnabled(listCombo->count() > 0);
-    ShowPicture(pkLogo);
+    showPicture(LogoPicture);
 }
 
-void PupilWindow::WarnUnwritableFolder(bool ShippedLists)
+void PupilWindow::warnUnwritableFolder(bool shippedLists)
 {
     QString text = QStringLiteral("Невозможно записать в папку данных программы:\n%1\n"
                                   "Настройки и результаты заданий не будут сохранены.")
-                       .arg(QDir::toNativeSeparators(FUnwritableFolder));
-    if (ShippedLists)
+                       .arg(QDir::toNativeSeparators(m_unwritableFolder));
+    if (shippedLists)
         text += QStringLiteral("\nЗадания составляются из списков вопросов, поставляемых с программой.");
     ShowWarning(text);
 }
 
-void PupilWindow::SaveSettings()
+void PupilWindow::saveSettingsIfKept()
 {
-    if (!KeepsNothing())
-        SaveOptions(FOptions);
+    if (!keepsNothing())
+        saveSettings(m_settings);
 }
 
-void PupilWindow::closeEvent(QCloseEvent *Event)
+void PupilWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FTerminated)
+    if (!m_startRefused)
         closeDown();
-    Event->accept();
+    event->accept();
 }
 
 void PupilWindow::closeDown()
@@ -416,59 +416,59 @@ void PupilWindow::closeDown()
     feedbackTimer->stop();
     clockTimer->stop();
     rightAnswerTimer->stop();
-    FTask.Stop();
-    StopReading();
-    WriteJournal();
-    SaveSettings();
+    m_task.stop();
+    stopReading();
+    writeJournal();
+    saveSettingsIfKept();
 }
 
 void PupilWindow::releaseResources()
 {
-    FLogoBmp = QImage();
-    FWinBmp = QImage();
-    FLossBmp = QImage();
-    FMutex.reset();
+    m_logoPicture = QImage();
+    m_winPicture = QImage();
+    m_lossPicture = QImage();
+    m_mutex.reset();
 }
 
-void PupilWindow::AfterFirstPaint(std::function<void()> Work)
+void PupilWindow::afterFirstPaint(std::function<void()> work)
 {
-    FAfterFirstPaint = std::move(Work);
+    m_afterFirstPaint = std::move(work);
 }
 
-bool PupilWindow::eventFilter(QObject *Watched, QEvent *Event)
+bool PupilWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (Watched == playArea && Event->type() == QEvent::Paint && FAfterFirstPaint)
-        QTimer::singleShot(0, this, [work = std::exchange(FAfterFirstPaint, {})] { work(); });
-    const bool ours = Watched->isWidgetType() && static_cast<QWidget *>(Watched)->window() == this;
-    if (Event->type() == QEvent::KeyRelease && ours) {
-        auto *key = static_cast<QKeyEvent *>(Event);
+    if (watched == playArea && event->type() == QEvent::Paint && m_afterFirstPaint)
+        QTimer::singleShot(0, this, [work = std::exchange(m_afterFirstPaint, {})] { work(); });
+    const bool ours = watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this;
+    if (event->type() == QEvent::KeyRelease && ours) {
+        auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat() && keyReleased(key))
             return true;
     }
     // Esc leaves the whole screen on its press: an Esc that closes the list
     // selector's popup is pressed there, and only its release reaches the window.
-    if (Event->type() == QEvent::KeyPress && ours && WholeScreen()) {
-        auto *key = static_cast<QKeyEvent *>(Event);
+    if (event->type() == QEvent::KeyPress && ours && wholeScreen()) {
+        auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            SetWholeScreen(false);
+            setWholeScreen(false);
             return true;
         }
     }
-    return QWidget::eventFilter(Watched, Event);
+    return QWidget::eventFilter(watched, event);
 }
 
-bool PupilWindow::keyReleased(QKeyEvent *Event)
+bool PupilWindow::keyReleased(QKeyEvent *event)
 {
-    if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int key = Event->key();
+    const int key = event->key();
     // While the right card is shown any key but the menu's goes on (the keys that
     // make a modifier alone do not).
     const bool menuKey = key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F12;
     const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
                              || key == Qt::Key_Meta || key == Qt::Key_AltGr;
-    if (FTask.ShowingRight() && !menuKey && !modifierKey) {
-        ContinueAfterRight();
+    if (m_task.showingRight() && !menuKey && !modifierKey) {
+        continueAfterRight();
         return true;
     }
     switch (key) {
@@ -477,10 +477,10 @@ bool PupilWindow::keyReleased(QKeyEvent *Event)
     case Qt::Key_3:
     case Qt::Key_4:
     case Qt::Key_5: // the keypad's digits come as the same keys
-        return ChooseCardByKey(key - Qt::Key_1);
+        return chooseCardByKey(key - Qt::Key_1);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return ShowAnswersByKey();
+        return showAnswersByKey();
     case Qt::Key_F1:
         if (!helpButton->isEnabled())
             return false;
@@ -497,7 +497,7 @@ bool PupilWindow::keyReleased(QKeyEvent *Event)
         settingsClicked();
         return true;
     case Qt::Key_F5:
-        if (!FTask.Playing() || !speakButton->isEnabled())
+        if (!m_task.playing() || !speakButton->isEnabled())
             return false;
         speakClicked();
         return true;
@@ -507,7 +507,7 @@ bool PupilWindow::keyReleased(QKeyEvent *Event)
         aboutClicked();
         return true;
     case Qt::Key_F11:
-        SetWholeScreen(!WholeScreen());
+        setWholeScreen(!wholeScreen());
         return true;
     default:
         return false;
@@ -525,55 +525,55 @@ void PupilWindow::aboutClicked()
     try {
         PupilAboutDialog form(this);
         form.exec();
-    } catch (const EVelmoError &Error) {
-        ShowWarning(Error.Message());
+    } catch (const EVelmoError &error) {
+        ShowWarning(error.Message());
     }
 }
 
 void PupilWindow::settingsClicked()
 {
     SettingsDialog form(this);
-    form.questionCountCombo->setCurrentIndex(form.questionCountCombo->findText(QString::number(FOptions.QCount)));
-    form.hideAnswersCheck->setChecked(FOptions.HideAnswers != 0);
-    form.repeatWrongCheck->setChecked(FOptions.RepeatWrong != 0);
-    (FClassroom.ContinueAfterWrong ? form.showRightRadio : form.stopTaskRadio)->setChecked(true);
-    form.pupilNameEdit->setText(FClassroom.PupilName);
-    form.readAloudCheck->setChecked(FClassroom.ReadAloud);
+    form.questionCountCombo->setCurrentIndex(form.questionCountCombo->findText(QString::number(m_settings.questionCount)));
+    form.hideAnswersCheck->setChecked(m_settings.hideAnswers != 0);
+    form.repeatWrongCheck->setChecked(m_settings.repeatWrong != 0);
+    (m_classroom.continueAfterWrong ? form.showRightRadio : form.stopTaskRadio)->setChecked(true);
+    form.pupilNameEdit->setText(m_classroom.pupilName);
+    form.readAloudCheck->setChecked(m_classroom.readAloud);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
     if (form.questionCountCombo->currentIndex() >= 0)
-        FOptions.QCount = quint8(form.questionCountCombo->currentText().toInt());
-    FOptions.HideAnswers = form.hideAnswersCheck->isChecked() ? 1 : 0;
-    FOptions.RepeatWrong = form.repeatWrongCheck->isChecked() ? 1 : 0;
-    SaveSettings();
+        m_settings.questionCount = quint8(form.questionCountCombo->currentText().toInt());
+    m_settings.hideAnswers = form.hideAnswersCheck->isChecked() ? 1 : 0;
+    m_settings.repeatWrong = form.repeatWrongCheck->isChecked() ? 1 : 0;
+    saveSettingsIfKept();
 
     ClassroomSettings classroom;
-    classroom.ContinueAfterWrong = form.showRightRadio->isChecked();
-    classroom.PupilName = CleanPupilName(form.pupilNameEdit->text());
-    classroom.ReadAloud = form.readAloudCheck->isChecked();
+    classroom.continueAfterWrong = form.showRightRadio->isChecked();
+    classroom.pupilName = cleanPupilName(form.pupilNameEdit->text());
+    classroom.readAloud = form.readAloudCheck->isChecked();
     // The file is written only for a change, so that a program never given these
     // settings leaves no file of them.
-    if (!(classroom == FClassroom)) {
-        FClassroom = classroom;
-        if (!KeepsNothing())
-            SaveClassroom(FClassroom);
+    if (!(classroom == m_classroom)) {
+        m_classroom = classroom;
+        if (!keepsNothing())
+            saveClassroom(m_classroom);
     }
 }
 
-QString PupilWindow::PictureName(int Kind)
+QString PupilWindow::pictureName(int kind)
 {
-    return Kind == pkWin ? QStringLiteral("IWin") : Kind == pkLoss ? QStringLiteral("ILoss") : QStringLiteral("ILogo");
+    return kind == WinPicture ? QStringLiteral("IWin") : kind == LossPicture ? QStringLiteral("ILoss") : QStringLiteral("ILogo");
 }
 
-const QImage &PupilWindow::Picture(int Kind) const
+const QImage &PupilWindow::pictureOf(int kind) const
 {
-    static const QImage None;
-    if (Kind == pkWin || Kind == pkLoss) {
-        QImage &picture = Kind == pkWin ? FWinBmp : FLossBmp;
+    static const QImage noPicture;
+    if (kind == WinPicture || kind == LossPicture) {
+        QImage &picture = kind == WinPicture ? m_winPicture : m_lossPicture;
         if (picture.isNull())
-            picture = LoadArtwork(PictureName(Kind));
+            picture = LoadArtwork(pictureName(kind));
         return picture;
     }
-    return Kind == pkLogo ? FLogoBmp : None;
+    return kind == LogoPicture ? m_logoPicture : noPicture;
 }

@@ -24,7 +24,7 @@ inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat S
 
 // The pictures of the play area, by kind; the result of a learning task is drawn
 // from the task's record.
-enum PictureKind : int { pkWin = 0, pkLoss = 1, pkLogo = 2, pkResult = 3 };
+enum PictureKind : int { WinPicture = 0, LossPicture = 1, LogoPicture = 2, ResultPicture = 3 };
 
 inline constexpr int ClockInterval = 1000; // ms between two clock updates
 inline constexpr int AnimInterval = 200;   // ms between two feedback frames
@@ -38,24 +38,24 @@ class PupilWindow : public QWidget
     Q_OBJECT
 public:
     // Builds the window on the program's list store and runs startUp; check
-    // Terminated() before showing it.
-    explicit PupilWindow(TListStore &Store);
+    // startRefused() before showing it.
+    explicit PupilWindow(TListStore &store);
     ~PupilWindow() override;
 
     // True when the start was refused (another copy or the editor runs).
-    bool Terminated() const { return FTerminated; }
+    bool startRefused() const { return m_startRefused; }
 
     // Test seams: the random draws, the clock, and faster timers.
-    void SetRandomSource(RandomDraw Draw);
-    void SetClock(ClockReading Clock);
-    void SetTimerIntervals(int AnimMs, int ClockMs);
+    void setRandomSource(RandomDraw draw);
+    void setClock(ClockReading clock);
+    void setTimerIntervals(int animMs, int clockMs);
     // The reader of questions aloud; without one the speaker button stays disabled.
     // The program gives the system's speech, tests a recorder.
-    void SetSpeaker(std::unique_ptr<Speaker> Speaker);
-    void SetWallClock(WallClock Clock);
+    void setSpeaker(std::unique_ptr<Speaker> speaker);
+    void setWallClock(WallClock clock);
     // Work left until the play area has first been painted: it then runs once, from
     // the event loop.
-    void AfterFirstPaint(std::function<void()> Work);
+    void afterFirstPaint(std::function<void()> work);
 
     // Controls
     QFrame *menuStrip;
@@ -78,119 +78,119 @@ public:
     void startUp();
     void closeDown();
     void releaseResources();
-    bool keyReleased(QKeyEvent *Event); // gives whether the key was acted on
+    bool keyReleased(QKeyEvent *event); // gives whether the key was acted on
     void newTaskClicked();
     void settingsClicked();
     void helpClicked();
     void aboutClicked();
     void speakClicked();
-    void playAreaPressed(Qt::MouseButton Button, int X, int Y);
-    void playAreaMoved(int X, int Y);
-    void playAreaReleased(Qt::MouseButton Button, int X, int Y);
+    void playAreaPressed(Qt::MouseButton button, int x, int y);
+    void playAreaMoved(int x, int y);
+    void playAreaReleased(Qt::MouseButton button, int x, int y);
     void clockTicked();
     void feedbackTicked();
     void rightAnswerTimedOut();
 
     // Task operations
-    void StartTask();
-    void StopTask(int Kind);
-    void ShowPicture(int Kind);
-    void ShowQuestion(); // draws the task's current question
-    void ShowCounter();
-    quint8 AnswerAt(int X, int Y);
-    void UpdateHover(int X, int Y);
+    void startTask();
+    void stopTask(int kind);
+    void showPicture(int kind);
+    void showQuestion(); // draws the task's current question
+    void showCounter();
+    quint8 answerAt(int x, int y);
+    void updateHover(int x, int y);
     // Reading aloud: what is on the board now, and stopping it.
-    void ReadQuestion();
-    void ReadAnswers(); // once they are shown
-    void StopReading();
+    void readQuestion();
+    void readAnswers(); // once they are shown
+    void stopReading();
 
     // The running task and the settings it uses.
-    const TaskModel &Task() const { return FTask; }
-    PupilSettings &Options() { return FOptions; }
-    ClassroomSettings &Classroom() { return FClassroom; }
+    const TaskModel &task() const { return m_task; }
+    PupilSettings &settings() { return m_settings; }
+    ClassroomSettings &classroom() { return m_classroom; }
     // The picture of a kind as loaded at start-up.
-    const QImage &Picture(int Kind) const;
+    const QImage &pictureOf(int kind) const;
     // Feedback frames still to draw.
-    int FeedbackFramesLeft() const { return FAnimCount; }
+    int feedbackFramesLeft() const { return m_feedbackFramesLeft; }
 
     // The whole-screen mode: the menu strip on top and the scene scaled to fit the
     // rest of the screen. The maximise button and F11 enter it; F11 or Esc leave it.
-    void SetWholeScreen(bool On);
-    bool WholeScreen() const { return isFullScreen(); }
+    void setWholeScreen(bool on);
+    bool wholeScreen() const { return isFullScreen(); }
 
 protected:
-    void closeEvent(QCloseEvent *Event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
-    void changeEvent(QEvent *Event) override;
-    void resizeEvent(QResizeEvent *Event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void CreateControls();
-    void CreateSpeakButton();
+    void createControls();
+    void createSpeakButton();
     // Puts the speaker button on its corner of the board as the scene is shown now.
-    void PlaceSpeakButton();
+    void placeSpeakButton();
     // Places the menu strip and the play area: as they have always been at the
     // window's own size, the strip centred on top and the play area over the rest
     // at any larger size.
-    void ArrangeControls();
+    void arrangeControls();
     // The scale of the menu strip: that of the scene below it in the whole screen and
     // in a window smaller than its own size, 1 otherwise.
-    qreal StripScale() const;
+    qreal menuStripScale() const;
     // The resource name of a picture kind ("ILogo", ...).
-    static QString PictureName(int Kind);
+    static QString pictureName(int kind);
     // Centres the window on the screen, first scaling it down to fit the screen
     // where the window at its own size would not.
-    void CenterOnScreen();
+    void centerOnScreen();
     // Shows the window above the others: a second start of the program asks for it.
-    void ComeToFront();
+    void comeToFront();
     // Ends a task whose list cannot be read, with the logo and a warning.
-    void FailTask(const QString &Detail);
-    bool PointInShowAnswers(int X, int Y);
+    void failTask(const QString &detail);
+    bool pointInShowAnswers(int x, int y);
     // What a press or release at (X, Y) lands on, as the task takes it.
-    quint8 TargetAt(int X, int Y);
+    quint8 targetAt(int x, int y);
     // The keys of the task: a card by its number, Enter for the hidden answers, and
     // any key to go on from the right card. Each gives whether it acted.
-    bool ChooseCardByKey(int Card);
-    bool ShowAnswersByKey();
+    bool chooseCardByKey(int card);
+    bool showAnswersByKey();
     // The feedback of the card just answered, and what follows the feedback.
-    void StartFeedback(quint8 Card);
-    void TakeOutcome(TaskModel::Outcome Outcome);
-    void ShowRightAnswer();
-    void ContinueAfterRight();
+    void startFeedback(quint8 card);
+    void takeOutcome(TaskModel::Outcome Outcome);
+    void showRightAnswer();
+    void continueAfterRight();
     // Appends the task that just ended to the results journal, once.
-    void WriteJournal();
-    QString ListPath() const; // the file of the list selected in listCombo
-    void UpdateSpeakButton();
-    void ShowSpeakButton(bool Show);
-    void SpeakerAvailabilityChanged();
-    bool ReadsQuestionsAloud() const; // the classroom setting «Читать вопросы вслух»
-    bool QuestionAwaitsAnswer() const;
+    void writeJournal();
+    QString listPath() const; // the file of the list selected in listCombo
+    void updateSpeakButton();
+    void showSpeakButton(bool show);
+    void speakerAvailabilityChanged();
+    bool readsQuestionsAloud() const; // the classroom setting «Читать вопросы вслух»
+    bool questionAwaitsAnswer() const;
 
     // Whether settings and results are kept: not when the data folder cannot be
     // written (a read-only home, a full disk), which is told once at start.
-    bool KeepsNothing() const { return !FUnwritableFolder.isEmpty(); }
+    bool keepsNothing() const { return !m_unwritableFolder.isEmpty(); }
     // Tells once that nothing is kept, naming the folder; the window then plays the
     // lists it has, or the shipped lists when it has none.
-    void WarnUnwritableFolder(bool ShippedLists);
-    void SaveSettings(); // the settings file, where it is kept
+    void warnUnwritableFolder(bool shippedLists);
+    void saveSettingsIfKept(); // the settings file, where it is kept
 
-    TListStore *FLists; // the program's lists, or the shipped ones read in place
-    std::unique_ptr<TListStore> FShippedLists;
-    QString FUnwritableFolder; // the data folder that cannot be written; empty when it can
-    std::unique_ptr<TMutexHandle> FMutex;
-    bool FTerminated = false;
-    PupilSettings FOptions;
-    ClassroomSettings FClassroom;
-    ScaledStrip FStrip; // the menu strip, shown at StripScale()
-    QRect FNormalGeometry; // the window's last place and size in its normal state
-    bool FRestoringNormal = false; // while the window comes back from the whole screen
-    TaskModel FTask{FOptions};
-    QImage FLogoBmp;
-    mutable QImage FWinBmp, FLossBmp; // loaded when first shown
-    int FAnimCount = 0;
-    std::unique_ptr<Speaker> FSpeaker;
-    bool FSpeakerPrepared = false;
-    std::function<void()> FAfterFirstPaint;
-    bool FJournalPending = false; // the running or just ended task is not yet journalled
-    bool FJournalWarned = false;  // a failed journal write is told of once until a write succeeds
+    TListStore *m_lists; // the program's lists, or the shipped ones read in place
+    std::unique_ptr<TListStore> m_shippedLists;
+    QString m_unwritableFolder; // the data folder that cannot be written; empty when it can
+    std::unique_ptr<TMutexHandle> m_mutex;
+    bool m_startRefused = false;
+    PupilSettings m_settings;
+    ClassroomSettings m_classroom;
+    ScaledStrip m_scaledMenu; // the menu strip, shown at menuStripScale()
+    QRect m_normalGeometry; // the window's last place and size in its normal state
+    bool m_restoringNormal = false; // while the window comes back from the whole screen
+    TaskModel m_task{m_settings};
+    QImage m_logoPicture;
+    mutable QImage m_winPicture, m_lossPicture; // loaded when first shown
+    int m_feedbackFramesLeft = 0;
+    std::unique_ptr<Speaker> m_speaker;
+    bool m_speakerPrepared = false;
+    std::function<void()> m_afterFirstPaint;
+    bool m_journalPending = false; // the running or just ended task is not yet journalled
+    bool m_journalWarned = false;  // a failed journal write is told of once until a write succeeds
 };

@@ -23,20 +23,20 @@ const QString SpeakHint = QStringLiteral("Прочитать вопрос всл
 const QString NoSpeakerHint = QStringLiteral("Чтение вслух недоступно.");
 
 // A loudspeaker with two sound waves, drawn in chalk at Scale times its size.
-QPixmap SpeakerPicture(const QColor &Chalk, qreal Scale)
+QPixmap speakerPicture(const QColor &chalk, qreal scale)
 {
-    const int side = qRound(SpeakerIconSize * Scale);
+    const int side = qRound(SpeakerIconSize * scale);
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(Scale, Scale);
+    painter.scale(scale, scale);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Chalk);
+    painter.setBrush(chalk);
     const QPointF cone[] = {{2, 7}, {6, 7}, {11, 2.5}, {11, 17.5}, {6, 13}, {2, 13}};
     painter.drawPolygon(cone, std::size(cone));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Chalk, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(chalk, 1.6, Qt::SolidLine, Qt::RoundCap));
     constexpr int WaveSpan = 100 * 16; // degrees in sixteenths, centred on the right
     painter.drawArc(QRectF(7, 6, 8, 8), -WaveSpan / 2, WaveSpan);
     painter.drawArc(QRectF(5, 3, 14, 14), -WaveSpan / 2, WaveSpan);
@@ -45,12 +45,12 @@ QPixmap SpeakerPicture(const QColor &Chalk, qreal Scale)
 }
 
 // Disabled, the speaker is faint chalk, as if half wiped off.
-QIcon SpeakerIcon(qreal Scale)
+QIcon speakerIcon(qreal scale)
 {
-    QIcon icon(SpeakerPicture(ChalkColor, Scale));
+    QIcon icon(speakerPicture(ChalkColor, scale));
     QColor faint = ChalkColor;
     faint.setAlpha(DisabledChalkAlpha);
-    icon.addPixmap(SpeakerPicture(faint, Scale), QIcon::Disabled);
+    icon.addPixmap(speakerPicture(faint, scale), QIcon::Disabled);
     return icon;
 }
 
@@ -63,7 +63,7 @@ const QString SpeakButtonStyle = QStringLiteral(
 
 } // namespace
 
-void PupilWindow::CreateSpeakButton()
+void PupilWindow::createSpeakButton()
 {
     speakButton = new QToolButton(playArea);
     speakButton->setObjectName(QStringLiteral("speakButton"));
@@ -71,12 +71,12 @@ void PupilWindow::CreateSpeakButton()
     speakButton->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
     speakButton->setCursor(Qt::PointingHandCursor);
     speakButton->hide();
-    PlaceSpeakButton();
+    placeSpeakButton();
     connect(speakButton, &QToolButton::clicked, this, &PupilWindow::speakClicked);
-    UpdateSpeakButton();
+    updateSpeakButton();
 }
 
-void PupilWindow::PlaceSpeakButton()
+void PupilWindow::placeSpeakButton()
 {
     if (!speakButton)
         return;
@@ -85,92 +85,92 @@ void PupilWindow::PlaceSpeakButton()
         return;
     const QRect corner(SceneWidth - SpeakButtonInset - SpeakButtonSize, SpeakButtonInset, SpeakButtonSize,
                        SpeakButtonSize);
-    speakButton->setGeometry(playArea->WidgetRect(corner));
+    speakButton->setGeometry(playArea->widgetRect(corner));
     // Drawn afresh at the scene's scale, so that it stays as sharp as the scene.
-    const qreal scale = playArea->Scale();
+    const qreal scale = playArea->scale();
     const int iconSide = qRound(SpeakerIconSize * scale);
     if (speakButton->iconSize().width() != iconSide || speakButton->icon().isNull()) {
-        speakButton->setIcon(SpeakerIcon(scale));
+        speakButton->setIcon(speakerIcon(scale));
         speakButton->setIconSize(QSize(iconSide, iconSide));
     }
 }
 
 // Not while an answer's feedback or the right card of learning mode is shown.
-bool PupilWindow::QuestionAwaitsAnswer() const
+bool PupilWindow::questionAwaitsAnswer() const
 {
-    return FTask.Playing() && !FTask.InFeedback() && !FTask.ShowingRight();
+    return m_task.playing() && !m_task.inFeedback() && !m_task.showingRight();
 }
 
-void PupilWindow::SetSpeaker(std::unique_ptr<Speaker> Speaker)
+void PupilWindow::setSpeaker(std::unique_ptr<Speaker> speaker)
 {
-    if (FSpeaker)
-        FSpeaker->Stop();
-    FSpeaker = std::move(Speaker);
-    FSpeakerPrepared = false;
-    if (FSpeaker)
-        connect(FSpeaker.get(), &Speaker::AvailabilityChanged, this, &PupilWindow::SpeakerAvailabilityChanged);
-    UpdateSpeakButton();
+    if (m_speaker)
+        m_speaker->stop();
+    m_speaker = std::move(speaker);
+    m_speakerPrepared = false;
+    if (m_speaker)
+        connect(m_speaker.get(), &Speaker::availabilityChanged, this, &PupilWindow::speakerAvailabilityChanged);
+    updateSpeakButton();
 }
 
-void PupilWindow::UpdateSpeakButton()
+void PupilWindow::updateSpeakButton()
 {
-    const QString unavailable = FSpeaker ? FSpeaker->Unavailable() : NoSpeakerHint;
+    const QString unavailable = m_speaker ? m_speaker->unavailable() : NoSpeakerHint;
     speakButton->setEnabled(unavailable.isEmpty());
     speakButton->setToolTip(unavailable.isEmpty() ? SpeakHint : unavailable);
 }
 
-void PupilWindow::SpeakerAvailabilityChanged()
+void PupilWindow::speakerAvailabilityChanged()
 {
-    UpdateSpeakButton();
+    updateSpeakButton();
     // A question that came up while the speaker was still being found is read now.
-    if (speakButton->isEnabled() && ReadsQuestionsAloud() && QuestionAwaitsAnswer())
-        ReadQuestion();
+    if (speakButton->isEnabled() && readsQuestionsAloud() && questionAwaitsAnswer())
+        readQuestion();
 }
 
 void PupilWindow::speakClicked()
 {
-    if (QuestionAwaitsAnswer())
-        ReadQuestion();
+    if (questionAwaitsAnswer())
+        readQuestion();
 }
 
-void PupilWindow::ReadQuestion()
+void PupilWindow::readQuestion()
 {
-    if (!FSpeaker || !FSpeaker->Unavailable().isEmpty())
+    if (!m_speaker || !m_speaker->unavailable().isEmpty())
         return;
     // Answers still hidden behind «Показать варианты ответа» are not given away.
     static const TStrLst NoAnswers;
-    FSpeaker->Say(QuestionReading(FTask.Query().Text, FTask.AnswersShown() ? FTask.Answers() : NoAnswers));
+    m_speaker->say(questionReading(m_task.question().Text, m_task.answersShown() ? m_task.answers() : NoAnswers));
 }
 
-void PupilWindow::ReadAnswers()
+void PupilWindow::readAnswers()
 {
-    if (FSpeaker && FSpeaker->Unavailable().isEmpty())
-        FSpeaker->Say(AnswersReading(FTask.Answers()));
+    if (m_speaker && m_speaker->unavailable().isEmpty())
+        m_speaker->say(answersReading(m_task.answers()));
 }
 
-void PupilWindow::StopReading()
+void PupilWindow::stopReading()
 {
-    if (FSpeaker)
-        FSpeaker->Stop();
+    if (m_speaker)
+        m_speaker->stop();
 }
 
-bool PupilWindow::ReadsQuestionsAloud() const
+bool PupilWindow::readsQuestionsAloud() const
 {
-    return FClassroom.ReadAloud;
+    return m_classroom.readAloud;
 }
 
 // Shown with the question on the board; the first time, the speaker starts looking
 // for its voice.
-void PupilWindow::ShowSpeakButton(bool Show)
+void PupilWindow::showSpeakButton(bool show)
 {
-    if (Show && FSpeaker && !FSpeakerPrepared) {
-        FSpeakerPrepared = true;
-        FSpeaker->Prepare();
-        UpdateSpeakButton();
+    if (show && m_speaker && !m_speakerPrepared) {
+        m_speakerPrepared = true;
+        m_speaker->prepare();
+        updateSpeakButton();
     }
-    if (Show && speakButton->styleSheet().isEmpty())
+    if (show && speakButton->styleSheet().isEmpty())
         speakButton->setStyleSheet(SpeakButtonStyle);
-    speakButton->setVisible(Show);
-    if (Show)
-        PlaceSpeakButton();
+    speakButton->setVisible(show);
+    if (show)
+        placeSpeakButton();
 }

@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString NewGameCaption = QStringLiteral("Новое задание");
-const QString NewGameHint = QStringLiteral("Новое задание (F2)");
+const QString NewTaskCaption = QStringLiteral("Новое задание");
+const QString NewTaskHint = QStringLiteral("Новое задание (F2)");
 const QString CancelCaption = QStringLiteral("Отмена задания");
 const QString CancelHint = QStringLiteral("Отменить текущее задание (F2)");
 const QString CounterHint = QStringLiteral("Текущий вопрос");
@@ -39,28 +39,28 @@ const QColor WrongPale(255, 232, 232);
 
 void PupilWindow::newTaskClicked()
 {
-    if (!FTask.Playing()) {
+    if (!m_task.playing()) {
         try {
-            StartTask();
-        } catch (const EVelmoError &Error) {
-            FailTask(Error.Message());
+            startTask();
+        } catch (const EVelmoError &error) {
+            failTask(error.Message());
         }
         return;
     }
-    StopTask(pkLogo);
-    FTask.Cancel(); // a cancel drops a pending repeat
+    stopTask(LogoPicture);
+    m_task.cancel(); // a cancel drops a pending repeat
     clockLabel->setText(ClockZero);
 }
 
-void PupilWindow::FailTask(const QString &Detail)
+void PupilWindow::failTask(const QString &detail)
 {
-    StopTask(pkLogo);
-    FTask.Cancel();
+    stopTask(LogoPicture);
+    m_task.cancel();
     clockLabel->setText(ClockZero);
-    ShowWarning(UnreadableList + u'\n' + Detail);
+    ShowWarning(UnreadableList + u'\n' + detail);
 }
 
-void PupilWindow::StartTask()
+void PupilWindow::startTask()
 {
     newTaskButton->setText(CancelCaption);
     newTaskButton->setToolTip(CancelHint);
@@ -69,167 +69,167 @@ void PupilWindow::StartTask()
 
     EnsureSceneBitmaps();
     const int listIndex = listCombo->currentIndex();
-    FTask.SetContinueAfterWrong(FClassroom.ContinueAfterWrong);
-    FTask.Start(listIndex, ListPath(), FLists->GetQuestionCount(listIndex),
-                [this, listIndex](int Question, TVQuery &Query) { FLists->ReadQuestion(listIndex, Question, Query); });
-    FJournalPending = true;
-    ShowQuestion();
-    ShowSpeakButton(true);
+    m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
+    m_task.start(listIndex, listPath(), m_lists->GetQuestionCount(listIndex),
+                [this, listIndex](int question, TVQuery &query) { m_lists->ReadQuestion(listIndex, question, query); });
+    m_journalPending = true;
+    showQuestion();
+    showSpeakButton(true);
 
-    ShowCounter();
+    showCounter();
     counterLabel->setToolTip(CounterHint);
     clockLabel->setText(ClockZero);
     clockTimer->start();
 }
 
-QString PupilWindow::ListPath() const
+QString PupilWindow::listPath() const
 {
     const int index = listCombo->currentIndex();
-    const TFileList &lists = FLists->FileList();
+    const TFileList &lists = m_lists->FileList();
     return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
 }
 
-void PupilWindow::StopTask(int Kind)
+void PupilWindow::stopTask(int kind)
 {
     clockTimer->stop();
     feedbackTimer->stop();
     rightAnswerTimer->stop();
-    FTask.Stop();
-    StopReading();
-    ShowSpeakButton(false);
-    WriteJournal();
+    m_task.stop();
+    stopReading();
+    showSpeakButton(false);
+    writeJournal();
     counterLabel->clear();
     counterLabel->setToolTip(QString());
-    ShowPicture(Kind);
+    showPicture(kind);
     settingsButton->setEnabled(true);
     listCombo->setEnabled(true);
-    newTaskButton->setText(NewGameCaption);
-    newTaskButton->setToolTip(NewGameHint);
+    newTaskButton->setText(NewTaskCaption);
+    newTaskButton->setToolTip(NewTaskHint);
 }
 
-void PupilWindow::ShowPicture(int Kind)
+void PupilWindow::showPicture(int kind)
 {
-    if (Kind == pkResult) {
+    if (kind == ResultPicture) {
         QList<bool> answers;
-        for (const AskedRecord &asked : FTask.Record())
+        for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
-        playArea->Draw(PlayArea::lyWhole, [answers, time = FormatElapsed(FTask.FinalElapsed())](QPainter &Canvas) {
-            DrawResultScene(Canvas, answers, time);
+        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](QPainter &canvas) {
+            DrawResultScene(canvas, answers, time);
         });
         return;
     }
-    playArea->Draw(PlayArea::lyWhole, [this, Kind](QPainter &Canvas) {
-        Canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
-        const QImage &picture = Picture(Kind);
+    playArea->draw(PlayArea::WholeLayer, [this, kind](QPainter &canvas) {
+        canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
+        const QImage &picture = pictureOf(kind);
         if (picture.isNull())
             return;
         // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
-        const qreal ratio = Canvas.device()->devicePixelRatio();
-        const QImage source = ratio == 1.0 ? picture : LoadArtworkForRatio(PictureName(Kind), ratio);
-        Canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
+        const qreal ratio = canvas.device()->devicePixelRatio();
+        const QImage source = ratio == 1.0 ? picture : LoadArtworkForRatio(pictureName(kind), ratio);
+        canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
                                picture.width(), picture.height()),
                          source);
     });
 }
 
-void PupilWindow::ShowQuestion()
+void PupilWindow::showQuestion()
 {
-    playArea->Draw(PlayArea::lyWhole, [question = FTask.Query()](QPainter &Canvas) { DrawScene(Canvas, question); });
-    const QPoint pointer = playArea->ScenePoint(playArea->mapFromGlobal(QCursor::pos()));
-    UpdateHover(pointer.x(), pointer.y());
-    if (ReadsQuestionsAloud())
-        ReadQuestion();
+    playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](QPainter &canvas) { DrawScene(canvas, question); });
+    const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
+    updateHover(pointer.x(), pointer.y());
+    if (readsQuestionsAloud())
+        readQuestion();
 }
 
-void PupilWindow::ShowCounter()
+void PupilWindow::showCounter()
 {
-    counterLabel->setText(FTask.CounterText());
+    counterLabel->setText(m_task.counterText());
 }
 
-quint8 PupilWindow::AnswerAt(int X, int Y)
+quint8 PupilWindow::answerAt(int x, int y)
 {
     quint8 found = PressedNothing;
-    playArea->Measure([&](QPainter &canvas) {
-        for (int i = 0; i < FTask.Answers().size() && found == PressedNothing; ++i) {
+    playArea->measure([&](QPainter &canvas) {
+        for (int i = 0; i < m_task.answers().size() && found == PressedNothing; ++i) {
             QRect r;
-            GetAnswerRect(canvas, FTask.Query(), i, r);
-            if (r.contains(X, Y))
+            GetAnswerRect(canvas, m_task.question(), i, r);
+            if (r.contains(x, y))
                 found = quint8(i);
         }
     });
     return found;
 }
 
-bool PupilWindow::PointInShowAnswers(int X, int Y)
+bool PupilWindow::pointInShowAnswers(int x, int y)
 {
     QRect r;
-    playArea->Measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, FTask.Query(), r); });
-    return r.contains(X, Y);
+    playArea->measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, m_task.question(), r); });
+    return r.contains(x, y);
 }
 
-void PupilWindow::UpdateHover(int X, int Y)
+void PupilWindow::updateHover(int x, int y)
 {
-    if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight())
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight())
         return;
     // Only the answers area changes: the screen is updated there alone, which matters
     // when the scene fills a large screen.
     QRect area;
-    playArea->Measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, FTask.Query(), area); });
-    if (FTask.AnswersShown()) {
-        const quint8 hot = AnswerAt(X, Y);
-        playArea->Draw(
-            PlayArea::lyAnswers,
-            [question = FTask.Query(), answers = FTask.Answers(), hot](QPainter &canvas) {
+    playArea->measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, m_task.question(), area); });
+    if (m_task.answersShown()) {
+        const quint8 hot = answerAt(x, y);
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question(), answers = m_task.answers(), hot](QPainter &canvas) {
                 DrawAnswers(canvas, question, answers, hot);
             },
             area);
     } else {
-        const bool highlighted = PointInShowAnswers(X, Y);
-        playArea->Draw(
-            PlayArea::lyAnswers,
-            [question = FTask.Query(), highlighted](QPainter &canvas) {
+        const bool highlighted = pointInShowAnswers(x, y);
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question(), highlighted](QPainter &canvas) {
                 DrawShowAnswersButton(canvas, question, highlighted);
             },
             area);
     }
 }
 
-quint8 PupilWindow::TargetAt(int X, int Y)
+quint8 PupilWindow::targetAt(int x, int y)
 {
-    if (FTask.AnswersShown())
-        return AnswerAt(X, Y);
-    return PointInShowAnswers(X, Y) ? PressedShowAnswers : PressedNothing;
+    if (m_task.answersShown())
+        return answerAt(x, y);
+    return pointInShowAnswers(x, y) ? PressedShowAnswers : PressedNothing;
 }
 
-void PupilWindow::playAreaPressed(Qt::MouseButton Button, int X, int Y)
+void PupilWindow::playAreaPressed(Qt::MouseButton button, int x, int y)
 {
-    if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
+    if (button != Qt::LeftButton || !m_task.playing() || m_task.inFeedback())
         return;
-    FTask.Press(TargetAt(X, Y));
+    m_task.press(targetAt(x, y));
 }
 
-void PupilWindow::playAreaMoved(int X, int Y)
+void PupilWindow::playAreaMoved(int x, int y)
 {
-    UpdateHover(X, Y);
+    updateHover(x, y);
 }
 
-void PupilWindow::playAreaReleased(Qt::MouseButton Button, int X, int Y)
+void PupilWindow::playAreaReleased(Qt::MouseButton button, int x, int y)
 {
-    if (Button != Qt::LeftButton || !FTask.Playing() || FTask.InFeedback())
+    if (button != Qt::LeftButton || !m_task.playing() || m_task.inFeedback())
         return;
-    if (FTask.ShowingRight()) {
-        ContinueAfterRight();
+    if (m_task.showingRight()) {
+        continueAfterRight();
         return;
     }
-    const quint8 pressed = FTask.Pressed();
-    switch (FTask.release(TargetAt(X, Y))) {
+    const quint8 pressed = m_task.pressed();
+    switch (m_task.release(targetAt(x, y))) {
     case TaskModel::Release::Answered:
-        StartFeedback(pressed);
+        startFeedback(pressed);
         break;
     case TaskModel::Release::Revealed:
-        UpdateHover(X, Y);
-        if (ReadsQuestionsAloud())
-            ReadAnswers();
+        updateHover(x, y);
+        if (readsQuestionsAloud())
+            readAnswers();
         break;
     case TaskModel::Release::Nothing:
         break;
@@ -238,72 +238,72 @@ void PupilWindow::playAreaReleased(Qt::MouseButton Button, int X, int Y)
 
 void PupilWindow::clockTicked()
 {
-    if (FTask.Playing())
-        clockLabel->setText(FormatElapsed(FTask.Elapsed()));
+    if (m_task.playing())
+        clockLabel->setText(formatElapsed(m_task.elapsed()));
 }
 
 void PupilWindow::feedbackTicked()
 {
-    if (FAnimCount > 0) {
-        const bool odd = FAnimCount % 2 != 0;
-        const QColor color = FTask.LastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
-        playArea->Draw(PlayArea::lyBorder, [color](QPainter &canvas) {
+    if (m_feedbackFramesLeft > 0) {
+        const bool odd = m_feedbackFramesLeft % 2 != 0;
+        const QColor color = m_task.lastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
+        playArea->draw(PlayArea::BorderLayer, [color](QPainter &canvas) {
             canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
             canvas.drawPolyline(border, std::size(border));
         });
-        --FAnimCount;
+        --m_feedbackFramesLeft;
         return;
     }
     feedbackTimer->stop();
     TaskModel::Outcome outcome;
     try {
-        outcome = FTask.FinishFeedback();
-    } catch (const EVelmoError &Error) {
-        FailTask(Error.Message());
+        outcome = m_task.finishFeedback();
+    } catch (const EVelmoError &error) {
+        failTask(error.Message());
         return;
     }
-    TakeOutcome(outcome);
+    takeOutcome(outcome);
 }
 
-void PupilWindow::StartFeedback(quint8 Card)
+void PupilWindow::startFeedback(quint8 card)
 {
-    StopReading(); // the pupil has answered
-    playArea->Draw(PlayArea::lyResult, [question = FTask.Query(), right = FTask.LastRight(), Card](QPainter &canvas) {
-        DrawAnswerResult(canvas, question, right, Card);
+    stopReading(); // the pupil has answered
+    playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](QPainter &canvas) {
+        DrawAnswerResult(canvas, question, right, card);
     });
-    FAnimCount = AnimFrames;
+    m_feedbackFramesLeft = AnimFrames;
     feedbackTimer->start();
 }
 
-void PupilWindow::TakeOutcome(TaskModel::Outcome Outcome)
+void PupilWindow::takeOutcome(TaskModel::Outcome Outcome)
 {
     switch (Outcome) {
     case TaskModel::Outcome::NextQuestion:
-        ShowQuestion();
-        ShowCounter();
+        showQuestion();
+        showCounter();
         break;
     case TaskModel::Outcome::Won:
-        StopTask(pkWin);
+        stopTask(WinPicture);
         break;
     case TaskModel::Outcome::Lost:
-        StopTask(pkLoss);
+        stopTask(LossPicture);
         break;
     case TaskModel::Outcome::ShowRight:
-        ShowRightAnswer();
+        showRightAnswer();
         break;
     case TaskModel::Outcome::Finished:
-        StopTask(pkResult);
-        clockLabel->setText(FormatElapsed(FTask.FinalElapsed())); // the time the result shows
+        stopTask(ResultPicture);
+        clockLabel->setText(formatElapsed(m_task.finalElapsed())); // the time the result shows
         break;
     }
 }
 
-void PupilWindow::ShowRightAnswer()
+void PupilWindow::showRightAnswer()
 {
-    const quint8 right = FTask.RightPos();
-    playArea->Draw(PlayArea::lyRightAnswer,
-                  [question = FTask.Query(), answer = FTask.Answers()[right], right](QPainter &canvas) {
+    const quint8 right = m_task.rightPos();
+    playArea->draw(PlayArea::RightAnswerLayer,
+                  [question = m_task.question(), answer = m_task.answers()[right], right](QPainter &canvas) {
                       DrawRightAnswerMark(canvas, question, answer, right);
                   });
     rightAnswerTimer->start();
@@ -311,64 +311,64 @@ void PupilWindow::ShowRightAnswer()
 
 void PupilWindow::rightAnswerTimedOut()
 {
-    if (FTask.ShowingRight())
-        ContinueAfterRight();
+    if (m_task.showingRight())
+        continueAfterRight();
 }
 
-void PupilWindow::ContinueAfterRight()
+void PupilWindow::continueAfterRight()
 {
     rightAnswerTimer->stop();
     TaskModel::Outcome outcome;
     try {
-        outcome = FTask.FinishShowRight();
-    } catch (const EVelmoError &Error) {
-        FailTask(Error.Message());
+        outcome = m_task.finishShowRight();
+    } catch (const EVelmoError &error) {
+        failTask(error.Message());
         return;
     }
-    TakeOutcome(outcome);
+    takeOutcome(outcome);
 }
 
-bool PupilWindow::ChooseCardByKey(int Card)
+bool PupilWindow::chooseCardByKey(int card)
 {
-    if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight() || !FTask.AnswersShown()
-        || Card >= FTask.Answers().size())
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight() || !m_task.answersShown()
+        || card >= m_task.answers().size())
         return false;
-    FTask.Press(quint8(Card));
-    if (FTask.release(quint8(Card)) != TaskModel::Release::Answered)
+    m_task.press(quint8(card));
+    if (m_task.release(quint8(card)) != TaskModel::Release::Answered)
         return false;
-    StartFeedback(quint8(Card));
+    startFeedback(quint8(card));
     return true;
 }
 
-bool PupilWindow::ShowAnswersByKey()
+bool PupilWindow::showAnswersByKey()
 {
-    if (!FTask.Playing() || FTask.InFeedback() || FTask.ShowingRight() || FTask.AnswersShown())
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight() || m_task.answersShown())
         return false;
-    FTask.Press(PressedShowAnswers);
-    if (FTask.release(PressedShowAnswers) != TaskModel::Release::Revealed)
+    m_task.press(PressedShowAnswers);
+    if (m_task.release(PressedShowAnswers) != TaskModel::Release::Revealed)
         return false;
-    const QPoint pointer = playArea->ScenePoint(playArea->mapFromGlobal(QCursor::pos()));
-    UpdateHover(pointer.x(), pointer.y());
-    if (ReadsQuestionsAloud())
-        ReadAnswers();
+    const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
+    updateHover(pointer.x(), pointer.y());
+    if (readsQuestionsAloud())
+        readAnswers();
     return true;
 }
 
-void PupilWindow::WriteJournal()
+void PupilWindow::writeJournal()
 {
-    if (!FJournalPending || FTask.Playing())
+    if (!m_journalPending || m_task.playing())
         return;
-    if (KeepsNothing()) {
-        FJournalPending = false; // told once at start
+    if (keepsNothing()) {
+        m_journalPending = false; // told once at start
         return;
     }
-    FJournalPending = false;
+    m_journalPending = false;
     PlayedTask task;
-    task.Started = FTask.StartedAt();
-    task.Pupil = FClassroom.PupilName;
-    task.ListName = listCombo->itemText(FTask.ListIndex());
-    task.FileName = QFileInfo(ListPath()).fileName();
-    switch (FTask.taskEnd()) {
+    task.started = m_task.startedAt();
+    task.pupil = m_classroom.pupilName;
+    task.listName = listCombo->itemText(m_task.listIndex());
+    task.fileName = QFileInfo(listPath()).fileName();
+    switch (m_task.taskEnd()) {
     case TaskEnd::Won:
         task.end = PlayedTask::End::Won;
         break;
@@ -382,29 +382,29 @@ void PupilWindow::WriteJournal()
         task.end = PlayedTask::End::Cancelled;
         break;
     }
-    task.Time = FormatElapsed(FTask.FinalElapsed()); // what the clock and the result scene show
-    for (const AskedRecord &asked : FTask.Record()) {
+    task.time = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
+    for (const AskedRecord &asked : m_task.askedRecords()) {
         PlayedQuestion row;
-        row.Place = int(task.Rows.size()) + 1;
-        row.RightAnswer = asked.RightAnswer;
-        row.Number = asked.QuestionIndex + 1;
-        row.Question = asked.Text;
-        row.Answer = asked.Answer;
+        row.place = int(task.rows.size()) + 1;
+        row.rightAnswer = asked.rightAnswer;
+        row.number = asked.questionIndex + 1;
+        row.question = asked.text;
+        row.answer = asked.answer;
         row.result = asked.result == AskedRecord::Result::Right   ? PlayedQuestion::Result::Right
                      : asked.result == AskedRecord::Result::Wrong ? PlayedQuestion::Result::Wrong
                                                                     : PlayedQuestion::Result::NotAnswered;
-        row.Seconds = int((asked.Milliseconds + 500) / 1000);
-        task.Rows.append(row);
+        row.seconds = int((asked.milliseconds + 500) / 1000);
+        task.rows.append(row);
     }
     // Play goes on without the journal; a journal that cannot be written is told of once.
     try {
         const QString path = JournalFilePath();
         if (path.isEmpty())
             throw EVelmoError(QStringLiteral("Невозможно записать журнал результатов."));
-        AppendToJournal(path, task);
-        FJournalWarned = false; // a later failure is news again
-    } catch (const EVelmoError &Error) {
-        if (!std::exchange(FJournalWarned, true))
-            ShowWarning(Error.Message());
+        appendToJournal(path, task);
+        m_journalWarned = false; // a later failure is news again
+    } catch (const EVelmoError &error) {
+        if (!std::exchange(m_journalWarned, true))
+            ShowWarning(error.Message());
     }
 }

@@ -14,27 +14,27 @@ namespace {
 constexpr QSize ClientSize(730, 280);
 constexpr int ClassroomLeft = 369;
 const QColor FaceColor(240, 255, 240);
-const QStringList QCountItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+const QStringList QuestionCountItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                  QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10")};
 } // namespace
 
-SettingsDialog::SettingsDialog(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+SettingsDialog::SettingsDialog(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Настройки"));
     setFixedSize(ClientSize);
-    CentreOnOwner(this);
-    SetFaceColor(this, FaceColor);
+    centreOnOwner(this);
+    setFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 
     questionCountBox = MakeControl<TGroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
     questionCountBox->setTitle(QStringLiteral("Кол-во вопросов в задании"));
     questionCountCombo = MakeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
     questionCountCombo->setFont(PixelFont(QStringLiteral("Verdana"), 13));
-    questionCountCombo->addItems(QCountItems);
-    SetBoxColor(questionCountCombo, Qt::white);
+    questionCountCombo->addItems(QuestionCountItems);
+    setBoxColor(questionCountCombo, Qt::white);
     SetListPopup(questionCountCombo); // items as high as a line of its font
 
     hideAnswersBox = MakeControl<TGroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
@@ -67,7 +67,7 @@ SettingsDialog::SettingsDialog(QWidget *AOwner)
     pupilNameBox->setTitle(QStringLiteral("Имя ученика"));
     pupilNameEdit = MakeControl<QLineEdit>(pupilNameBox, "pupilNameEdit", QRect(16, 22, 321, 24));
     pupilNameEdit->setMaxLength(MaxPupilNameLength);
-    SetBoxColor(pupilNameEdit, Qt::white);
+    setBoxColor(pupilNameEdit, Qt::white);
 
     readAloudBox = MakeControl<TGroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
     readAloudCheck = MakeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));

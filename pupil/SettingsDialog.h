@@ -15,7 +15,7 @@ class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SettingsDialog(QWidget *AOwner);
+    explicit SettingsDialog(QWidget *owner);
 
     QGroupBox *questionCountBox;
     QComboBox *questionCountCombo;

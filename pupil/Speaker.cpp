@@ -2,26 +2,26 @@
 #include "pupil/SpokenText.h"
 #include <array>
 
-QString AnswerOrdinalWord(int Number)
+QString answerOrdinalWord(int number)
 {
     static const std::array<QString, 5> Words{QStringLiteral("первый"), QStringLiteral("второй"),
                                              QStringLiteral("третий"), QStringLiteral("четвёртый"),
                                              QStringLiteral("пятый")};
-    if (Number >= 1 && Number <= int(Words.size()))
-        return Words[Number - 1];
-    return QString::number(Number);
+    if (number >= 1 && number <= int(Words.size()))
+        return Words[number - 1];
+    return QString::number(number);
 }
 
-QStringList AnswersReading(const TStrLst &Answers)
+QStringList answersReading(const TStrLst &answers)
 {
     QStringList phrases;
-    for (int i = 0; i < Answers.size(); ++i)
-        phrases.append(QStringLiteral("Ответ ") + AnswerOrdinalWord(i + 1) + QStringLiteral(": ")
-                       + SpokenText(Answers[i]));
+    for (int i = 0; i < answers.size(); ++i)
+        phrases.append(QStringLiteral("Ответ ") + answerOrdinalWord(i + 1) + QStringLiteral(": ")
+                       + spokenText(answers[i]));
     return phrases;
 }
 
-QStringList QuestionReading(const QString &Question, const TStrLst &Answers)
+QStringList questionReading(const QString &question, const TStrLst &answers)
 {
-    return QStringList{SpokenText(Question)} + AnswersReading(Answers);
+    return QStringList{spokenText(question)} + answersReading(answers);
 }

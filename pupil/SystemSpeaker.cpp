@@ -12,37 +12,37 @@ class SpeechWorker : public QObject
     Q_OBJECT
 public:
     // Finds an engine with a Russian voice and reports it by Opened.
-    void Open();
-    void Say(const QString &Text);
-    void Stop();
+    void open();
+    void say(const QString &text);
+    void stop();
 
 Q_SIGNALS:
-    void Opened(const QString &Unavailable, const QString &VoiceName);
-    void Spoken();
+    void opened(const QString &unavailable, const QString &voiceName);
+    void spoken();
     // The engine found cannot read after all; Unavailable says why.
-    void Failed(const QString &Unavailable);
+    void failed(const QString &unavailable);
 
 private:
-    void EngineStateChanged(QTextToSpeech::State State);
-    void SilenceTooLong();
+    void engineStateChanged(QTextToSpeech::State state);
+    void silenceTooLong();
 
-    QTextToSpeech *FEngine = nullptr;
-    QTimer *FSilence = nullptr; // runs while the text last sent has not ended
-    bool FSpeaking = false;     // the text last sent has been started and not yet ended
+    QTextToSpeech *m_engine = nullptr;
+    QTimer *m_silenceTimer = nullptr; // runs while the text last sent has not ended
+    bool m_speaking = false;     // the text last sent has been started and not yet ended
 };
 
 namespace {
 
 const QString SpeechDispatcherEngine = QStringLiteral("speechd");
 
-bool IsRussian(const QLocale &Locale)
+bool isRussian(const QLocale &locale)
 {
-    return Locale.language() == QLocale::Russian;
+    return locale.language() == QLocale::Russian;
 }
 
 // The engines in the order they are tried: speech-dispatcher's first, since it
 // gives the voices the user has set up for the desktop.
-QStringList EnginesToTry()
+QStringList enginesToTry()
 {
     QStringList engines = QTextToSpeech::availableEngines();
     if (engines.removeAll(SpeechDispatcherEngine) > 0)
@@ -52,11 +52,11 @@ QStringList EnginesToTry()
 
 } // namespace
 
-int PreferredVoice(const QStringList &RussianVoiceNames)
+int preferredVoice(const QStringList &russianVoiceNames)
 {
     static const QString EspeakName = QStringLiteral("Russian");
-    for (int i = 0; i < RussianVoiceNames.size(); ++i) {
-        const QString &name = RussianVoiceNames[i];
+    for (int i = 0; i < russianVoiceNames.size(); ++i) {
+        const QString &name = russianVoiceNames[i];
         const bool espeak = name == EspeakName || name.startsWith(EspeakName + u'+')
                             || name.startsWith(EspeakName + QStringLiteral(" ("));
         if (!espeak)
@@ -65,7 +65,7 @@ int PreferredVoice(const QStringList &RussianVoiceNames)
     return -1;
 }
 
-QByteArray SpeechServerLocale()
+QByteArray speechServerLocale()
 {
     // newlocale() reads LC_ALL, LC_* and LANG as the server's setlocale() will.
     if (const locale_t own = newlocale(LC_ALL_MASK, "", locale_t(nullptr))) {
@@ -80,18 +80,18 @@ QByteArray SpeechServerLocale()
     return QByteArrayLiteral("C");
 }
 
-int SilenceLimitMs(const QString &Text)
+int silenceLimitMs(const QString &text)
 {
     constexpr int StartMs = 8000;   // starting the voice and the sound output
     constexpr int PerCharMs = 150;  // under 7 characters a second; voices read about 15
-    return StartMs + PerCharMs * int(Text.size());
+    return StartMs + PerCharMs * int(text.size());
 }
 
-QString JoinPhrases(const QStringList &Phrases)
+QString joinPhrases(const QStringList &phrases)
 {
     static const QString StopMarks = QStringLiteral(".?!…");
     QStringList closed;
-    for (const QString &phrase : Phrases) {
+    for (const QString &phrase : phrases) {
         const QString text = phrase.trimmed();
         if (text.isEmpty())
             continue;
@@ -100,9 +100,9 @@ QString JoinPhrases(const QStringList &Phrases)
     return closed.join(u' ');
 }
 
-void SpeechWorker::Open()
+void SpeechWorker::open()
 {
-    const QStringList engines = EnginesToTry();
+    const QStringList engines = enginesToTry();
     QString unavailable = engines.isEmpty() ? SpeechNoEngine : SpeechNoRussianVoice;
     for (const QString &name : engines) {
         auto *engine = new QTextToSpeech(name, this);
@@ -112,7 +112,7 @@ void SpeechWorker::Open()
             continue;
         }
         const QList<QLocale> locales = engine->availableLocales();
-        const auto russian = std::find_if(locales.begin(), locales.end(), IsRussian);
+        const auto russian = std::find_if(locales.begin(), locales.end(), isRussian);
         if (russian == locales.end()) {
             delete engine;
             continue;
@@ -120,129 +120,129 @@ void SpeechWorker::Open()
         engine->setLocale(*russian);
         QList<QVoice> voices;
         for (const QVoice &voice : engine->availableVoices())
-            if (IsRussian(voice.locale()))
+            if (isRussian(voice.locale()))
                 voices.append(voice);
         QStringList names;
         for (const QVoice &voice : std::as_const(voices))
             names.append(voice.name());
-        const int preferred = PreferredVoice(names);
+        const int preferred = preferredVoice(names);
         if (preferred >= 0)
             engine->setVoice(voices[preferred]);
-        else if (!IsRussian(engine->voice().locale()) && !voices.isEmpty())
+        else if (!isRussian(engine->voice().locale()) && !voices.isEmpty())
             engine->setVoice(voices.front());
-        FEngine = engine;
-        connect(FEngine, &QTextToSpeech::stateChanged, this, &SpeechWorker::EngineStateChanged);
-        FSilence = new QTimer(this);
-        FSilence->setSingleShot(true);
-        connect(FSilence, &QTimer::timeout, this, &SpeechWorker::SilenceTooLong);
-        Q_EMIT Opened(QString(), FEngine->voice().name());
+        m_engine = engine;
+        connect(m_engine, &QTextToSpeech::stateChanged, this, &SpeechWorker::engineStateChanged);
+        m_silenceTimer = new QTimer(this);
+        m_silenceTimer->setSingleShot(true);
+        connect(m_silenceTimer, &QTimer::timeout, this, &SpeechWorker::silenceTooLong);
+        Q_EMIT opened(QString(), m_engine->voice().name());
         return;
     }
-    Q_EMIT Opened(unavailable, QString());
+    Q_EMIT opened(unavailable, QString());
 }
 
-void SpeechWorker::Say(const QString &Text)
+void SpeechWorker::say(const QString &text)
 {
-    if (!FEngine || Text.isEmpty())
+    if (!m_engine || text.isEmpty())
         return;
-    FSpeaking = false; // an end still to come belongs to the text this one replaces
-    FEngine->say(Text);
-    if (FEngine->state() != QTextToSpeech::Error)
-        FSilence->start(SilenceLimitMs(Text));
+    m_speaking = false; // an end still to come belongs to the text this one replaces
+    m_engine->say(text);
+    if (m_engine->state() != QTextToSpeech::Error)
+        m_silenceTimer->start(silenceLimitMs(text));
 }
 
-void SpeechWorker::Stop()
+void SpeechWorker::stop()
 {
-    FSpeaking = false;
-    if (FEngine) {
-        FSilence->stop();
-        FEngine->stop();
+    m_speaking = false;
+    if (m_engine) {
+        m_silenceTimer->stop();
+        m_engine->stop();
     }
 }
 
-void SpeechWorker::EngineStateChanged(QTextToSpeech::State State)
+void SpeechWorker::engineStateChanged(QTextToSpeech::State state)
 {
-    if (State == QTextToSpeech::Error) {
-        FSpeaking = false;
-        FSilence->stop();
-        const bool playback = FEngine->errorReason() == QTextToSpeech::ErrorReason::Playback;
-        Q_EMIT Failed(playback ? SpeechNoSound : SpeechEngineFailed);
-    } else if (State == QTextToSpeech::Speaking) {
-        FSpeaking = true;
-    } else if (FSpeaking) {
-        FSpeaking = false;
-        if (State == QTextToSpeech::Ready) {
-            FSilence->stop();
-            Q_EMIT Spoken();
+    if (state == QTextToSpeech::Error) {
+        m_speaking = false;
+        m_silenceTimer->stop();
+        const bool playback = m_engine->errorReason() == QTextToSpeech::ErrorReason::Playback;
+        Q_EMIT failed(playback ? SpeechNoSound : SpeechEngineFailed);
+    } else if (state == QTextToSpeech::Speaking) {
+        m_speaking = true;
+    } else if (m_speaking) {
+        m_speaking = false;
+        if (state == QTextToSpeech::Ready) {
+            m_silenceTimer->stop();
+            Q_EMIT spoken();
         }
     }
 }
 
 // speech-dispatcher that cannot open its sound output says nothing to its
 // client: the text begins and never ends.
-void SpeechWorker::SilenceTooLong()
+void SpeechWorker::silenceTooLong()
 {
-    FSpeaking = false;
-    FEngine->stop();
-    Q_EMIT Failed(SpeechNoSound);
+    m_speaking = false;
+    m_engine->stop();
+    Q_EMIT failed(SpeechNoSound);
 }
 
-SystemSpeaker::SystemSpeaker(QObject *Parent)
-    : Speaker(Parent)
+SystemSpeaker::SystemSpeaker(QObject *parent)
+    : Speaker(parent)
 {
-    FThread.setObjectName(QStringLiteral("Speech"));
+    m_thread.setObjectName(QStringLiteral("Speech"));
 }
 
 SystemSpeaker::~SystemSpeaker()
 {
-    if (FThread.isRunning()) {
-        FThread.quit();
-        FThread.wait();
+    if (m_thread.isRunning()) {
+        m_thread.quit();
+        m_thread.wait();
     }
 }
 
-void SystemSpeaker::Prepare()
+void SystemSpeaker::prepare()
 {
-    if (FWorker)
+    if (m_worker)
         return;
-    FSearching = true;
+    m_searching = true;
     // Set before the thread starts: the engine starts its server from there.
-    const QByteArray serverLocale = SpeechServerLocale();
+    const QByteArray serverLocale = speechServerLocale();
     if (!serverLocale.isEmpty())
         qputenv("LC_ALL", serverLocale);
-    FWorker = new SpeechWorker;
-    FWorker->moveToThread(&FThread);
-    connect(&FThread, &QThread::finished, FWorker, &QObject::deleteLater);
-    connect(FWorker, &SpeechWorker::Opened, this, [this](const QString &Unavailable, const QString &VoiceName) {
-        FSearching = false;
-        FUnavailable = Unavailable;
-        FVoiceName = VoiceName;
-        Q_EMIT AvailabilityChanged();
+    m_worker = new SpeechWorker;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &SpeechWorker::opened, this, [this](const QString &unavailable, const QString &voiceName) {
+        m_searching = false;
+        m_unavailable = unavailable;
+        m_voiceName = voiceName;
+        Q_EMIT availabilityChanged();
     });
-    connect(FWorker, &SpeechWorker::Spoken, this, &SystemSpeaker::Spoken);
-    connect(FWorker, &SpeechWorker::Failed, this, [this](const QString &Unavailable) {
-        if (!FUnavailable.isEmpty())
+    connect(m_worker, &SpeechWorker::spoken, this, &SystemSpeaker::spoken);
+    connect(m_worker, &SpeechWorker::failed, this, [this](const QString &unavailable) {
+        if (!m_unavailable.isEmpty())
             return;
-        FUnavailable = Unavailable;
-        Q_EMIT AvailabilityChanged();
+        m_unavailable = unavailable;
+        Q_EMIT availabilityChanged();
     });
-    FThread.start();
-    QMetaObject::invokeMethod(FWorker, &SpeechWorker::Open, Qt::QueuedConnection);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_worker, &SpeechWorker::open, Qt::QueuedConnection);
 }
 
-void SystemSpeaker::Say(const QStringList &Phrases)
+void SystemSpeaker::say(const QStringList &phrases)
 {
-    if (!FWorker || !FUnavailable.isEmpty())
+    if (!m_worker || !m_unavailable.isEmpty())
         return;
-    const QString text = JoinPhrases(Phrases);
-    QMetaObject::invokeMethod(FWorker, [worker = FWorker, text] { worker->Say(text); }, Qt::QueuedConnection);
+    const QString text = joinPhrases(phrases);
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, text] { worker->say(text); }, Qt::QueuedConnection);
 }
 
-void SystemSpeaker::Stop()
+void SystemSpeaker::stop()
 {
-    if (!FWorker || !FUnavailable.isEmpty())
+    if (!m_worker || !m_unavailable.isEmpty())
         return;
-    QMetaObject::invokeMethod(FWorker, &SpeechWorker::Stop, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_worker, &SpeechWorker::stop, Qt::QueuedConnection);
 }
 
 #include "SystemSpeaker.moc"

@@ -3,42 +3,42 @@
 #include <QScreen>
 #include <algorithm>
 
-void SetFaceColor(QWidget *Widget, const QColor &Color)
+void setFaceColor(QWidget *widget, const QColor &color)
 {
-    QPalette palette = Widget->palette();
-    palette.setColor(QPalette::Window, Color);
-    Widget->setPalette(palette);
-    Widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
-void SetBoxColor(QWidget *Widget, const QColor &Color)
+void setBoxColor(QWidget *widget, const QColor &color)
 {
-    QPalette palette = Widget->palette();
-    palette.setColor(QPalette::Base, Color);
-    palette.setColor(QPalette::Button, Color); // a drop-down list draws its face in Button
-    Widget->setPalette(palette);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color); // a drop-down list draws its face in Button
+    widget->setPalette(palette);
 }
 
-QPoint CentredWindowPos(const QRect &OwnerFrame, const QRect &OwnerClient, QSize Size, const QRect &Screen)
+QPoint centredWindowPos(const QRect &ownerFrame, const QRect &ownerClient, QSize size, const QRect &screen)
 {
-    const QSize frameExtra = OwnerFrame.size() - OwnerClient.size();
-    const QSize frame = Size + frameExtra;
-    QPoint pos(OwnerFrame.left() + (OwnerFrame.width() - frame.width()) / 2,
-               OwnerFrame.top() + (OwnerFrame.height() - frame.height()) / 2);
-    if (!Screen.isEmpty()) {
+    const QSize frameExtra = ownerFrame.size() - ownerClient.size();
+    const QSize frame = size + frameExtra;
+    QPoint pos(ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2,
+               ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2);
+    if (!screen.isEmpty()) {
         // Off the right or bottom edge it moves back; off the left or top, it moves on,
         // so that the title bar stays within reach.
-        pos.setX(std::max(std::min(pos.x(), Screen.right() + 1 - frame.width()), Screen.left()));
-        pos.setY(std::max(std::min(pos.y(), Screen.bottom() + 1 - frame.height()), Screen.top()));
+        pos.setX(std::max(std::min(pos.x(), screen.right() + 1 - frame.width()), screen.left()));
+        pos.setY(std::max(std::min(pos.y(), screen.bottom() + 1 - frame.height()), screen.top()));
     }
     return pos;
 }
 
-void CentreOnOwner(QWidget *Window)
+void centreOnOwner(QWidget *window)
 {
-    const QWidget *owner = Window->parentWidget() ? Window->parentWidget()->window() : nullptr;
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (!owner)
         return; // Qt centres a window without an owner on the screen
     const QRect screen = owner->screen() ? owner->screen()->availableGeometry() : QRect();
-    Window->move(CentredWindowPos(owner->frameGeometry(), owner->geometry(), Window->size(), screen));
+    window->move(centredWindowPos(owner->frameGeometry(), owner->geometry(), window->size(), screen));
 }

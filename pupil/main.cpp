@@ -4,5 +4,5 @@
 int main(int argc, char **argv)
 {
     PupilApplication app(argc, argv);
-    return RunPupil(app);
+    return runPupil(app);
 }

@@ -128,13 +128,13 @@ void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo
 void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
 {
     ClassroomSettings reading;
-    reading.ReadAloud = true;
-    if (!SaveClassroom(reading)) {
+    reading.readAloud = true;
+    if (!saveClassroom(reading)) {
         State.SkipWithError("the classroom settings could not be written");
         return;
     }
     StartToPaint(State, "velmo_startup_probe");
-    QFile::remove(ClassroomFilePath());
+    QFile::remove(classroomFilePath());
 }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
@@ -197,17 +197,17 @@ void BM_HoverRepaint(benchmark::State &State)
 {
     SeedPicturedList();
     PupilWindow form(Store());
-    form.Options().HideAnswers = 0;
+    form.settings().hideAnswers = 0;
     form.show();
     form.resize(int(State.range(0)), int(State.range(1)));
     QCoreApplication::processEvents();
     form.newTaskClicked();
     QList<QPoint> cardCentres;
-    for (int i = 0; i < form.Task().Answers().size(); ++i) {
+    for (int i = 0; i < form.task().answers().size(); ++i) {
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect card;
-        GetAnswerRect(canvas, form.Task().Query(), i, card);
+        GetAnswerRect(canvas, form.task().question(), i, card);
         cardCentres.append(card.center());
     }
     int next = 0;
@@ -216,7 +216,7 @@ void BM_HoverRepaint(benchmark::State &State)
         form.playAreaMoved(at.x(), at.y());
         form.playArea->repaint();
     }
-    State.counters["scale"] = form.playArea->Scale();
+    State.counters["scale"] = form.playArea->scale();
     form.newTaskClicked();
     form.close();
 }
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
     // The in-process benchmark needs the units started, as the program has them.
     Store().StartStore();
     LoadSceneBitmaps();
-    InitOptFolder();
+    initSettingsFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FreeSceneBitmaps();

@@ -59,14 +59,14 @@ inline QRect CardRectOf(const PupilWindow &Form, int Position)
     QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
     QPainter canvas(&scratch);
     QRect r;
-    GetAnswerRect(canvas, Form.Task().Query(), Position, r);
+    GetAnswerRect(canvas, Form.task().question(), Position, r);
     return r;
 }
 
 // The widget point of the play area shown over the centre of scene pixel P.
 inline QPoint WidgetPointOf(const PlayArea &Area, const QPoint &P)
 {
-    const QPointF centre = Area.Origin() + (QPointF(P) + QPointF(0.5, 0.5)) * Area.Scale();
+    const QPointF centre = Area.origin() + (QPointF(P) + QPointF(0.5, 0.5)) * Area.scale();
     return QPoint(qFloor(centre.x()), qFloor(centre.y()));
 }
 

@@ -26,9 +26,9 @@ QByteArray ReadFile(const QString &Path)
 ClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
 {
     ClassroomSettings settings;
-    settings.ContinueAfterWrong = Continue;
-    settings.PupilName = Name;
-    settings.ReadAloud = ReadAloud;
+    settings.continueAfterWrong = Continue;
+    settings.pupilName = Name;
+    settings.readAloud = ReadAloud;
     return settings;
 }
 
@@ -42,33 +42,33 @@ class TestClassroom : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        InitOptFolder();
-        QVERIFY(!OptFolder.isEmpty());
-        QVERIFY(ClassroomFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
+        initSettingsFolder();
+        QVERIFY(!settingsFolder.isEmpty());
+        QVERIFY(classroomFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
     }
     void init()
     {
-        QFile::remove(ClassroomFilePath());
+        QFile::remove(classroomFilePath());
         SafeWriteFaults() = TSafeWriteFaults();
     }
 
     void defaultsGiveTheOriginalBehaviour()
     {
         const ClassroomSettings settings;
-        QVERIFY(!settings.ContinueAfterWrong);
-        QVERIFY(settings.PupilName.isEmpty());
-        QVERIFY(!settings.ReadAloud);
+        QVERIFY(!settings.continueAfterWrong);
+        QVERIFY(settings.pupilName.isEmpty());
+        QVERIFY(!settings.readAloud);
         TMessageRecorder recorder;
         ClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
-        LoadClassroom(loaded); // no file: the defaults, and no file is made
+        loadClassroom(loaded); // no file: the defaults, and no file is made
         QCOMPARE(loaded, ClassroomSettings());
-        QVERIFY(!QFile::exists(ClassroomFilePath()));
+        QVERIFY(!QFile::exists(classroomFilePath()));
         QVERIFY(recorder.Texts().isEmpty());
     }
 
     void fileText()
     {
-        const QByteArray text = ClassroomToBytes(Settings(true, QStringLiteral("Маша Петрова"), false));
+        const QByteArray text = classroomToBytes(Settings(true, QStringLiteral("Маша Петрова"), false));
         QCOMPARE(text, QStringLiteral("[Classroom]\r\nContinueAfterWrong=1\r\nPupilName=Маша Петрова\r\n"
                                       "ReadAloud=0\r\n")
                            .toUtf8());
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<ClassroomSettings>("expected");
         const ClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
-        QTest::addRow("saved text") << ClassroomToBytes(all) << all;
+        QTest::addRow("saved text") << classroomToBytes(all) << all;
         QTest::addRow("LF line ends and a byte-order mark")
             << QByteArray("\xEF\xBB\xBF[Classroom]\nReadAloud=1\nContinueAfterWrong=1\nPupilName=Ваня\n") << all;
         QTest::addRow("empty file") << QByteArray() << ClassroomSettings();
@@ -96,10 +96,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stored);
         QFETCH(ClassroomSettings, expected);
-        WriteFile(ClassroomFilePath(), stored);
+        WriteFile(classroomFilePath(), stored);
         TMessageRecorder recorder;
         ClassroomSettings loaded;
-        LoadClassroom(loaded);
+        loadClassroom(loaded);
         QCOMPARE(loaded, expected);
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -107,10 +107,10 @@ private Q_SLOTS:
     // A file too large to be ours is refused before it is read, with one warning.
     void oversizedFileGivesDefaults()
     {
-        WriteFile(ClassroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
+        WriteFile(classroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
         TMessageRecorder recorder;
         ClassroomSettings loaded;
-        LoadClassroom(loaded);
+        loadClassroom(loaded);
         QCOMPARE(loaded, ClassroomSettings());
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY(recorder.Texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
@@ -120,22 +120,22 @@ private Q_SLOTS:
     {
         const ClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
         TMessageRecorder recorder;
-        QVERIFY(SaveClassroom(saved));
+        QVERIFY(saveClassroom(saved));
         ClassroomSettings loaded;
-        LoadClassroom(loaded);
+        loadClassroom(loaded);
         QCOMPARE(loaded, saved);
         QVERIFY(recorder.Texts().isEmpty());
     }
 
     void failedSaveKeepsOldFile()
     {
-        const QByteArray old = ClassroomToBytes(Settings(false, QStringLiteral("Оля"), false));
-        WriteFile(ClassroomFilePath(), old);
+        const QByteArray old = classroomToBytes(Settings(false, QStringLiteral("Оля"), false));
+        WriteFile(classroomFilePath(), old);
         SafeWriteFaults().FailRename = true;
         TMessageRecorder recorder;
-        QVERIFY(!SaveClassroom(Settings(true, QStringLiteral("Коля"), true)));
+        QVERIFY(!saveClassroom(Settings(true, QStringLiteral("Коля"), true)));
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
-        QCOMPARE(ReadFile(ClassroomFilePath()), old);
+        QCOMPARE(ReadFile(classroomFilePath()), old);
     }
 };
 

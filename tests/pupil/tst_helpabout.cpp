@@ -89,7 +89,7 @@ class TestHelpAbout : public QObject
 private Q_SLOTS:
     void helpText()
     {
-        const QStringList lines = PupilHelpDialog::HelpLines();
+        const QStringList lines = PupilHelpDialog::helpLines();
         QCOMPARE(lines[0], QStringLiteral("Программа \"Вельмо\""));
         // The original text stays word for word: its title and first paragraph begin
         // the help, and its key list follows the paragraphs about the newer settings.
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void newPartsNameFeatures()
     {
         QFETCH(QString, phrase);
-        const QString added = NewLines(PupilHelpDialog::HelpLines()).join(u'\n');
+        const QString added = NewLines(PupilHelpDialog::helpLines()).join(u'\n');
         QVERIFY2(added.contains(phrase), qPrintable(phrase));
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void settingsQuotedAsShown()
     {
         SettingsDialog options(nullptr);
-        const QString text = PupilHelpDialog::HelpLines().join(u'\n');
+        const QString text = PupilHelpDialog::helpLines().join(u'\n');
         const QStringList captions = {options.afterWrongBox->title(), options.stopTaskRadio->text(),
                                       options.showRightRadio->text(),   options.pupilNameBox->title(),
                                       options.readAloudCheck->text(),  options.repeatWrongCheck->text(),
@@ -162,7 +162,7 @@ private Q_SLOTS:
         int widest = 0;
         for (const QString &line : OriginalHelp)
             widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
-        for (const QString &line : NewLines(PupilHelpDialog::HelpLines()))
+        for (const QString &line : NewLines(PupilHelpDialog::helpLines()))
             QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= widest, qPrintable(line));
         QCOMPARE(form.helpText->horizontalScrollBar()->maximum(), 0);
         QVERIFY(form.helpText->document()->idealWidth() <= form.helpText->viewport()->width());

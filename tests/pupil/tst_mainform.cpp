@@ -52,15 +52,15 @@ class TestMainForm : public QObject
     void MakeForm()
     {
         Form = std::make_unique<PupilWindow>(Store);
-        Form->SetRandomSource([this](int Range) {
+        Form->setRandomSource([this](int Range) {
             if (Draws.empty())
                 return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
             const int draw = Draws.front();
             Draws.pop_front();
             return draw;
         });
-        Form->SetClock([this] { return Now; });
-        if (!Form->Terminated()) {
+        Form->setClock([this] { return Now; });
+        if (!Form->startRefused()) {
             Form->show();
             QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         }
@@ -71,8 +71,8 @@ class TestMainForm : public QObject
     {
         SeedLists(Store.DataFolder(), Sizes, AnswerCount);
         MakeForm();
-        Form->Options().QCount = QCount;
-        Form->Options().HideAnswers = 0;
+        Form->settings().questionCount = QCount;
+        Form->settings().hideAnswers = 0;
     }
 
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
@@ -82,7 +82,7 @@ class TestMainForm : public QObject
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->Task().Query(), r);
+        GetShowAnswersRect(canvas, Form->task().question(), r);
         return r;
     }
 
@@ -90,8 +90,8 @@ class TestMainForm : public QObject
     void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->playArea, Button, {}, P); }
     void Click(QPoint P) { Press(P); Release(P); }
 
-    int WrongPos() const { return (Form->Task().RightPos() + 1) % int(Form->Task().Answers().size()); }
-    void Answer(bool Right) { Click(CardRect(Right ? Form->Task().RightPos() : WrongPos()).center()); }
+    int WrongPos() const { return (Form->task().rightPos() + 1) % int(Form->task().answers().size()); }
+    void Answer(bool Right) { Click(CardRect(Right ? Form->task().rightPos() : WrongPos()).center()); }
 
     // Runs the 17 ticks of a feedback without waiting for them.
     void FinishFeedback()
@@ -106,12 +106,12 @@ class TestMainForm : public QObject
     }
 
     void NewGame() { Form->newTaskButton->click(); }
-    int CurrentQuestion() const { return Form->Options().Asked[AskedCount - 1].QuestionIndex; }
+    int CurrentQuestion() const { return Form->settings().asked[AskedCount - 1].questionIndex; }
 
     // The play area shows a result picture: the background and the picture's centre.
     void VerifyPicture(const QImage &Picture)
     {
-        const QImage &canvas = Form->playArea->Canvas();
+        const QImage &canvas = Form->playArea->canvas();
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         const QImage expected = canvas.copy((SceneWidth - Picture.width()) / 2, (SceneHeight - Picture.height()) / 2,
                                             Picture.width(), Picture.height());
@@ -120,7 +120,7 @@ class TestMainForm : public QObject
 
     void VerifyIdle()
     {
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Новое задание"));
         QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Новое задание (F2)"));
         QVERIFY(Form->settingsButton->isEnabled());
@@ -148,13 +148,13 @@ private Q_SLOTS:
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
         QVERIFY(!Store.DataFolder().isEmpty());
     }
     void init()
     {
-        QFile::remove(OptFilePath());
-        QFile::remove(ClassroomFilePath());
+        QFile::remove(settingsFilePath());
+        QFile::remove(classroomFilePath());
         Draws.clear();
     }
     void cleanup()
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, registry);
         TMessageRecorder recorder;
         Open(sizes);
-        QVERIFY(!Form->Terminated());
+        QVERIFY(!Form->startRefused());
         QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
         QCOMPARE(Form->size(), QSize(778, 531));
         // The menu strip fills the inside of its bevelled panel; the play area fills its panel.
@@ -219,14 +219,14 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(Store.DataFolder() + QLatin1String(FileListName)), registry);
         VerifyIdle();
         QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
-        VerifyPicture(Form->Picture(pkLogo));
+        VerifyPicture(Form->pictureOf(LogoPicture));
         QVERIFY(recorder.Texts().isEmpty());
         // The defaults were written at once.
-        QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
+        QCOMPARE(FileBytes(settingsFilePath()).size(), SettingsRecordSize);
 
         // F2 starts a task only when a list exists.
         QTest::keyClick(Form.get(), Qt::Key_F2);
-        QCOMPARE(Form->Task().Playing(), !names.isEmpty());
+        QCOMPARE(Form->task().playing(), !names.isEmpty());
     }
 
     // ---------------------------------------------------------------- tasks
@@ -239,12 +239,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("counters");
 
-        QTest::addRow("two of two won") << 2 << 5 << "RR" << int(pkWin) << QStringList{"1 из 2", "2 из 2"};
-        QTest::addRow("one question won") << 4 << 1 << "R" << int(pkWin) << QStringList{"1 из 1"};
-        QTest::addRow("lost at once") << 4 << 3 << "W" << int(pkLoss) << QStringList{"1 из 3"};
-        QTest::addRow("lost at the last") << 4 << 3 << "RRW" << int(pkLoss)
+        QTest::addRow("two of two won") << 2 << 5 << "RR" << int(WinPicture) << QStringList{"1 из 2", "2 из 2"};
+        QTest::addRow("one question won") << 4 << 1 << "R" << int(WinPicture) << QStringList{"1 из 1"};
+        QTest::addRow("lost at once") << 4 << 3 << "W" << int(LossPicture) << QStringList{"1 из 3"};
+        QTest::addRow("lost at the last") << 4 << 3 << "RRW" << int(LossPicture)
                                           << QStringList{"1 из 3", "2 из 3", "3 из 3"};
-        QTest::addRow("one answer only") << 2 << 2 << "RR" << int(pkWin) << QStringList{"1 из 2", "2 из 2"};
+        QTest::addRow("one answer only") << 2 << 2 << "RR" << int(WinPicture) << QStringList{"1 из 2", "2 из 2"};
     }
     void task()
     {
@@ -257,7 +257,7 @@ private Q_SLOTS:
         Open({listSize}, quint8(qcount), oneAnswer ? 1 : 3);
 
         NewGame();
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
         QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Отмена задания"));
         QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
         QVERIFY(!Form->settingsButton->isEnabled());
@@ -268,19 +268,19 @@ private Q_SLOTS:
         QList<int> asked;
         for (int i = 0; i < answers.size(); ++i) {
             QCOMPARE(Form->counterLabel->text(), counters[i]);
-            QCOMPARE(Form->Task().Query().Text, QuestionText(0, CurrentQuestion()));
+            QCOMPARE(Form->task().question().Text, QuestionText(0, CurrentQuestion()));
             QVERIFY(!asked.contains(CurrentQuestion())); // no question twice within a task
             asked.append(CurrentQuestion());
             if (oneAnswer) {
-                QCOMPARE(Form->Task().Answers().size(), 1);
-                QCOMPARE(Form->Task().RightPos(), quint8(0));
+                QCOMPARE(Form->task().answers().size(), 1);
+                QCOMPARE(Form->task().rightPos(), quint8(0));
             }
             Answer(answers[i] == u'R');
-            QCOMPARE(Form->Task().LastRight(), answers[i] == u'R');
+            QCOMPARE(Form->task().lastRight(), answers[i] == u'R');
             FinishFeedback();
         }
         VerifyIdle();
-        VerifyPicture(result == pkWin ? Form->Picture(pkWin) : Form->Picture(pkLoss));
+        VerifyPicture(result == WinPicture ? Form->pictureOf(WinPicture) : Form->pictureOf(LossPicture));
     }
 
     void feedbackFrameColours_data()
@@ -299,11 +299,11 @@ private Q_SLOTS:
         Open({3});
         NewGame();
         Answer(right);
-        QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
-        const QImage &canvas = Form->playArea->Canvas();
+        QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
+        const QImage &canvas = Form->playArea->canvas();
         for (int frame = AnimFrames; frame > 0; --frame) {
             Form->feedbackTicked();
-            QCOMPARE(Form->FeedbackFramesLeft(), frame - 1);
+            QCOMPARE(Form->feedbackFramesLeft(), frame - 1);
             const QColor expected = frame % 2 ? bright : pale;
             // Half of the 12-pixel pen lies inside the play area, along every edge.
             QCOMPARE(QColor(canvas.pixel(SceneWidth / 2, 0)), expected);
@@ -317,13 +317,13 @@ private Q_SLOTS:
     void realTimersRunTheFeedback()
     {
         Open({3}, 2);
-        Form->SetTimerIntervals(1, 1);
+        Form->setTimerIntervals(1, 1);
         NewGame();
         Answer(true);
         QTRY_COMPARE(Form->counterLabel->text(), QStringLiteral("2 из 2"));
         Answer(true);
-        QTRY_VERIFY(!Form->Task().Playing());
-        VerifyPicture(Form->Picture(pkWin));
+        QTRY_VERIFY(!Form->task().playing());
+        VerifyPicture(Form->pictureOf(WinPicture));
     }
 
     void pressAndRelease_data()
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         Open({3});
         NewGame();
-        const QPoint right = CardRect(Form->Task().RightPos()).center();
+        const QPoint right = CardRect(Form->task().rightPos()).center();
         const QPoint other = CardRect(WrongPos()).center();
         const QPoint outside(5, 5);
         if (gesture == "same") {
@@ -364,24 +364,24 @@ private Q_SLOTS:
             Release(right, Qt::RightButton);
         }
         QCOMPARE(Form->feedbackTimer->isActive(), answered);
-        QCOMPARE(Form->Task().Pressed(), PressedNothing);
+        QCOMPARE(Form->task().pressed(), PressedNothing);
         if (!answered) {
             // The next press starts afresh.
             Click(right);
             QVERIFY(Form->feedbackTimer->isActive());
         }
-        QVERIFY(Form->Task().LastRight());
+        QVERIFY(Form->task().lastRight());
     }
 
     void rightButtonKeepsPress()
     {
         Open({3});
         NewGame();
-        const QPoint right = CardRect(Form->Task().RightPos()).center();
+        const QPoint right = CardRect(Form->task().rightPos()).center();
         Press(right);
         Press(CardRect(WrongPos()).center(), Qt::RightButton);
         Release(CardRect(WrongPos()).center(), Qt::RightButton);
-        QCOMPARE(Form->Task().Pressed(), Form->Task().RightPos());
+        QCOMPARE(Form->task().pressed(), Form->task().rightPos());
         Release(right);
         QVERIFY(Form->feedbackTimer->isActive());
     }
@@ -391,17 +391,17 @@ private Q_SLOTS:
         Open({3});
         NewGame();
         Answer(false);
-        const QImage before = Form->playArea->Canvas().copy();
-        const int frames = Form->FeedbackFramesLeft();
-        Click(CardRect(Form->Task().RightPos()).center());
+        const QImage before = Form->playArea->canvas().copy();
+        const int frames = Form->feedbackFramesLeft();
+        Click(CardRect(Form->task().rightPos()).center());
         QTest::mouseMove(Form->playArea, CardRect(0).center());
         QTest::mouseMove(Form->playArea, QPoint(3, 3));
-        QCOMPARE(Form->playArea->Canvas(), before);
-        QCOMPARE(Form->FeedbackFramesLeft(), frames);
-        QVERIFY(!Form->Task().LastRight());
-        QCOMPARE(Form->Task().Pressed(), PressedNothing);
+        QCOMPARE(Form->playArea->canvas(), before);
+        QCOMPARE(Form->feedbackFramesLeft(), frames);
+        QVERIFY(!Form->task().lastRight());
+        QCOMPARE(Form->task().pressed(), PressedNothing);
         FinishFeedback();
-        VerifyPicture(Form->Picture(pkLoss));
+        VerifyPicture(Form->pictureOf(LossPicture));
     }
 
     void hoverHighlightsCard()
@@ -411,45 +411,45 @@ private Q_SLOTS:
         const QRect card = CardRect(0);
         const QPoint inside = card.topLeft() + QPoint(3, 3);
         QTest::mouseMove(Form->playArea, inside);
-        QCOMPARE(QColor(Form->playArea->Canvas().pixel(inside)), QColor(Qt::white));
+        QCOMPARE(QColor(Form->playArea->canvas().pixel(inside)), QColor(Qt::white));
         QTest::mouseMove(Form->playArea, QPoint(3, 3));
-        QVERIFY(QColor(Form->playArea->Canvas().pixel(inside)) != QColor(Qt::white));
+        QVERIFY(QColor(Form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
         // Leaving the window from a lit card drops the light as moving off it does.
         QTest::mouseMove(Form->playArea, inside);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(Form->playArea, &leave);
-        QVERIFY(QColor(Form->playArea->Canvas().pixel(inside)) != QColor(Qt::white));
+        QVERIFY(QColor(Form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
     }
 
     void showAnswersButton()
     {
         Open({3});
-        Form->Options().HideAnswers = 1;
+        Form->settings().hideAnswers = 1;
         NewGame();
-        QVERIFY(!Form->Task().AnswersShown());
+        QVERIFY(!Form->task().answersShown());
         const QRect button = ShowAnswersRect();
         QVERIFY(!button.isEmpty());
         // A click beside the button does nothing while the answers are hidden.
         Click(QPoint(3, 3));
-        QVERIFY(!Form->Task().AnswersShown());
+        QVERIFY(!Form->task().answersShown());
         // Press on the button and release outside it: still hidden.
         Press(button.center());
-        QCOMPARE(Form->Task().Pressed(), PressedShowAnswers);
+        QCOMPARE(Form->task().pressed(), PressedShowAnswers);
         Release(QPoint(3, 3));
-        QVERIFY(!Form->Task().AnswersShown());
+        QVERIFY(!Form->task().answersShown());
         // Press and release on it: the cards appear.
         Click(button.center());
-        QVERIFY(Form->Task().AnswersShown());
+        QVERIFY(Form->task().answersShown());
         Answer(true);
         QVERIFY(Form->feedbackTimer->isActive());
         FinishFeedback();
-        QVERIFY(!Form->Task().AnswersShown()); // the next question starts hidden again
+        QVERIFY(!Form->task().answersShown()); // the next question starts hidden again
     }
 
     void pointerRestingOnShowAnswersButton()
     {
         Open({3});
-        Form->Options().HideAnswers = 1;
+        Form->settings().hideAnswers = 1;
         NewGame();
         const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
         NewGame(); // cancel; the next question is shown under a resting pointer
@@ -457,7 +457,7 @@ private Q_SLOTS:
         if (Form->playArea->mapFromGlobal(QCursor::pos()) != inside)
             QSKIP("this platform cannot place the pointer");
         NewGame();
-        QCOMPARE(QColor(Form->playArea->Canvas().pixel(inside)), QColor(Qt::white));
+        QCOMPARE(QColor(Form->playArea->canvas().pixel(inside)), QColor(Qt::white));
         QCursor::setPos(Form->playArea->mapToGlobal(QPoint(3, 3)));
     }
 
@@ -487,9 +487,9 @@ private Q_SLOTS:
         else
             NewGame();
         VerifyIdle();
-        VerifyPicture(Form->Picture(pkLogo));
+        VerifyPicture(Form->pictureOf(LogoPicture));
         QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
-        QVERIFY(Form->Task().LastRight());
+        QVERIFY(Form->task().lastRight());
         // No repeat is pending: the next task draws at random.
         Draws = {4};
         NewGame();
@@ -507,7 +507,7 @@ private Q_SLOTS:
         // Wrong four times in a row: chosen once and repeated three times.
         for (int showing = 0; showing < 4; ++showing) {
             QCOMPARE(CurrentQuestion(), 1);
-            QCOMPARE(Form->Task().RepeatCount(), showing);
+            QCOMPARE(Form->task().repeatCount(), showing);
             Answer(false);
             FinishFeedback();
             if (showing == 3)
@@ -518,7 +518,7 @@ private Q_SLOTS:
             NewGame();
         }
         QCOMPARE(CurrentQuestion(), 3); // the fourth following task draws again
-        QCOMPARE(Form->Task().RepeatCount(), 0);
+        QCOMPARE(Form->task().repeatCount(), 0);
 
         // A task in another list meanwhile loses the pending repeat.
         Answer(false);
@@ -526,7 +526,7 @@ private Q_SLOTS:
         Form->listCombo->setCurrentIndex(1);
         Draws = {0};
         NewGame();
-        QCOMPARE(Form->Options().Asked[AskedCount - 1].ListIndex, 1);
+        QCOMPARE(Form->settings().asked[AskedCount - 1].listIndex, 1);
         Answer(false); // lost too, so a repeat is pending, but for the other list
         FinishFeedback();
         Form->listCombo->setCurrentIndex(0);
@@ -538,7 +538,7 @@ private Q_SLOTS:
     void noRepeatWhenSwitchedOff()
     {
         Open({6});
-        Form->Options().RepeatWrong = 0;
+        Form->settings().repeatWrong = 0;
         Draws = {1};
         NewGame();
         Answer(false);
@@ -563,17 +563,17 @@ private Q_SLOTS:
         QFETCH(int, left);
         AskedQuestions asked{};
         for (int k = 0; k < AskedCount; ++k)
-            AddAsked(k % 3, k, asked);
-        QCOMPARE(CountAsked(asked, 0), 7);
-        QCOMPARE(CountAsked(asked, 2), 6);
-        QCOMPARE(CountAsked(asked, 5), 0);
-        ForgetOldest(asked, keep);
+            addAsked(k % 3, k, asked);
+        QCOMPARE(countAsked(asked, 0), 7);
+        QCOMPARE(countAsked(asked, 2), 6);
+        QCOMPARE(countAsked(asked, 5), 0);
+        forgetOldest(asked, keep);
         for (int k = 0; k < AskedCount; ++k) {
             const bool kept = k >= AskedCount - left;
-            QCOMPARE(asked[k].ListIndex, kept ? k % 3 : -1);
-            QCOMPARE(asked[k].QuestionIndex, kept ? k : -1);
+            QCOMPARE(asked[k].listIndex, kept ? k % 3 : -1);
+            QCOMPARE(asked[k].questionIndex, kept ? k : -1);
         }
-        QCOMPARE(CountAsked(asked, -1), AskedCount - left);
+        QCOMPARE(countAsked(asked, -1), AskedCount - left);
     }
 
     void shortListCycles_data()
@@ -589,7 +589,7 @@ private Q_SLOTS:
         Open({listSize, 2}, 1);
         // Another list's entries fill the memory first.
         for (int k = 0; k < AskedCount; ++k)
-            AddAsked(1, k % 2, Form->Options().Asked);
+            addAsked(1, k % 2, Form->settings().asked);
         QList<int> sequence;
         for (int task = 0; task < 3 * listSize + 2; ++task) {
             NewGame();
@@ -601,8 +601,8 @@ private Q_SLOTS:
             QCOMPARE(sequence[i], sequence[i - listSize]);
         QCOMPARE(QSet<int>(sequence.begin(), sequence.end()).size(), listSize);
         if (listSize == 1) { // the memory was freed before the question was recorded again
-            QCOMPARE(CountAsked(Form->Options().Asked, -1), AskedCount - 1);
-            QCOMPARE(CountAsked(Form->Options().Asked, 0), 1);
+            QCOMPARE(countAsked(Form->settings().asked, -1), AskedCount - 1);
+            QCOMPARE(countAsked(Form->settings().asked, 0), 1);
         }
     }
 
@@ -636,14 +636,14 @@ private Q_SLOTS:
     {
         QFETCH(qint64, ms);
         QFETCH(QString, text);
-        QCOMPARE(FormatElapsed(ms), text);
+        QCOMPARE(formatElapsed(ms), text);
     }
 
     void clockTicks()
     {
         Open({3});
         qint64 now = 1000000;
-        Form->SetClock([&now] { return now; });
+        Form->setClock([&now] { return now; });
         NewGame();
         QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         now += 67500;
@@ -657,7 +657,7 @@ private Q_SLOTS:
         now += 5000;
         Form->clockTicked(); // stopped: the final time stays
         QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
-        Form->SetClock({});
+        Form->setClock({});
     }
 
     // ---------------------------------------------------------------- keys
@@ -691,16 +691,16 @@ private Q_SLOTS:
         QTest::keyClick(Form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         QCOMPARE(seen, opens);
-        QCOMPARE(Form->Task().Playing(), inTask);
+        QCOMPARE(Form->task().playing(), inTask);
     }
 
     void shiftF2DoesNothing()
     {
         Open({3});
         QTest::keyClick(Form.get(), Qt::Key_F2, Qt::ShiftModifier);
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         QTest::keyClick(Form.get(), Qt::Key_F2);
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
     }
 
     // ---------------------------------------------------------------- answer keys
@@ -735,7 +735,7 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(QString, effect);
         Open({5});
-        Form->Options().HideAnswers = hidden ? 1 : 0;
+        Form->settings().hideAnswers = hidden ? 1 : 0;
         NewGame();
         Qt::Key key;
         if (keys == "Return")
@@ -743,30 +743,30 @@ private Q_SLOTS:
         else if (keys == "Enter")
             key = Qt::Key_Enter;
         else if (keys == "right")
-            key = Qt::Key(Qt::Key_1 + Form->Task().RightPos());
+            key = Qt::Key(Qt::Key_1 + Form->task().rightPos());
         else if (keys == "wrong")
             key = Qt::Key(Qt::Key_1 + WrongPos());
         else
             key = Qt::Key(Qt::Key_0 + keys.toInt());
         // The press alone does nothing: keys act on release.
         QTest::keyPress(Form.get(), key, Qt::KeyboardModifiers(modifiers));
-        QVERIFY(!Form->Task().InFeedback());
-        QCOMPARE(Form->Task().AnswersShown(), !hidden);
+        QVERIFY(!Form->task().inFeedback());
+        QCOMPARE(Form->task().answersShown(), !hidden);
         QTest::keyRelease(Form.get(), key, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(Form->Task().InFeedback(), effect == "right" || effect == "wrong");
-        QCOMPARE(Form->Task().AnswersShown(), !hidden || effect == "revealed");
-        if (Form->Task().InFeedback()) {
-            QCOMPARE(Form->Task().LastRight(), effect == "right");
-            QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
+        QCOMPARE(Form->task().inFeedback(), effect == "right" || effect == "wrong");
+        QCOMPARE(Form->task().answersShown(), !hidden || effect == "revealed");
+        if (Form->task().inFeedback()) {
+            QCOMPARE(Form->task().lastRight(), effect == "right");
+            QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
             // During the feedback another number does nothing.
             QTest::keyClick(Form.get(), Qt::Key_1);
-            QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
+            QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
             FinishFeedback();
         }
         if (effect == "revealed") {
             // The cards take a number at once.
-            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->Task().RightPos()));
-            QVERIFY(Form->Task().InFeedback());
+            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->task().rightPos()));
+            QVERIFY(Form->task().inFeedback());
         }
     }
 
@@ -777,8 +777,8 @@ private Q_SLOTS:
         NewGame();
         for (int i = 1; i < 4; ++i)
             QVERIFY(CardRect(i - 1).right() < CardRect(i).left());
-        QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->Task().RightPos()));
-        QVERIFY(Form->Task().LastRight());
+        QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->task().rightPos()));
+        QVERIFY(Form->task().lastRight());
     }
 
     // ---------------------------------------------------------------- learning mode
@@ -799,19 +799,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, goOn);
         Open({5}, 3);
-        Form->Classroom().ContinueAfterWrong = true;
+        Form->classroom().continueAfterWrong = true;
         Now = 0;
         NewGame();
         Answer(false);
         const int wrong = WrongPos();
         FinishFeedback();
-        QVERIFY(Form->Task().ShowingRight());
+        QVERIFY(Form->task().showingRight());
         QVERIFY(Form->rightAnswerTimer->isActive());
         QCOMPARE(Form->rightAnswerTimer->interval(), 5000);
         QVERIFY(Form->rightAnswerTimer->isSingleShot());
         QCOMPARE(Form->counterLabel->text(), QStringLiteral("1 из 3"));
-        const QImage &canvas = Form->playArea->Canvas();
-        const QRect right = CardRect(Form->Task().RightPos());
+        const QImage &canvas = Form->playArea->canvas();
+        const QRect right = CardRect(Form->task().rightPos());
         // The right card's paper is pale green, with a green frame around it.
         QCOMPARE(QColor(canvas.pixel(right.topLeft() + QPoint(3, 3))), QColor(215, 255, 215));
         QCOMPARE(QColor(canvas.pixel(right.center().x(), right.top() - 5)), QColor(0, 160, 0));
@@ -833,11 +833,11 @@ private Q_SLOTS:
             QTest::keyClick(Form.get(), Qt::Key_2);
         else
             Form->rightAnswerTimer->setInterval(1); // restarts it, as if the 5 s were nearly over
-        QTRY_VERIFY(!Form->Task().ShowingRight());
-        QVERIFY(!Form->Task().ShowingRight());
+        QTRY_VERIFY(!Form->task().showingRight());
+        QVERIFY(!Form->task().showingRight());
         QVERIFY(!Form->rightAnswerTimer->isActive());
-        QVERIFY(!Form->Task().InFeedback()); // the key that went on chose no card
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(!Form->task().inFeedback()); // the key that went on chose no card
+        QVERIFY(Form->task().playing());
         QCOMPARE(Form->counterLabel->text(), QStringLiteral("2 из 3"));
 
         Answer(true);
@@ -863,40 +863,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answers");
         QTest::addColumn<int>("picture");
-        QTest::addRow("all right: win") << "RR" << int(pkWin);
-        QTest::addRow("F2 on the right card: cancel") << "W" << int(pkLogo);
+        QTest::addRow("all right: win") << "RR" << int(WinPicture);
+        QTest::addRow("F2 on the right card: cancel") << "W" << int(LogoPicture);
     }
     void learningModeEnds()
     {
         QFETCH(QString, answers);
         QFETCH(int, picture);
         Open({5}, 2);
-        Form->Classroom().ContinueAfterWrong = true;
+        Form->classroom().continueAfterWrong = true;
         NewGame();
         for (const QChar a : answers) {
             Answer(a == u'R');
             FinishFeedback();
         }
-        if (picture == pkLogo) {
-            QVERIFY(Form->Task().ShowingRight());
+        if (picture == LogoPicture) {
+            QVERIFY(Form->task().showingRight());
             QTest::keyClick(Form.get(), Qt::Key_F2);
             QVERIFY(!Form->rightAnswerTimer->isActive());
         }
         VerifyIdle();
-        VerifyPicture(Form->Picture(picture));
+        VerifyPicture(Form->pictureOf(picture));
     }
 
     // The setting stays off by default: a wrong answer ends the task as it always did.
     void learningModeOffByDefault()
     {
         Open({5}, 3);
-        QVERIFY(!Form->Classroom().ContinueAfterWrong);
+        QVERIFY(!Form->classroom().continueAfterWrong);
         NewGame();
         Answer(false);
         FinishFeedback();
         QVERIFY(!Form->rightAnswerTimer->isActive());
         VerifyIdle();
-        VerifyPicture(Form->Picture(pkLoss));
+        VerifyPicture(Form->pictureOf(LossPicture));
     }
 
     // ---------------------------------------------------------------- results journal
@@ -926,29 +926,29 @@ private Q_SLOTS:
         QFETCH(QStringList, verdicts);
         QFile::remove(JournalFilePath());
         Open({6}, 2);
-        Form->Classroom().ContinueAfterWrong = learning;
-        Form->Classroom().PupilName = QStringLiteral("Маша Петрова");
-        Form->SetWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
+        Form->classroom().continueAfterWrong = learning;
+        Form->classroom().pupilName = QStringLiteral("Маша Петрова");
+        Form->setWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
         NewGame();
         const qint64 started = Now;
         const bool leftUnanswered = verdicts.size() > answers.size();
         QStringList texts, chosen;
         for (int i = 0; i < answers.size(); ++i) {
-            texts.append(Form->Task().Query().Text);
+            texts.append(Form->task().question().Text);
             const bool right = answers[i] == u'R';
-            chosen.append(Form->Task().Answers()[right ? Form->Task().RightPos() : WrongPos()]);
+            chosen.append(Form->task().answers()[right ? Form->task().rightPos() : WrongPos()]);
             Now += 3400;
             Answer(right);
             if (i + 1 < answers.size() || ending.isEmpty() || leftUnanswered) {
                 FinishFeedback();
-                if (Form->Task().ShowingRight()) {
+                if (Form->task().showingRight()) {
                     Now += 4000; // reading the right card is not the answer's time
                     QTest::keyClick(Form.get(), Qt::Key_Space);
                 }
             }
         }
         if (leftUnanswered) {
-            texts.append(Form->Task().Query().Text);
+            texts.append(Form->task().question().Text);
             chosen.append(QString());
             Now += 1600;
         }
@@ -956,7 +956,7 @@ private Q_SLOTS:
             NewGame();
         else if (ending == "close")
             Form->close();
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
 
         const QByteArray bytes = FileBytes(JournalFilePath());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -966,7 +966,7 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
                                                "Время задания;Верный ответ;Место в задании"));
         // The task's time as its clock showed it, the right card's time in learning mode included.
-        const QString taskTime = FormatElapsed(Now - started);
+        const QString taskTime = formatElapsed(Now - started);
         QCOMPARE(lines.size(), 1 + verdicts.size());
         for (int i = 0; i < verdicts.size(); ++i) {
             const QStringList fields = lines[1 + i].split(u';');
@@ -991,7 +991,7 @@ private Q_SLOTS:
             NewGame();
             Answer(true);
             FinishFeedback();
-            VerifyPicture(Form->Picture(pkWin));
+            VerifyPicture(Form->pictureOf(WinPicture));
         };
         playOne();
         playOne();
@@ -1128,7 +1128,7 @@ private Q_SLOTS:
         QFETCH(QRect, screen);
         QFETCH(QPoint, expected);
         const QRect ownerFrame = ownerClient.marginsAdded(frame);
-        const QPoint pos = CentredWindowPos(ownerFrame, ownerClient, size, screen);
+        const QPoint pos = ::centredWindowPos(ownerFrame, ownerClient, size, screen);
         QCOMPARE(pos, expected);
         if (screen.isEmpty() || screen.contains(ownerFrame)) {
             // The window's client area, below its own frame, is centred on the owner's.
@@ -1200,11 +1200,11 @@ private Q_SLOTS:
         QFETCH(int, result);
         QFETCH(bool, written);
         Open({3});
-        Form->Options().QCount = quint8(stored);
-        Form->Options().HideAnswers = 1;
-        Form->Options().RepeatWrong = 0;
-        AddAsked(7, 9, Form->Options().Asked);
-        QVERIFY(QFile::remove(OptFilePath()));
+        Form->settings().questionCount = quint8(stored);
+        Form->settings().hideAnswers = 1;
+        Form->settings().repeatWrong = 0;
+        addAsked(7, 9, Form->settings().asked);
+        QVERIFY(QFile::remove(settingsFilePath()));
 
         QString seen;
         int shown = -2;
@@ -1236,11 +1236,11 @@ private Q_SLOTS:
         QCOMPARE(shown, shownIndex);
         QVERIFY(hideShown);
         QVERIFY(!repeatShown);
-        QCOMPARE(int(Form->Options().QCount), result);
-        QCOMPARE(QFile::exists(OptFilePath()), written);
+        QCOMPARE(int(Form->settings().questionCount), result);
+        QCOMPARE(QFile::exists(settingsFilePath()), written);
         if (written) {
-            const QByteArray bytes = FileBytes(OptFilePath());
-            QCOMPARE(bytes.size(), OptRecSize);
+            const QByteArray bytes = FileBytes(settingsFilePath());
+            QCOMPARE(bytes.size(), SettingsRecordSize);
             QCOMPARE(quint8(bytes[0]), quint8(result));
             QCOMPARE(quint8(bytes[2]), quint8(1));
             QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
@@ -1276,8 +1276,8 @@ private Q_SLOTS:
         QFETCH(QString, resultName);
         QFETCH(bool, written);
         Open({3});
-        Form->Classroom().ContinueAfterWrong = storedContinue;
-        QVERIFY(QFile::remove(OptFilePath())); // written with the defaults at the start
+        Form->classroom().continueAfterWrong = storedContinue;
+        QVERIFY(QFile::remove(settingsFilePath())); // written with the defaults at the start
         QString seen;
         bool continueShown = !storedContinue, stopShown = storedContinue;
         OnNextModal(&seen, [&](QDialog *Dialog) {
@@ -1297,18 +1297,18 @@ private Q_SLOTS:
         QCOMPARE(continueShown, storedContinue);
         QCOMPARE(stopShown, !storedContinue);
         const bool continueKept = accept ? chooseContinue : storedContinue;
-        QCOMPARE(Form->Classroom().ContinueAfterWrong, continueKept);
-        QCOMPARE(Form->Classroom().PupilName, resultName);
-        QCOMPARE(Form->Classroom().ReadAloud, accept && readAloud);
-        QCOMPARE(QFile::exists(ClassroomFilePath()), written);
+        QCOMPARE(Form->classroom().continueAfterWrong, continueKept);
+        QCOMPARE(Form->classroom().pupilName, resultName);
+        QCOMPARE(Form->classroom().readAloud, accept && readAloud);
+        QCOMPARE(QFile::exists(classroomFilePath()), written);
         if (written) {
             ClassroomSettings saved;
-            LoadClassroom(saved);
-            QCOMPARE(saved, Form->Classroom());
+            loadClassroom(saved);
+            QCOMPARE(saved, Form->classroom());
         }
-        QCOMPARE(QFile::exists(OptFilePath()), accept); // the record keeps its own rule
+        QCOMPARE(QFile::exists(settingsFilePath()), accept); // the record keeps its own rule
         if (accept)
-            QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
+            QCOMPARE(FileBytes(settingsFilePath()).size(), SettingsRecordSize);
     }
 
     // The group boxes stand at their places, and each frame's top line runs through the
@@ -1392,10 +1392,10 @@ private Q_SLOTS:
         Form->close(); // during the task: no picture, the asked question is kept
         QVERIFY(!Form->clockTimer->isActive());
         PupilSettings saved;
-        QVERIFY(OptionsFromBytes(FileBytes(OptFilePath()), saved));
-        QCOMPARE(saved.Asked[AskedCount - 1].ListIndex, 0);
-        QCOMPARE(saved.Asked[AskedCount - 1].QuestionIndex, 2);
-        QCOMPARE(saved.HideAnswers, quint8(0));
+        QVERIFY(settingsFromBytes(FileBytes(settingsFilePath()), saved));
+        QCOMPARE(saved.asked[AskedCount - 1].listIndex, 0);
+        QCOMPARE(saved.asked[AskedCount - 1].questionIndex, 2);
+        QCOMPARE(saved.hideAnswers, quint8(0));
     }
 
     // ---------------------------------------------------------------- unreadable lists
@@ -1448,12 +1448,12 @@ private Q_SLOTS:
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY2(recorder.Texts().first().startsWith(Unreadable), qPrintable(recorder.Texts().first()));
         VerifyIdle();
-        VerifyPicture(Form->Picture(pkLogo));
+        VerifyPicture(Form->pictureOf(LogoPicture));
         QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         QCOMPARE(FileBytes(path), before); // nothing written to the list
         // The program goes on: a press on the picture does no harm.
         Click(QPoint(100, 400));
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
     }
 
     // ---------------------------------------------------------------- refusals
@@ -1482,16 +1482,16 @@ private Q_SLOTS:
 
         TMessageRecorder recorder;
         MakeForm();
-        QVERIFY(Form->Terminated());
+        QVERIFY(Form->startRefused());
         QCOMPARE(recorder.Texts(), QStringList{warning});
         QCOMPARE(Form->listCombo->count(), 0);
-        QVERIFY(!QFile::exists(OptFilePath())); // no settings read or written
+        QVERIFY(!QFile::exists(settingsFilePath())); // no settings read or written
         holder.kill();
         holder.waitForFinished();
         // Our own mutex is held until the window is destroyed, whichever refusal it was.
         QVERIFY(MutexExists(PupilMutexName));
         Form->close();
-        QVERIFY(!QFile::exists(OptFilePath()));
+        QVERIFY(!QFile::exists(settingsFilePath()));
         Form.reset();
         QVERIFY(!MutexExists(PupilMutexName));
     }
@@ -1511,7 +1511,7 @@ private Q_SLOTS:
 
         TMessageRecorder recorder;
         PupilWindow second(Store);
-        QVERIFY(second.Terminated());
+        QVERIFY(second.startRefused());
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.")});
         QTRY_VERIFY(!Form->isMinimized());
         QTRY_VERIFY(Form->isActiveWindow());

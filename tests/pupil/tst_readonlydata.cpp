@@ -67,9 +67,9 @@ class TestReadOnlyData : public QObject
     {
         QVERIFY(Form.newTaskButton->isEnabled());
         Form.newTaskButton->click();
-        QVERIFY(Form.Task().Playing());
+        QVERIFY(Form.task().playing());
         Form.newTaskButton->click(); // cancelled: the task ends and would be journalled
-        QVERIFY(!Form.Task().Playing());
+        QVERIFY(!Form.task().playing());
     }
 
     void ChangeASetting(PupilWindow &Form)
@@ -146,10 +146,10 @@ private Q_SLOTS:
         TMessageRecorder messages;
         TListStore store;
         store.StartStore();
-        InitOptFolder();
+        initSettingsFolder();
         {
             PupilWindow form(store);
-            QVERIFY(!form.Terminated());
+            QVERIFY(!form.startRefused());
             QCOMPARE(messages.Texts().size(), 1);
             const QString told = messages.Texts().first();
             QVERIFY2(told.contains(QDir::toNativeSeparators(appFolder)), qPrintable(told));
@@ -160,7 +160,7 @@ private Q_SLOTS:
             form.show();
             PlayOneTask(form);
             ChangeASetting(form);
-            QVERIFY(form.Options().HideAnswers == 0);
+            QVERIFY(form.settings().hideAnswers == 0);
             PlayOneTask(form);
             form.close();
         }

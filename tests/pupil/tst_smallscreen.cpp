@@ -34,16 +34,16 @@ private Q_SLOTS:
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
         SeedLists(Store.DataFolder(), {3});
     }
 
     void init()
     {
         Form = std::make_unique<PupilWindow>(Store);
-        Form->SetRandomSource([](int) { return 0; });
-        Form->Options().QCount = 3;
-        Form->Options().HideAnswers = 0;
+        Form->setRandomSource([](int) { return 0; });
+        Form->settings().questionCount = 3;
+        Form->settings().hideAnswers = 0;
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -70,30 +70,30 @@ private Q_SLOTS:
         QCOMPARE(Form->newTaskButton->font().pixelSize(), qRound(15 * scale));
 
         // The scene fills the rest below the strip at about the strip's scale.
-        QVERIFY(qAbs(Form->playArea->Scale() - scale) < 0.02);
-        QVERIFY(Form->playArea->Origin().y() >= Form->menuStrip->height());
+        QVERIFY(qAbs(Form->playArea->scale() - scale) < 0.02);
+        QVERIFY(Form->playArea->origin().y() >= Form->menuStrip->height());
     }
 
     void playedThroughTheScale()
     {
         Form->newTaskButton->click();
-        QVERIFY(Form->Task().Playing());
-        const QRect card = CardRect(Form->Task().RightPos());
+        QVERIFY(Form->task().playing());
+        const QRect card = CardRect(Form->task().rightPos());
         QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.center()));
         QVERIFY(Form->feedbackTimer->isActive());
-        QVERIFY(Form->Task().LastRight());
+        QVERIFY(Form->task().lastRight());
     }
 
     void wholeScreenScalesTheStrip()
     {
-        Form->SetWholeScreen(true);
-        QTRY_VERIFY(Form->WholeScreen());
+        Form->setWholeScreen(true);
+        QTRY_VERIFY(Form->wholeScreen());
         QTRY_COMPARE(Form->size(), Form->screen()->geometry().size());
-        const qreal scale = Form->playArea->Scale();
+        const qreal scale = Form->playArea->scale();
         QCOMPARE(Form->menuStrip->height(), qRound(41 * scale));
         QVERIFY(qAbs(Form->menuStrip->geometry().center().x() - Form->width() / 2) <= 1);
-        Form->SetWholeScreen(false);
-        QTRY_VERIFY(!Form->WholeScreen());
+        Form->setWholeScreen(false);
+        QTRY_VERIFY(!Form->wholeScreen());
     }
 };
 

@@ -17,23 +17,23 @@ namespace {
 class TSpeechRecorder : public Speaker
 {
 public:
-    QString Reason; // what Unavailable() gives
+    QString Reason; // what unavailable() gives
     QStringList Calls;
     int Prepared = 0;
 
-    void Prepare() override { ++Prepared; }
-    QString Unavailable() const override { return Reason; }
-    void Say(const QStringList &Phrases) override { Calls.append(QStringLiteral("say ") + Phrases.join(u'|')); }
-    void Stop() override { Calls.append(QStringLiteral("stop")); }
+    void prepare() override { ++Prepared; }
+    QString unavailable() const override { return Reason; }
+    void say(const QStringList &Phrases) override { Calls.append(QStringLiteral("say ") + Phrases.join(u'|')); }
+    void stop() override { Calls.append(QStringLiteral("stop")); }
     void BecomeAvailable()
     {
         Reason.clear();
-        Q_EMIT AvailabilityChanged();
+        Q_EMIT availabilityChanged();
     }
     void BecomeUnavailable(const QString &Why)
     {
         Reason = Why;
-        Q_EMIT AvailabilityChanged();
+        Q_EMIT availabilityChanged();
     }
 };
 
@@ -60,10 +60,10 @@ class TestSpeechForm : public QObject
         auto speaker = std::make_unique<TSpeechRecorder>();
         speaker->Reason = Unavailable;
         Speaker = speaker.get();
-        Form->SetSpeaker(std::move(speaker));
-        Form->Options().QCount = quint8(Size);
-        Form->Options().HideAnswers = Hidden ? 1 : 0;
-        Form->Classroom().ReadAloud = ReadAloud;
+        Form->setSpeaker(std::move(speaker));
+        Form->settings().questionCount = quint8(Size);
+        Form->settings().hideAnswers = Hidden ? 1 : 0;
+        Form->classroom().readAloud = ReadAloud;
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -74,7 +74,7 @@ class TestSpeechForm : public QObject
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->Task().Query(), r);
+        GetShowAnswersRect(canvas, Form->task().question(), r);
         return r;
     }
     void Click(QPoint P)
@@ -85,8 +85,8 @@ class TestSpeechForm : public QObject
     // Answers by a click on the card, or by its number key.
     void Answer(bool Right, bool ByKey = false)
     {
-        const int right = Form->Task().RightPos();
-        const int card = Right ? right : (right + 1) % int(Form->Task().Answers().size());
+        const int right = Form->task().rightPos();
+        const int card = Right ? right : (right + 1) % int(Form->task().answers().size());
         if (ByKey)
             QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + card));
         else
@@ -104,11 +104,11 @@ class TestSpeechForm : public QObject
     // order, each after its place (the lists here have no signs to put into words).
     QString Reading(bool WithAnswers = true)
     {
-        QStringList phrases{Form->Task().Query().Text};
+        QStringList phrases{Form->task().question().Text};
         if (WithAnswers) {
             static const QStringList Places{"Ответ первый: ", "Ответ второй: ", "Ответ третий: "};
-            for (int i = 0; i < Form->Task().Answers().size(); ++i)
-                phrases.append(Places[i] + Form->Task().Answers()[i]);
+            for (int i = 0; i < Form->task().answers().size(); ++i)
+                phrases.append(Places[i] + Form->task().answers()[i]);
         }
         return QStringLiteral("say ") + phrases.join(u'|');
     }
@@ -118,9 +118,9 @@ private Q_SLOTS:
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
     }
-    void init() { QFile::remove(OptFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
     void cleanup()
     {
         Speaker = nullptr;
@@ -165,10 +165,10 @@ private Q_SLOTS:
             QTest::keyClick(Form.get(), Qt::Key_F5);
         else
             QTest::mouseClick(Form->speakButton, Qt::LeftButton);
-        const TStrLst answers = Form->Task().Answers();
+        const TStrLst answers = Form->task().answers();
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         QCOMPARE(Speaker->Calls.front(),
-                 QStringLiteral("say ") + Form->Task().Query().Text + QStringLiteral("|Ответ первый: ") + answers[0]
+                 QStringLiteral("say ") + Form->task().question().Text + QStringLiteral("|Ответ первый: ") + answers[0]
                      + QStringLiteral("|Ответ второй: ") + answers[1] + QStringLiteral("|Ответ третий: ")
                      + answers[2]);
     }
@@ -198,7 +198,7 @@ private Q_SLOTS:
             QTest::keyClick(Form.get(), Qt::Key_Return);
         else
             Click(ShowAnswersRect().center());
-        QVERIFY(Form->Task().AnswersShown());
+        QVERIFY(Form->task().answersShown());
         if (readAloud) {
             const QStringList answers = Reading().section(u'|', 1).split(u'|');
             expected.append(QStringLiteral("say ") + answers.join(u'|'));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         Form->newTaskButton->click();
         QStringList expected{Reading()};
         QCOMPARE(Speaker->Calls, expected);
-        const QString first = Form->Task().Query().Text;
+        const QString first = Form->task().question().Text;
         Answer(true, byKey);
         expected.append(QStringLiteral("stop"));
         QCOMPARE(Speaker->Calls, expected);
@@ -235,10 +235,10 @@ private Q_SLOTS:
         FinishFeedback();
         expected.append(Reading());
         QCOMPARE(Speaker->Calls, expected);
-        QVERIFY(Form->Task().Query().Text != first);
+        QVERIFY(Form->task().question().Text != first);
         Answer(true, byKey);
         FinishFeedback(); // won
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
         QCOMPARE(Speaker->Calls, expected);
         QVERIFY(Form->speakButton->isHidden());
@@ -251,19 +251,19 @@ private Q_SLOTS:
     void learningModeReadsTheNextQuestion()
     {
         Open(2, true);
-        Form->Classroom().ContinueAfterWrong = true;
+        Form->classroom().continueAfterWrong = true;
         Form->newTaskButton->click();
         QStringList expected{Reading()};
-        const QString first = Form->Task().Query().Text;
+        const QString first = Form->task().question().Text;
         Answer(false);
         expected.append(QStringLiteral("stop"));
         FinishFeedback();
-        QVERIFY(Form->Task().ShowingRight());
+        QVERIFY(Form->task().showingRight());
         QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QCOMPARE(Speaker->Calls, expected);
         Click(QPoint(5, 5)); // goes on
-        QVERIFY(!Form->Task().ShowingRight());
-        QVERIFY(Form->Task().Query().Text != first);
+        QVERIFY(!Form->task().showingRight());
+        QVERIFY(Form->task().question().Text != first);
         expected.append(Reading());
         QCOMPARE(Speaker->Calls, expected);
     }
@@ -293,7 +293,7 @@ private Q_SLOTS:
         } else {
             Form->close();
         }
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         QCOMPARE(Speaker->Calls.mid(1).first(), QStringLiteral("stop"));
         QVERIFY(!Speaker->Calls.mid(1).contains(Reading()));
     }
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QVERIFY(!Speaker->Calls.contains(Reading()));
         // F5 is left alone: the task goes on as before.
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
     }
 
     void noSpeakerAtAll()
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(!Form->speakButton->isEnabled());
         QCOMPARE(Form->speakButton->toolTip(), QStringLiteral("Чтение вслух недоступно."));
         QTest::keyClick(Form.get(), Qt::Key_F5);
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
     }
 
     // A voice found while a question is on the board enables the button, and with
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         Answer(true);
         FinishFeedback();
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
         // The next question is not sent either.
         for (const QString &call : Speaker->Calls.mid(1))
             QVERIFY2(!call.startsWith(QStringLiteral("say ")), qPrintable(call));

@@ -1,27 +1,27 @@
 // The settings reader of the pupil program: the input is the settings file.
 // Whatever it holds, loading gives a record and leaves a whole settings file.
 #include "FuzzCommon.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
-    OptFolder = fuzz::ScratchFolder();
-    fuzz::WriteInput(QLatin1String(OptFileName), data, size);
-    TOptRec options;
-    LoadOptions(options);
+    settingsFolder = fuzz::ScratchFolder();
+    fuzz::WriteInput(QLatin1String(SettingsFileName), data, size);
+    PupilSettings options;
+    loadSettings(options);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (size >= size_t(OptRecSize)) {
+    if (size >= size_t(SettingsRecordSize)) {
         // Every byte as it stands, but a count no task can have reads as the default.
-        QByteArray expected = input.first(OptRecSize);
-        if (quint8(expected[0]) < 1 || quint8(expected[0]) > MaxQCount)
-            expected[0] = char(DefaultQCount);
-        FUZZ_CHECK(OptionsToBytes(options) == expected);
+        QByteArray expected = input.first(SettingsRecordSize);
+        if (quint8(expected[0]) < 1 || quint8(expected[0]) > MaxQuestionCount)
+            expected[0] = char(DefaultQuestionCount);
+        FUZZ_CHECK(settingsToBytes(options) == expected);
     } else {
         // A short file gives the defaults, saved at once.
-        FUZZ_CHECK(OptionsToBytes(options) == OptionsToBytes(TOptRec()));
-        QFile file(OptFilePath());
-        FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == OptionsToBytes(TOptRec()));
+        FUZZ_CHECK(settingsToBytes(options) == settingsToBytes(PupilSettings()));
+        QFile file(settingsFilePath());
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == settingsToBytes(PupilSettings()));
     }
     return 0;
 }

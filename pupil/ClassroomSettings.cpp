@@ -2,7 +2,7 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include <QFile>
 
 namespace {
@@ -12,26 +12,26 @@ const QByteArray ContinueKey = QByteArrayLiteral("ContinueAfterWrong");
 const QByteArray NameKey = QByteArrayLiteral("PupilName");
 const QByteArray ReadAloudKey = QByteArrayLiteral("ReadAloud");
 
-QByteArray Line(const QByteArray &Key, const QByteArray &Value)
+QByteArray iniLine(const QByteArray &key, const QByteArray &value)
 {
-    return Key + '=' + Value + "\r\n";
+    return key + '=' + value + "\r\n";
 }
 
-QByteArray Flag(bool Value)
+QByteArray iniFlag(bool value)
 {
-    return Value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
 }
 
 } // namespace
 
-QString ClassroomFilePath()
+QString classroomFilePath()
 {
-    return OptFolder.isEmpty() ? QString() : OptFolder + QLatin1String(ClassroomFileName);
+    return settingsFolder.isEmpty() ? QString() : settingsFolder + QLatin1String(ClassroomFileName);
 }
 
-QString CleanPupilName(const QString &Name)
+QString cleanPupilName(const QString &name)
 {
-    QString clean = Name;
+    QString clean = name;
     for (QChar &c : clean) {
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = u' ';
@@ -41,16 +41,16 @@ QString CleanPupilName(const QString &Name)
     return clean.trimmed();
 }
 
-QByteArray ClassroomToBytes(const TClassroomSettings &Settings)
+QByteArray classroomToBytes(const ClassroomSettings &settings)
 {
-    return Section + "\r\n" + Line(ContinueKey, Flag(Settings.ContinueAfterWrong))
-           + Line(NameKey, CleanPupilName(Settings.PupilName).toUtf8()) + Line(ReadAloudKey, Flag(Settings.ReadAloud));
+    return Section + "\r\n" + iniLine(ContinueKey, iniFlag(settings.continueAfterWrong))
+           + iniLine(NameKey, cleanPupilName(settings.pupilName).toUtf8()) + iniLine(ReadAloudKey, iniFlag(settings.readAloud));
 }
 
-TClassroomSettings ClassroomFromBytes(QByteArrayView Bytes)
+ClassroomSettings classroomFromBytes(QByteArrayView bytes)
 {
-    TClassroomSettings settings;
-    QByteArray text = Bytes.toByteArray();
+    ClassroomSettings settings;
+    QByteArray text = bytes.toByteArray();
     if (text.startsWith("\xEF\xBB\xBF")) // a byte-order mark an editor may have added
         text.remove(0, 3);
     for (QByteArray line : text.split('\n')) {
@@ -63,34 +63,34 @@ TClassroomSettings ClassroomFromBytes(QByteArrayView Bytes)
         const QByteArray value = line.mid(equals + 1);
         const QByteArray flag = value.trimmed();
         if (key == ContinueKey && (flag == "0" || flag == "1"))
-            settings.ContinueAfterWrong = flag == "1";
+            settings.continueAfterWrong = flag == "1";
         else if (key == ReadAloudKey && (flag == "0" || flag == "1"))
-            settings.ReadAloud = flag == "1";
+            settings.readAloud = flag == "1";
         else if (key == NameKey)
-            settings.PupilName = CleanPupilName(QString::fromUtf8(value));
+            settings.pupilName = cleanPupilName(QString::fromUtf8(value));
     }
     return settings;
 }
 
-void LoadClassroom(TClassroomSettings &Settings)
+void loadClassroom(ClassroomSettings &settings)
 {
-    Settings = TClassroomSettings();
-    const QString path = ClassroomFilePath();
+    settings = ClassroomSettings();
+    const QString path = classroomFilePath();
     if (path.isEmpty() || !QFile::exists(path))
         return;
     try {
-        Settings = ClassroomFromBytes(ReadWholeFile(path, MaxClassroomFileSize));
-    } catch (const EVelmoError &Error) {
+        settings = classroomFromBytes(ReadWholeFile(path, MaxClassroomFileSize));
+    } catch (const EVelmoError &error) {
         ShowWarning(QStringLiteral("Невозможно прочитать файл настроек класса; "
                                    "используются настройки по умолчанию.\n")
-                    + Error.Message());
+                    + error.Message());
     }
 }
 
-bool SaveClassroom(const TClassroomSettings &Settings)
+bool saveClassroom(const ClassroomSettings &settings)
 {
-    const QString path = ClassroomFilePath();
-    if (!path.isEmpty() && TrySafeReplaceFile(path, ClassroomToBytes(Settings)))
+    const QString path = classroomFilePath();
+    if (!path.isEmpty() && TrySafeReplaceFile(path, classroomToBytes(settings)))
         return true;
     ShowWarning(QStringLiteral("Невозможно сохранить настройки класса."));
     return false;

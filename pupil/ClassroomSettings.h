@@ -14,14 +14,14 @@
 //
 // A missing file, key or value reads as the default; the defaults give the
 // program's behaviour without these settings. Unknown lines are skipped.
-struct TClassroomSettings
+struct ClassroomSettings
 {
-    bool ContinueAfterWrong = false; // «После неверного ответа»: false «закончить задание»,
+    bool continueAfterWrong = false; // «После неверного ответа»: false «закончить задание»,
                                      // true «показать верный ответ и продолжить»
-    QString PupilName;               // «Имя ученика», empty by default
-    bool ReadAloud = false;          // «Читать вопросы вслух»
+    QString pupilName;               // «Имя ученика», empty by default
+    bool readAloud = false;          // «Читать вопросы вслух»
 
-    bool operator==(const TClassroomSettings &) const = default;
+    bool operator==(const ClassroomSettings &) const = default;
 };
 
 inline constexpr char ClassroomFileName[] = "VlmClass.ini";
@@ -29,19 +29,19 @@ inline constexpr int MaxPupilNameLength = 50;
 // A file larger than this is not ours: it is refused before it is read.
 inline constexpr qint64 MaxClassroomFileSize = 16 * 1024;
 
-// The full path of the file, beside "VlmOpt.dat"; empty when OptFolder is empty.
-QString ClassroomFilePath();
+// The full path of the file, beside "VlmOpt.dat"; empty when settingsFolder is empty.
+QString classroomFilePath();
 
 // A pupil's name as it is kept: line breaks and other control characters become
 // spaces, the ends are trimmed, and it is cut to MaxPupilNameLength characters.
-QString CleanPupilName(const QString &Name);
+QString cleanPupilName(const QString &name);
 
-QByteArray ClassroomToBytes(const TClassroomSettings &Settings);
-TClassroomSettings ClassroomFromBytes(QByteArrayView Bytes);
+QByteArray classroomToBytes(const ClassroomSettings &settings);
+ClassroomSettings classroomFromBytes(QByteArrayView bytes);
 
 // Reads the file; a missing one gives the defaults silently, one that cannot be
 // read gives the defaults and a warning.
-void LoadClassroom(TClassroomSettings &Settings);
+void loadClassroom(ClassroomSettings &settings);
 // Replaces the file atomically; a failure is reported in a warning box and leaves
 // the old file whole. Gives whether the file was written.
-bool SaveClassroom(const TClassroomSettings &Settings);
+bool saveClassroom(const ClassroomSettings &settings);

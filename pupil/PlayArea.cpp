@@ -5,126 +5,126 @@
 #include <QtMath>
 #include <algorithm>
 
-TPlayArea::TPlayArea(QWidget *Parent)
-    : QWidget(Parent)
-    , FCanvas(MakeSceneCanvas(1.0))
+PlayArea::PlayArea(QWidget *parent)
+    : QWidget(parent)
+    , m_canvas(MakeSceneCanvas(1.0))
 {
     RegisterLargerArtwork(); // the scene shown larger is drawn from them
     setMouseTracking(true); // moves without a button pressed update the hover
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-qreal TPlayArea::FitScale(const QSize &Area)
+qreal PlayArea::fitScale(const QSize &area)
 {
     // A smaller area (a window fitted to a small screen) shows the scene smaller; an
     // empty one, not laid out yet, shows it unscaled.
-    if (Area.isEmpty())
+    if (area.isEmpty())
         return 1.0;
-    return qMin(qreal(Area.width()) / SceneWidth, qreal(Area.height()) / SceneHeight);
+    return qMin(qreal(area.width()) / SceneWidth, qreal(area.height()) / SceneHeight);
 }
 
-void TPlayArea::FitCanvas()
+void PlayArea::fitCanvas()
 {
-    const QRect Area = contentsRect();
-    FScale = FitScale(Area.size());
-    const qreal ScreenRatio = devicePixelRatio();
-    const qreal Ratio = FScale * ScreenRatio;
-    if (FCanvas.devicePixelRatio() != Ratio) {
-        FCanvas = MakeSceneCanvas(Ratio);
-        QPainter Painter(&FCanvas);
-        for (const auto &Kept : FSteps)
-            Kept.second(Painter);
+    const QRect area = contentsRect();
+    m_scale = fitScale(area.size());
+    const qreal screenRatio = devicePixelRatio();
+    const qreal ratio = m_scale * screenRatio;
+    if (m_canvas.devicePixelRatio() != ratio) {
+        m_canvas = MakeSceneCanvas(ratio);
+        QPainter painter(&m_canvas);
+        for (const auto &kept : m_steps)
+            kept.second(painter);
     }
     // Centred, and on a whole device pixel, so that the canvas is copied pixel for pixel.
-    const QSizeF Shown = QSizeF(FCanvas.size()) / ScreenRatio;
-    const auto Snapped = [ScreenRatio](qreal V) { return qFloor(V * ScreenRatio) / ScreenRatio; };
-    FOrigin = QPointF(Snapped(Area.left() + (Area.width() - Shown.width()) / 2),
-                      Snapped(Area.top() + (Area.height() - Shown.height()) / 2));
-    if (FScale == 1.0)
-        FOrigin = Area.topLeft(); // unscaled, as the scene has always been shown
+    const QSizeF shown = QSizeF(m_canvas.size()) / screenRatio;
+    const auto snapped = [screenRatio](qreal v) { return qFloor(v * screenRatio) / screenRatio; };
+    m_origin = QPointF(snapped(area.left() + (area.width() - shown.width()) / 2),
+                      snapped(area.top() + (area.height() - shown.height()) / 2));
+    if (m_scale == 1.0)
+        m_origin = area.topLeft(); // unscaled, as the scene has always been shown
 }
 
-void TPlayArea::Draw(TLayer Layer, TDrawStep Step, const QRect &Changed)
+void PlayArea::draw(Layer layer, DrawStep step, const QRect &changed)
 {
-    FitCanvas();
-    if (Layer == lyWhole)
-        FSteps.clear();
+    fitCanvas();
+    if (layer == WholeLayer)
+        m_steps.clear();
     // A step replaces the one of its layer and goes last, as it was drawn last.
-    FSteps.erase(std::remove_if(FSteps.begin(), FSteps.end(), [Layer](const auto &Kept) { return Kept.first == Layer; }),
-                 FSteps.end());
+    m_steps.erase(std::remove_if(m_steps.begin(), m_steps.end(), [layer](const auto &kept) { return kept.first == layer; }),
+                 m_steps.end());
     {
-        QPainter Painter(&FCanvas);
-        Step(Painter);
+        QPainter painter(&m_canvas);
+        step(painter);
     }
-    FSteps.emplace_back(Layer, std::move(Step));
-    if (Changed.isEmpty()) {
+    m_steps.emplace_back(layer, std::move(step));
+    if (changed.isEmpty()) {
         update();
         return;
     }
     // The widget pixels the changed part is shown on, a pixel more on every side for rounding.
-    const QRectF Shown(FOrigin + QPointF(Changed.topLeft()) * FScale, QSizeF(Changed.size()) * FScale);
-    update(Shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+    const QRectF shown(m_origin + QPointF(changed.topLeft()) * m_scale, QSizeF(changed.size()) * m_scale);
+    update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void TPlayArea::Measure(const TDrawStep &Query)
+void PlayArea::measure(const DrawStep &query)
 {
-    QPainter Painter(&FCanvas);
-    Query(Painter);
+    QPainter painter(&m_canvas);
+    query(painter);
 }
 
-QRect TPlayArea::WidgetRect(const QRect &SceneRect)
+QRect PlayArea::widgetRect(const QRect &sceneRect)
 {
-    FitCanvas();
-    return QRectF(FOrigin + QPointF(SceneRect.topLeft()) * FScale, QSizeF(SceneRect.size()) * FScale).toAlignedRect();
+    fitCanvas();
+    return QRectF(m_origin + QPointF(sceneRect.topLeft()) * m_scale, QSizeF(sceneRect.size()) * m_scale).toAlignedRect();
 }
 
-QPoint TPlayArea::ScenePoint(const QPointF &P) const
+QPoint PlayArea::scenePoint(const QPointF &point) const
 {
-    const QPointF Scene = (P - FOrigin) / FScale;
-    return QPoint(qFloor(Scene.x()), qFloor(Scene.y()));
+    const QPointF scene = (point - m_origin) / m_scale;
+    return QPoint(qFloor(scene.x()), qFloor(scene.y()));
 }
 
-void TPlayArea::paintEvent(QPaintEvent *)
+void PlayArea::paintEvent(QPaintEvent *)
 {
-    FitCanvas();
-    QPainter Painter(this);
-    const QRectF Shown(FOrigin, QSizeF(FCanvas.size()) / devicePixelRatio());
-    const qreal Width = width();
-    const qreal Height = height();
-    const QRectF Around[] = {QRectF(0, 0, Width, Shown.top()),
-                             QRectF(0, Shown.bottom(), Width, Height - Shown.bottom()),
-                             QRectF(0, Shown.top(), Shown.left(), Shown.height()),
-                             QRectF(Shown.right(), Shown.top(), Width - Shown.right(), Shown.height())};
-    for (const QRectF &R : Around)
-        if (!R.isEmpty())
-            Painter.fillRect(R, BoardFrameColour());
-    Painter.drawImage(Shown, FCanvas);
+    fitCanvas();
+    QPainter painter(this);
+    const QRectF shown(m_origin, QSizeF(m_canvas.size()) / devicePixelRatio());
+    const qreal areaWidth = width();
+    const qreal areaHeight = height();
+    const QRectF around[] = {QRectF(0, 0, areaWidth, shown.top()),
+                             QRectF(0, shown.bottom(), areaWidth, areaHeight - shown.bottom()),
+                             QRectF(0, shown.top(), shown.left(), shown.height()),
+                             QRectF(shown.right(), shown.top(), areaWidth - shown.right(), shown.height())};
+    for (const QRectF &r : around)
+        if (!r.isEmpty())
+            painter.fillRect(r, BoardFrameColour());
+    painter.drawImage(shown, m_canvas);
 }
 
-void TPlayArea::resizeEvent(QResizeEvent *)
+void PlayArea::resizeEvent(QResizeEvent *)
 {
-    FitCanvas();
+    fitCanvas();
 }
 
-void TPlayArea::mousePressEvent(QMouseEvent *Event)
+void PlayArea::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = ScenePoint(Event->position());
-    Q_EMIT MouseDown(Event->button(), p.x(), p.y());
+    const QPoint p = scenePoint(event->position());
+    Q_EMIT mousePressed(event->button(), p.x(), p.y());
 }
 
-void TPlayArea::mouseMoveEvent(QMouseEvent *Event)
+void PlayArea::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = ScenePoint(Event->position());
-    Q_EMIT MouseMove(p.x(), p.y());
+    const QPoint p = scenePoint(event->position());
+    Q_EMIT mouseMoved(p.x(), p.y());
 }
 
-void TPlayArea::mouseReleaseEvent(QMouseEvent *Event)
+void PlayArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint p = ScenePoint(Event->position());
-    Q_EMIT MouseUp(Event->button(), p.x(), p.y());
+    const QPoint p = scenePoint(event->position());
+    Q_EMIT mouseReleased(event->button(), p.x(), p.y());
 }
 
-void TPlayArea::leaveEvent(QEvent *)
+void PlayArea::leaveEvent(QEvent *)
 {
-    Q_EMIT MouseLeave();
+    Q_EMIT mouseLeft();
 }

@@ -15,60 +15,60 @@
 // screen's device pixel ratio), so text and artwork are drawn crisply rather than
 // enlarged. For that, the area keeps the drawing steps that made the canvas and draws
 // them again when the size or the screen changes.
-class TPlayArea : public QWidget
+class PlayArea : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TPlayArea(QWidget *Parent);
+    explicit PlayArea(QWidget *parent);
 
     // What a drawing step covers. A step replaces the kept step of its own layer;
     // a whole-scene step replaces every kept step.
-    enum TLayer : int { lyWhole, lyAnswers, lyResult, lyBorder, lyRightAnswer };
-    using TDrawStep = std::function<void(QPainter &)>;
+    enum Layer : int { WholeLayer, AnswersLayer, ResultLayer, BorderLayer, RightAnswerLayer };
+    using DrawStep = std::function<void(QPainter &)>;
 
     // Draws Step on the canvas (in scene coordinates), keeps it and shows the result:
     // the part Changed of the scene, or all of it.
-    void Draw(TLayer Layer, TDrawStep Step, const QRect &Changed = QRect());
+    void draw(Layer layer, DrawStep step, const QRect &changed = QRect());
     // Runs Query with a painter on the canvas, for the scene's geometry; it must not draw.
-    void Measure(const TDrawStep &Query);
+    void measure(const DrawStep &query);
 
-    const QImage &Canvas() const { return FCanvas; }
+    const QImage &canvas() const { return m_canvas; }
 
     // The scale the scene is shown at (1 at the scene's size) and the widget point
     // where its top left corner is shown.
-    qreal Scale() const { return FScale; }
-    QPointF Origin() const { return FOrigin; }
+    qreal scale() const { return m_scale; }
+    QPointF origin() const { return m_origin; }
     // The scene point under a widget point, rounded down.
-    QPoint ScenePoint(const QPointF &P) const;
+    QPoint scenePoint(const QPointF &point) const;
     // The widget rectangle a scene rectangle is shown on at the present size.
-    QRect WidgetRect(const QRect &SceneRect);
+    QRect widgetRect(const QRect &sceneRect);
 
     // The largest scale at which the scene fits Area with its proportions kept; 1 when
     // Area is the scene's size or empty.
-    static qreal FitScale(const QSize &Area);
+    static qreal fitScale(const QSize &area);
 
 Q_SIGNALS:
-    void MouseDown(Qt::MouseButton Button, int X, int Y);
-    void MouseMove(int X, int Y);
-    void MouseUp(Qt::MouseButton Button, int X, int Y);
+    void mousePressed(Qt::MouseButton button, int x, int y);
+    void mouseMoved(int x, int y);
+    void mouseReleased(Qt::MouseButton button, int x, int y);
     // The pointer left the area: nothing in the scene is under it any more.
-    void MouseLeave();
+    void mouseLeft();
 
 protected:
-    void paintEvent(QPaintEvent *Event) override;
-    void resizeEvent(QResizeEvent *Event) override;
-    void mousePressEvent(QMouseEvent *Event) override;
-    void mouseMoveEvent(QMouseEvent *Event) override;
-    void mouseReleaseEvent(QMouseEvent *Event) override;
-    void leaveEvent(QEvent *Event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     // Makes the canvas for the present size and screen, drawing the kept steps again
     // when it changes.
-    void FitCanvas();
+    void fitCanvas();
 
-    QImage FCanvas;
-    qreal FScale = 1.0;
-    QPointF FOrigin;
-    std::vector<std::pair<TLayer, TDrawStep>> FSteps;
+    QImage m_canvas;
+    qreal m_scale = 1.0;
+    QPointF m_origin;
+    std::vector<std::pair<Layer, DrawStep>> m_steps;
 };

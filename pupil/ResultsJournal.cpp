@@ -1,6 +1,6 @@
 #include "pupil/ResultsJournal.h"
 #include "platform/VelmoError.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "platform/SafeFile.h"
 #include "store/JournalCsv.h"
 #include <QDir>
@@ -14,85 +14,85 @@ const QByteArray RowEnd = QByteArrayLiteral("\r\n");
 // rows of one task can take.
 constexpr qint64 TornTailLimit = 1024 * 1024;
 
-QString EndText(TPlayedTask::TEnd End)
+QString endText(PlayedTask::End end)
 {
-    switch (End) {
-    case TPlayedTask::TEnd::Won:
+    switch (end) {
+    case PlayedTask::End::Won:
         return QStringLiteral("победа");
-    case TPlayedTask::TEnd::Lost:
+    case PlayedTask::End::Lost:
         return QStringLiteral("поражение");
-    case TPlayedTask::TEnd::Finished:
+    case PlayedTask::End::Finished:
         return QStringLiteral("завершено");
-    case TPlayedTask::TEnd::Cancelled:
+    case PlayedTask::End::Cancelled:
         break;
     }
     return QStringLiteral("прервано");
 }
 
-QString ResultText(TPlayedQuestion::TResult Result)
+QString resultText(PlayedQuestion::Result result)
 {
-    switch (Result) {
-    case TPlayedQuestion::TResult::Right:
+    switch (result) {
+    case PlayedQuestion::Result::Right:
         return QStringLiteral("да");
-    case TPlayedQuestion::TResult::Wrong:
+    case PlayedQuestion::Result::Wrong:
         return QStringLiteral("нет");
-    case TPlayedQuestion::TResult::NotAnswered:
+    case PlayedQuestion::Result::NotAnswered:
         break;
     }
     return QString();
 }
 
-QString JournalError(const QString &Path)
+QString journalError(const QString &path)
 {
-    return QStringLiteral("Невозможно записать журнал результатов %1.").arg(QDir::toNativeSeparators(Path));
+    return QStringLiteral("Невозможно записать журнал результатов %1.").arg(QDir::toNativeSeparators(path));
 }
 
 // Where the complete rows of a file of Size bytes end: after its last CRLF, found in
 // Tail, the file's last bytes. -1 when Tail holds no CRLF.
-qint64 CompleteRowsEnd(qint64 Size, const QByteArray &Tail)
+qint64 completeRowsEnd(qint64 size, const QByteArray &tail)
 {
-    const qsizetype end = Tail.lastIndexOf(RowEnd);
-    return end < 0 ? -1 : Size - Tail.size() + end + RowEnd.size();
+    const qsizetype end = tail.lastIndexOf(RowEnd);
+    return end < 0 ? -1 : size - tail.size() + end + RowEnd.size();
 }
 
 // The header of the journals written before the task's time, the right answer and
 // the place in the task were recorded.
-QByteArray OldHeaderLine()
+QByteArray oldHeaderLine()
 {
     return ByteOrderMark + JournalHeader().mid(0, OldJournalFieldCount).join(u';').toUtf8() + RowEnd;
 }
 
-bool StartsWithOldHeader(QFile &File)
+bool startsWithOldHeader(QFile &file)
 {
-    const QByteArray old = OldHeaderLine();
-    return File.seek(0) && File.read(old.size()) == old;
+    const QByteArray old = oldHeaderLine();
+    return file.seek(0) && file.read(old.size()) == old;
 }
 
 // Rewrites the journal's first Size bytes under the present header, with Rows after
 // them, replacing the file whole. A journal too long to be held is left as it is
 // and the rows are appended.
-void RenewHeader(const QString &Path, qint64 Size, const QByteArray &Rows)
+void renewHeader(const QString &path, qint64 size, const QByteArray &rows)
 {
     QByteArray bytes;
-    if (Size <= MaxJournalRead)
-        bytes = ReadWholeFile(Path, MaxJournalRead);
-    if (bytes.size() < Size) {
-        QFile file(Path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(Rows) != Rows.size() || !file.flush())
-            throw EVelmoError(JournalError(Path));
+    if (size <= MaxJournalRead)
+        bytes = ReadWholeFile(path, MaxJournalRead);
+    if (bytes.size() < size) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(rows) != rows.size() || !file.flush())
+            throw EVelmoError(journalError(path));
         return;
     }
-    bytes.truncate(Size);
-    bytes.replace(0, OldHeaderLine().size(), ByteOrderMark + JournalHeaderLine());
-    if (!TrySafeReplaceFile(Path, bytes + Rows))
-        throw EVelmoError(JournalError(Path));
+    bytes.truncate(size);
+    bytes.replace(0, oldHeaderLine().size(), ByteOrderMark + journalHeaderLine());
+    if (!TrySafeReplaceFile(path, bytes + rows))
+        throw EVelmoError(journalError(path));
 }
 
 } // namespace
 
-QByteArray JournalField(const QString &Text)
+QByteArray journalField(const QString &value)
 {
-    QString text = Text;
+    QString text = value;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     const bool quoted = text.contains(u';') || text.contains(u'"') || text.contains(u'\n')
@@ -103,69 +103,69 @@ QByteArray JournalField(const QString &Text)
     return '"' + text.toUtf8() + '"';
 }
 
-QByteArray JournalHeaderLine()
+QByteArray journalHeaderLine()
 {
     return JournalHeader().join(u';').toUtf8() + RowEnd;
 }
 
-QByteArray JournalRows(const TPlayedTask &Task)
+QByteArray journalRows(const PlayedTask &task)
 {
     const QList<QByteArray> taskFields = {
-        JournalField(Task.Started.toString(QStringLiteral("dd.MM.yyyy"))),
-        JournalField(Task.Started.toString(QStringLiteral("HH:mm:ss"))),
-        JournalField(Task.Pupil),
-        JournalField(Task.ListName),
-        JournalField(Task.FileName),
+        journalField(task.started.toString(QStringLiteral("dd.MM.yyyy"))),
+        journalField(task.started.toString(QStringLiteral("HH:mm:ss"))),
+        journalField(task.pupil),
+        journalField(task.listName),
+        journalField(task.fileName),
     };
-    const QByteArray end = JournalField(EndText(Task.End));
-    const QByteArray time = JournalField(Task.Time);
+    const QByteArray end = journalField(endText(task.end));
+    const QByteArray time = journalField(task.time);
     QByteArray rows;
-    for (const TPlayedQuestion &row : Task.Rows) {
+    for (const PlayedQuestion &row : task.rows) {
         QList<QByteArray> fields = taskFields;
-        fields << QByteArray::number(row.Number) << JournalField(row.Question) << JournalField(row.Answer)
-               << JournalField(ResultText(row.Result)) << QByteArray::number(row.Seconds) << end << time
-               << JournalField(row.RightAnswer) << QByteArray::number(row.Place);
+        fields << QByteArray::number(row.number) << journalField(row.question) << journalField(row.answer)
+               << journalField(resultText(row.result)) << QByteArray::number(row.seconds) << end << time
+               << journalField(row.rightAnswer) << QByteArray::number(row.place);
         rows += fields.join(';') + RowEnd;
     }
     return rows;
 }
 
-void AppendToJournal(const QString &Path, const TPlayedTask &Task)
+void appendToJournal(const QString &path, const PlayedTask &task)
 {
-    if (Task.Rows.isEmpty())
+    if (task.rows.isEmpty())
         return;
-    QFile file(Path);
+    QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        throw EVelmoError(JournalError(Path));
+        throw EVelmoError(journalError(path));
     qint64 size = file.size();
     QByteArray block;
     if (size > 0) {
         const qint64 tailSize = std::min(size, TornTailLimit);
         QByteArray tail;
         if (!file.seek(size - tailSize) || (tail = file.read(tailSize)).size() != tailSize)
-            throw EVelmoError(JournalError(Path));
+            throw EVelmoError(journalError(path));
         if (!tail.endsWith(RowEnd)) {
             // A row torn by an earlier failure is dropped, so that the new rows start
             // a line; a tail too long to be one of ours is kept and ended instead.
-            const qint64 complete = CompleteRowsEnd(size, tail);
+            const qint64 complete = completeRowsEnd(size, tail);
             if (complete < 0 && size > TornTailLimit) {
                 block = RowEnd;
             } else {
                 size = std::max<qint64>(complete, 0);
                 if (!file.resize(size))
-                    throw EVelmoError(JournalError(Path));
+                    throw EVelmoError(journalError(path));
             }
         }
     }
     if (size == 0)
-        block = ByteOrderMark + JournalHeaderLine();
-    else if (StartsWithOldHeader(file)) {
+        block = ByteOrderMark + journalHeaderLine();
+    else if (startsWithOldHeader(file)) {
         // Labels for the fields that the new rows add; the rows written before stay.
         file.close();
-        RenewHeader(Path, size, block + JournalRows(Task));
+        renewHeader(path, size, block + journalRows(task));
         return;
     }
-    block += JournalRows(Task);
+    block += journalRows(task);
     if (file.write(block) != block.size() || !file.flush())
-        throw EVelmoError(JournalError(Path));
+        throw EVelmoError(journalError(path));
 }

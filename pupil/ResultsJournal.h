@@ -25,40 +25,40 @@
 
 // Its path is the store's JournalFilePath(), where the editor reads it.
 
-struct TPlayedQuestion
+struct PlayedQuestion
 {
-    enum class TResult { NotAnswered, Right, Wrong };
-    int Number = 0; // from 1
-    QString Question;
-    QString Answer;
-    TResult Result = TResult::NotAnswered;
-    int Seconds = 0;
-    QString RightAnswer;
-    int Place = 0; // in the task, from 1
+    enum class Result { NotAnswered, Right, Wrong };
+    int number = 0; // from 1
+    QString question;
+    QString answer;
+    Result result = Result::NotAnswered;
+    int seconds = 0;
+    QString rightAnswer;
+    int place = 0; // in the task, from 1
 };
 
-struct TPlayedTask
+struct PlayedTask
 {
-    enum class TEnd { Won, Lost, Finished, Cancelled };
-    QDateTime Started;
-    QString Pupil;
-    QString ListName;
-    QString FileName; // without the folder
-    TEnd End = TEnd::Cancelled;
-    QString Time; // as the clock showed it at the end, H:MM:SS
-    QList<TPlayedQuestion> Rows;
+    enum class End { Won, Lost, Finished, Cancelled };
+    QDateTime started;
+    QString pupil;
+    QString listName;
+    QString fileName; // without the folder
+    End end = End::Cancelled;
+    QString time; // as the clock showed it at the end, H:MM:SS
+    QList<PlayedQuestion> rows;
 };
 
 // A field as it stands in the file: quoted when it must be.
-QByteArray JournalField(const QString &Text);
+QByteArray journalField(const QString &value);
 // The header line with its CRLF, without the byte-order mark.
-QByteArray JournalHeaderLine();
+QByteArray journalHeaderLine();
 // The task's rows, each with its CRLF.
-QByteArray JournalRows(const TPlayedTask &Task);
+QByteArray journalRows(const PlayedTask &task);
 
 // Appends the task's rows to the journal at Path in one write to a file opened for
 // appending, so that a failure can tear only the last row. A new or empty file first
 // gets the byte-order mark and the header; a file whose last row was torn (it does
 // not end with CRLF) loses that torn tail first. A task without rows writes nothing.
 // Throws EVelmoError naming the file when it cannot be written.
-void AppendToJournal(const QString &Path, const TPlayedTask &Task);
+void appendToJournal(const QString &path, const PlayedTask &task);

@@ -6,61 +6,61 @@
 
 namespace {
 
-QRect Scaled(const QRect &R, qreal Scale)
+QRect scaledRect(const QRect &r, qreal scale)
 {
     // Edges rounded, not sizes, so that controls side by side stay side by side.
-    const int left = qRound(R.left() * Scale);
-    const int top = qRound(R.top() * Scale);
-    return QRect(QPoint(left, top), QPoint(qRound((R.right() + 1) * Scale) - 1, qRound((R.bottom() + 1) * Scale) - 1));
+    const int left = qRound(r.left() * scale);
+    const int top = qRound(r.top() * scale);
+    return QRect(QPoint(left, top), QPoint(qRound((r.right() + 1) * scale) - 1, qRound((r.bottom() + 1) * scale) - 1));
 }
 
-QFont ScaledFont(const QFont &Font, qreal Scale)
+QFont scaledFont(const QFont &font, qreal scale)
 {
-    QFont font = Font;
-    if (Font.pixelSize() > 0)
-        font.setPixelSize(qMax(1, qRound(Font.pixelSize() * Scale)));
+    QFont scaled = font;
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(qMax(1, qRound(font.pixelSize() * scale)));
     else
-        font.setPointSizeF(Font.pointSizeF() * Scale);
-    return font;
+        scaled.setPointSizeF(font.pointSizeF() * scale);
+    return scaled;
 }
 
-QIcon ScaledIcon(const QIcon &Icon, const QSize &From, const QSize &To, const QWidget *Widget)
+QIcon scaledIcon(const QIcon &icon, const QSize &from, const QSize &to, const QWidget *widget)
 {
-    const qreal ratio = Widget->devicePixelRatioF();
-    QPixmap pixmap = Icon.pixmap(From).scaled(To * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap pixmap = icon.pixmap(from).scaled(to * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(ratio);
     return QIcon(pixmap);
 }
 
 } // namespace
 
-void TScaledStrip::Capture(QWidget *Strip)
+void ScaledStrip::capture(QWidget *strip)
 {
-    FStrip = Strip;
-    FSize = Strip->size();
-    FControls.clear();
-    for (QWidget *child : Strip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    m_strip = strip;
+    m_size = strip->size();
+    m_controls.clear();
+    for (QWidget *child : strip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const auto *button = qobject_cast<QAbstractButton *>(child);
         const QSize icon = button && !button->icon().isNull() ? button->iconSize() : QSize();
-        FControls.push_back({child, child->geometry(), child->font(), icon, button ? button->icon() : QIcon()});
+        m_controls.push_back({child, child->geometry(), child->font(), icon, button ? button->icon() : QIcon()});
     }
 }
 
-void TScaledStrip::Apply(qreal Scale)
+void ScaledStrip::apply(qreal scale)
 {
-    if (!FStrip || Scale == FScale)
+    if (!m_strip || scale == m_scale)
         return;
-    FScale = Scale;
-    FStrip->resize(Scaled(QRect(QPoint(), FSize), Scale).size());
-    for (const TControl &control : FControls) {
-        control.Widget->setGeometry(Scaled(control.Geometry, Scale));
+    m_scale = scale;
+    m_strip->resize(scaledRect(QRect(QPoint(), m_size), scale).size());
+    for (const Control &control : m_controls) {
+        control.widget->setGeometry(scaledRect(control.geometry, scale));
         // At scale 1 the very font the control was given, so that nothing differs.
-        control.Widget->setFont(Scale == 1.0 ? control.Font : ScaledFont(control.Font, Scale));
-        if (auto *button = qobject_cast<QAbstractButton *>(control.Widget); button && control.IconSize.isValid()) {
-            const QSize size = Scale == 1.0 ? control.IconSize : (QSizeF(control.IconSize) * Scale).toSize();
+        control.widget->setFont(scale == 1.0 ? control.font : scaledFont(control.font, scale));
+        if (auto *button = qobject_cast<QAbstractButton *>(control.widget); button && control.iconSize.isValid()) {
+            const QSize size = scale == 1.0 ? control.iconSize : (QSizeF(control.iconSize) * scale).toSize();
             button->setIconSize(size);
             // An icon is never drawn larger than its picture: a larger one is made for it.
-            button->setIcon(Scale <= 1.0 ? control.Icon : ScaledIcon(control.Icon, control.IconSize, size, button));
+            button->setIcon(scale <= 1.0 ? control.icon : scaledIcon(control.icon, control.iconSize, size, button));
         }
     }
 }

@@ -11,26 +11,26 @@ class QWidget;
 // control's place, font and icon are set afresh for it, so that its text is drawn at
 // the size it is shown at rather than enlarged. At scale 1 the strip is exactly as
 // it was laid out.
-class TScaledStrip
+class ScaledStrip
 {
 public:
     // Takes the strip's size and its direct controls as they are now as the scale-1 layout.
-    void Capture(QWidget *Strip);
+    void capture(QWidget *strip);
     // Shows the strip and its controls Scale times their laid-out size.
-    void Apply(qreal Scale);
-    qreal Scale() const { return FScale; }
+    void apply(qreal scale);
+    qreal scale() const { return m_scale; }
 
 private:
-    struct TControl
+    struct Control
     {
-        QWidget *Widget;
-        QRect Geometry;
-        QFont Font;
-        QSize IconSize; // of a button with an icon; empty otherwise
-        QIcon Icon;
+        QWidget *widget;
+        QRect geometry;
+        QFont font;
+        QSize iconSize; // of a button with an icon; empty otherwise
+        QIcon icon;
     };
-    QWidget *FStrip = nullptr;
-    QSize FSize;
-    std::vector<TControl> FControls;
-    qreal FScale = 1.0;
+    QWidget *m_strip = nullptr;
+    QSize m_size;
+    std::vector<Control> m_controls;
+    qreal m_scale = 1.0;
 };

@@ -27,7 +27,7 @@ const QString NotEqualWords = QStringLiteral("не равно");
 
 // The word for a sign that is a whole answer: «умножить» rather than «умножить
 // на», which would wait for a number.
-QString LoneSignWord(const QString &Sign)
+QString loneSignWord(const QString &sign)
 {
     static const QHash<QString, QString> Words{
         {QStringLiteral("+"), Plus},
@@ -50,82 +50,82 @@ QString LoneSignWord(const QString &Sign)
         {QString(NotEqual), NotEqualWords},
         {QStringLiteral("%"), QStringLiteral("процент")},
     };
-    return Words.value(Sign);
+    return Words.value(sign);
 }
 
-bool IsGap(QChar C)
+bool isGap(QChar c)
 {
-    return C == u'?' || C == Box || C == u'_';
+    return c == u'?' || c == Box || c == u'_';
 }
 
-bool EndsOperand(QChar C)
+bool endsOperand(QChar c)
 {
-    return C.isDigit() || C == u')' || IsGap(C);
+    return c.isDigit() || c == u')' || isGap(c);
 }
 
-bool StartsOperand(QChar C)
+bool startsOperand(QChar c)
 {
-    return C.isDigit() || C == u'(' || IsGap(C);
+    return c.isDigit() || c == u'(' || isGap(c);
 }
 
 // The nearest character before At (after At) that is not a space; a null
 // character at the text's edge.
-QChar Before(const QString &Text, qsizetype At)
+QChar charBefore(const QString &text, qsizetype at)
 {
-    while (At > 0 && Text[At - 1].isSpace())
-        --At;
-    return At > 0 ? Text[At - 1] : QChar();
+    while (at > 0 && text[at - 1].isSpace())
+        --at;
+    return at > 0 ? text[at - 1] : QChar();
 }
 
-QChar After(const QString &Text, qsizetype At)
+QChar charAfter(const QString &text, qsizetype at)
 {
-    ++At;
-    while (At < Text.size() && Text[At].isSpace())
-        ++At;
-    return At < Text.size() ? Text[At] : QChar();
+    ++at;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    return at < text.size() ? text[at] : QChar();
 }
 
-bool BetweenOperands(const QString &Text, qsizetype At)
+bool betweenOperands(const QString &text, qsizetype at)
 {
-    return EndsOperand(Before(Text, At)) && StartsOperand(After(Text, At));
+    return endsOperand(charBefore(text, at)) && startsOperand(charAfter(text, at));
 }
 
-bool SpacedOnBothSides(const QString &Text, qsizetype At)
+bool spacedOnBothSides(const QString &text, qsizetype at)
 {
-    return At > 0 && At + 1 < Text.size() && Text[At - 1].isSpace() && Text[At + 1].isSpace();
+    return at > 0 && at + 1 < text.size() && text[at - 1].isSpace() && text[at + 1].isSpace();
 }
 
-QChar CharAt(const QString &Text, qsizetype At)
+QChar charAt(const QString &text, qsizetype at)
 {
-    return At >= 0 && At < Text.size() ? Text[At] : QChar();
+    return at >= 0 && at < text.size() ? text[at] : QChar();
 }
 
 // The digits that end just before At, and those that start just after it.
-QStringView DigitsBefore(const QString &Text, qsizetype At)
+QStringView digitsBefore(const QString &text, qsizetype at)
 {
-    qsizetype start = At;
-    while (start > 0 && Text[start - 1].isDigit())
+    qsizetype start = at;
+    while (start > 0 && text[start - 1].isDigit())
         --start;
-    return QStringView(Text).mid(start, At - start);
+    return QStringView(text).mid(start, at - start);
 }
 
-QStringView DigitsAfter(const QString &Text, qsizetype At)
+QStringView digitsAfter(const QString &text, qsizetype at)
 {
-    qsizetype end = At + 1;
-    while (end < Text.size() && Text[end].isDigit())
+    qsizetype end = at + 1;
+    while (end < text.size() && text[end].isDigit())
         ++end;
-    return QStringView(Text).mid(At + 1, end - At - 1);
+    return QStringView(text).mid(at + 1, end - at - 1);
 }
 
 // «8:30», «12:05»: a time of day, not a division.
-bool IsTimeColon(const QString &Text, qsizetype At)
+bool isTimeColon(const QString &text, qsizetype at)
 {
-    const QStringView hours = DigitsBefore(Text, At);
-    const QStringView minutes = DigitsAfter(Text, At);
+    const QStringView hours = digitsBefore(text, at);
+    const QStringView minutes = digitsAfter(text, at);
     if (hours.isEmpty() || hours.size() > 2 || minutes.size() != 2)
         return false;
     // «1,5:30» or «8:30:15» are no plain times.
-    const QChar beforeHours = CharAt(Text, At - hours.size() - 1);
+    const QChar beforeHours = charAt(text, at - hours.size() - 1);
     if (beforeHours == u',' || beforeHours == u'.' || beforeHours == u':')
         return false;
     return hours.toInt() <= 23 && minutes.toInt() <= 59;
@@ -133,15 +133,15 @@ bool IsTimeColon(const QString &Text, qsizetype At)
 
 // «процент» agrees with the number the engine reads before it: «1 процент»,
 // «3 процента», «12 процентов», «2,5 процента».
-QString PercentWord(const QString &Text, qsizetype At)
+QString percentWord(const QString &text, qsizetype at)
 {
-    qsizetype end = At;
-    while (end > 0 && Text[end - 1].isSpace())
+    qsizetype end = at;
+    while (end > 0 && text[end - 1].isSpace())
         --end;
-    const QStringView digits = DigitsBefore(Text, end);
-    const QChar beforeDigits = CharAt(Text, end - digits.size() - 1);
+    const QStringView digits = digitsBefore(text, end);
+    const QChar beforeDigits = charAt(text, end - digits.size() - 1);
     const bool fraction =
-        (beforeDigits == u',' || beforeDigits == u'.') && CharAt(Text, end - digits.size() - 2).isDigit();
+        (beforeDigits == u',' || beforeDigits == u'.') && charAt(text, end - digits.size() - 2).isDigit();
     if (fraction)
         return QStringLiteral("процента");
     const int lastTwo = digits.right(2).toInt();
@@ -157,11 +157,11 @@ QString PercentWord(const QString &Text, qsizetype At)
 
 // The words for the sign at At, or a null string when the sign stays as it is;
 // Skip is set to how many characters after At the sign takes as well.
-QString SignWords(const QString &Text, qsizetype At, int &Skip)
+QString signWords(const QString &text, qsizetype at, int &skip)
 {
-    Skip = 0;
-    const QChar c = Text[At];
-    const QChar next = CharAt(Text, At + 1);
+    skip = 0;
+    const QChar c = text[at];
+    const QChar next = charAt(text, at + 1);
     switch (c.unicode()) {
     case u'+':
         return Plus;
@@ -172,7 +172,7 @@ QString SignWords(const QString &Text, qsizetype At, int &Skip)
     case u'>':
     case u'<':
         if (next == u'=') {
-            Skip = 1;
+            skip = 1;
             return c == u'>' ? GreaterOrEqualWords : LessOrEqualWords;
         }
         return c == u'>' ? Greater : Less;
@@ -184,25 +184,25 @@ QString SignWords(const QString &Text, qsizetype At, int &Skip)
     case TimesSign:
         return Times;
     case u'*':
-        return BetweenOperands(Text, At) ? Times : QString();
+        return betweenOperands(text, at) ? Times : QString();
     case DivisionSign:
         return DividedBy;
     case u':':
-        return BetweenOperands(Text, At) && !IsTimeColon(Text, At) ? DividedBy : QString();
+        return betweenOperands(text, at) && !isTimeColon(text, at) ? DividedBy : QString();
     case MinusSign:
         return Minus;
     case u'-': {
-        if (BetweenOperands(Text, At))
+        if (betweenOperands(text, at))
             return Minus;
-        const QChar previous = CharAt(Text, At - 1);
+        const QChar previous = charAt(text, at - 1);
         const bool signOfNumber = next.isDigit() && !previous.isLetterOrNumber();
         return signOfNumber ? Minus : QString();
     }
     case EnDash:
     case EmDash:
-        return BetweenOperands(Text, At) && SpacedOnBothSides(Text, At) ? Minus : QString();
+        return betweenOperands(text, at) && spacedOnBothSides(text, at) ? Minus : QString();
     case u'%':
-        return Before(Text, At).isDigit() ? PercentWord(Text, At) : QString();
+        return charBefore(text, at).isDigit() ? percentWord(text, at) : QString();
     default:
         return QString();
     }
@@ -210,17 +210,17 @@ QString SignWords(const QString &Text, qsizetype At, int &Skip)
 
 } // namespace
 
-QString SpokenText(const QString &Text)
+QString spokenText(const QString &written)
 {
-    const QString text = Text.simplified();
-    const QString lone = LoneSignWord(text);
+    const QString text = written.simplified();
+    const QString lone = loneSignWord(text);
     if (!lone.isEmpty())
         return lone;
     QString spoken;
     spoken.reserve(text.size() + 16);
     for (qsizetype i = 0; i < text.size(); ++i) {
         int skip = 0;
-        const QString words = SignWords(text, i, skip);
+        const QString words = signWords(text, i, skip);
         if (words.isNull()) {
             spoken.append(text[i]);
             continue;

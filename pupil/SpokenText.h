@@ -28,4 +28,4 @@
 //
 // A number here is a digit, a bracket of an expression or a gap to be filled
 // («?», «□», «_», as in «8 + □ = 12»).
-QString SpokenText(const QString &Text);
+QString spokenText(const QString &written);

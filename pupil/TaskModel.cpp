@@ -17,18 +17,18 @@ constexpr int MaxRepeats = 3; // a wrongly answered question opens at most three
 
 // Moves a question to the newest place of the memory, or adds it there: a question
 // asked again counts as just asked, as the newest one does by standing there.
-void MakeNewestAsked(int ListIndex, int QuestionIndex, TAskedArr &Asked)
+void makeNewestAsked(int listIndex, int questionIndex, AskedQuestions &asked)
 {
-    const auto entry = std::find_if(Asked.begin(), Asked.end(), [&](const TAskedQuestion &Entry) {
-        return Entry.ListIndex == ListIndex && Entry.QuestionIndex == QuestionIndex;
+    const auto entry = std::find_if(asked.begin(), asked.end(), [&](const AskedQuestion &candidate) {
+        return candidate.listIndex == listIndex && candidate.questionIndex == questionIndex;
     });
-    if (entry == Asked.end())
-        AddAsked(ListIndex, QuestionIndex, Asked);
+    if (entry == asked.end())
+        addAsked(listIndex, questionIndex, asked);
     else
-        std::rotate(entry, entry + 1, Asked.end());
+        std::rotate(entry, entry + 1, asked.end());
 }
 
-qint64 SteadyMilliseconds()
+qint64 steadyMilliseconds()
 {
     static QElapsedTimer timer;
     if (!timer.isValid())
@@ -38,23 +38,23 @@ qint64 SteadyMilliseconds()
 
 } // namespace
 
-int CountAsked(const TAskedArr &Asked, int ListIndex)
+int countAsked(const AskedQuestions &asked, int listIndex)
 {
-    return int(std::count_if(Asked.begin(), Asked.end(),
-                             [ListIndex](const TAskedQuestion &Entry) { return Entry.ListIndex == ListIndex; }));
+    return int(std::count_if(asked.begin(), asked.end(),
+                             [listIndex](const AskedQuestion &entry) { return entry.listIndex == listIndex; }));
 }
 
-void ForgetOldest(TAskedArr &Asked, int Keep)
+void forgetOldest(AskedQuestions &asked, int keep)
 {
-    if (Keep > NewestAsked)
+    if (keep > NewestAsked)
         return;
-    const int freeCount = AskedCount - std::max(Keep, 0);
-    std::fill(Asked.begin(), Asked.begin() + freeCount, TAskedQuestion());
+    const int freeCount = AskedCount - std::max(keep, 0);
+    std::fill(asked.begin(), asked.begin() + freeCount, AskedQuestion());
 }
 
-QString FormatElapsed(qint64 Milliseconds)
+QString formatElapsed(qint64 milliseconds)
 {
-    const qint64 seconds = std::max<qint64>(Milliseconds, 0) / MsPerSecond;
+    const qint64 seconds = std::max<qint64>(milliseconds, 0) / MsPerSecond;
     const qint64 hours = seconds / SecondsPerHour % HoursPerDay;
     const qint64 minutes = seconds % SecondsPerHour / SecondsPerMinute;
     return QStringLiteral("%1:%2:%3")
@@ -63,228 +63,228 @@ QString FormatElapsed(qint64 Milliseconds)
         .arg(seconds % SecondsPerMinute, 2, 10, QLatin1Char('0'));
 }
 
-TTaskModel::TTaskModel(TOptRec &Options)
-    : FOptions(Options)
-    , FRandom([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(FGenerator); })
-    , FClock(SteadyMilliseconds)
-    , FWallClock(QDateTime::currentDateTime)
+TaskModel::TaskModel(PupilSettings &settings)
+    : m_settings(settings)
+    , m_random([this](int range) { return std::uniform_int_distribution<int>(0, range - 1)(m_generator); })
+    , m_clock(steadyMilliseconds)
+    , m_wallClock(QDateTime::currentDateTime)
 {
 }
 
-void TTaskModel::Start(int ListIndex, const QString &ListPath, int ListCount, TQuestionReader Reader)
+void TaskModel::start(int listIndex, const QString &listPath, int listCount, QuestionReader reader)
 {
-    FGenerator.seed(std::mt19937::result_type(QTime::currentTime().msecsSinceStartOfDay()));
-    FReader = std::move(Reader);
-    FListPath = ListPath;
-    FPlaying = true;
-    FFeedback = false;
-    FPressed = PressedNothing;
-    FListIndex = ListIndex;
-    FListCount = ListCount;
-    FQuestionNo = 0;
-    FContinueAfterWrong = FContinueSetting;
-    FShowingRight = false;
-    FRecord.clear();
-    FMissed.clear();
-    FEnd = TTaskEnd::Cancelled;
-    FStartedAt = FWallClock();
+    m_generator.seed(std::mt19937::result_type(QTime::currentTime().msecsSinceStartOfDay()));
+    m_reader = std::move(reader);
+    m_listPath = listPath;
+    m_playing = true;
+    m_inFeedback = false;
+    m_pressed = PressedNothing;
+    m_listIndex = listIndex;
+    m_listCount = listCount;
+    m_questionNumber = 0;
+    m_continueAfterWrong = m_continueSetting;
+    m_showingRight = false;
+    m_record.clear();
+    m_missed.clear();
+    m_end = TaskEnd::Cancelled;
+    m_startedAt = m_wallClock();
     // Questions missed in another list, or with the repeat switched off, are not asked again.
-    if (FRepeatListIndex != ListIndex || !FOptions.RepeatWrong)
-        FRepeats.clear();
+    if (m_repeatListIndex != listIndex || !m_settings.repeatWrong)
+        m_repeats.clear();
     try {
-        if (FListCount <= 0) // the list was emptied since start-up: nothing to ask
-            throw EVelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(FListPath)));
-        NextQuestion();
+        if (m_listCount <= 0) // the list was emptied since start-up: nothing to ask
+            throw EVelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(m_listPath)));
+        drawNextQuestion();
     } catch (...) {
-        FPlaying = false;
-        FLastRight = true;
+        m_playing = false;
+        m_lastRight = true;
         throw;
     }
-    FStartTime = FClock();
+    m_startTime = m_clock();
 }
 
-void TTaskModel::Stop()
+void TaskModel::stop()
 {
-    if (FPlaying)
-        EndTask(TTaskEnd::Cancelled);
+    if (m_playing)
+        endTask(TaskEnd::Cancelled);
 }
 
-void TTaskModel::Cancel()
+void TaskModel::cancel()
 {
-    Stop();
-    FLastRight = true;
-    FPressed = PressedNothing;
-    FRepeats.clear();
-    FMissed.clear();
+    stop();
+    m_lastRight = true;
+    m_pressed = PressedNothing;
+    m_repeats.clear();
+    m_missed.clear();
 }
 
-void TTaskModel::EndTask(TTaskEnd End)
+void TaskModel::endTask(TaskEnd end)
 {
-    CloseRecord();
-    FPlaying = false;
-    FFeedback = false;
-    FShowingRight = false;
-    FEnd = End;
-    FFinalElapsed = Elapsed();
-    FRepeats.clear();
-    for (const TRepeat &missed : std::as_const(FMissed)) {
-        if (missed.Count < MaxRepeats)
-            FRepeats.append(missed);
+    closeRecord();
+    m_playing = false;
+    m_inFeedback = false;
+    m_showingRight = false;
+    m_end = end;
+    m_finalElapsed = elapsed();
+    m_repeats.clear();
+    for (const Repeat &missed : std::as_const(m_missed)) {
+        if (missed.count < MaxRepeats)
+            m_repeats.append(missed);
     }
-    FMissed.clear();
-    FRepeatListIndex = FListIndex;
+    m_missed.clear();
+    m_repeatListIndex = m_listIndex;
 }
 
-void TTaskModel::CloseRecord()
+void TaskModel::closeRecord()
 {
-    if (!FRecord.isEmpty() && FRecord.last().Result == TAskedRecord::TResult::NotAnswered
-        && FRecord.last().Milliseconds == 0)
-        FRecord.last().Milliseconds = std::max<qint64>(FClock() - FQuestionShownAt, 0);
+    if (!m_record.isEmpty() && m_record.last().result == AskedRecord::Result::NotAnswered
+        && m_record.last().milliseconds == 0)
+        m_record.last().milliseconds = std::max<qint64>(m_clock() - m_questionShownAt, 0);
 }
 
-int TTaskModel::RightCount() const
+int TaskModel::rightCount() const
 {
-    return int(std::count_if(FRecord.begin(), FRecord.end(), [](const TAskedRecord &Asked) {
-        return Asked.Result == TAskedRecord::TResult::Right;
+    return int(std::count_if(m_record.begin(), m_record.end(), [](const AskedRecord &asked) {
+        return asked.result == AskedRecord::Result::Right;
     }));
 }
 
-void TTaskModel::NextQuestion()
+void TaskModel::drawNextQuestion()
 {
-    TAskedArr &asked = FOptions.Asked;
+    AskedQuestions &asked = m_settings.asked;
     int question;
     // A question missed in the last task of this list comes first; the list may
     // have been shortened since.
-    while (!FRepeats.isEmpty() && FRepeats.first().QuestionIndex >= FListCount)
-        FRepeats.removeFirst();
-    if (FOptions.RepeatWrong && !FRepeats.isEmpty()) {
-        const TRepeat repeat = FRepeats.takeFirst();
-        question = repeat.QuestionIndex;
-        FRepeatCount = repeat.Count + 1;
-        MakeNewestAsked(FListIndex, question, asked);
+    while (!m_repeats.isEmpty() && m_repeats.first().questionIndex >= m_listCount)
+        m_repeats.removeFirst();
+    if (m_settings.repeatWrong && !m_repeats.isEmpty()) {
+        const Repeat repeat = m_repeats.takeFirst();
+        question = repeat.questionIndex;
+        m_repeatCount = repeat.count + 1;
+        makeNewestAsked(m_listIndex, question, asked);
     } else {
-        // Fewer than FListCount entries of this list stay, so the drawing below ends.
-        if (CountAsked(asked, FListIndex) >= FListCount)
-            ForgetOldest(asked, FListCount - 1);
+        // Fewer than m_listCount entries of this list stay, so the drawing below ends.
+        if (countAsked(asked, m_listIndex) >= m_listCount)
+            forgetOldest(asked, m_listCount - 1);
         do
-            question = FRandom(FListCount);
-        while (!IsNotAsked(FListIndex, question, asked));
-        AddAsked(FListIndex, question, asked);
-        FRepeatCount = 0;
+            question = m_random(m_listCount);
+        while (!isNotAsked(m_listIndex, question, asked));
+        addAsked(m_listIndex, question, asked);
+        m_repeatCount = 0;
     }
-    FAnswersShown = !FOptions.HideAnswers;
+    m_answersShown = !m_settings.hideAnswers;
 
     // Emptied first: a question the file no longer holds then reads as one without answers.
-    FQuery.Text.clear();
-    FQuery.DefPicture = true;
-    FQuery.Picture = QImage();
-    FQuery.Answers.clear();
-    FReader(question, FQuery);
-    if (FQuery.Answers.isEmpty() || FQuery.Answers.size() > MaxAnswers)
-        throw EVelmoError(DamagedFileMessage(FListPath, QStringLiteral("у вопроса нет вариантов ответа")));
-    ShuffleAnswers(FQuery.Answers, FAnswers, FRightPos);
-    TAskedRecord record;
-    record.QuestionIndex = question;
-    record.Text = FQuery.Text;
-    record.RightAnswer = FQuery.Answers.front(); // the right answer is stored first
-    FRecord.append(record);
-    FQuestionShownAt = FClock();
+    m_question.Text.clear();
+    m_question.DefPicture = true;
+    m_question.Picture = QImage();
+    m_question.Answers.clear();
+    m_reader(question, m_question);
+    if (m_question.Answers.isEmpty() || m_question.Answers.size() > MaxAnswers)
+        throw EVelmoError(DamagedFileMessage(m_listPath, QStringLiteral("у вопроса нет вариантов ответа")));
+    shuffleAnswers(m_question.Answers, m_answers, m_rightPos);
+    AskedRecord record;
+    record.questionIndex = question;
+    record.text = m_question.Text;
+    record.rightAnswer = m_question.Answers.front(); // the right answer is stored first
+    m_record.append(record);
+    m_questionShownAt = m_clock();
 }
 
-void TTaskModel::Press(quint8 Target)
+void TaskModel::press(quint8 target)
 {
-    if (!FPlaying || FFeedback || FShowingRight)
+    if (!m_playing || m_inFeedback || m_showingRight)
         return;
-    if (FAnswersShown)
-        FPressed = Target < FAnswers.size() ? Target : PressedNothing;
+    if (m_answersShown)
+        m_pressed = target < m_answers.size() ? target : PressedNothing;
     else
-        FPressed = Target == PressedShowAnswers ? PressedShowAnswers : PressedNothing;
+        m_pressed = target == PressedShowAnswers ? PressedShowAnswers : PressedNothing;
 }
 
-TTaskModel::TRelease TTaskModel::Release(quint8 Target)
+TaskModel::Release TaskModel::release(quint8 target)
 {
-    if (!FPlaying || FFeedback || FShowingRight)
-        return TRelease::Nothing;
-    TRelease result = TRelease::Nothing;
-    if (FAnswersShown && FPressed != PressedNothing && Target == FPressed) {
-        FLastRight = FPressed == FRightPos;
-        FFeedback = true;
-        TAskedRecord &record = FRecord.last();
-        record.Answer = FAnswers[FPressed];
-        record.Result = FLastRight ? TAskedRecord::TResult::Right : TAskedRecord::TResult::Wrong;
-        record.Milliseconds = std::max<qint64>(FClock() - FQuestionShownAt, 0);
-        if (!FLastRight)
-            FMissed.append(TRepeat{record.QuestionIndex, FRepeatCount});
-        result = TRelease::Answered;
-    } else if (!FAnswersShown && FPressed == PressedShowAnswers && Target == PressedShowAnswers) {
-        FAnswersShown = true;
-        result = TRelease::Revealed;
+    if (!m_playing || m_inFeedback || m_showingRight)
+        return Release::Nothing;
+    Release result = Release::Nothing;
+    if (m_answersShown && m_pressed != PressedNothing && target == m_pressed) {
+        m_lastRight = m_pressed == m_rightPos;
+        m_inFeedback = true;
+        AskedRecord &record = m_record.last();
+        record.answer = m_answers[m_pressed];
+        record.result = m_lastRight ? AskedRecord::Result::Right : AskedRecord::Result::Wrong;
+        record.milliseconds = std::max<qint64>(m_clock() - m_questionShownAt, 0);
+        if (!m_lastRight)
+            m_missed.append(Repeat{record.questionIndex, m_repeatCount});
+        result = Release::Answered;
+    } else if (!m_answersShown && m_pressed == PressedShowAnswers && target == PressedShowAnswers) {
+        m_answersShown = true;
+        result = Release::Revealed;
     }
-    FPressed = PressedNothing;
+    m_pressed = PressedNothing;
     return result;
 }
 
-TTaskModel::TOutcome TTaskModel::FinishFeedback()
+TaskModel::Outcome TaskModel::finishFeedback()
 {
-    FFeedback = false;
-    if (!FLastRight && FContinueAfterWrong) {
-        FShowingRight = true;
-        return TOutcome::ShowRight;
+    m_inFeedback = false;
+    if (!m_lastRight && m_continueAfterWrong) {
+        m_showingRight = true;
+        return Outcome::ShowRight;
     }
-    return Advance();
+    return advance();
 }
 
-TTaskModel::TOutcome TTaskModel::FinishShowRight()
+TaskModel::Outcome TaskModel::finishShowRight()
 {
-    FShowingRight = false;
-    return Advance();
+    m_showingRight = false;
+    return advance();
 }
 
-TTaskModel::TOutcome TTaskModel::Advance()
+TaskModel::Outcome TaskModel::advance()
 {
-    if ((FLastRight || FContinueAfterWrong) && FQuestionNo < TaskLength() - 1) {
-        ++FQuestionNo;
+    if ((m_lastRight || m_continueAfterWrong) && m_questionNumber < taskLength() - 1) {
+        ++m_questionNumber;
         try {
-            NextQuestion();
+            drawNextQuestion();
         } catch (...) {
-            Cancel();
+            cancel();
             throw;
         }
-        return TOutcome::NextQuestion;
+        return Outcome::NextQuestion;
     }
-    if (FMissed.isEmpty()) {
-        EndTask(TTaskEnd::Won);
-        return TOutcome::Won;
+    if (m_missed.isEmpty()) {
+        endTask(TaskEnd::Won);
+        return Outcome::Won;
     }
-    const bool finished = FContinueAfterWrong;
-    EndTask(finished ? TTaskEnd::Finished : TTaskEnd::Lost);
-    return finished ? TOutcome::Finished : TOutcome::Lost;
+    const bool finished = m_continueAfterWrong;
+    endTask(finished ? TaskEnd::Finished : TaskEnd::Lost);
+    return finished ? Outcome::Finished : Outcome::Lost;
 }
 
-void TTaskModel::ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos)
+void TaskModel::shuffleAnswers(const TStrLst &answers, TStrLst &shuffled, quint8 &rightPos)
 {
-    const int n = int(Answers.size());
+    const int n = int(answers.size());
     QList<quint8> slots(n, PressedNothing); // slot -> index of the answer placed there
     for (int i = 0; i < n; ++i) {
-        int c = FRandom(n);
+        int c = m_random(n);
         // A taken slot passes the answer on to the next free slot on the right, wrapping.
         while (slots[c] != PressedNothing)
             c = (c + 1) % n;
         slots[c] = quint8(i);
         if (i == 0)
-            RightPos = quint8(c);
+            rightPos = quint8(c);
     }
-    Shuffled.clear();
+    shuffled.clear();
     for (int j = 0; j < n; ++j)
-        Shuffled.append(Answers[slots[j]]);
+        shuffled.append(answers[slots[j]]);
 }
 
-int TTaskModel::TaskLength() const
+int TaskModel::taskLength() const
 {
-    return std::min(int(FOptions.QCount), FListCount);
+    return std::min(int(m_settings.questionCount), m_listCount);
 }
 
-QString TTaskModel::CounterText() const
+QString TaskModel::counterText() const
 {
-    return QStringLiteral("%1 из %2").arg(FQuestionNo + 1).arg(TaskLength());
+    return QStringLiteral("%1 из %2").arg(m_questionNumber + 1).arg(taskLength());
 }

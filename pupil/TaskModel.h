@@ -1,5 +1,5 @@
 #pragma once
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "store/VClasses.h"
 #include <QDateTime>
 #include <QList>
@@ -17,38 +17,38 @@ inline constexpr int MaxAnswers = 127;
 
 // The memory of recently asked questions (oldest first):
 // how many entries belong to a list, and freeing all but the newest Keep entries.
-int CountAsked(const TAskedArr &Asked, int ListIndex);
-void ForgetOldest(TAskedArr &Asked, int Keep);
+int countAsked(const AskedQuestions &asked, int listIndex);
+void forgetOldest(AskedQuestions &asked, int keep);
 
 // The task clock's text "h:nn:ss" for an elapsed time: hours of the day, so
 // 25 hours read 1:00:00.
-QString FormatElapsed(qint64 Milliseconds);
+QString formatElapsed(qint64 milliseconds);
 
 // A uniform draw from 0 ... Range - 1.
-using TRandomDraw = std::function<int(int Range)>;
+using RandomDraw = std::function<int(int range)>;
 // A reading of a steady clock in milliseconds.
-using TClockReading = std::function<qint64()>;
+using ClockReading = std::function<qint64()>;
 // Reads question QuestionIndex of the task's list into Query; throws EVelmoError.
-using TQuestionReader = std::function<void(int QuestionIndex, TVQuery &Query)>;
+using QuestionReader = std::function<void(int questionIndex, TVQuery &question)>;
 // The date and time of day, for the start of a task.
-using TWallClock = std::function<QDateTime()>;
+using WallClock = std::function<QDateTime()>;
 
 // One question as a task asked it: its place in the list (from 0), its text, the
 // text of the card the pupil chose (empty when no answer was given), and the time
 // from its showing to the answer or to the end of the task.
-struct TAskedRecord
+struct AskedRecord
 {
-    enum class TResult { NotAnswered, Right, Wrong };
-    int QuestionIndex = -1;
-    QString Text;
-    QString Answer;
-    QString RightAnswer;
-    TResult Result = TResult::NotAnswered;
-    qint64 Milliseconds = 0;
+    enum class Result { NotAnswered, Right, Wrong };
+    int questionIndex = -1;
+    QString text;
+    QString answer;
+    QString rightAnswer;
+    Result result = Result::NotAnswered;
+    qint64 milliseconds = 0;
 };
 
 // How a task ended.
-enum class TTaskEnd { Won, Lost, Finished, Cancelled };
+enum class TaskEnd { Won, Lost, Finished, Cancelled };
 
 // One task of the pupil program, without widgets: the choice of questions against
 // the memory of recently asked ones and the repeat rule, the order of the answers,
@@ -56,132 +56,132 @@ enum class TTaskEnd { Won, Lost, Finished, Cancelled };
 // clock. The window draws what this holds and forwards the pupil's acts to it.
 //
 //   Idle --Start--> Question --Release on the pressed card--> Feedback
-//   Feedback --FinishFeedback--> Question (right, more to ask) | Idle (won or lost)
-//   Question, Feedback, ShowingRight --Cancel--> Idle
+//   Feedback --finishFeedback--> Question (right, more to ask) | Idle (won or lost)
+//   Question, Feedback, showingRight --Cancel--> Idle
 //
-// In learning mode (SetContinueAfterWrong) a wrong answer does not end the task:
-//   Feedback (wrong) --FinishFeedback--> ShowingRight --FinishShowRight-->
+// In learning mode (setContinueAfterWrong) a wrong answer does not end the task:
+//   Feedback (wrong) --finishFeedback--> showingRight --finishShowRight-->
 //   Question (more to ask) | Idle (finished)
 // and the last answer ends it won when every answer was right, else finished.
 // Every question missed in a task is asked again at the start of the next task in
 // the same list, as the one missed question of a lost task is.
-class TTaskModel
+class TaskModel
 {
 public:
     // Options: the settings in use; the task reads QCount, HideAnswers and
     // RepeatWrong and changes the memory Asked. Questions are drawn from a generator
     // reseeded from the time of day at every start, the clock is a steady one; tests
     // replace both.
-    explicit TTaskModel(TOptRec &Options);
-    TTaskModel(const TTaskModel &) = delete;
-    TTaskModel &operator=(const TTaskModel &) = delete;
+    explicit TaskModel(PupilSettings &settings);
+    TaskModel(const TaskModel &) = delete;
+    TaskModel &operator=(const TaskModel &) = delete;
 
-    void SetRandomSource(TRandomDraw Random) { FRandom = std::move(Random); }
-    void SetClock(TClockReading Clock) { FClock = std::move(Clock); }
-    void SetWallClock(TWallClock Clock) { FWallClock = std::move(Clock); }
+    void setRandomSource(RandomDraw random) { m_random = std::move(random); }
+    void setClock(ClockReading clock) { m_clock = std::move(clock); }
+    void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
     // Learning mode for the tasks started from now on.
-    void SetContinueAfterWrong(bool Continue) { FContinueSetting = Continue; }
+    void setContinueAfterWrong(bool continueAfterWrong) { m_continueSetting = continueAfterWrong; }
 
-    // Begins a task in list ListIndex, the file ListPath of ListCount questions, and
+    // Begins a task in list ListIndex, the file listPath of listCount questions, and
     // reads its first question. Throws EVelmoError when the list holds no question or
     // cannot be read; the task is then over.
-    void Start(int ListIndex, const QString &ListPath, int ListCount, TQuestionReader Reader);
+    void start(int listIndex, const QString &listPath, int listCount, QuestionReader reader);
     // Ends the task; a cancel also drops a pending repeat.
-    void Stop();
-    void Cancel();
+    void stop();
+    void cancel();
 
     // Press and release of the left button on Target: a card's display position,
     // PressedShowAnswers or PressedNothing. Both do nothing while idle, in feedback
     // or while the right answer is shown.
-    void Press(quint8 Target);
-    enum class TRelease { Nothing, Answered, Revealed };
-    TRelease Release(quint8 Target);
+    void press(quint8 target);
+    enum class Release { Nothing, Answered, Revealed };
+    Release release(quint8 target);
 
     // After the feedback of an answer: the next question is read (throws EVelmoError
     // and ends the task when it cannot be), or the task ends won or lost; in learning
     // mode a wrong answer goes on to the showing of the right card (ShowRight).
-    enum class TOutcome { NextQuestion, Won, Lost, ShowRight, Finished };
-    TOutcome FinishFeedback();
+    enum class Outcome { NextQuestion, Won, Lost, ShowRight, Finished };
+    Outcome finishFeedback();
     // After the right card was shown in learning mode: the next question, or the end
-    // of the task (Finished, since an answer was wrong). Throws as FinishFeedback.
-    TOutcome FinishShowRight();
+    // of the task (Finished, since an answer was wrong). Throws as finishFeedback.
+    Outcome finishShowRight();
 
     // Display order of Answers (the correct one first) and the position of the
     // correct one: each answer in turn takes a drawn slot, or the next free one to
     // its right, wrapping.
-    void ShuffleAnswers(const TStrLst &Answers, TStrLst &Shuffled, quint8 &RightPos);
+    void shuffleAnswers(const TStrLst &answers, TStrLst &shuffled, quint8 &rightPos);
 
-    bool Playing() const { return FPlaying; }
-    bool InFeedback() const { return FFeedback; }
-    bool ShowingRight() const { return FShowingRight; }
-    bool LearningMode() const { return FContinueAfterWrong; }
-    bool AnswersShown() const { return FAnswersShown; }
-    bool LastRight() const { return FLastRight; }
-    int ListIndex() const { return FListIndex; }
-    int ListCount() const { return FListCount; }
-    int TaskLength() const; // the smaller of the setting and the list's size
-    int RepeatCount() const { return FRepeatCount; }
-    quint8 Pressed() const { return FPressed; }
-    quint8 RightPos() const { return FRightPos; }
-    const TVQuery &Query() const { return FQuery; }
-    const TStrLst &Answers() const { return FAnswers; } // in display order
-    QString CounterText() const;                          // "2 из 5"
-    qint64 Elapsed() const { return FClock() - FStartTime; }
+    bool playing() const { return m_playing; }
+    bool inFeedback() const { return m_inFeedback; }
+    bool showingRight() const { return m_showingRight; }
+    bool learningMode() const { return m_continueAfterWrong; }
+    bool answersShown() const { return m_answersShown; }
+    bool lastRight() const { return m_lastRight; }
+    int listIndex() const { return m_listIndex; }
+    int listCount() const { return m_listCount; }
+    int taskLength() const; // the smaller of the setting and the list's size
+    int repeatCount() const { return m_repeatCount; }
+    quint8 pressed() const { return m_pressed; }
+    quint8 rightPos() const { return m_rightPos; }
+    const TVQuery &question() const { return m_question; }
+    const TStrLst &answers() const { return m_answers; } // in display order
+    QString counterText() const;                          // "2 из 5"
+    qint64 elapsed() const { return m_clock() - m_startTime; }
     // The elapsed time at the end of the last task.
-    qint64 FinalElapsed() const { return FFinalElapsed; }
+    qint64 finalElapsed() const { return m_finalElapsed; }
 
     // What the last (or the running) task asked, in order, and how it went.
-    QDateTime StartedAt() const { return FStartedAt; }
-    const QList<TAskedRecord> &Record() const { return FRecord; }
-    int RightCount() const;
+    QDateTime startedAt() const { return m_startedAt; }
+    const QList<AskedRecord> &askedRecords() const { return m_record; }
+    int rightCount() const;
     // How the last task ended; meaningful once it is over.
-    TTaskEnd End() const { return FEnd; }
+    TaskEnd taskEnd() const { return m_end; }
 
 private:
     // A question missed in a task, to be asked again at the start of the next one,
     // and how many times it has been asked again already.
-    struct TRepeat
+    struct Repeat
     {
-        int QuestionIndex;
-        int Count;
+        int questionIndex;
+        int count;
     };
 
-    void NextQuestion();
-    TOutcome Advance(); // the next question or the end, after an answer
-    void EndTask(TTaskEnd End);
-    void CloseRecord(); // stops the clock of the question on the screen
+    void drawNextQuestion();
+    Outcome advance(); // the next question or the end, after an answer
+    void endTask(TaskEnd end);
+    void closeRecord(); // stops the clock of the question on the screen
 
-    TOptRec &FOptions;
-    std::mt19937 FGenerator;
-    TRandomDraw FRandom;
-    TClockReading FClock;
-    TWallClock FWallClock;
-    TQuestionReader FReader;
+    PupilSettings &m_settings;
+    std::mt19937 m_generator;
+    RandomDraw m_random;
+    ClockReading m_clock;
+    WallClock m_wallClock;
+    QuestionReader m_reader;
 
-    TVQuery FQuery;
-    TStrLst FAnswers;
-    quint8 FRightPos = 0;
-    bool FPlaying = false;
-    bool FFeedback = false;
-    int FListIndex = -1;
-    QString FListPath;
-    int FListCount = 0;
-    int FQuestionNo = 0;
-    qint64 FStartTime = 0;
-    bool FAnswersShown = false;
-    quint8 FPressed = PressedNothing;
-    bool FLastRight = true;
-    int FRepeatCount = 0;
+    TVQuery m_question;
+    TStrLst m_answers;
+    quint8 m_rightPos = 0;
+    bool m_playing = false;
+    bool m_inFeedback = false;
+    int m_listIndex = -1;
+    QString m_listPath;
+    int m_listCount = 0;
+    int m_questionNumber = 0;
+    qint64 m_startTime = 0;
+    bool m_answersShown = false;
+    quint8 m_pressed = PressedNothing;
+    bool m_lastRight = true;
+    int m_repeatCount = 0;
 
-    bool FContinueSetting = false;
-    bool FContinueAfterWrong = false; // the setting as the running task took it
-    bool FShowingRight = false;
-    int FRepeatListIndex = -1;
-    QList<TRepeat> FRepeats; // for the next task in FRepeatListIndex, in order
-    QList<TRepeat> FMissed;  // missed in the running task
-    QDateTime FStartedAt;
-    QList<TAskedRecord> FRecord;
-    qint64 FQuestionShownAt = 0;
-    qint64 FFinalElapsed = 0;
-    TTaskEnd FEnd = TTaskEnd::Cancelled;
+    bool m_continueSetting = false;
+    bool m_continueAfterWrong = false; // the setting as the running task took it
+    bool m_showingRight = false;
+    int m_repeatListIndex = -1;
+    QList<Repeat> m_repeats; // for the next task in m_repeatListIndex, in order
+    QList<Repeat> m_missed;  // missed in the running task
+    QDateTime m_startedAt;
+    QList<AskedRecord> m_record;
+    qint64 m_questionShownAt = 0;
+    qint64 m_finalElapsed = 0;
+    TaskEnd m_end = TaskEnd::Cancelled;
 };

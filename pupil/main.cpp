@@ -1,8 +1,8 @@
 // Velmo: a quiz game for primary-school pupils.
-#include "pupil/PupilApp.h"
+#include "pupil/PupilApplication.h"
 
 int main(int argc, char **argv)
 {
-    TPupilApplication app(argc, argv);
-    return RunPupil(app);
+    PupilApplication app(argc, argv);
+    return runPupil(app);
 }

@@ -1,12 +1,12 @@
 // The pupil program's own start-up, ending once the logo is painted in the play area.
 #include "FirstPaint.h"
-#include "pupil/MainFrm.h"
+#include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
-#include "pupil/PupilApp.h"
+#include "pupil/PupilApplication.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    TPupilApplication app(argc, argv);
-    return RunPupil(app, [](TMainForm &Form) { new TFirstPaint(Form.ImgMain); });
+    PupilApplication app(argc, argv);
+    return runPupil(app, [](PupilWindow &Form) { new TFirstPaint(Form.playArea); });
 }

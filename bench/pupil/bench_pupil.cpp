@@ -7,8 +7,8 @@
 // Run under the display to be measured, e.g. `xvfb-run build/bench_pupil` or with
 // QT_QPA_PLATFORM=offscreen.
 #include "pupil/ClassroomSettings.h"
-#include "pupil/MainFrm.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilWindow.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -127,14 +127,14 @@ void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo
 // must not be looked for before the first window.
 void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
 {
-    TClassroomSettings reading;
-    reading.ReadAloud = true;
-    if (!SaveClassroom(reading)) {
+    ClassroomSettings reading;
+    reading.readAloud = true;
+    if (!saveClassroom(reading)) {
         State.SkipWithError("the classroom settings could not be written");
         return;
     }
     StartToPaint(State, "velmo_startup_probe");
-    QFile::remove(ClassroomFilePath());
+    QFile::remove(classroomFilePath());
 }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
@@ -182,11 +182,11 @@ void SeedPicturedList()
 void BM_StartTask(benchmark::State &State)
 {
     SeedPicturedList();
-    TMainForm form(Store());
+    PupilWindow form(Store());
     form.show();
     for (auto _ : State) {
-        form.SBtnNewGameClick(); // starts a task on the list
-        form.SBtnNewGameClick(); // and cancels it
+        form.newTaskClicked(); // starts a task on the list
+        form.newTaskClicked(); // and cancels it
     }
     form.close();
 }
@@ -196,28 +196,28 @@ void BM_StartTask(benchmark::State &State)
 void BM_HoverRepaint(benchmark::State &State)
 {
     SeedPicturedList();
-    TMainForm form(Store());
-    form.Options().HideAnswers = 0;
+    PupilWindow form(Store());
+    form.settings().hideAnswers = 0;
     form.show();
     form.resize(int(State.range(0)), int(State.range(1)));
     QCoreApplication::processEvents();
-    form.SBtnNewGameClick();
+    form.newTaskClicked();
     QList<QPoint> cardCentres;
-    for (int i = 0; i < form.Task().Answers().size(); ++i) {
+    for (int i = 0; i < form.task().answers().size(); ++i) {
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect card;
-        GetAnswerRect(canvas, form.Task().Query(), i, card);
+        GetAnswerRect(canvas, form.task().question(), i, card);
         cardCentres.append(card.center());
     }
     int next = 0;
     for (auto _ : State) {
         const QPoint at = cardCentres[next++ % cardCentres.size()];
-        form.ImgMainMouseMove(at.x(), at.y());
-        form.ImgMain->repaint();
+        form.playAreaMoved(at.x(), at.y());
+        form.playArea->repaint();
     }
-    State.counters["scale"] = form.ImgMain->Scale();
-    form.SBtnNewGameClick();
+    State.counters["scale"] = form.playArea->scale();
+    form.newTaskClicked();
     form.close();
 }
 
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
     // The in-process benchmark needs the units started, as the program has them.
     Store().StartStore();
     LoadSceneBitmaps();
-    InitOptFolder();
+    initSettingsFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FreeSceneBitmaps();

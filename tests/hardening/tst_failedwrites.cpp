@@ -17,7 +17,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include "pupil/ClassroomSettings.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 
 using namespace hardening;
 
@@ -160,35 +160,35 @@ TSave SaveOf(const QString &name)
                 RegistryFile, registryUnsaved};
     if (name == QLatin1String("CreateFileList"))
         return {MakeList, [] { Store().CreateFileList(); }, RegistryFile, registryUnsaved};
-    if (name == QLatin1String("SaveOptions"))
+    if (name == QLatin1String("saveSettings"))
         return {[] {
-                    OptFolder = Store().DataFolder();
-                    TOptRec old;
-                    old.QCount = 5;
-                    AddAsked(1, 2, old.Asked);
-                    SaveOptions(old);
+                    settingsFolder = Store().DataFolder();
+                    PupilSettings old;
+                    old.questionCount = 5;
+                    addAsked(1, 2, old.asked);
+                    saveSettings(old);
                 },
                 [] {
-                    TOptRec changed;
-                    changed.QCount = 8;
-                    changed.HideAnswers = 0;
-                    SaveOptions(changed);
+                    PupilSettings changed;
+                    changed.questionCount = 8;
+                    changed.hideAnswers = 0;
+                    saveSettings(changed);
                 },
-                OptFilePath, [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
-    if (name == QLatin1String("SaveClassroom"))
+                settingsFilePath, [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
+    if (name == QLatin1String("saveClassroom"))
         return {[] {
-                    OptFolder = Store().DataFolder();
-                    TClassroomSettings old;
-                    old.PupilName = QStringLiteral("Оля");
-                    SaveClassroom(old);
+                    settingsFolder = Store().DataFolder();
+                    ClassroomSettings old;
+                    old.pupilName = QStringLiteral("Оля");
+                    saveClassroom(old);
                 },
                 [] {
-                    TClassroomSettings changed;
-                    changed.ContinueAfterWrong = true;
-                    changed.PupilName = QStringLiteral("Коля");
-                    SaveClassroom(changed);
+                    ClassroomSettings changed;
+                    changed.continueAfterWrong = true;
+                    changed.pupilName = QStringLiteral("Коля");
+                    saveClassroom(changed);
                 },
-                ClassroomFilePath, [] { return QList<TOutcome>{{{}, false, ClassroomWarning, {}}}; }};
+                classroomFilePath, [] { return QList<TOutcome>{{{}, false, ClassroomWarning, {}}}; }};
     return {};
 }
 
@@ -300,8 +300,8 @@ void TestFailedWrites::everyStepFails_data()
                              "StreamSaveQuestions, move", "StreamSaveQuestions, bring back", "StreamAddQuestion",
                              "CreateList", "SaveFileList", "CreateFileList"})
         QTest::newRow(name) << QString::fromLatin1(name);
-    QTest::newRow("SaveOptions") << QStringLiteral("SaveOptions");
-    QTest::newRow("SaveClassroom") << QStringLiteral("SaveClassroom");
+    QTest::newRow("saveSettings") << QStringLiteral("saveSettings");
+    QTest::newRow("saveClassroom") << QStringLiteral("saveClassroom");
 }
 
 void TestFailedWrites::everyStepFails()

@@ -7,7 +7,7 @@
 //                refused means LoadQuestions and the streamed save refused it
 //   registry-*   RefreshFileList        (the registry file of a data folder)
 //   picture-*    LoadPicture            (picture import; the extension picks the decoder)
-//   options-*    LoadOptions            (the settings file)
+//   options-*    loadSettings           (the settings file)
 // A reader may refuse the input with EVelmoError; it must not crash or hang
 // (the sanitizer build also checks every read and allocation). An input whose
 // name ends in "-refused" must be refused.
@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "picture/GrUtils.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 
 namespace {
 
@@ -165,10 +165,10 @@ void TestRegressions::readersSurvive()
         if (!picture.isNull())
             QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
     } else if (kind == QLatin1String("options")) {
-        OptFolder = FDir.path() + QLatin1Char('/');
-        WriteAll(OptFilePath(), bytes);
-        TOptRec options;
-        LoadOptions(options);
+        settingsFolder = FDir.path() + QLatin1Char('/');
+        WriteAll(settingsFilePath(), bytes);
+        PupilSettings options;
+        loadSettings(options);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
     }

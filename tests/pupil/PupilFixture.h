@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the window tests: a data folder seeded with small lists, and a
 // main window whose random draws, clock and timers the test controls.
-#include "pupil/MainFrm.h"
+#include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -54,19 +54,19 @@ inline QString ListFile(const QString &Folder, int List)
 }
 
 // The scene rectangle of the answer card at Position of the window's current question.
-inline QRect CardRectOf(const TMainForm &Form, int Position)
+inline QRect CardRectOf(const PupilWindow &Form, int Position)
 {
     QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
     QPainter canvas(&scratch);
     QRect r;
-    GetAnswerRect(canvas, Form.Task().Query(), Position, r);
+    GetAnswerRect(canvas, Form.task().question(), Position, r);
     return r;
 }
 
 // The widget point of the play area shown over the centre of scene pixel P.
-inline QPoint WidgetPointOf(const TPlayArea &Area, const QPoint &P)
+inline QPoint WidgetPointOf(const PlayArea &Area, const QPoint &P)
 {
-    const QPointF centre = Area.Origin() + (QPointF(P) + QPointF(0.5, 0.5)) * Area.Scale();
+    const QPointF centre = Area.origin() + (QPointF(P) + QPointF(0.5, 0.5)) * Area.scale();
     return QPoint(qFloor(centre.x()), qFloor(centre.y()));
 }
 

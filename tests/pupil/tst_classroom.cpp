@@ -3,7 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "pupil/ClassroomSettings.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -23,18 +23,18 @@ QByteArray ReadFile(const QString &Path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
+ClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
 {
-    TClassroomSettings settings;
-    settings.ContinueAfterWrong = Continue;
-    settings.PupilName = Name;
-    settings.ReadAloud = ReadAloud;
+    ClassroomSettings settings;
+    settings.continueAfterWrong = Continue;
+    settings.pupilName = Name;
+    settings.readAloud = ReadAloud;
     return settings;
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(TClassroomSettings)
+Q_DECLARE_METATYPE(ClassroomSettings)
 
 class TestClassroom : public QObject
 {
@@ -42,33 +42,33 @@ class TestClassroom : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        InitOptFolder();
-        QVERIFY(!OptFolder.isEmpty());
-        QVERIFY(ClassroomFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
+        initSettingsFolder();
+        QVERIFY(!settingsFolder.isEmpty());
+        QVERIFY(classroomFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
     }
     void init()
     {
-        QFile::remove(ClassroomFilePath());
+        QFile::remove(classroomFilePath());
         SafeWriteFaults() = TSafeWriteFaults();
     }
 
     void defaultsGiveTheOriginalBehaviour()
     {
-        const TClassroomSettings settings;
-        QVERIFY(!settings.ContinueAfterWrong);
-        QVERIFY(settings.PupilName.isEmpty());
-        QVERIFY(!settings.ReadAloud);
+        const ClassroomSettings settings;
+        QVERIFY(!settings.continueAfterWrong);
+        QVERIFY(settings.pupilName.isEmpty());
+        QVERIFY(!settings.readAloud);
         TMessageRecorder recorder;
-        TClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
-        LoadClassroom(loaded); // no file: the defaults, and no file is made
-        QCOMPARE(loaded, TClassroomSettings());
-        QVERIFY(!QFile::exists(ClassroomFilePath()));
+        ClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
+        loadClassroom(loaded); // no file: the defaults, and no file is made
+        QCOMPARE(loaded, ClassroomSettings());
+        QVERIFY(!QFile::exists(classroomFilePath()));
         QVERIFY(recorder.Texts().isEmpty());
     }
 
     void fileText()
     {
-        const QByteArray text = ClassroomToBytes(Settings(true, QStringLiteral("Маша Петрова"), false));
+        const QByteArray text = classroomToBytes(Settings(true, QStringLiteral("Маша Петрова"), false));
         QCOMPARE(text, QStringLiteral("[Classroom]\r\nContinueAfterWrong=1\r\nPupilName=Маша Петрова\r\n"
                                       "ReadAloud=0\r\n")
                            .toUtf8());
@@ -77,15 +77,15 @@ private Q_SLOTS:
     void readFile_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<TClassroomSettings>("expected");
-        const TClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
-        QTest::addRow("saved text") << ClassroomToBytes(all) << all;
+        QTest::addColumn<ClassroomSettings>("expected");
+        const ClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
+        QTest::addRow("saved text") << classroomToBytes(all) << all;
         QTest::addRow("LF line ends and a byte-order mark")
             << QByteArray("\xEF\xBB\xBF[Classroom]\nReadAloud=1\nContinueAfterWrong=1\nPupilName=Ваня\n") << all;
-        QTest::addRow("empty file") << QByteArray() << TClassroomSettings();
+        QTest::addRow("empty file") << QByteArray() << ClassroomSettings();
         QTest::addRow("unknown keys and values skipped")
-            << QByteArray("Colour=red\nContinueAfterWrong=yes\nReadAloud=2\n=1\ngarbage\n") << TClassroomSettings();
-        QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << TClassroomSettings();
+            << QByteArray("Colour=red\nContinueAfterWrong=yes\nReadAloud=2\n=1\ngarbage\n") << ClassroomSettings();
+        QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << ClassroomSettings();
         QTest::addRow("name cleaned on reading")
             << QByteArray("PupilName=  Аня\tБ  \r\n") << Settings(false, QStringLiteral("Аня Б"), false);
         QTest::addRow("name cut to 50 characters")
@@ -95,11 +95,11 @@ private Q_SLOTS:
     void readFile()
     {
         QFETCH(QByteArray, stored);
-        QFETCH(TClassroomSettings, expected);
-        WriteFile(ClassroomFilePath(), stored);
+        QFETCH(ClassroomSettings, expected);
+        WriteFile(classroomFilePath(), stored);
         TMessageRecorder recorder;
-        TClassroomSettings loaded;
-        LoadClassroom(loaded);
+        ClassroomSettings loaded;
+        loadClassroom(loaded);
         QCOMPARE(loaded, expected);
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -107,35 +107,35 @@ private Q_SLOTS:
     // A file too large to be ours is refused before it is read, with one warning.
     void oversizedFileGivesDefaults()
     {
-        WriteFile(ClassroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
+        WriteFile(classroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
         TMessageRecorder recorder;
-        TClassroomSettings loaded;
-        LoadClassroom(loaded);
-        QCOMPARE(loaded, TClassroomSettings());
+        ClassroomSettings loaded;
+        loadClassroom(loaded);
+        QCOMPARE(loaded, ClassroomSettings());
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY(recorder.Texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
     }
 
     void saveAndLoad()
     {
-        const TClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
+        const ClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
         TMessageRecorder recorder;
-        QVERIFY(SaveClassroom(saved));
-        TClassroomSettings loaded;
-        LoadClassroom(loaded);
+        QVERIFY(saveClassroom(saved));
+        ClassroomSettings loaded;
+        loadClassroom(loaded);
         QCOMPARE(loaded, saved);
         QVERIFY(recorder.Texts().isEmpty());
     }
 
     void failedSaveKeepsOldFile()
     {
-        const QByteArray old = ClassroomToBytes(Settings(false, QStringLiteral("Оля"), false));
-        WriteFile(ClassroomFilePath(), old);
+        const QByteArray old = classroomToBytes(Settings(false, QStringLiteral("Оля"), false));
+        WriteFile(classroomFilePath(), old);
         SafeWriteFaults().FailRename = true;
         TMessageRecorder recorder;
-        QVERIFY(!SaveClassroom(Settings(true, QStringLiteral("Коля"), true)));
+        QVERIFY(!saveClassroom(Settings(true, QStringLiteral("Коля"), true)));
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
-        QCOMPARE(ReadFile(ClassroomFilePath()), old);
+        QCOMPARE(ReadFile(classroomFilePath()), old);
     }
 };
 

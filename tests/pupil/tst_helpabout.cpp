@@ -1,9 +1,9 @@
 // The help and about windows: the help text (what it has always said, word for
 // word, and what it says of the newer settings and keys), its blue phrases,
 // closing by Esc and by the close button.
-#include "pupil/AboutFrm.h"
-#include "pupil/HelpFrm.h"
-#include "pupil/OptFrm.h"
+#include "pupil/PupilAboutDialog.h"
+#include "pupil/PupilHelpDialog.h"
+#include "pupil/SettingsDialog.h"
 #include "scene/VlmUtils.h"
 #include "scene/VlmUtilsInternal.h"
 #include <QCheckBox>
@@ -89,7 +89,7 @@ class TestHelpAbout : public QObject
 private Q_SLOTS:
     void helpText()
     {
-        const QStringList lines = THelpForm::HelpLines();
+        const QStringList lines = PupilHelpDialog::helpLines();
         QCOMPARE(lines[0], QStringLiteral("Программа \"Вельмо\""));
         // The original text stays word for word: its title and first paragraph begin
         // the help, and its key list follows the paragraphs about the newer settings.
@@ -134,18 +134,18 @@ private Q_SLOTS:
     void newPartsNameFeatures()
     {
         QFETCH(QString, phrase);
-        const QString added = NewLines(THelpForm::HelpLines()).join(u'\n');
+        const QString added = NewLines(PupilHelpDialog::helpLines()).join(u'\n');
         QVERIFY2(added.contains(phrase), qPrintable(phrase));
     }
 
     // The help quotes the settings as the settings window shows them.
     void settingsQuotedAsShown()
     {
-        TOptForm options(nullptr);
-        const QString text = THelpForm::HelpLines().join(u'\n');
-        const QStringList captions = {options.GBAfterWrong->title(), options.RBStopTask->text(),
-                                      options.RBShowRight->text(),   options.GBPupilName->title(),
-                                      options.ChBReadAloud->text(),  options.ChBWrQRpt->text(),
+        SettingsDialog options(nullptr);
+        const QString text = PupilHelpDialog::helpLines().join(u'\n');
+        const QStringList captions = {options.afterWrongBox->title(), options.stopTaskRadio->text(),
+                                      options.showRightRadio->text(),   options.pupilNameBox->title(),
+                                      options.readAloudCheck->text(),  options.repeatWrongCheck->text(),
                                       VlmScene::ShowAnswersText}; // the board's button for hidden answers
         for (const QString &caption : captions)
             QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));
@@ -155,17 +155,17 @@ private Q_SLOTS:
     // piece and fits the box without scrolling sideways.
     void textFitsTheBox()
     {
-        THelpForm form(nullptr);
+        PupilHelpDialog form(nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QFontMetrics metrics(form.REdt->font());
+        const QFontMetrics metrics(form.helpText->font());
         int widest = 0;
         for (const QString &line : OriginalHelp)
             widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
-        for (const QString &line : NewLines(THelpForm::HelpLines()))
+        for (const QString &line : NewLines(PupilHelpDialog::helpLines()))
             QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= widest, qPrintable(line));
-        QCOMPARE(form.REdt->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(form.REdt->document()->idealWidth() <= form.REdt->viewport()->width());
+        QCOMPARE(form.helpText->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(form.helpText->document()->idealWidth() <= form.helpText->viewport()->width());
     }
 
     void quotedPhrasesAreBlue_data()
@@ -194,11 +194,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, phrase);
         QFETCH(bool, blue);
-        THelpForm form(nullptr);
+        PupilHelpDialog form(nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QString text = form.REdt->toPlainText();
-        const QString map = ColorMap(form.REdt);
+        const QString text = form.helpText->toPlainText();
+        const QString map = ColorMap(form.helpText);
         int from = text.indexOf(phrase);
         QVERIFY(from >= 0);
         // Every occurrence has the same colour throughout.
@@ -208,10 +208,10 @@ private Q_SLOTS:
 
     void quoteCharactersStayBlack()
     {
-        THelpForm form(nullptr);
+        PupilHelpDialog form(nullptr);
         form.show();
-        const QString text = form.REdt->toPlainText();
-        const QString map = ColorMap(form.REdt);
+        const QString text = form.helpText->toPlainText();
+        const QString map = ColorMap(form.helpText);
         const int titleEnd = text.indexOf(u'\n');
         for (int p = titleEnd; p < text.size(); ++p)
             if (text[p] == u'"')
@@ -232,27 +232,27 @@ private Q_SLOTS:
         QFETCH(QString, how);
         std::unique_ptr<QDialog> dialog;
         if (window == "help")
-            dialog = std::make_unique<THelpForm>(nullptr);
+            dialog = std::make_unique<PupilHelpDialog>(nullptr);
         else
-            dialog = std::make_unique<TAboutForm>(nullptr);
+            dialog = std::make_unique<PupilAboutDialog>(nullptr);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         if (how == "esc")
             QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.get(), Qt::Key_Escape);
         else
-            static_cast<THelpForm *>(dialog.get())->BtnClose->click();
+            static_cast<PupilHelpDialog *>(dialog.get())->closeButton->click();
         QVERIFY(!dialog->isVisible());
     }
 
     void aboutWindow()
     {
-        TAboutForm form(nullptr);
+        PupilAboutDialog form(nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(form.size(), QSize(490, 260));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Вельмо"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Задания для учеников начальных классов"));
-        QCOMPARE(form.Label8->text(), QStringLiteral("Версия: 1.1"));
-        QCOMPARE(form.Image1->pixmap().size(), QSize(120, 88));
+        QCOMPARE(form.nameLabel->text(), QStringLiteral("Вельмо"));
+        QCOMPARE(form.purposeLabel->text(), QStringLiteral("Задания для учеников начальных классов"));
+        QCOMPARE(form.versionLabel->text(), QStringLiteral("Версия: 1.1"));
+        QCOMPARE(form.pictureLabel->pixmap().size(), QSize(120, 88));
         // Every label fits inside the window.
         for (QLabel *label : form.findChildren<QLabel *>())
             QVERIFY2(form.rect().contains(label->geometry()), qPrintable(label->objectName()));

@@ -2,7 +2,7 @@
 // of a task with the quoting a spreadsheet expects, appending, a torn last row left by
 // an earlier failure, and a journal that cannot be written.
 #include "platform/VelmoError.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
 #include <QDir>
@@ -32,18 +32,18 @@ QByteArray ReadFile(const QString &Path)
 }
 
 // A task of two questions in list "Тема" of "0.vqe", started 9 March 2026 at 10:05:07.
-TPlayedTask SmallTask(TPlayedTask::TEnd End = TPlayedTask::TEnd::Finished)
+PlayedTask SmallTask(PlayedTask::End End = PlayedTask::End::Finished)
 {
-    TPlayedTask task;
-    task.Started = QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7));
-    task.Pupil = QStringLiteral("Маша");
-    task.ListName = QStringLiteral("Тема");
-    task.FileName = QStringLiteral("0.vqe");
-    task.End = End;
-    task.Time = QStringLiteral("0:00:21"); // the right card of learning mode counts too
-    task.Rows = {TPlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), TPlayedQuestion::TResult::Wrong, 4,
+    PlayedTask task;
+    task.started = QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7));
+    task.pupil = QStringLiteral("Маша");
+    task.listName = QStringLiteral("Тема");
+    task.fileName = QStringLiteral("0.vqe");
+    task.end = End;
+    task.time = QStringLiteral("0:00:21"); // the right card of learning mode counts too
+    task.rows = {PlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), PlayedQuestion::Result::Wrong, 4,
                                  QStringLiteral("6"), 1},
-                 TPlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), TPlayedQuestion::TResult::Right, 12,
+                 PlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), PlayedQuestion::Result::Right, 12,
                                  QStringLiteral("Тут"), 2}};
     return task;
 }
@@ -68,8 +68,8 @@ class TestJournal : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        InitOptFolder();
-        QVERIFY(!OptFolder.isEmpty());
+        initSettingsFolder();
+        QVERIFY(!settingsFolder.isEmpty());
         QVERIFY(JournalFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmJournal.csv")));
         Path = JournalFilePath();
     }
@@ -98,23 +98,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, field);
-        QCOMPARE(JournalField(text), field);
+        QCOMPARE(journalField(text), field);
     }
 
     void endOfTask_data()
     {
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("text");
-        QTest::addRow("won") << int(TPlayedTask::TEnd::Won) << "победа";
-        QTest::addRow("lost") << int(TPlayedTask::TEnd::Lost) << "поражение";
-        QTest::addRow("finished in learning mode") << int(TPlayedTask::TEnd::Finished) << "завершено";
-        QTest::addRow("cancelled") << int(TPlayedTask::TEnd::Cancelled) << "прервано";
+        QTest::addRow("won") << int(PlayedTask::End::Won) << "победа";
+        QTest::addRow("lost") << int(PlayedTask::End::Lost) << "поражение";
+        QTest::addRow("finished in learning mode") << int(PlayedTask::End::Finished) << "завершено";
+        QTest::addRow("cancelled") << int(PlayedTask::End::Cancelled) << "прервано";
     }
     void endOfTask()
     {
         QFETCH(int, end);
         QFETCH(QString, text);
-        const QByteArray rows = JournalRows(SmallTask(TPlayedTask::TEnd(end)));
+        const QByteArray rows = journalRows(SmallTask(PlayedTask::End(end)));
         const QList<QByteArray> lines = rows.split('\n');
         QCOMPARE(lines.size(), 3); // two rows and nothing after the last CRLF
         for (int i = 0; i < 2; ++i)
@@ -123,16 +123,16 @@ private Q_SLOTS:
 
     void newFileGetsMarkAndHeader()
     {
-        AppendToJournal(Path, SmallTask());
+        appendToJournal(Path, SmallTask());
         QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
-        AppendToJournal(Path, SmallTask()); // appended without a second header
+        appendToJournal(Path, SmallTask()); // appended without a second header
         QCOMPARE(ReadFile(Path), Bom + Header + SmallRows + SmallRows);
     }
 
     void emptyFileGetsMarkAndHeader()
     {
         WriteFile(Path, QByteArray());
-        AppendToJournal(Path, SmallTask());
+        appendToJournal(Path, SmallTask());
         QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
     }
 
@@ -141,17 +141,17 @@ private Q_SLOTS:
     // torn row left before the second task, which the writer cuts off.
     void readerReadsWhatIsWritten()
     {
-        TPlayedTask first = SmallTask(TPlayedTask::TEnd::Cancelled);
-        first.Rows[0].Question = QStringLiteral("Строка 1\nстрока 2; \"в кавычках\"");
-        first.Rows[1].Answer.clear();
-        first.Rows[1].Result = TPlayedQuestion::TResult::NotAnswered;
-        AppendToJournal(Path, first);
+        PlayedTask first = SmallTask(PlayedTask::End::Cancelled);
+        first.rows[0].question = QStringLiteral("Строка 1\nстрока 2; \"в кавычках\"");
+        first.rows[1].answer.clear();
+        first.rows[1].result = PlayedQuestion::Result::NotAnswered;
+        appendToJournal(Path, first);
         {
             QFile file(Path);
             QVERIFY(file.open(QIODevice::Append));
             file.write(Utf8("09.03.2026;10:06:00;Маша;Тема;0.vqe;2;оборван"));
         }
-        AppendToJournal(Path, SmallTask(TPlayedTask::TEnd::Won));
+        appendToJournal(Path, SmallTask(PlayedTask::End::Won));
 
         const TJournal journal = ReadJournalFile(Path);
         QCOMPARE(journal.Rows.size(), 4);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(quoted.List, QStringLiteral("Тема"));
         QCOMPARE(quoted.File, QStringLiteral("0.vqe"));
         QCOMPARE(quoted.Number, 3);
-        QCOMPARE(quoted.Question, first.Rows[0].Question);
+        QCOMPARE(quoted.Question, first.rows[0].question);
         QCOMPARE(quoted.Verdict, TJournalVerdict::Wrong);
         QCOMPARE(quoted.Seconds, 4);
         QCOMPARE(quoted.Outcome, QStringLiteral("прервано"));
@@ -190,9 +190,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, tail);
         WriteFile(Path, Bom + OldHeader + OldRows + tail);
-        AppendToJournal(Path, SmallTask());
+        appendToJournal(Path, SmallTask());
         QCOMPARE(ReadFile(Path), Bom + Header + OldRows + SmallRows);
-        AppendToJournal(Path, SmallTask());
+        appendToJournal(Path, SmallTask());
         QCOMPARE(ReadFile(Path), Bom + Header + OldRows + SmallRows + SmallRows);
 
         const TJournal journal = ReadJournalFile(Path);
@@ -206,20 +206,20 @@ private Q_SLOTS:
 
     void taskWithoutRowsWritesNothing()
     {
-        TPlayedTask task = SmallTask();
-        task.Rows.clear();
-        AppendToJournal(Path, task);
+        PlayedTask task = SmallTask();
+        task.rows.clear();
+        appendToJournal(Path, task);
         QVERIFY(!QFile::exists(Path));
     }
 
     void unansweredQuestionAndQuotedFields()
     {
-        TPlayedTask task = SmallTask(TPlayedTask::TEnd::Cancelled);
-        task.Pupil.clear();
-        task.ListName = QStringLiteral("Слова; \"трудные\"");
-        task.Rows = {TPlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
-                                 TPlayedQuestion::TResult::NotAnswered, 0, QStringLiteral("да; нет"), 1}};
-        QCOMPARE(JournalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
+        PlayedTask task = SmallTask(PlayedTask::End::Cancelled);
+        task.pupil.clear();
+        task.listName = QStringLiteral("Слова; \"трудные\"");
+        task.rows = {PlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
+                                 PlayedQuestion::Result::NotAnswered, 0, QStringLiteral("да; нет"), 1}};
+        QCOMPARE(journalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
                                          "\"Первая строка\nвторая\";;;0;прервано;0:00:21;\"да; нет\";1\r\n"));
     }
 
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, kept);
         WriteFile(Path, before);
-        AppendToJournal(Path, SmallTask());
+        appendToJournal(Path, SmallTask());
         QCOMPARE(ReadFile(Path), kept + SmallRows);
     }
 
@@ -266,7 +266,7 @@ private Q_SLOTS:
                 QSKIP("this account writes read-only files");
         }
         try {
-            AppendToJournal(Path, SmallTask());
+            appendToJournal(Path, SmallTask());
             QFAIL("the write was not refused");
         } catch (const EVelmoError &Error) {
             QCOMPARE(Error.Message(), QStringLiteral("Невозможно записать журнал результатов %1.")
@@ -280,8 +280,8 @@ private Q_SLOTS:
 
     void journalInAMissingFolder()
     {
-        const QString path = OptFolder + QStringLiteral("missing/VlmJournal.csv");
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, AppendToJournal(path, SmallTask()));
+        const QString path = settingsFolder + QStringLiteral("missing/VlmJournal.csv");
+        QVERIFY_THROWS_EXCEPTION(EVelmoError, appendToJournal(path, SmallTask()));
         QVERIFY(!QFile::exists(path));
     }
 };

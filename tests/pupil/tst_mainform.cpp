@@ -6,10 +6,10 @@
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
-#include "pupil/FormUtils.h"
-#include "pupil/HelpFrm.h"
-#include "pupil/OptFrm.h"
-#include "pupil/OptUtils.h"
+#include "pupil/WindowUtils.h"
+#include "pupil/PupilHelpDialog.h"
+#include "pupil/SettingsDialog.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
@@ -44,23 +44,23 @@ class TestMainForm : public QObject
 
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;            // the program's store, on the user's data folder
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
     qint64 Now = 0; // the task clock's reading
 
     void MakeForm()
     {
-        Form = std::make_unique<TMainForm>(Store);
-        Form->SetRandomSource([this](int Range) {
+        Form = std::make_unique<PupilWindow>(Store);
+        Form->setRandomSource([this](int Range) {
             if (Draws.empty())
                 return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
             const int draw = Draws.front();
             Draws.pop_front();
             return draw;
         });
-        Form->SetClock([this] { return Now; });
-        if (!Form->Terminated()) {
+        Form->setClock([this] { return Now; });
+        if (!Form->startRefused()) {
             Form->show();
             QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         }
@@ -71,8 +71,8 @@ class TestMainForm : public QObject
     {
         SeedLists(Store.DataFolder(), Sizes, AnswerCount);
         MakeForm();
-        Form->Options().QCount = QCount;
-        Form->Options().HideAnswers = 0;
+        Form->settings().questionCount = QCount;
+        Form->settings().hideAnswers = 0;
     }
 
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
@@ -82,36 +82,36 @@ class TestMainForm : public QObject
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->Task().Query(), r);
+        GetShowAnswersRect(canvas, Form->task().question(), r);
         return r;
     }
 
-    void Press(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mousePress(Form->ImgMain, Button, {}, P); }
-    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->ImgMain, Button, {}, P); }
+    void Press(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mousePress(Form->playArea, Button, {}, P); }
+    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->playArea, Button, {}, P); }
     void Click(QPoint P) { Press(P); Release(P); }
 
-    int WrongPos() const { return (Form->Task().RightPos() + 1) % int(Form->Task().Answers().size()); }
-    void Answer(bool Right) { Click(CardRect(Right ? Form->Task().RightPos() : WrongPos()).center()); }
+    int WrongPos() const { return (Form->task().rightPos() + 1) % int(Form->task().answers().size()); }
+    void Answer(bool Right) { Click(CardRect(Right ? Form->task().rightPos() : WrongPos()).center()); }
 
     // Runs the 17 ticks of a feedback without waiting for them.
     void FinishFeedback()
     {
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
         for (int tick = 0; tick < AnimFrames; ++tick) {
-            Form->TmrAnimTimer();
-            QVERIFY(Form->TmrAnim->isActive());
+            Form->feedbackTicked();
+            QVERIFY(Form->feedbackTimer->isActive());
         }
-        Form->TmrAnimTimer();
-        QVERIFY(!Form->TmrAnim->isActive());
+        Form->feedbackTicked();
+        QVERIFY(!Form->feedbackTimer->isActive());
     }
 
-    void NewGame() { Form->SBtnNewGame->click(); }
-    int CurrentQuestion() const { return Form->Options().Asked[AskedCount - 1].QuestionIndex; }
+    void NewGame() { Form->newTaskButton->click(); }
+    int CurrentQuestion() const { return Form->settings().asked[AskedCount - 1].questionIndex; }
 
     // The play area shows a result picture: the background and the picture's centre.
     void VerifyPicture(const QImage &Picture)
     {
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->canvas();
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         const QImage expected = canvas.copy((SceneWidth - Picture.width()) / 2, (SceneHeight - Picture.height()) / 2,
                                             Picture.width(), Picture.height());
@@ -120,15 +120,15 @@ class TestMainForm : public QObject
 
     void VerifyIdle()
     {
-        QVERIFY(!Form->Task().Playing());
-        QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Новое задание"));
-        QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Новое задание (F2)"));
-        QVERIFY(Form->SBtnOpt->isEnabled());
-        QVERIFY(Form->CBKind->isEnabled());
-        QCOMPARE(Form->PnlStat->text(), QString());
-        QCOMPARE(Form->PnlStat->toolTip(), QString());
-        QVERIFY(!Form->TmrGmTime->isActive());
-        QVERIFY(!Form->TmrAnim->isActive());
+        QVERIFY(!Form->task().playing());
+        QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Новое задание"));
+        QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Новое задание (F2)"));
+        QVERIFY(Form->settingsButton->isEnabled());
+        QVERIFY(Form->listCombo->isEnabled());
+        QCOMPARE(Form->counterLabel->text(), QString());
+        QCOMPARE(Form->counterLabel->toolTip(), QString());
+        QVERIFY(!Form->clockTimer->isActive());
+        QVERIFY(!Form->feedbackTimer->isActive());
     }
 
     // Schedules Operate on the next modal window to appear; gives its objectName via Seen.
@@ -148,13 +148,13 @@ private Q_SLOTS:
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
         QVERIFY(!Store.DataFolder().isEmpty());
     }
     void init()
     {
-        QFile::remove(OptFilePath());
-        QFile::remove(ClassroomFilePath());
+        QFile::remove(settingsFilePath());
+        QFile::remove(classroomFilePath());
         Draws.clear();
     }
     void cleanup()
@@ -181,8 +181,8 @@ private Q_SLOTS:
         const QString warning = QStringLiteral("Файл ") + bad
             + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
         QCOMPARE(recorder.Texts(), (QStringList{warning, warning})); // loading and scanning
-        QCOMPARE(Form->CBKind->count(), 1);
-        QCOMPARE(Form->CBKind->itemText(0), QStringLiteral("Тема 0"));
+        QCOMPARE(Form->listCombo->count(), 1);
+        QCOMPARE(Form->listCombo->itemText(0), QStringLiteral("Тема 0"));
     }
     void startUp_data()
     {
@@ -204,29 +204,29 @@ private Q_SLOTS:
         QFETCH(QByteArray, registry);
         TMessageRecorder recorder;
         Open(sizes);
-        QVERIFY(!Form->Terminated());
+        QVERIFY(!Form->startRefused());
         QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
         QCOMPARE(Form->size(), QSize(778, 531));
         // The menu strip fills the inside of its bevelled panel; the play area fills its panel.
-        QCOMPARE(Form->PnlMenu->contentsRect(), Form->ImgMenu->geometry());
-        QCOMPARE(Form->PnlImg->contentsRect(), Form->ImgMain->geometry());
+        QCOMPARE(Form->menuStrip->contentsRect(), Form->menuBackground->geometry());
+        QCOMPARE(Form->boardPanel->contentsRect(), Form->playArea->geometry());
         QStringList items;
-        for (int i = 0; i < Form->CBKind->count(); ++i)
-            items.append(Form->CBKind->itemText(i));
+        for (int i = 0; i < Form->listCombo->count(); ++i)
+            items.append(Form->listCombo->itemText(i));
         QCOMPARE(items, names);
-        QCOMPARE(Form->CBKind->currentIndex(), names.isEmpty() ? -1 : 0);
-        QCOMPARE(Form->SBtnNewGame->isEnabled(), !names.isEmpty());
+        QCOMPARE(Form->listCombo->currentIndex(), names.isEmpty() ? -1 : 0);
+        QCOMPARE(Form->newTaskButton->isEnabled(), !names.isEmpty());
         QCOMPARE(FileBytes(Store.DataFolder() + QLatin1String(FileListName)), registry);
         VerifyIdle();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
-        VerifyPicture(Form->Picture(pkLogo));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
+        VerifyPicture(Form->pictureOf(LogoPicture));
         QVERIFY(recorder.Texts().isEmpty());
         // The defaults were written at once.
-        QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
+        QCOMPARE(FileBytes(settingsFilePath()).size(), SettingsRecordSize);
 
         // F2 starts a task only when a list exists.
         QTest::keyClick(Form.get(), Qt::Key_F2);
-        QCOMPARE(Form->Task().Playing(), !names.isEmpty());
+        QCOMPARE(Form->task().playing(), !names.isEmpty());
     }
 
     // ---------------------------------------------------------------- tasks
@@ -239,12 +239,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("counters");
 
-        QTest::addRow("two of two won") << 2 << 5 << "RR" << int(pkWin) << QStringList{"1 из 2", "2 из 2"};
-        QTest::addRow("one question won") << 4 << 1 << "R" << int(pkWin) << QStringList{"1 из 1"};
-        QTest::addRow("lost at once") << 4 << 3 << "W" << int(pkLoss) << QStringList{"1 из 3"};
-        QTest::addRow("lost at the last") << 4 << 3 << "RRW" << int(pkLoss)
+        QTest::addRow("two of two won") << 2 << 5 << "RR" << int(WinPicture) << QStringList{"1 из 2", "2 из 2"};
+        QTest::addRow("one question won") << 4 << 1 << "R" << int(WinPicture) << QStringList{"1 из 1"};
+        QTest::addRow("lost at once") << 4 << 3 << "W" << int(LossPicture) << QStringList{"1 из 3"};
+        QTest::addRow("lost at the last") << 4 << 3 << "RRW" << int(LossPicture)
                                           << QStringList{"1 из 3", "2 из 3", "3 из 3"};
-        QTest::addRow("one answer only") << 2 << 2 << "RR" << int(pkWin) << QStringList{"1 из 2", "2 из 2"};
+        QTest::addRow("one answer only") << 2 << 2 << "RR" << int(WinPicture) << QStringList{"1 из 2", "2 из 2"};
     }
     void task()
     {
@@ -257,30 +257,30 @@ private Q_SLOTS:
         Open({listSize}, quint8(qcount), oneAnswer ? 1 : 3);
 
         NewGame();
-        QVERIFY(Form->Task().Playing());
-        QCOMPARE(Form->SBtnNewGame->text(), QStringLiteral("Отмена задания"));
-        QCOMPARE(Form->SBtnNewGame->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
-        QVERIFY(!Form->SBtnOpt->isEnabled());
-        QVERIFY(!Form->CBKind->isEnabled());
-        QCOMPARE(Form->PnlStat->toolTip(), QStringLiteral("Текущий вопрос"));
-        QVERIFY(Form->TmrGmTime->isActive());
+        QVERIFY(Form->task().playing());
+        QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Отмена задания"));
+        QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
+        QVERIFY(!Form->settingsButton->isEnabled());
+        QVERIFY(!Form->listCombo->isEnabled());
+        QCOMPARE(Form->counterLabel->toolTip(), QStringLiteral("Текущий вопрос"));
+        QVERIFY(Form->clockTimer->isActive());
 
         QList<int> asked;
         for (int i = 0; i < answers.size(); ++i) {
-            QCOMPARE(Form->PnlStat->text(), counters[i]);
-            QCOMPARE(Form->Task().Query().Text, QuestionText(0, CurrentQuestion()));
+            QCOMPARE(Form->counterLabel->text(), counters[i]);
+            QCOMPARE(Form->task().question().Text, QuestionText(0, CurrentQuestion()));
             QVERIFY(!asked.contains(CurrentQuestion())); // no question twice within a task
             asked.append(CurrentQuestion());
             if (oneAnswer) {
-                QCOMPARE(Form->Task().Answers().size(), 1);
-                QCOMPARE(Form->Task().RightPos(), quint8(0));
+                QCOMPARE(Form->task().answers().size(), 1);
+                QCOMPARE(Form->task().rightPos(), quint8(0));
             }
             Answer(answers[i] == u'R');
-            QCOMPARE(Form->Task().LastRight(), answers[i] == u'R');
+            QCOMPARE(Form->task().lastRight(), answers[i] == u'R');
             FinishFeedback();
         }
         VerifyIdle();
-        VerifyPicture(result == pkWin ? Form->Picture(pkWin) : Form->Picture(pkLoss));
+        VerifyPicture(result == WinPicture ? Form->pictureOf(WinPicture) : Form->pictureOf(LossPicture));
     }
 
     void feedbackFrameColours_data()
@@ -299,11 +299,11 @@ private Q_SLOTS:
         Open({3});
         NewGame();
         Answer(right);
-        QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
-        const QImage &canvas = Form->ImgMain->Canvas();
+        QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
+        const QImage &canvas = Form->playArea->canvas();
         for (int frame = AnimFrames; frame > 0; --frame) {
-            Form->TmrAnimTimer();
-            QCOMPARE(Form->FeedbackFramesLeft(), frame - 1);
+            Form->feedbackTicked();
+            QCOMPARE(Form->feedbackFramesLeft(), frame - 1);
             const QColor expected = frame % 2 ? bright : pale;
             // Half of the 12-pixel pen lies inside the play area, along every edge.
             QCOMPARE(QColor(canvas.pixel(SceneWidth / 2, 0)), expected);
@@ -317,13 +317,13 @@ private Q_SLOTS:
     void realTimersRunTheFeedback()
     {
         Open({3}, 2);
-        Form->SetTimerIntervals(1, 1);
+        Form->setTimerIntervals(1, 1);
         NewGame();
         Answer(true);
-        QTRY_COMPARE(Form->PnlStat->text(), QStringLiteral("2 из 2"));
+        QTRY_COMPARE(Form->counterLabel->text(), QStringLiteral("2 из 2"));
         Answer(true);
-        QTRY_VERIFY(!Form->Task().Playing());
-        VerifyPicture(Form->Picture(pkWin));
+        QTRY_VERIFY(!Form->task().playing());
+        VerifyPicture(Form->pictureOf(WinPicture));
     }
 
     void pressAndRelease_data()
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         Open({3});
         NewGame();
-        const QPoint right = CardRect(Form->Task().RightPos()).center();
+        const QPoint right = CardRect(Form->task().rightPos()).center();
         const QPoint other = CardRect(WrongPos()).center();
         const QPoint outside(5, 5);
         if (gesture == "same") {
@@ -356,34 +356,34 @@ private Q_SLOTS:
             Release(right);
         } else if (gesture == "outAndBack") {
             Press(right);
-            QTest::mouseMove(Form->ImgMain, outside);
-            QTest::mouseMove(Form->ImgMain, right);
+            QTest::mouseMove(Form->playArea, outside);
+            QTest::mouseMove(Form->playArea, right);
             Release(right);
         } else {
             Press(right, Qt::RightButton);
             Release(right, Qt::RightButton);
         }
-        QCOMPARE(Form->TmrAnim->isActive(), answered);
-        QCOMPARE(Form->Task().Pressed(), PressedNothing);
+        QCOMPARE(Form->feedbackTimer->isActive(), answered);
+        QCOMPARE(Form->task().pressed(), PressedNothing);
         if (!answered) {
             // The next press starts afresh.
             Click(right);
-            QVERIFY(Form->TmrAnim->isActive());
+            QVERIFY(Form->feedbackTimer->isActive());
         }
-        QVERIFY(Form->Task().LastRight());
+        QVERIFY(Form->task().lastRight());
     }
 
     void rightButtonKeepsPress()
     {
         Open({3});
         NewGame();
-        const QPoint right = CardRect(Form->Task().RightPos()).center();
+        const QPoint right = CardRect(Form->task().rightPos()).center();
         Press(right);
         Press(CardRect(WrongPos()).center(), Qt::RightButton);
         Release(CardRect(WrongPos()).center(), Qt::RightButton);
-        QCOMPARE(Form->Task().Pressed(), Form->Task().RightPos());
+        QCOMPARE(Form->task().pressed(), Form->task().rightPos());
         Release(right);
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
     }
 
     void clicksDuringFeedbackChangeNothing()
@@ -391,17 +391,17 @@ private Q_SLOTS:
         Open({3});
         NewGame();
         Answer(false);
-        const QImage before = Form->ImgMain->Canvas().copy();
-        const int frames = Form->FeedbackFramesLeft();
-        Click(CardRect(Form->Task().RightPos()).center());
-        QTest::mouseMove(Form->ImgMain, CardRect(0).center());
-        QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
-        QCOMPARE(Form->ImgMain->Canvas(), before);
-        QCOMPARE(Form->FeedbackFramesLeft(), frames);
-        QVERIFY(!Form->Task().LastRight());
-        QCOMPARE(Form->Task().Pressed(), PressedNothing);
+        const QImage before = Form->playArea->canvas().copy();
+        const int frames = Form->feedbackFramesLeft();
+        Click(CardRect(Form->task().rightPos()).center());
+        QTest::mouseMove(Form->playArea, CardRect(0).center());
+        QTest::mouseMove(Form->playArea, QPoint(3, 3));
+        QCOMPARE(Form->playArea->canvas(), before);
+        QCOMPARE(Form->feedbackFramesLeft(), frames);
+        QVERIFY(!Form->task().lastRight());
+        QCOMPARE(Form->task().pressed(), PressedNothing);
         FinishFeedback();
-        VerifyPicture(Form->Picture(pkLoss));
+        VerifyPicture(Form->pictureOf(LossPicture));
     }
 
     void hoverHighlightsCard()
@@ -410,55 +410,55 @@ private Q_SLOTS:
         NewGame();
         const QRect card = CardRect(0);
         const QPoint inside = card.topLeft() + QPoint(3, 3);
-        QTest::mouseMove(Form->ImgMain, inside);
-        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
-        QTest::mouseMove(Form->ImgMain, QPoint(3, 3));
-        QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
+        QTest::mouseMove(Form->playArea, inside);
+        QCOMPARE(QColor(Form->playArea->canvas().pixel(inside)), QColor(Qt::white));
+        QTest::mouseMove(Form->playArea, QPoint(3, 3));
+        QVERIFY(QColor(Form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
         // Leaving the window from a lit card drops the light as moving off it does.
-        QTest::mouseMove(Form->ImgMain, inside);
+        QTest::mouseMove(Form->playArea, inside);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(Form->ImgMain, &leave);
-        QVERIFY(QColor(Form->ImgMain->Canvas().pixel(inside)) != QColor(Qt::white));
+        QApplication::sendEvent(Form->playArea, &leave);
+        QVERIFY(QColor(Form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
     }
 
     void showAnswersButton()
     {
         Open({3});
-        Form->Options().HideAnswers = 1;
+        Form->settings().hideAnswers = 1;
         NewGame();
-        QVERIFY(!Form->Task().AnswersShown());
+        QVERIFY(!Form->task().answersShown());
         const QRect button = ShowAnswersRect();
         QVERIFY(!button.isEmpty());
         // A click beside the button does nothing while the answers are hidden.
         Click(QPoint(3, 3));
-        QVERIFY(!Form->Task().AnswersShown());
+        QVERIFY(!Form->task().answersShown());
         // Press on the button and release outside it: still hidden.
         Press(button.center());
-        QCOMPARE(Form->Task().Pressed(), PressedShowAnswers);
+        QCOMPARE(Form->task().pressed(), PressedShowAnswers);
         Release(QPoint(3, 3));
-        QVERIFY(!Form->Task().AnswersShown());
+        QVERIFY(!Form->task().answersShown());
         // Press and release on it: the cards appear.
         Click(button.center());
-        QVERIFY(Form->Task().AnswersShown());
+        QVERIFY(Form->task().answersShown());
         Answer(true);
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
         FinishFeedback();
-        QVERIFY(!Form->Task().AnswersShown()); // the next question starts hidden again
+        QVERIFY(!Form->task().answersShown()); // the next question starts hidden again
     }
 
     void pointerRestingOnShowAnswersButton()
     {
         Open({3});
-        Form->Options().HideAnswers = 1;
+        Form->settings().hideAnswers = 1;
         NewGame();
         const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
         NewGame(); // cancel; the next question is shown under a resting pointer
-        QCursor::setPos(Form->ImgMain->mapToGlobal(inside));
-        if (Form->ImgMain->mapFromGlobal(QCursor::pos()) != inside)
+        QCursor::setPos(Form->playArea->mapToGlobal(inside));
+        if (Form->playArea->mapFromGlobal(QCursor::pos()) != inside)
             QSKIP("this platform cannot place the pointer");
         NewGame();
-        QCOMPARE(QColor(Form->ImgMain->Canvas().pixel(inside)), QColor(Qt::white));
-        QCursor::setPos(Form->ImgMain->mapToGlobal(QPoint(3, 3)));
+        QCOMPARE(QColor(Form->playArea->canvas().pixel(inside)), QColor(Qt::white));
+        QCursor::setPos(Form->playArea->mapToGlobal(QPoint(3, 3)));
     }
 
     void cancel_data()
@@ -478,8 +478,8 @@ private Q_SLOTS:
         NewGame();
         QCOMPARE(CurrentQuestion(), 2);
         Now += 5000;
-        Form->TmrGmTimeTimer();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:05"));
+        Form->clockTicked();
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:05"));
         if (duringFeedback)
             Answer(false);
         if (byKey)
@@ -487,9 +487,9 @@ private Q_SLOTS:
         else
             NewGame();
         VerifyIdle();
-        VerifyPicture(Form->Picture(pkLogo));
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
-        QVERIFY(Form->Task().LastRight());
+        VerifyPicture(Form->pictureOf(LogoPicture));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
+        QVERIFY(Form->task().lastRight());
         // No repeat is pending: the next task draws at random.
         Draws = {4};
         NewGame();
@@ -507,29 +507,29 @@ private Q_SLOTS:
         // Wrong four times in a row: chosen once and repeated three times.
         for (int showing = 0; showing < 4; ++showing) {
             QCOMPARE(CurrentQuestion(), 1);
-            QCOMPARE(Form->Task().RepeatCount(), showing);
+            QCOMPARE(Form->task().repeatCount(), showing);
             Answer(false);
             FinishFeedback();
             if (showing == 3)
                 Draws = {3}; // only the fourth following task draws its question
             // Selecting another list and coming back still repeats.
-            Form->CBKind->setCurrentIndex(1);
-            Form->CBKind->setCurrentIndex(0);
+            Form->listCombo->setCurrentIndex(1);
+            Form->listCombo->setCurrentIndex(0);
             NewGame();
         }
         QCOMPARE(CurrentQuestion(), 3); // the fourth following task draws again
-        QCOMPARE(Form->Task().RepeatCount(), 0);
+        QCOMPARE(Form->task().repeatCount(), 0);
 
         // A task in another list meanwhile loses the pending repeat.
         Answer(false);
         FinishFeedback();
-        Form->CBKind->setCurrentIndex(1);
+        Form->listCombo->setCurrentIndex(1);
         Draws = {0};
         NewGame();
-        QCOMPARE(Form->Options().Asked[AskedCount - 1].ListIndex, 1);
+        QCOMPARE(Form->settings().asked[AskedCount - 1].listIndex, 1);
         Answer(false); // lost too, so a repeat is pending, but for the other list
         FinishFeedback();
-        Form->CBKind->setCurrentIndex(0);
+        Form->listCombo->setCurrentIndex(0);
         Draws = {5};
         NewGame();
         QCOMPARE(CurrentQuestion(), 5);
@@ -538,7 +538,7 @@ private Q_SLOTS:
     void noRepeatWhenSwitchedOff()
     {
         Open({6});
-        Form->Options().RepeatWrong = 0;
+        Form->settings().repeatWrong = 0;
         Draws = {1};
         NewGame();
         Answer(false);
@@ -561,19 +561,19 @@ private Q_SLOTS:
     {
         QFETCH(int, keep);
         QFETCH(int, left);
-        TAskedArr asked{};
+        AskedQuestions asked{};
         for (int k = 0; k < AskedCount; ++k)
-            AddAsked(k % 3, k, asked);
-        QCOMPARE(CountAsked(asked, 0), 7);
-        QCOMPARE(CountAsked(asked, 2), 6);
-        QCOMPARE(CountAsked(asked, 5), 0);
-        ForgetOldest(asked, keep);
+            addAsked(k % 3, k, asked);
+        QCOMPARE(countAsked(asked, 0), 7);
+        QCOMPARE(countAsked(asked, 2), 6);
+        QCOMPARE(countAsked(asked, 5), 0);
+        forgetOldest(asked, keep);
         for (int k = 0; k < AskedCount; ++k) {
             const bool kept = k >= AskedCount - left;
-            QCOMPARE(asked[k].ListIndex, kept ? k % 3 : -1);
-            QCOMPARE(asked[k].QuestionIndex, kept ? k : -1);
+            QCOMPARE(asked[k].listIndex, kept ? k % 3 : -1);
+            QCOMPARE(asked[k].questionIndex, kept ? k : -1);
         }
-        QCOMPARE(CountAsked(asked, -1), AskedCount - left);
+        QCOMPARE(countAsked(asked, -1), AskedCount - left);
     }
 
     void shortListCycles_data()
@@ -589,7 +589,7 @@ private Q_SLOTS:
         Open({listSize, 2}, 1);
         // Another list's entries fill the memory first.
         for (int k = 0; k < AskedCount; ++k)
-            AddAsked(1, k % 2, Form->Options().Asked);
+            addAsked(1, k % 2, Form->settings().asked);
         QList<int> sequence;
         for (int task = 0; task < 3 * listSize + 2; ++task) {
             NewGame();
@@ -601,8 +601,8 @@ private Q_SLOTS:
             QCOMPARE(sequence[i], sequence[i - listSize]);
         QCOMPARE(QSet<int>(sequence.begin(), sequence.end()).size(), listSize);
         if (listSize == 1) { // the memory was freed before the question was recorded again
-            QCOMPARE(CountAsked(Form->Options().Asked, -1), AskedCount - 1);
-            QCOMPARE(CountAsked(Form->Options().Asked, 0), 1);
+            QCOMPARE(countAsked(Form->settings().asked, -1), AskedCount - 1);
+            QCOMPARE(countAsked(Form->settings().asked, 0), 1);
         }
     }
 
@@ -636,28 +636,28 @@ private Q_SLOTS:
     {
         QFETCH(qint64, ms);
         QFETCH(QString, text);
-        QCOMPARE(FormatElapsed(ms), text);
+        QCOMPARE(formatElapsed(ms), text);
     }
 
     void clockTicks()
     {
         Open({3});
         qint64 now = 1000000;
-        Form->SetClock([&now] { return now; });
+        Form->setClock([&now] { return now; });
         NewGame();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         now += 67500;
-        Form->TmrGmTimeTimer();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:07"));
+        Form->clockTicked();
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:07"));
         Answer(false); // the clock goes on during the feedback
         now += 1000;
-        Form->TmrGmTimeTimer();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:08"));
+        Form->clockTicked();
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
         FinishFeedback();
         now += 5000;
-        Form->TmrGmTimeTimer(); // stopped: the final time stays
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:08"));
-        Form->SetClock({});
+        Form->clockTicked(); // stopped: the final time stays
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
+        Form->setClock({});
     }
 
     // ---------------------------------------------------------------- keys
@@ -668,10 +668,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("inTask");
         QTest::addColumn<QString>("opens"); // objectName of the window that opens, or empty
-        QTest::addRow("F1") << int(Qt::Key_F1) << 0 << false << "HelpForm";
-        QTest::addRow("F1 in a task") << int(Qt::Key_F1) << 0 << true << "HelpForm";
-        QTest::addRow("F12 in a task") << int(Qt::Key_F12) << 0 << true << "AboutForm";
-        QTest::addRow("F3") << int(Qt::Key_F3) << 0 << false << "OptForm";
+        QTest::addRow("F1") << int(Qt::Key_F1) << 0 << false << "PupilHelpDialog";
+        QTest::addRow("F1 in a task") << int(Qt::Key_F1) << 0 << true << "PupilHelpDialog";
+        QTest::addRow("F12 in a task") << int(Qt::Key_F12) << 0 << true << "PupilAboutDialog";
+        QTest::addRow("F3") << int(Qt::Key_F3) << 0 << false << "SettingsDialog";
         QTest::addRow("F3 in a task") << int(Qt::Key_F3) << 0 << true << "";
         QTest::addRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << false << "";
         QTest::addRow("Alt+F3") << int(Qt::Key_F3) << int(Qt::AltModifier) << false << "";
@@ -688,19 +688,19 @@ private Q_SLOTS:
             NewGame();
         QString seen;
         OnNextModal(&seen, [](QDialog *Dialog) { Dialog->reject(); });
-        QTest::keyClick(Form->CBKind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(Form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         QCOMPARE(seen, opens);
-        QCOMPARE(Form->Task().Playing(), inTask);
+        QCOMPARE(Form->task().playing(), inTask);
     }
 
     void shiftF2DoesNothing()
     {
         Open({3});
         QTest::keyClick(Form.get(), Qt::Key_F2, Qt::ShiftModifier);
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         QTest::keyClick(Form.get(), Qt::Key_F2);
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
     }
 
     // ---------------------------------------------------------------- answer keys
@@ -735,7 +735,7 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(QString, effect);
         Open({5});
-        Form->Options().HideAnswers = hidden ? 1 : 0;
+        Form->settings().hideAnswers = hidden ? 1 : 0;
         NewGame();
         Qt::Key key;
         if (keys == "Return")
@@ -743,30 +743,30 @@ private Q_SLOTS:
         else if (keys == "Enter")
             key = Qt::Key_Enter;
         else if (keys == "right")
-            key = Qt::Key(Qt::Key_1 + Form->Task().RightPos());
+            key = Qt::Key(Qt::Key_1 + Form->task().rightPos());
         else if (keys == "wrong")
             key = Qt::Key(Qt::Key_1 + WrongPos());
         else
             key = Qt::Key(Qt::Key_0 + keys.toInt());
         // The press alone does nothing: keys act on release.
         QTest::keyPress(Form.get(), key, Qt::KeyboardModifiers(modifiers));
-        QVERIFY(!Form->Task().InFeedback());
-        QCOMPARE(Form->Task().AnswersShown(), !hidden);
+        QVERIFY(!Form->task().inFeedback());
+        QCOMPARE(Form->task().answersShown(), !hidden);
         QTest::keyRelease(Form.get(), key, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(Form->Task().InFeedback(), effect == "right" || effect == "wrong");
-        QCOMPARE(Form->Task().AnswersShown(), !hidden || effect == "revealed");
-        if (Form->Task().InFeedback()) {
-            QCOMPARE(Form->Task().LastRight(), effect == "right");
-            QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
+        QCOMPARE(Form->task().inFeedback(), effect == "right" || effect == "wrong");
+        QCOMPARE(Form->task().answersShown(), !hidden || effect == "revealed");
+        if (Form->task().inFeedback()) {
+            QCOMPARE(Form->task().lastRight(), effect == "right");
+            QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
             // During the feedback another number does nothing.
             QTest::keyClick(Form.get(), Qt::Key_1);
-            QCOMPARE(Form->FeedbackFramesLeft(), AnimFrames);
+            QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
             FinishFeedback();
         }
         if (effect == "revealed") {
             // The cards take a number at once.
-            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->Task().RightPos()));
-            QVERIFY(Form->Task().InFeedback());
+            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->task().rightPos()));
+            QVERIFY(Form->task().inFeedback());
         }
     }
 
@@ -777,8 +777,8 @@ private Q_SLOTS:
         NewGame();
         for (int i = 1; i < 4; ++i)
             QVERIFY(CardRect(i - 1).right() < CardRect(i).left());
-        QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->Task().RightPos()));
-        QVERIFY(Form->Task().LastRight());
+        QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->task().rightPos()));
+        QVERIFY(Form->task().lastRight());
     }
 
     // ---------------------------------------------------------------- learning mode
@@ -799,19 +799,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, goOn);
         Open({5}, 3);
-        Form->Classroom().ContinueAfterWrong = true;
+        Form->classroom().continueAfterWrong = true;
         Now = 0;
         NewGame();
         Answer(false);
         const int wrong = WrongPos();
         FinishFeedback();
-        QVERIFY(Form->Task().ShowingRight());
-        QVERIFY(Form->TmrShowRight->isActive());
-        QCOMPARE(Form->TmrShowRight->interval(), 5000);
-        QVERIFY(Form->TmrShowRight->isSingleShot());
-        QCOMPARE(Form->PnlStat->text(), QStringLiteral("1 из 3"));
-        const QImage &canvas = Form->ImgMain->Canvas();
-        const QRect right = CardRect(Form->Task().RightPos());
+        QVERIFY(Form->task().showingRight());
+        QVERIFY(Form->rightAnswerTimer->isActive());
+        QCOMPARE(Form->rightAnswerTimer->interval(), 5000);
+        QVERIFY(Form->rightAnswerTimer->isSingleShot());
+        QCOMPARE(Form->counterLabel->text(), QStringLiteral("1 из 3"));
+        const QImage &canvas = Form->playArea->canvas();
+        const QRect right = CardRect(Form->task().rightPos());
         // The right card's paper is pale green, with a green frame around it.
         QCOMPARE(QColor(canvas.pixel(right.topLeft() + QPoint(3, 3))), QColor(215, 255, 215));
         QCOMPARE(QColor(canvas.pixel(right.center().x(), right.top() - 5)), QColor(0, 160, 0));
@@ -819,8 +819,8 @@ private Q_SLOTS:
         QVERIFY(QColor(canvas.pixel(CardRect(wrong).topLeft() + QPoint(3, 3))) != QColor(215, 255, 215));
         // Pointer moves do not repaint the cards meanwhile.
         const QImage shown = canvas.copy();
-        QTest::mouseMove(Form->ImgMain, right.center());
-        Form->ImgMainMouseMove(right.center().x(), right.center().y());
+        QTest::mouseMove(Form->playArea, right.center());
+        Form->playAreaMoved(right.center().x(), right.center().y());
         QCOMPARE(canvas, shown);
 
         if (goOn == "click")
@@ -832,13 +832,13 @@ private Q_SLOTS:
         else if (goOn == "number")
             QTest::keyClick(Form.get(), Qt::Key_2);
         else
-            Form->TmrShowRight->setInterval(1); // restarts it, as if the 5 s were nearly over
-        QTRY_VERIFY(!Form->Task().ShowingRight());
-        QVERIFY(!Form->Task().ShowingRight());
-        QVERIFY(!Form->TmrShowRight->isActive());
-        QVERIFY(!Form->Task().InFeedback()); // the key that went on chose no card
-        QVERIFY(Form->Task().Playing());
-        QCOMPARE(Form->PnlStat->text(), QStringLiteral("2 из 3"));
+            Form->rightAnswerTimer->setInterval(1); // restarts it, as if the 5 s were nearly over
+        QTRY_VERIFY(!Form->task().showingRight());
+        QVERIFY(!Form->task().showingRight());
+        QVERIFY(!Form->rightAnswerTimer->isActive());
+        QVERIFY(!Form->task().inFeedback()); // the key that went on chose no card
+        QVERIFY(Form->task().playing());
+        QCOMPARE(Form->counterLabel->text(), QStringLiteral("2 из 3"));
 
         Answer(true);
         FinishFeedback();
@@ -846,7 +846,7 @@ private Q_SLOTS:
         Answer(true);
         FinishFeedback();
         VerifyIdle();
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:01:23"));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:23"));
         // The result scene: the pictures' background, neither the win nor the loss picture.
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
@@ -863,40 +863,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answers");
         QTest::addColumn<int>("picture");
-        QTest::addRow("all right: win") << "RR" << int(pkWin);
-        QTest::addRow("F2 on the right card: cancel") << "W" << int(pkLogo);
+        QTest::addRow("all right: win") << "RR" << int(WinPicture);
+        QTest::addRow("F2 on the right card: cancel") << "W" << int(LogoPicture);
     }
     void learningModeEnds()
     {
         QFETCH(QString, answers);
         QFETCH(int, picture);
         Open({5}, 2);
-        Form->Classroom().ContinueAfterWrong = true;
+        Form->classroom().continueAfterWrong = true;
         NewGame();
         for (const QChar a : answers) {
             Answer(a == u'R');
             FinishFeedback();
         }
-        if (picture == pkLogo) {
-            QVERIFY(Form->Task().ShowingRight());
+        if (picture == LogoPicture) {
+            QVERIFY(Form->task().showingRight());
             QTest::keyClick(Form.get(), Qt::Key_F2);
-            QVERIFY(!Form->TmrShowRight->isActive());
+            QVERIFY(!Form->rightAnswerTimer->isActive());
         }
         VerifyIdle();
-        VerifyPicture(Form->Picture(picture));
+        VerifyPicture(Form->pictureOf(picture));
     }
 
     // The setting stays off by default: a wrong answer ends the task as it always did.
     void learningModeOffByDefault()
     {
         Open({5}, 3);
-        QVERIFY(!Form->Classroom().ContinueAfterWrong);
+        QVERIFY(!Form->classroom().continueAfterWrong);
         NewGame();
         Answer(false);
         FinishFeedback();
-        QVERIFY(!Form->TmrShowRight->isActive());
+        QVERIFY(!Form->rightAnswerTimer->isActive());
         VerifyIdle();
-        VerifyPicture(Form->Picture(pkLoss));
+        VerifyPicture(Form->pictureOf(LossPicture));
     }
 
     // ---------------------------------------------------------------- results journal
@@ -926,29 +926,29 @@ private Q_SLOTS:
         QFETCH(QStringList, verdicts);
         QFile::remove(JournalFilePath());
         Open({6}, 2);
-        Form->Classroom().ContinueAfterWrong = learning;
-        Form->Classroom().PupilName = QStringLiteral("Маша Петрова");
-        Form->SetWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
+        Form->classroom().continueAfterWrong = learning;
+        Form->classroom().pupilName = QStringLiteral("Маша Петрова");
+        Form->setWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
         NewGame();
         const qint64 started = Now;
         const bool leftUnanswered = verdicts.size() > answers.size();
         QStringList texts, chosen;
         for (int i = 0; i < answers.size(); ++i) {
-            texts.append(Form->Task().Query().Text);
+            texts.append(Form->task().question().Text);
             const bool right = answers[i] == u'R';
-            chosen.append(Form->Task().Answers()[right ? Form->Task().RightPos() : WrongPos()]);
+            chosen.append(Form->task().answers()[right ? Form->task().rightPos() : WrongPos()]);
             Now += 3400;
             Answer(right);
             if (i + 1 < answers.size() || ending.isEmpty() || leftUnanswered) {
                 FinishFeedback();
-                if (Form->Task().ShowingRight()) {
+                if (Form->task().showingRight()) {
                     Now += 4000; // reading the right card is not the answer's time
                     QTest::keyClick(Form.get(), Qt::Key_Space);
                 }
             }
         }
         if (leftUnanswered) {
-            texts.append(Form->Task().Query().Text);
+            texts.append(Form->task().question().Text);
             chosen.append(QString());
             Now += 1600;
         }
@@ -956,7 +956,7 @@ private Q_SLOTS:
             NewGame();
         else if (ending == "close")
             Form->close();
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
 
         const QByteArray bytes = FileBytes(JournalFilePath());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -966,7 +966,7 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
                                                "Время задания;Верный ответ;Место в задании"));
         // The task's time as its clock showed it, the right card's time in learning mode included.
-        const QString taskTime = FormatElapsed(Now - started);
+        const QString taskTime = formatElapsed(Now - started);
         QCOMPARE(lines.size(), 1 + verdicts.size());
         for (int i = 0; i < verdicts.size(); ++i) {
             const QStringList fields = lines[1 + i].split(u';');
@@ -991,7 +991,7 @@ private Q_SLOTS:
             NewGame();
             Answer(true);
             FinishFeedback();
-            VerifyPicture(Form->Picture(pkWin));
+            VerifyPicture(Form->pictureOf(WinPicture));
         };
         playOne();
         playOne();
@@ -1017,11 +1017,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inTask");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("enabled");
-        QTest::addRow("Настройки during a task") << QList<int>{3} << true << "SBtnOpt" << false;
-        QTest::addRow("Новое задание with no list") << QList<int>{} << false << "SBtnNewGame" << false;
-        QTest::addRow("Настройки with no task") << QList<int>{3} << false << "SBtnOpt" << true;
-        QTest::addRow("Новое задание with a list") << QList<int>{3} << false << "SBtnNewGame" << true;
-        QTest::addRow("Отмена задания during a task") << QList<int>{3} << true << "SBtnNewGame" << true;
+        QTest::addRow("Настройки during a task") << QList<int>{3} << true << "settingsButton" << false;
+        QTest::addRow("Новое задание with no list") << QList<int>{} << false << "newTaskButton" << false;
+        QTest::addRow("Настройки with no task") << QList<int>{3} << false << "settingsButton" << true;
+        QTest::addRow("Новое задание with a list") << QList<int>{3} << false << "newTaskButton" << true;
+        QTest::addRow("Отмена задания during a task") << QList<int>{3} << true << "newTaskButton" << true;
     }
     void menuButtonStates()
     {
@@ -1036,7 +1036,7 @@ private Q_SLOTS:
         QVERIFY(control);
         QCOMPARE(control->isEnabled(), enabled);
 
-        const QColor captionColor = button == "SBtnOpt" ? QColor(0, 128, 0) : QColor(0, 0, 255);
+        const QColor captionColor = button == "settingsButton" ? QColor(0, 128, 0) : QColor(0, 0, 255);
         const QColor greyed = control->palette().color(QPalette::Disabled, QPalette::ButtonText);
         const QImage image = control->grab().toImage();
         int captionPixels = 0, greyPixels = 0;
@@ -1067,18 +1067,18 @@ private Q_SLOTS:
     void openListLooks_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addRow("list selector") << "CBKind";
-        QTest::addRow("question count") << "CBQCount";
+        QTest::addRow("list selector") << "listCombo";
+        QTest::addRow("question count") << "questionCountCombo";
     }
     void openListLooks()
     {
         QFETCH(QString, box);
         Open({3, 2, 4});
-        TOptForm options(Form.get());
-        QComboBox *list = Form->CBKind;
+        SettingsDialog options(Form.get());
+        QComboBox *list = Form->listCombo;
         int itemHeight = 16;
-        if (box == "CBQCount") {
-            list = options.CBQCount;
+        if (box == "questionCountCombo") {
+            list = options.questionCountCombo;
             itemHeight = list->fontMetrics().height();
             options.show();
             QVERIFY(QTest::qWaitForWindowExposed(&options));
@@ -1128,7 +1128,7 @@ private Q_SLOTS:
         QFETCH(QRect, screen);
         QFETCH(QPoint, expected);
         const QRect ownerFrame = ownerClient.marginsAdded(frame);
-        const QPoint pos = CentredWindowPos(ownerFrame, ownerClient, size, screen);
+        const QPoint pos = ::centredWindowPos(ownerFrame, ownerClient, size, screen);
         QCOMPARE(pos, expected);
         if (screen.isEmpty() || screen.contains(ownerFrame)) {
             // The window's client area, below its own frame, is centred on the owner's.
@@ -1149,9 +1149,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("window");
-        QTest::addRow("settings") << int(Qt::Key_F3) << "OptForm";
-        QTest::addRow("help") << int(Qt::Key_F1) << "HelpForm";
-        QTest::addRow("about") << int(Qt::Key_F12) << "AboutForm";
+        QTest::addRow("settings") << int(Qt::Key_F3) << "SettingsDialog";
+        QTest::addRow("help") << int(Qt::Key_F1) << "PupilHelpDialog";
+        QTest::addRow("about") << int(Qt::Key_F12) << "PupilAboutDialog";
     }
     void secondaryWindowsOpenCentred()
     {
@@ -1167,7 +1167,7 @@ private Q_SLOTS:
             placedByProgram = Dialog->testAttribute(Qt::WA_Moved);
             Dialog->reject();
         });
-        QTest::keyClick(Form->CBKind, Qt::Key(key));
+        QTest::keyClick(Form->listCombo, Qt::Key(key));
         QCOMPARE(seen, window);
         QVERIFY(placedByProgram);
         const QPoint offset = shown.center() - Form->frameGeometry().center();
@@ -1200,47 +1200,47 @@ private Q_SLOTS:
         QFETCH(int, result);
         QFETCH(bool, written);
         Open({3});
-        Form->Options().QCount = quint8(stored);
-        Form->Options().HideAnswers = 1;
-        Form->Options().RepeatWrong = 0;
-        AddAsked(7, 9, Form->Options().Asked);
-        QVERIFY(QFile::remove(OptFilePath()));
+        Form->settings().questionCount = quint8(stored);
+        Form->settings().hideAnswers = 1;
+        Form->settings().repeatWrong = 0;
+        addAsked(7, 9, Form->settings().asked);
+        QVERIFY(QFile::remove(settingsFilePath()));
 
         QString seen;
         int shown = -2;
         bool hideShown = false, repeatShown = true;
         OnNextModal(&seen, [&](QDialog *Dialog) {
-            auto *form = static_cast<TOptForm *>(Dialog);
-            shown = form->CBQCount->currentIndex();
-            hideShown = form->ChBHideAw->isChecked();
-            repeatShown = form->ChBWrQRpt->isChecked();
+            auto *form = static_cast<SettingsDialog *>(Dialog);
+            shown = form->questionCountCombo->currentIndex();
+            hideShown = form->hideAnswersCheck->isChecked();
+            repeatShown = form->repeatWrongCheck->isChecked();
             if (action == "cancel") {
-                form->BtnCancel->click();
+                form->cancelButton->click();
                 return;
             }
             if (action.startsWith("choose 8"))
-                form->CBQCount->setCurrentIndex(form->CBQCount->findText(QStringLiteral("8")));
-            form->ChBWrQRpt->setChecked(true);
+                form->questionCountCombo->setCurrentIndex(form->questionCountCombo->findText(QStringLiteral("8")));
+            form->repeatWrongCheck->setChecked(true);
             if (action.endsWith("Enter")) {
-                form->CBQCount->setFocus();
-                QTest::keyClick(form->CBQCount, Qt::Key_Return);
+                form->questionCountCombo->setFocus();
+                QTest::keyClick(form->questionCountCombo, Qt::Key_Return);
             } else if (action.endsWith("Enter on cancel")) {
-                form->BtnCancel->setFocus();
-                QTest::keyClick(form->BtnCancel, Qt::Key_Return);
+                form->cancelButton->setFocus();
+                QTest::keyClick(form->cancelButton, Qt::Key_Return);
             } else {
-                form->BtnOK->click();
+                form->okButton->click();
             }
         });
-        Form->SBtnOpt->click();
-        QCOMPARE(seen, QStringLiteral("OptForm"));
+        Form->settingsButton->click();
+        QCOMPARE(seen, QStringLiteral("SettingsDialog"));
         QCOMPARE(shown, shownIndex);
         QVERIFY(hideShown);
         QVERIFY(!repeatShown);
-        QCOMPARE(int(Form->Options().QCount), result);
-        QCOMPARE(QFile::exists(OptFilePath()), written);
+        QCOMPARE(int(Form->settings().questionCount), result);
+        QCOMPARE(QFile::exists(settingsFilePath()), written);
         if (written) {
-            const QByteArray bytes = FileBytes(OptFilePath());
-            QCOMPARE(bytes.size(), OptRecSize);
+            const QByteArray bytes = FileBytes(settingsFilePath());
+            QCOMPARE(bytes.size(), SettingsRecordSize);
             QCOMPARE(quint8(bytes[0]), quint8(result));
             QCOMPARE(quint8(bytes[2]), quint8(1));
             QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\0\0\0\x09\0\0\0", 8)); // the memory too
@@ -1276,39 +1276,39 @@ private Q_SLOTS:
         QFETCH(QString, resultName);
         QFETCH(bool, written);
         Open({3});
-        Form->Classroom().ContinueAfterWrong = storedContinue;
-        QVERIFY(QFile::remove(OptFilePath())); // written with the defaults at the start
+        Form->classroom().continueAfterWrong = storedContinue;
+        QVERIFY(QFile::remove(settingsFilePath())); // written with the defaults at the start
         QString seen;
         bool continueShown = !storedContinue, stopShown = storedContinue;
         OnNextModal(&seen, [&](QDialog *Dialog) {
-            auto *form = static_cast<TOptForm *>(Dialog);
-            continueShown = form->RBShowRight->isChecked();
-            stopShown = form->RBStopTask->isChecked();
-            QVERIFY(form->EdtPupilName->text().isEmpty());
-            QVERIFY(!form->ChBReadAloud->isChecked());
-            (chooseContinue ? form->RBShowRight : form->RBStopTask)->setChecked(true);
+            auto *form = static_cast<SettingsDialog *>(Dialog);
+            continueShown = form->showRightRadio->isChecked();
+            stopShown = form->stopTaskRadio->isChecked();
+            QVERIFY(form->pupilNameEdit->text().isEmpty());
+            QVERIFY(!form->readAloudCheck->isChecked());
+            (chooseContinue ? form->showRightRadio : form->stopTaskRadio)->setChecked(true);
             if (typedName != "-")
-                form->EdtPupilName->insert(typedName);
-            form->ChBReadAloud->setChecked(readAloud);
-            (accept ? form->BtnOK : form->BtnCancel)->click();
+                form->pupilNameEdit->insert(typedName);
+            form->readAloudCheck->setChecked(readAloud);
+            (accept ? form->okButton : form->cancelButton)->click();
         });
-        Form->SBtnOpt->click();
-        QCOMPARE(seen, QStringLiteral("OptForm"));
+        Form->settingsButton->click();
+        QCOMPARE(seen, QStringLiteral("SettingsDialog"));
         QCOMPARE(continueShown, storedContinue);
         QCOMPARE(stopShown, !storedContinue);
         const bool continueKept = accept ? chooseContinue : storedContinue;
-        QCOMPARE(Form->Classroom().ContinueAfterWrong, continueKept);
-        QCOMPARE(Form->Classroom().PupilName, resultName);
-        QCOMPARE(Form->Classroom().ReadAloud, accept && readAloud);
-        QCOMPARE(QFile::exists(ClassroomFilePath()), written);
+        QCOMPARE(Form->classroom().continueAfterWrong, continueKept);
+        QCOMPARE(Form->classroom().pupilName, resultName);
+        QCOMPARE(Form->classroom().readAloud, accept && readAloud);
+        QCOMPARE(QFile::exists(classroomFilePath()), written);
         if (written) {
-            TClassroomSettings saved;
-            LoadClassroom(saved);
-            QCOMPARE(saved, Form->Classroom());
+            ClassroomSettings saved;
+            loadClassroom(saved);
+            QCOMPARE(saved, Form->classroom());
         }
-        QCOMPARE(QFile::exists(OptFilePath()), accept); // the record keeps its own rule
+        QCOMPARE(QFile::exists(settingsFilePath()), accept); // the record keeps its own rule
         if (accept)
-            QCOMPARE(FileBytes(OptFilePath()).size(), OptRecSize);
+            QCOMPARE(FileBytes(settingsFilePath()).size(), SettingsRecordSize);
     }
 
     // The group boxes stand at their places, and each frame's top line runs through the
@@ -1318,18 +1318,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QRect>("place");
-        QTest::addRow("count, with caption") << "GBQCount" << QRect(8, 16, 353, 65);
-        QTest::addRow("hidden answers") << "GBHideAw" << QRect(8, 96, 353, 57);
-        QTest::addRow("repeat") << "GBWrQRpt" << QRect(8, 160, 353, 57);
-        QTest::addRow("after a wrong answer, with caption") << "GBAfterWrong" << QRect(369, 16, 353, 73);
-        QTest::addRow("pupil's name, with caption") << "GBPupilName" << QRect(369, 96, 353, 57);
-        QTest::addRow("reading aloud") << "GBReadAloud" << QRect(369, 160, 353, 57);
+        QTest::addRow("count, with caption") << "questionCountBox" << QRect(8, 16, 353, 65);
+        QTest::addRow("hidden answers") << "hideAnswersBox" << QRect(8, 96, 353, 57);
+        QTest::addRow("repeat") << "repeatWrongBox" << QRect(8, 160, 353, 57);
+        QTest::addRow("after a wrong answer, with caption") << "afterWrongBox" << QRect(369, 16, 353, 73);
+        QTest::addRow("pupil's name, with caption") << "pupilNameBox" << QRect(369, 96, 353, 57);
+        QTest::addRow("reading aloud") << "readAloudBox" << QRect(369, 160, 353, 57);
     }
     void settingsGroupBoxes()
     {
         QFETCH(QString, box);
         QFETCH(QRect, place);
-        TOptForm options(nullptr);
+        SettingsDialog options(nullptr);
         auto *group = options.findChild<QGroupBox *>(box);
         QVERIFY(group);
         QCOMPARE(group->geometry(), place);
@@ -1370,13 +1370,13 @@ private Q_SLOTS:
                                                    .arg(Control->objectName(), Text).arg(width).arg(Room)));
         };
         constexpr int ButtonMargin = 4;
-        fits(Form->SBtnNewGame, QStringLiteral("Отмена задания"), Form->SBtnNewGame->width() - ButtonMargin);
-        fits(Form->SBtnOpt, Form->SBtnOpt->text(), Form->SBtnOpt->width() - ButtonMargin);
-        fits(Form->PnlStat, QStringLiteral("10 из 10"), Form->PnlStat->contentsRect().width());
-        fits(Form->PnlGTime, QStringLiteral("23:59:59"), Form->PnlGTime->contentsRect().width());
+        fits(Form->newTaskButton, QStringLiteral("Отмена задания"), Form->newTaskButton->width() - ButtonMargin);
+        fits(Form->settingsButton, Form->settingsButton->text(), Form->settingsButton->width() - ButtonMargin);
+        fits(Form->counterLabel, QStringLiteral("10 из 10"), Form->counterLabel->contentsRect().width());
+        fits(Form->clockLabel, QStringLiteral("23:59:59"), Form->clockLabel->contentsRect().width());
 
-        TOptForm options(Form.get());
-        for (QCheckBox *box : {options.ChBHideAw, options.ChBWrQRpt, options.ChBReadAloud}) {
+        SettingsDialog options(Form.get());
+        for (QCheckBox *box : {options.hideAnswersCheck, options.repeatWrongCheck, options.readAloudCheck}) {
             QStyleOptionButton option;
             option.initFrom(box);
             const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();
@@ -1390,12 +1390,12 @@ private Q_SLOTS:
         Draws = {2};
         NewGame();
         Form->close(); // during the task: no picture, the asked question is kept
-        QVERIFY(!Form->TmrGmTime->isActive());
-        TOptRec saved;
-        QVERIFY(OptionsFromBytes(FileBytes(OptFilePath()), saved));
-        QCOMPARE(saved.Asked[AskedCount - 1].ListIndex, 0);
-        QCOMPARE(saved.Asked[AskedCount - 1].QuestionIndex, 2);
-        QCOMPARE(saved.HideAnswers, quint8(0));
+        QVERIFY(!Form->clockTimer->isActive());
+        PupilSettings saved;
+        QVERIFY(settingsFromBytes(FileBytes(settingsFilePath()), saved));
+        QCOMPARE(saved.asked[AskedCount - 1].listIndex, 0);
+        QCOMPARE(saved.asked[AskedCount - 1].questionIndex, 2);
+        QCOMPARE(saved.hideAnswers, quint8(0));
     }
 
     // ---------------------------------------------------------------- unreadable lists
@@ -1448,12 +1448,12 @@ private Q_SLOTS:
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY2(recorder.Texts().first().startsWith(Unreadable), qPrintable(recorder.Texts().first()));
         VerifyIdle();
-        VerifyPicture(Form->Picture(pkLogo));
-        QCOMPARE(Form->PnlGTime->text(), QStringLiteral("0:00:00"));
+        VerifyPicture(Form->pictureOf(LogoPicture));
+        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
         QCOMPARE(FileBytes(path), before); // nothing written to the list
         // The program goes on: a press on the picture does no harm.
         Click(QPoint(100, 400));
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
     }
 
     // ---------------------------------------------------------------- refusals
@@ -1482,16 +1482,16 @@ private Q_SLOTS:
 
         TMessageRecorder recorder;
         MakeForm();
-        QVERIFY(Form->Terminated());
+        QVERIFY(Form->startRefused());
         QCOMPARE(recorder.Texts(), QStringList{warning});
-        QCOMPARE(Form->CBKind->count(), 0);
-        QVERIFY(!QFile::exists(OptFilePath())); // no settings read or written
+        QCOMPARE(Form->listCombo->count(), 0);
+        QVERIFY(!QFile::exists(settingsFilePath())); // no settings read or written
         holder.kill();
         holder.waitForFinished();
         // Our own mutex is held until the window is destroyed, whichever refusal it was.
         QVERIFY(MutexExists(PupilMutexName));
         Form->close();
-        QVERIFY(!QFile::exists(OptFilePath()));
+        QVERIFY(!QFile::exists(settingsFilePath()));
         Form.reset();
         QVERIFY(!MutexExists(PupilMutexName));
     }
@@ -1510,8 +1510,8 @@ private Q_SLOTS:
         QTRY_VERIFY(Form->isMinimized());
 
         TMessageRecorder recorder;
-        TMainForm second(Store);
-        QVERIFY(second.Terminated());
+        PupilWindow second(Store);
+        QVERIFY(second.startRefused());
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.")});
         QTRY_VERIFY(!Form->isMinimized());
         QTRY_VERIFY(Form->isActiveWindow());

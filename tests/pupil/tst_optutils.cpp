@@ -2,7 +2,7 @@
 // saves, and the memory of recently asked questions.
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -30,7 +30,7 @@ QByteArray ReadFile(const QString &Path)
 // A record whose fields and every memory entry differ, to catch swapped offsets.
 QByteArray PatternBytes(quint8 QCount)
 {
-    QByteArray bytes(OptRecSize, '\0');
+    QByteArray bytes(SettingsRecordSize, '\0');
     bytes[0] = char(QCount);
     bytes[1] = 0;
     bytes[2] = 1;
@@ -49,32 +49,32 @@ class TestOptUtils : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        InitOptFolder();
-        QVERIFY(!OptFolder.isEmpty());
-        QVERIFY(QDir(OptFolder).exists());
-        QVERIFY(OptFolder.endsWith(u'/'));
-        QVERIFY(OptFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
+        initSettingsFolder();
+        QVERIFY(!settingsFolder.isEmpty());
+        QVERIFY(QDir(settingsFolder).exists());
+        QVERIFY(settingsFolder.endsWith(u'/'));
+        QVERIFY(settingsFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
     }
     void init()
     {
-        QFile::remove(OptFilePath());
+        QFile::remove(settingsFilePath());
         SafeWriteFaults() = TSafeWriteFaults();
     }
 
     void firstStartWritesDefaults()
     {
         TMessageRecorder recorder;
-        TOptRec opt;
-        opt.QCount = 9;
-        LoadOptions(opt);
-        QCOMPARE(opt.QCount, quint8(3));
-        QCOMPARE(opt.HideAnswers, quint8(1));
-        QCOMPARE(opt.RepeatWrong, quint8(1));
-        for (const TAskedQuestion &entry : opt.Asked) {
-            QCOMPARE(entry.ListIndex, -1);
-            QCOMPARE(entry.QuestionIndex, -1);
+        PupilSettings opt;
+        opt.questionCount = 9;
+        loadSettings(opt);
+        QCOMPARE(opt.questionCount, quint8(3));
+        QCOMPARE(opt.hideAnswers, quint8(1));
+        QCOMPARE(opt.repeatWrong, quint8(1));
+        for (const AskedQuestion &entry : opt.asked) {
+            QCOMPARE(entry.listIndex, -1);
+            QCOMPARE(entry.questionIndex, -1);
         }
-        QCOMPARE(ReadFile(OptFilePath()), DefaultBytes());
+        QCOMPARE(ReadFile(settingsFilePath()), DefaultBytes());
         QVERIFY(recorder.Texts().isEmpty());
     }
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<quint8>("qcount");
-        QTest::addColumn<QByteArray>("afterLoad"); // the file right after LoadOptions
+        QTest::addColumn<QByteArray>("afterLoad"); // the file right after loadSettings
 
         QTest::addRow("exact record") << PatternBytes(5) << quint8(5) << PatternBytes(5);
         QTest::addRow("count 4 not offered by the dialog") << PatternBytes(4) << quint8(4) << PatternBytes(4);
@@ -102,38 +102,38 @@ private Q_SLOTS:
         QFETCH(QByteArray, stored);
         QFETCH(quint8, qcount);
         QFETCH(QByteArray, afterLoad);
-        WriteFile(OptFilePath(), stored);
+        WriteFile(settingsFilePath(), stored);
         TMessageRecorder recorder;
-        TOptRec opt;
-        LoadOptions(opt);
-        QCOMPARE(opt.QCount, qcount);
-        QCOMPARE(ReadFile(OptFilePath()), afterLoad);
+        PupilSettings opt;
+        loadSettings(opt);
+        QCOMPARE(opt.questionCount, qcount);
+        QCOMPARE(ReadFile(settingsFilePath()), afterLoad);
         QVERIFY(recorder.Texts().isEmpty());
         // The next save writes exactly the record.
-        SaveOptions(opt);
-        QCOMPARE(ReadFile(OptFilePath()).size(), OptRecSize);
-        QCOMPARE(ReadFile(OptFilePath()), OptionsToBytes(opt));
+        saveSettings(opt);
+        QCOMPARE(ReadFile(settingsFilePath()).size(), SettingsRecordSize);
+        QCOMPARE(ReadFile(settingsFilePath()), settingsToBytes(opt));
     }
 
     void recordLayoutIsLittleEndian()
     {
-        TOptRec opt;
-        opt.QCount = 10;
-        opt.HideAnswers = 0;
-        opt.RepeatWrong = 1;
-        opt.Asked[0] = {0x01020304, -2};
-        opt.Asked[19] = {7, 0x7fffffff};
-        const QByteArray bytes = OptionsToBytes(opt);
+        PupilSettings opt;
+        opt.questionCount = 10;
+        opt.hideAnswers = 0;
+        opt.repeatWrong = 1;
+        opt.asked[0] = {0x01020304, -2};
+        opt.asked[19] = {7, 0x7fffffff};
+        const QByteArray bytes = settingsToBytes(opt);
         QCOMPARE(bytes.size(), 163);
         QCOMPARE(bytes.left(3), QByteArray("\x0a\x00\x01", 3));
         QCOMPARE(bytes.mid(3, 8), QByteArray("\x04\x03\x02\x01\xfe\xff\xff\xff", 8));
         QCOMPARE(bytes.mid(11, 8), QByteArray(8, char(0xff)));
         QCOMPARE(bytes.mid(155, 8), QByteArray("\x07\x00\x00\x00\xff\xff\xff\x7f", 8));
 
-        TOptRec back;
-        QVERIFY(OptionsFromBytes(bytes, back));
-        QCOMPARE(OptionsToBytes(back), bytes);
-        QVERIFY(!OptionsFromBytes(bytes.left(162), back));
+        PupilSettings back;
+        QVERIFY(settingsFromBytes(bytes, back));
+        QCOMPARE(settingsToBytes(back), bytes);
+        QVERIFY(!settingsFromBytes(bytes.left(162), back));
     }
 
     void failedSaveKeepsOldFile_data()
@@ -145,49 +145,49 @@ private Q_SLOTS:
     void failedSaveKeepsOldFile()
     {
         QFETCH(QString, failure);
-        WriteFile(OptFilePath(), PatternBytes(5));
-        const QFile::Permissions writable = QFile::permissions(OptFilePath());
+        WriteFile(settingsFilePath(), PatternBytes(5));
+        const QFile::Permissions writable = QFile::permissions(settingsFilePath());
         if (failure == "rename")
             SafeWriteFaults().FailRename = true;
         else
-            QVERIFY(QFile::setPermissions(OptFilePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(settingsFilePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TMessageRecorder recorder;
-        TOptRec opt;
-        SaveOptions(opt);
-        SaveOptions(opt); // every save warns again
-        QFile::setPermissions(OptFilePath(), writable);
+        PupilSettings opt;
+        saveSettings(opt);
+        saveSettings(opt); // every save warns again
+        QFile::setPermissions(settingsFilePath(), writable);
         const QString warning = QStringLiteral("Невозможно перезаписать файл настроек.");
         QCOMPARE(recorder.Texts(), (QStringList{warning, warning}));
-        QCOMPARE(ReadFile(OptFilePath()), PatternBytes(5));
+        QCOMPARE(ReadFile(settingsFilePath()), PatternBytes(5));
     }
 
     void noSettingsFolder()
     {
-        const QString folder = std::exchange(OptFolder, QString());
+        const QString folder = std::exchange(settingsFolder, QString());
         TMessageRecorder recorder;
-        TOptRec opt;
-        opt.QCount = 8;
-        LoadOptions(opt); // defaults, whose save is refused
-        OptFolder = folder;
-        QCOMPARE(opt.QCount, quint8(3));
+        PupilSettings opt;
+        opt.questionCount = 8;
+        loadSettings(opt); // defaults, whose save is refused
+        settingsFolder = folder;
+        QCOMPARE(opt.questionCount, quint8(3));
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки.")});
-        QVERIFY(!QFile::exists(OptFilePath()));
+        QVERIFY(!QFile::exists(settingsFilePath()));
     }
 
     void askedMemory()
     {
-        TAskedArr asked{};
-        QVERIFY(IsNotAsked(0, 0, asked));
-        QVERIFY(!IsNotAsked(-1, -1, asked)); // a free entry matches only (-1, -1)
+        AskedQuestions asked{};
+        QVERIFY(isNotAsked(0, 0, asked));
+        QVERIFY(!isNotAsked(-1, -1, asked)); // a free entry matches only (-1, -1)
         for (int q = 0; q < AskedCount + 1; ++q)
-            AddAsked(1, q, asked);
+            addAsked(1, q, asked);
         // The oldest of 21 pushes fell out; the newest is last.
-        QVERIFY(IsNotAsked(1, 0, asked));
-        QVERIFY(!IsNotAsked(1, 1, asked));
-        QVERIFY(!IsNotAsked(1, 20, asked));
-        QVERIFY(IsNotAsked(2, 20, asked)); // both fields must match
-        QCOMPARE(asked[0].QuestionIndex, 1);
-        QCOMPARE(asked[19].QuestionIndex, 20);
+        QVERIFY(isNotAsked(1, 0, asked));
+        QVERIFY(!isNotAsked(1, 1, asked));
+        QVERIFY(!isNotAsked(1, 20, asked));
+        QVERIFY(isNotAsked(2, 20, asked)); // both fields must match
+        QCOMPARE(asked[0].questionIndex, 1);
+        QCOMPARE(asked[19].questionIndex, 20);
     }
 };
 

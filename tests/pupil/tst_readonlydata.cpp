@@ -5,8 +5,8 @@
 // The folders are made read-only or full with mounts, which need root.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
-#include "pupil/OptFrm.h"
-#include "pupil/OptUtils.h"
+#include "pupil/SettingsDialog.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/ResultsJournal.h"
 #include "store/VAppDUtl.h"
 #include <QCheckBox>
@@ -63,25 +63,25 @@ class TestReadOnlyData : public QObject
     }
 
     // Plays one task of the first list to its end.
-    void PlayOneTask(TMainForm &Form)
+    void PlayOneTask(PupilWindow &Form)
     {
-        QVERIFY(Form.SBtnNewGame->isEnabled());
-        Form.SBtnNewGame->click();
-        QVERIFY(Form.Task().Playing());
-        Form.SBtnNewGame->click(); // cancelled: the task ends and would be journalled
-        QVERIFY(!Form.Task().Playing());
+        QVERIFY(Form.newTaskButton->isEnabled());
+        Form.newTaskButton->click();
+        QVERIFY(Form.task().playing());
+        Form.newTaskButton->click(); // cancelled: the task ends and would be journalled
+        QVERIFY(!Form.task().playing());
     }
 
-    void ChangeASetting(TMainForm &Form)
+    void ChangeASetting(PupilWindow &Form)
     {
         QTimer::singleShot(0, this, [] {
-            auto *dialog = qobject_cast<TOptForm *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            dialog->ChBHideAw->toggle();
-            dialog->ChBReadAloud->toggle();
+            dialog->hideAnswersCheck->toggle();
+            dialog->readAloudCheck->toggle();
             dialog->accept();
         });
-        Form.SBtnOptClick();
+        Form.settingsClicked();
     }
 
 private Q_SLOTS:
@@ -146,21 +146,21 @@ private Q_SLOTS:
         TMessageRecorder messages;
         TListStore store;
         store.StartStore();
-        InitOptFolder();
+        initSettingsFolder();
         {
-            TMainForm form(store);
-            QVERIFY(!form.Terminated());
+            PupilWindow form(store);
+            QVERIFY(!form.startRefused());
             QCOMPARE(messages.Texts().size(), 1);
             const QString told = messages.Texts().first();
             QVERIFY2(told.contains(QDir::toNativeSeparators(appFolder)), qPrintable(told));
             QVERIFY(told.contains(QStringLiteral("Настройки и результаты заданий не будут сохранены.")));
             QCOMPARE(told.contains(QStringLiteral("поставляемых с программой")), shippedLists);
-            QCOMPARE(form.CBKind->count(), shippedLists ? 2 : 1);
+            QCOMPARE(form.listCombo->count(), shippedLists ? 2 : 1);
 
             form.show();
             PlayOneTask(form);
             ChangeASetting(form);
-            QVERIFY(form.Options().HideAnswers == 0);
+            QVERIFY(form.settings().hideAnswers == 0);
             PlayOneTask(form);
             form.close();
         }

@@ -4,7 +4,7 @@
 // screen the strip takes the scene's scale too.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include <QComboBox>
 #include <QFrame>
@@ -22,28 +22,28 @@ class TestSmallScreen : public QObject
 
     TMessageRecorder Unexpected;
     TListStore Store;
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
 
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->ImgMain, P); }
+    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->playArea, P); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
         SeedLists(Store.DataFolder(), {3});
     }
 
     void init()
     {
-        Form = std::make_unique<TMainForm>(Store);
-        Form->SetRandomSource([](int) { return 0; });
-        Form->Options().QCount = 3;
-        Form->Options().HideAnswers = 0;
+        Form = std::make_unique<PupilWindow>(Store);
+        Form->setRandomSource([](int) { return 0; });
+        Form->settings().questionCount = 3;
+        Form->settings().hideAnswers = 0;
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -63,37 +63,37 @@ private Q_SLOTS:
         QCOMPARE(qRound(Form->width() * 531.0 / 778), Form->height()); // proportions kept, to a pixel
 
         // The strip lies across the top within the window, its controls scaled with it.
-        const qreal scale = qreal(Form->PnlMenu->width()) / 778;
+        const qreal scale = qreal(Form->menuStrip->width()) / 778;
         QVERIFY(scale < 1.0);
-        QVERIFY(Form->rect().contains(Form->PnlMenu->geometry()));
-        QVERIFY(Form->PnlMenu->geometry().contains(Form->CBKind->geometry()));
-        QCOMPARE(Form->SBtnNewGame->font().pixelSize(), qRound(15 * scale));
+        QVERIFY(Form->rect().contains(Form->menuStrip->geometry()));
+        QVERIFY(Form->menuStrip->geometry().contains(Form->listCombo->geometry()));
+        QCOMPARE(Form->newTaskButton->font().pixelSize(), qRound(15 * scale));
 
         // The scene fills the rest below the strip at about the strip's scale.
-        QVERIFY(qAbs(Form->ImgMain->Scale() - scale) < 0.02);
-        QVERIFY(Form->ImgMain->Origin().y() >= Form->PnlMenu->height());
+        QVERIFY(qAbs(Form->playArea->scale() - scale) < 0.02);
+        QVERIFY(Form->playArea->origin().y() >= Form->menuStrip->height());
     }
 
     void playedThroughTheScale()
     {
-        Form->SBtnNewGame->click();
-        QVERIFY(Form->Task().Playing());
-        const QRect card = CardRect(Form->Task().RightPos());
-        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, WidgetPoint(card.center()));
-        QVERIFY(Form->TmrAnim->isActive());
-        QVERIFY(Form->Task().LastRight());
+        Form->newTaskButton->click();
+        QVERIFY(Form->task().playing());
+        const QRect card = CardRect(Form->task().rightPos());
+        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.center()));
+        QVERIFY(Form->feedbackTimer->isActive());
+        QVERIFY(Form->task().lastRight());
     }
 
     void wholeScreenScalesTheStrip()
     {
-        Form->SetWholeScreen(true);
-        QTRY_VERIFY(Form->WholeScreen());
+        Form->setWholeScreen(true);
+        QTRY_VERIFY(Form->wholeScreen());
         QTRY_COMPARE(Form->size(), Form->screen()->geometry().size());
-        const qreal scale = Form->ImgMain->Scale();
-        QCOMPARE(Form->PnlMenu->height(), qRound(41 * scale));
-        QVERIFY(qAbs(Form->PnlMenu->geometry().center().x() - Form->width() / 2) <= 1);
-        Form->SetWholeScreen(false);
-        QTRY_VERIFY(!Form->WholeScreen());
+        const qreal scale = Form->playArea->scale();
+        QCOMPARE(Form->menuStrip->height(), qRound(41 * scale));
+        QVERIFY(qAbs(Form->menuStrip->geometry().center().x() - Form->width() / 2) <= 1);
+        Form->setWholeScreen(false);
+        QTRY_VERIFY(!Form->wholeScreen());
     }
 };
 

@@ -3,7 +3,7 @@
 // Russian voice is chosen, and the system's speech itself where speech-dispatcher
 // with espeak-ng is installed: in any system language, and with no sound output.
 #include "pupil/SpokenText.h"
-#include "pupil/SystemSpeech.h"
+#include "pupil/SystemSpeaker.h"
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -154,7 +154,7 @@ private Q_SLOTS:
     {
         QFETCH(int, number);
         QFETCH(QString, word);
-        QCOMPARE(AnswerOrdinalWord(number), word);
+        QCOMPARE(answerOrdinalWord(number), word);
     }
 
     void questionReading_data()
@@ -188,8 +188,8 @@ private Q_SLOTS:
         QFETCH(QString, question);
         QFETCH(QStringList, answers);
         QFETCH(QStringList, reading);
-        QCOMPARE(QuestionReading(question, answers), reading);
-        QCOMPARE(AnswersReading(answers), reading.mid(1));
+        QCOMPARE(::questionReading(question, answers), reading);
+        QCOMPARE(answersReading(answers), reading.mid(1));
     }
 
     // School texts as the shipped lists and teachers write them.
@@ -259,7 +259,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, spoken);
-        QCOMPARE(SpokenText(text), spoken);
+        QCOMPARE(::spokenText(text), spoken);
     }
 
     // The words really reach the voice: espeak-ng's Russian voice, which skips
@@ -285,7 +285,7 @@ private Q_SLOTS:
             QSKIP("espeak-ng is not installed");
         const QString wordPhonemes = EspeakPhonemes(word).trimmed();
         QVERIFY(!wordPhonemes.isEmpty());
-        const QString phonemes = EspeakPhonemes(SpokenText(text));
+        const QString phonemes = EspeakPhonemes(::spokenText(text));
         QVERIFY2(phonemes.contains(wordPhonemes), qPrintable(phonemes + QStringLiteral(" / ") + wordPhonemes));
     }
 
@@ -304,7 +304,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, phrases);
         QFETCH(QString, text);
-        QCOMPARE(JoinPhrases(phrases), text);
+        QCOMPARE(::joinPhrases(phrases), text);
     }
 
     void preferredVoice_data()
@@ -319,7 +319,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, names);
         QFETCH(int, preferred);
-        QCOMPARE(PreferredVoice(names), preferred);
+        QCOMPARE(::preferredVoice(names), preferred);
     }
 
     // Where speech-dispatcher, its espeak-ng module and Qt's plugin for it are
@@ -348,21 +348,21 @@ private Q_SLOTS:
         if (!lcAll.isEmpty())
             qputenv("LC_ALL", lcAll);
 
-        TSystemSpeaker speaker;
-        QSignalSpy found(&speaker, &TSpeaker::AvailabilityChanged);
-        QCOMPARE(speaker.Unavailable(), SpeechSearching);
-        speaker.Prepare();
-        QVERIFY(speaker.Searching());
+        SystemSpeaker speaker;
+        QSignalSpy found(&speaker, &Speaker::availabilityChanged);
+        QCOMPARE(speaker.unavailable(), SpeechSearching);
+        speaker.prepare();
+        QVERIFY(speaker.searching());
         QVERIFY(found.wait(SearchTimeout));
-        QVERIFY(!speaker.Searching());
-        QCOMPARE(speaker.Unavailable(), QString());
-        QVERIFY2(speaker.VoiceName().startsWith(QStringLiteral("Russian")), qPrintable(speaker.VoiceName()));
+        QVERIFY(!speaker.searching());
+        QCOMPARE(speaker.unavailable(), QString());
+        QVERIFY2(speaker.voiceName().startsWith(QStringLiteral("Russian")), qPrintable(speaker.voiceName()));
 
-        QSignalSpy spoken(&speaker, &TSystemSpeaker::Spoken);
-        speaker.Say(QuestionReading(QStringLiteral("Сколько будет 2 + 2?"), {"4", "5"}));
+        QSignalSpy spoken(&speaker, &SystemSpeaker::spoken);
+        speaker.say(::questionReading(QStringLiteral("Сколько будет 2 + 2?"), {"4", "5"}));
         QVERIFY(spoken.wait(SpeakTimeout));
         QCOMPARE(spoken.count(), 1);
-        QCOMPARE(speaker.Unavailable(), QString());
+        QCOMPARE(speaker.unavailable(), QString());
     }
 
     // speech-dispatcher whose sound output cannot be opened says nothing of it:
@@ -375,17 +375,17 @@ private Q_SLOTS:
             QSKIP(qPrintable(missing));
         QVERIFY(Speechd.Configure(MissingSoundDevice));
 
-        TSystemSpeaker speaker;
-        QSignalSpy changed(&speaker, &TSpeaker::AvailabilityChanged);
-        speaker.Prepare();
+        SystemSpeaker speaker;
+        QSignalSpy changed(&speaker, &Speaker::availabilityChanged);
+        speaker.prepare();
         QVERIFY(changed.wait(SearchTimeout));
-        QCOMPARE(speaker.Unavailable(), QString());
+        QCOMPARE(speaker.unavailable(), QString());
 
-        QSignalSpy spoken(&speaker, &TSystemSpeaker::Spoken);
-        const QStringList phrases = QuestionReading(QStringLiteral("Сколько будет 2 + 2?"), {"4", "5"});
-        speaker.Say(phrases);
-        QVERIFY(changed.wait(SilenceLimitMs(JoinPhrases(phrases)) + SpeakTimeout));
-        QCOMPARE(speaker.Unavailable(), SpeechNoSound);
+        QSignalSpy spoken(&speaker, &SystemSpeaker::spoken);
+        const QStringList phrases = ::questionReading(QStringLiteral("Сколько будет 2 + 2?"), {"4", "5"});
+        speaker.say(phrases);
+        QVERIFY(changed.wait(silenceLimitMs(::joinPhrases(phrases)) + SpeakTimeout));
+        QCOMPARE(speaker.unavailable(), SpeechNoSound);
         QCOMPARE(spoken.count(), 0);
         QCOMPARE(changed.count(), 2);
     }

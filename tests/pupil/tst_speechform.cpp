@@ -5,7 +5,7 @@
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "pupil/PlayArea.h"
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include <QTimer>
 #include <QToolButton>
 
@@ -14,26 +14,26 @@ using namespace fixture;
 namespace {
 
 // A speaker that writes down what it is asked to do, one line per call.
-class TSpeechRecorder : public TSpeaker
+class TSpeechRecorder : public Speaker
 {
 public:
-    QString Reason; // what Unavailable() gives
+    QString Reason; // what unavailable() gives
     QStringList Calls;
     int Prepared = 0;
 
-    void Prepare() override { ++Prepared; }
-    QString Unavailable() const override { return Reason; }
-    void Say(const QStringList &Phrases) override { Calls.append(QStringLiteral("say ") + Phrases.join(u'|')); }
-    void Stop() override { Calls.append(QStringLiteral("stop")); }
+    void prepare() override { ++Prepared; }
+    QString unavailable() const override { return Reason; }
+    void say(const QStringList &Phrases) override { Calls.append(QStringLiteral("say ") + Phrases.join(u'|')); }
+    void stop() override { Calls.append(QStringLiteral("stop")); }
     void BecomeAvailable()
     {
         Reason.clear();
-        Q_EMIT AvailabilityChanged();
+        Q_EMIT availabilityChanged();
     }
     void BecomeUnavailable(const QString &Why)
     {
         Reason = Why;
-        Q_EMIT AvailabilityChanged();
+        Q_EMIT availabilityChanged();
     }
 };
 
@@ -48,7 +48,7 @@ class TestSpeechForm : public QObject
 
     TMessageRecorder Unexpected;
     TListStore Store;
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
     TSpeechRecorder *Speaker = nullptr; // owned by Form
 
     // Opens the window on one list of Size questions with three answers each; the
@@ -56,14 +56,14 @@ class TestSpeechForm : public QObject
     void Open(int Size, bool ReadAloud, const QString &Unavailable = QString(), bool Hidden = false)
     {
         SeedLists(Store.DataFolder(), {Size});
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         auto speaker = std::make_unique<TSpeechRecorder>();
         speaker->Reason = Unavailable;
         Speaker = speaker.get();
-        Form->SetSpeaker(std::move(speaker));
-        Form->Options().QCount = quint8(Size);
-        Form->Options().HideAnswers = Hidden ? 1 : 0;
-        Form->Classroom().ReadAloud = ReadAloud;
+        Form->setSpeaker(std::move(speaker));
+        Form->settings().questionCount = quint8(Size);
+        Form->settings().hideAnswers = Hidden ? 1 : 0;
+        Form->classroom().readAloud = ReadAloud;
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -74,19 +74,19 @@ class TestSpeechForm : public QObject
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->Task().Query(), r);
+        GetShowAnswersRect(canvas, Form->task().question(), r);
         return r;
     }
     void Click(QPoint P)
     {
-        QTest::mousePress(Form->ImgMain, Qt::LeftButton, {}, P);
-        QTest::mouseRelease(Form->ImgMain, Qt::LeftButton, {}, P);
+        QTest::mousePress(Form->playArea, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(Form->playArea, Qt::LeftButton, {}, P);
     }
     // Answers by a click on the card, or by its number key.
     void Answer(bool Right, bool ByKey = false)
     {
-        const int right = Form->Task().RightPos();
-        const int card = Right ? right : (right + 1) % int(Form->Task().Answers().size());
+        const int right = Form->task().rightPos();
+        const int card = Right ? right : (right + 1) % int(Form->task().answers().size());
         if (ByKey)
             QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + card));
         else
@@ -94,21 +94,21 @@ class TestSpeechForm : public QObject
     }
     void FinishFeedback()
     {
-        QVERIFY(Form->TmrAnim->isActive());
+        QVERIFY(Form->feedbackTimer->isActive());
         for (int tick = 0; tick <= AnimFrames; ++tick)
-            Form->TmrAnimTimer();
-        QVERIFY(!Form->TmrAnim->isActive());
+            Form->feedbackTicked();
+        QVERIFY(!Form->feedbackTimer->isActive());
     }
 
     // What is read for the question on the board with its answers in display
     // order, each after its place (the lists here have no signs to put into words).
     QString Reading(bool WithAnswers = true)
     {
-        QStringList phrases{Form->Task().Query().Text};
+        QStringList phrases{Form->task().question().Text};
         if (WithAnswers) {
             static const QStringList Places{"Ответ первый: ", "Ответ второй: ", "Ответ третий: "};
-            for (int i = 0; i < Form->Task().Answers().size(); ++i)
-                phrases.append(Places[i] + Form->Task().Answers()[i]);
+            for (int i = 0; i < Form->task().answers().size(); ++i)
+                phrases.append(Places[i] + Form->task().answers()[i]);
         }
         return QStringLiteral("say ") + phrases.join(u'|');
     }
@@ -118,9 +118,9 @@ private Q_SLOTS:
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
     }
-    void init() { QFile::remove(OptFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
     void cleanup()
     {
         Speaker = nullptr;
@@ -133,17 +133,17 @@ private Q_SLOTS:
     void buttonShowsWithTheQuestion()
     {
         Open(2, false);
-        QVERIFY(Form->SBtnSpeak->isHidden());
+        QVERIFY(Form->speakButton->isHidden());
         QCOMPARE(Speaker->Prepared, 0);
-        Form->SBtnNewGame->click();
-        QVERIFY(Form->SBtnSpeak->isVisible());
+        Form->newTaskButton->click();
+        QVERIFY(Form->speakButton->isVisible());
         QCOMPARE(Speaker->Prepared, 1);
-        QVERIFY(Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
-        QCOMPARE(Form->SBtnSpeak->focusPolicy(), Qt::NoFocus);
-        Form->SBtnNewGame->click(); // cancel
-        QVERIFY(Form->SBtnSpeak->isHidden());
-        Form->SBtnNewGame->click();
+        QVERIFY(Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), SpeakHint);
+        QCOMPARE(Form->speakButton->focusPolicy(), Qt::NoFocus);
+        Form->newTaskButton->click(); // cancel
+        QVERIFY(Form->speakButton->isHidden());
+        Form->newTaskButton->click();
         QCOMPARE(Speaker->Prepared, 1);
         QVERIFY(Speaker->Calls.size() <= 2); // only the stop of the cancel
     }
@@ -159,16 +159,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         Open(2, false);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QVERIFY(Speaker->Calls.isEmpty());
         if (byKey)
             QTest::keyClick(Form.get(), Qt::Key_F5);
         else
-            QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
-        const TStrLst answers = Form->Task().Answers();
+            QTest::mouseClick(Form->speakButton, Qt::LeftButton);
+        const TStrLst answers = Form->task().answers();
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         QCOMPARE(Speaker->Calls.front(),
-                 QStringLiteral("say ") + Form->Task().Query().Text + QStringLiteral("|Ответ первый: ") + answers[0]
+                 QStringLiteral("say ") + Form->task().question().Text + QStringLiteral("|Ответ первый: ") + answers[0]
                      + QStringLiteral("|Ответ второй: ") + answers[1] + QStringLiteral("|Ответ третий: ")
                      + answers[2]);
     }
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(bool, readAloud);
         QFETCH(bool, byKey);
         Open(2, readAloud, QString(), true);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QStringList expected{Reading(false), Reading(false)};
         if (!readAloud)
@@ -198,7 +198,7 @@ private Q_SLOTS:
             QTest::keyClick(Form.get(), Qt::Key_Return);
         else
             Click(ShowAnswersRect().center());
-        QVERIFY(Form->Task().AnswersShown());
+        QVERIFY(Form->task().answersShown());
         if (readAloud) {
             const QStringList answers = Reading().section(u'|', 1).split(u'|');
             expected.append(QStringLiteral("say ") + answers.join(u'|'));
@@ -221,27 +221,27 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         Open(2, true);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QStringList expected{Reading()};
         QCOMPARE(Speaker->Calls, expected);
-        const QString first = Form->Task().Query().Text;
+        const QString first = Form->task().question().Text;
         Answer(true, byKey);
         expected.append(QStringLiteral("stop"));
         QCOMPARE(Speaker->Calls, expected);
         // Nothing is read while the answer is being shown.
         QTest::keyClick(Form.get(), Qt::Key_F5);
-        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QCOMPARE(Speaker->Calls, expected);
         FinishFeedback();
         expected.append(Reading());
         QCOMPARE(Speaker->Calls, expected);
-        QVERIFY(Form->Task().Query().Text != first);
+        QVERIFY(Form->task().question().Text != first);
         Answer(true, byKey);
         FinishFeedback(); // won
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
         QCOMPARE(Speaker->Calls, expected);
-        QVERIFY(Form->SBtnSpeak->isHidden());
+        QVERIFY(Form->speakButton->isHidden());
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QCOMPARE(Speaker->Calls, expected);
     }
@@ -251,19 +251,19 @@ private Q_SLOTS:
     void learningModeReadsTheNextQuestion()
     {
         Open(2, true);
-        Form->Classroom().ContinueAfterWrong = true;
-        Form->SBtnNewGame->click();
+        Form->classroom().continueAfterWrong = true;
+        Form->newTaskButton->click();
         QStringList expected{Reading()};
-        const QString first = Form->Task().Query().Text;
+        const QString first = Form->task().question().Text;
         Answer(false);
         expected.append(QStringLiteral("stop"));
         FinishFeedback();
-        QVERIFY(Form->Task().ShowingRight());
-        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QVERIFY(Form->task().showingRight());
+        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QCOMPARE(Speaker->Calls, expected);
         Click(QPoint(5, 5)); // goes on
-        QVERIFY(!Form->Task().ShowingRight());
-        QVERIFY(Form->Task().Query().Text != first);
+        QVERIFY(!Form->task().showingRight());
+        QVERIFY(Form->task().question().Text != first);
         expected.append(Reading());
         QCOMPARE(Speaker->Calls, expected);
     }
@@ -280,11 +280,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, end);
         Open(3, false);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         if (end == u"button") {
-            Form->SBtnNewGame->click();
+            Form->newTaskButton->click();
         } else if (end == u"F2") {
             QTest::keyClick(Form.get(), Qt::Key_F2);
         } else if (end == u"wrong") {
@@ -293,7 +293,7 @@ private Q_SLOTS:
         } else {
             Form->close();
         }
-        QVERIFY(!Form->Task().Playing());
+        QVERIFY(!Form->task().playing());
         QCOMPARE(Speaker->Calls.mid(1).first(), QStringLiteral("stop"));
         QVERIFY(!Speaker->Calls.mid(1).contains(Reading()));
     }
@@ -311,28 +311,28 @@ private Q_SLOTS:
     {
         QFETCH(QString, reason);
         Open(2, true, reason);
-        Form->SBtnNewGame->click();
-        QVERIFY(Form->SBtnSpeak->isVisible());
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), reason);
+        Form->newTaskButton->click();
+        QVERIFY(Form->speakButton->isVisible());
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), reason);
         QTest::keyClick(Form.get(), Qt::Key_F5);
-        QTest::mouseClick(Form->SBtnSpeak, Qt::LeftButton);
+        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
         QVERIFY(!Speaker->Calls.contains(Reading()));
         // F5 is left alone: the task goes on as before.
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
     }
 
     void noSpeakerAtAll()
     {
         SeedLists(Store.DataFolder(), {2});
-        Form = std::make_unique<TMainForm>(Store);
+        Form = std::make_unique<PupilWindow>(Store);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        Form->SBtnNewGame->click();
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), QStringLiteral("Чтение вслух недоступно."));
+        Form->newTaskButton->click();
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), QStringLiteral("Чтение вслух недоступно."));
         QTest::keyClick(Form.get(), Qt::Key_F5);
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
     }
 
     // A voice found while a question is on the board enables the button, and with
@@ -347,12 +347,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, readAloud);
         Open(2, readAloud, QStringLiteral("Поиск голоса для чтения вслух…"));
-        Form->SBtnNewGame->click();
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
+        Form->newTaskButton->click();
+        QVERIFY(!Form->speakButton->isEnabled());
         QVERIFY(Speaker->Calls.isEmpty());
         Speaker->BecomeAvailable();
-        QVERIFY(Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), SpeakHint);
+        QVERIFY(Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), SpeakHint);
         QCOMPARE(Speaker->Calls, readAloud ? QStringList{Reading()} : QStringList{});
     }
 
@@ -361,22 +361,22 @@ private Q_SLOTS:
     void soundFailsDuringTheQuestion()
     {
         Open(2, true);
-        Form->SBtnNewGame->click();
+        Form->newTaskButton->click();
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         Speaker->BecomeUnavailable(NoSoundHint);
-        QVERIFY(Form->SBtnSpeak->isVisible());
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), NoSoundHint);
+        QVERIFY(Form->speakButton->isVisible());
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), NoSoundHint);
         QTest::keyClick(Form.get(), Qt::Key_F5);
         QCOMPARE(Speaker->Calls, QStringList{Reading()});
         Answer(true);
         FinishFeedback();
-        QVERIFY(Form->Task().Playing());
+        QVERIFY(Form->task().playing());
         // The next question is not sent either.
         for (const QString &call : Speaker->Calls.mid(1))
             QVERIFY2(!call.startsWith(QStringLiteral("say ")), qPrintable(call));
-        QVERIFY(!Form->SBtnSpeak->isEnabled());
-        QCOMPARE(Form->SBtnSpeak->toolTip(), NoSoundHint);
+        QVERIFY(!Form->speakButton->isEnabled());
+        QCOMPARE(Form->speakButton->toolTip(), NoSoundHint);
     }
 
     // The button stands on bare chalkboard whatever the question: nothing the
@@ -399,10 +399,10 @@ private Q_SLOTS:
         QFETCH(int, textLength);
         QFETCH(bool, hidden);
         Open(1, false);
-        Form->SBtnNewGame->click(); // the button is placed when it first shows
-        const QRect button = Form->SBtnSpeak->geometry();
-        QCOMPARE(Form->SBtnSpeak->parentWidget(), Form->ImgMain);
-        QVERIFY(Form->ImgMain->rect().contains(button));
+        Form->newTaskButton->click(); // the button is placed when it first shows
+        const QRect button = Form->speakButton->geometry();
+        QCOMPARE(Form->speakButton->parentWidget(), Form->playArea);
+        QVERIFY(Form->playArea->rect().contains(button));
 
         TVQuery query;
         query.Text = QStringLiteral("Слово ").repeated(textLength / 6);

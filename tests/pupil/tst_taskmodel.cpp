@@ -9,8 +9,8 @@ class TestTaskModel : public QObject
 {
     Q_OBJECT
 
-    TOptRec Options;
-    std::unique_ptr<TTaskModel> Task;
+    PupilSettings Options;
+    std::unique_ptr<TaskModel> Task;
     std::deque<int> Draws; // fixed draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
     qint64 Now = 0;
@@ -18,23 +18,23 @@ class TestTaskModel : public QObject
 
     void Make(quint8 QCount, bool HideAnswers = false, bool RepeatWrong = true)
     {
-        Options = TOptRec();
-        Options.QCount = QCount;
-        Options.HideAnswers = HideAnswers ? 1 : 0;
-        Options.RepeatWrong = RepeatWrong ? 1 : 0;
-        Task = std::make_unique<TTaskModel>(Options);
-        Task->SetRandomSource([this](int Range) {
+        Options = PupilSettings();
+        Options.questionCount = QCount;
+        Options.hideAnswers = HideAnswers ? 1 : 0;
+        Options.repeatWrong = RepeatWrong ? 1 : 0;
+        Task = std::make_unique<TaskModel>(Options);
+        Task->setRandomSource([this](int Range) {
             if (Draws.empty())
                 return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
             const int draw = Draws.front() % Range;
             Draws.pop_front();
             return draw;
         });
-        Task->SetClock([this] { return Now; });
+        Task->setClock([this] { return Now; });
     }
 
     // Question N of the list: "QN" with the right answer "RN" and wrong ones "WN.k".
-    TQuestionReader Reader()
+    QuestionReader Reader()
     {
         return [this](int N, TVQuery &Query) {
             Query.Text = QStringLiteral("Q%1").arg(N);
@@ -46,15 +46,15 @@ class TestTaskModel : public QObject
 
     void Start(int ListCount, int ListIndex = 0)
     {
-        Task->Start(ListIndex, QStringLiteral("/data/list.vqe"), ListCount, Reader());
+        Task->start(ListIndex, QStringLiteral("/data/list.vqe"), ListCount, Reader());
     }
 
     // Presses and releases the right card, or the one after it.
-    TTaskModel::TRelease Answer(bool Right)
+    TaskModel::Release Answer(bool Right)
     {
-        const quint8 card = Right ? Task->RightPos() : quint8((Task->RightPos() + 1) % Task->Answers().size());
-        Task->Press(card);
-        return Task->Release(card);
+        const quint8 card = Right ? Task->rightPos() : quint8((Task->rightPos() + 1) % Task->answers().size());
+        Task->press(card);
+        return Task->release(card);
     }
 
 private Q_SLOTS:
@@ -85,7 +85,7 @@ private Q_SLOTS:
         Draws.assign(draws.begin(), draws.end());
         TStrLst shuffled;
         quint8 right = 99;
-        Task->ShuffleAnswers(answers, shuffled, right);
+        Task->shuffleAnswers(answers, shuffled, right);
         QVERIFY(Draws.empty());
         QCOMPARE(int(right), rightPos);
         TStrLst expected;
@@ -118,21 +118,21 @@ private Q_SLOTS:
         Start(listCount);
         QSet<QString> asked;
         for (int i = 0; i < answers.size(); ++i) {
-            QVERIFY(Task->Playing());
-            QCOMPARE(Task->CounterText(), counters[i]);
-            QVERIFY2(!asked.contains(Task->Query().Text), "no question comes twice within a task");
-            asked.insert(Task->Query().Text);
-            QCOMPARE(Task->Answers()[Task->RightPos()], Task->Query().Answers[0]);
-            QCOMPARE(Answer(answers[i] == u'R'), TTaskModel::TRelease::Answered);
-            QVERIFY(Task->InFeedback());
-            QCOMPARE(Task->LastRight(), answers[i] == u'R');
-            const TTaskModel::TOutcome outcome = Task->FinishFeedback();
+            QVERIFY(Task->playing());
+            QCOMPARE(Task->counterText(), counters[i]);
+            QVERIFY2(!asked.contains(Task->question().Text), "no question comes twice within a task");
+            asked.insert(Task->question().Text);
+            QCOMPARE(Task->answers()[Task->rightPos()], Task->question().Answers[0]);
+            QCOMPARE(Answer(answers[i] == u'R'), TaskModel::Release::Answered);
+            QVERIFY(Task->inFeedback());
+            QCOMPARE(Task->lastRight(), answers[i] == u'R');
+            const TaskModel::Outcome outcome = Task->finishFeedback();
             if (i + 1 < answers.size())
-                QCOMPARE(outcome, TTaskModel::TOutcome::NextQuestion);
+                QCOMPARE(outcome, TaskModel::Outcome::NextQuestion);
             else
-                QCOMPARE(outcome, won ? TTaskModel::TOutcome::Won : TTaskModel::TOutcome::Lost);
+                QCOMPARE(outcome, won ? TaskModel::Outcome::Won : TaskModel::Outcome::Lost);
         }
-        QVERIFY(!Task->Playing());
+        QVERIFY(!Task->playing());
     }
 
     // Press and release: only the same card, or the show-answers button while the
@@ -143,9 +143,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("press");
         QTest::addColumn<int>("release");
         QTest::addColumn<int>("result"); // TRelease
-        const int answered = int(TTaskModel::TRelease::Answered);
-        const int revealed = int(TTaskModel::TRelease::Revealed);
-        const int nothing = int(TTaskModel::TRelease::Nothing);
+        const int answered = int(TaskModel::Release::Answered);
+        const int revealed = int(TaskModel::Release::Revealed);
+        const int nothing = int(TaskModel::Release::Nothing);
         QTest::addRow("same card") << false << 1 << 1 << answered;
         QTest::addRow("another card") << false << 0 << 2 << nothing;
         QTest::addRow("pressed beside the cards") << false << int(PressedNothing) << 1 << nothing;
@@ -162,16 +162,16 @@ private Q_SLOTS:
         QFETCH(int, result);
         Make(3, hidden);
         Start(5);
-        QCOMPARE(Task->AnswersShown(), !hidden);
-        Task->Press(quint8(press));
-        QCOMPARE(int(Task->Release(quint8(release))), result);
-        QCOMPARE(Task->Pressed(), PressedNothing);
-        QCOMPARE(Task->InFeedback(), result == int(TTaskModel::TRelease::Answered));
-        QCOMPARE(Task->AnswersShown(), !hidden || result == int(TTaskModel::TRelease::Revealed));
-        if (Task->InFeedback()) {
-            Task->Press(0);
-            QCOMPARE(Task->Pressed(), PressedNothing);
-            QCOMPARE(Task->Release(0), TTaskModel::TRelease::Nothing);
+        QCOMPARE(Task->answersShown(), !hidden);
+        Task->press(quint8(press));
+        QCOMPARE(int(Task->release(quint8(release))), result);
+        QCOMPARE(Task->pressed(), PressedNothing);
+        QCOMPARE(Task->inFeedback(), result == int(TaskModel::Release::Answered));
+        QCOMPARE(Task->answersShown(), !hidden || result == int(TaskModel::Release::Revealed));
+        if (Task->inFeedback()) {
+            Task->press(0);
+            QCOMPARE(Task->pressed(), PressedNothing);
+            QCOMPARE(Task->release(0), TaskModel::Release::Nothing);
         }
     }
 
@@ -182,34 +182,34 @@ private Q_SLOTS:
         Make(3);
         Draws = {4};
         Start(8);
-        QCOMPARE(Task->Query().Text, QStringLiteral("Q4"));
+        QCOMPARE(Task->question().Text, QStringLiteral("Q4"));
         for (int showing = 1; showing <= 3; ++showing) {
             Answer(false);
-            QCOMPARE(Task->FinishFeedback(), TTaskModel::TOutcome::Lost);
+            QCOMPARE(Task->finishFeedback(), TaskModel::Outcome::Lost);
             Start(8);
-            QCOMPARE(Task->Query().Text, QStringLiteral("Q4"));
-            QCOMPARE(Task->RepeatCount(), showing);
+            QCOMPARE(Task->question().Text, QStringLiteral("Q4"));
+            QCOMPARE(Task->repeatCount(), showing);
         }
         Answer(false);
-        Task->FinishFeedback();
+        Task->finishFeedback();
         Start(8);
-        QVERIFY(Task->Query().Text != QStringLiteral("Q4"));
-        QCOMPARE(Task->RepeatCount(), 0);
+        QVERIFY(Task->question().Text != QStringLiteral("Q4"));
+        QCOMPARE(Task->repeatCount(), 0);
 
         Answer(false);
-        Task->FinishFeedback();
+        Task->finishFeedback();
         Start(8, 1); // a task in another list chooses at random, and the repeat is lost
-        QCOMPARE(Task->RepeatCount(), 0);
-        Task->Cancel();
+        QCOMPARE(Task->repeatCount(), 0);
+        Task->cancel();
         Start(8);
-        QCOMPARE(Task->RepeatCount(), 0);
+        QCOMPARE(Task->repeatCount(), 0);
 
         Answer(false);
-        Task->FinishFeedback();
-        Options.RepeatWrong = 0;
+        Task->finishFeedback();
+        Options.repeatWrong = 0;
         Draws = {1, 1, 1, 1, 1}; // keeps off the missed question where the memory allows
         Start(8);
-        QCOMPARE(Task->RepeatCount(), 0);
+        QCOMPARE(Task->repeatCount(), 0);
     }
 
     // Learning mode: a wrong answer's feedback is followed by the showing of the right
@@ -218,13 +218,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("qCount");
         QTest::addColumn<QString>("answers"); // R right, W wrong
-        QTest::addColumn<int>("end");         // TTaskEnd
+        QTest::addColumn<int>("end");         // TaskEnd
         QTest::addColumn<int>("rightCount");
-        QTest::addRow("all right: won") << 3 << "RRR" << int(TTaskEnd::Won) << 3;
-        QTest::addRow("a wrong answer in the middle") << 3 << "RWR" << int(TTaskEnd::Finished) << 2;
-        QTest::addRow("the last answer wrong") << 3 << "RRW" << int(TTaskEnd::Finished) << 2;
-        QTest::addRow("all wrong") << 4 << "WWWW" << int(TTaskEnd::Finished) << 0;
-        QTest::addRow("one question, wrong") << 1 << "W" << int(TTaskEnd::Finished) << 0;
+        QTest::addRow("all right: won") << 3 << "RRR" << int(TaskEnd::Won) << 3;
+        QTest::addRow("a wrong answer in the middle") << 3 << "RWR" << int(TaskEnd::Finished) << 2;
+        QTest::addRow("the last answer wrong") << 3 << "RRW" << int(TaskEnd::Finished) << 2;
+        QTest::addRow("all wrong") << 4 << "WWWW" << int(TaskEnd::Finished) << 0;
+        QTest::addRow("one question, wrong") << 1 << "W" << int(TaskEnd::Finished) << 0;
     }
     void learningTask()
     {
@@ -233,38 +233,38 @@ private Q_SLOTS:
         QFETCH(int, end);
         QFETCH(int, rightCount);
         Make(quint8(qCount));
-        Task->SetContinueAfterWrong(true);
+        Task->setContinueAfterWrong(true);
         Start(8);
-        QVERIFY(Task->LearningMode());
+        QVERIFY(Task->learningMode());
         QSet<QString> asked;
         for (int i = 0; i < answers.size(); ++i) {
             const bool right = answers[i] == u'R';
             const bool last = i + 1 == answers.size();
-            QVERIFY(!asked.contains(Task->Query().Text));
-            asked.insert(Task->Query().Text);
-            QCOMPARE(Task->CounterText(), QStringLiteral("%1 из %2").arg(i + 1).arg(qCount));
-            QCOMPARE(Answer(right), TTaskModel::TRelease::Answered);
-            QCOMPARE(Task->LastRight(), right);
-            TTaskModel::TOutcome outcome = Task->FinishFeedback();
+            QVERIFY(!asked.contains(Task->question().Text));
+            asked.insert(Task->question().Text);
+            QCOMPARE(Task->counterText(), QStringLiteral("%1 из %2").arg(i + 1).arg(qCount));
+            QCOMPARE(Answer(right), TaskModel::Release::Answered);
+            QCOMPARE(Task->lastRight(), right);
+            TaskModel::Outcome outcome = Task->finishFeedback();
             if (!right) {
-                QCOMPARE(outcome, TTaskModel::TOutcome::ShowRight);
-                QVERIFY(Task->ShowingRight());
-                QVERIFY(Task->Playing());
+                QCOMPARE(outcome, TaskModel::Outcome::ShowRight);
+                QVERIFY(Task->showingRight());
+                QVERIFY(Task->playing());
                 // The cards take no answer while the right one is shown.
-                Task->Press(Task->RightPos());
-                QCOMPARE(Task->Release(Task->RightPos()), TTaskModel::TRelease::Nothing);
-                outcome = Task->FinishShowRight();
-                QVERIFY(!Task->ShowingRight());
+                Task->press(Task->rightPos());
+                QCOMPARE(Task->release(Task->rightPos()), TaskModel::Release::Nothing);
+                outcome = Task->finishShowRight();
+                QVERIFY(!Task->showingRight());
             }
             if (!last)
-                QCOMPARE(outcome, TTaskModel::TOutcome::NextQuestion);
+                QCOMPARE(outcome, TaskModel::Outcome::NextQuestion);
             else
-                QCOMPARE(outcome, end == int(TTaskEnd::Won) ? TTaskModel::TOutcome::Won : TTaskModel::TOutcome::Finished);
+                QCOMPARE(outcome, end == int(TaskEnd::Won) ? TaskModel::Outcome::Won : TaskModel::Outcome::Finished);
         }
-        QVERIFY(!Task->Playing());
-        QCOMPARE(int(Task->End()), end);
-        QCOMPARE(Task->RightCount(), rightCount);
-        QCOMPARE(Task->Record().size(), answers.size());
+        QVERIFY(!Task->playing());
+        QCOMPARE(int(Task->taskEnd()), end);
+        QCOMPARE(Task->rightCount(), rightCount);
+        QCOMPARE(Task->askedRecords().size(), answers.size());
     }
 
     // The setting is taken at the start: changed during a task, it acts from the next one.
@@ -272,12 +272,12 @@ private Q_SLOTS:
     {
         Make(3);
         Start(8);
-        Task->SetContinueAfterWrong(true);
+        Task->setContinueAfterWrong(true);
         Answer(false);
-        QCOMPARE(Task->FinishFeedback(), TTaskModel::TOutcome::Lost);
-        QCOMPARE(Task->End(), TTaskEnd::Lost);
+        QCOMPARE(Task->finishFeedback(), TaskModel::Outcome::Lost);
+        QCOMPARE(Task->taskEnd(), TaskEnd::Lost);
         Start(8);
-        QVERIFY(Task->LearningMode());
+        QVERIFY(Task->learningMode());
     }
 
     // Every question missed in a learning task is asked again at the start of the next
@@ -286,49 +286,49 @@ private Q_SLOTS:
     void learningRepeatsEveryMissedQuestion()
     {
         Make(4);
-        Task->SetContinueAfterWrong(true);
+        Task->setContinueAfterWrong(true);
         Draws = {1, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 6}; // questions 1, 2, 5, 6 with their shuffles
         Start(10);
         const QString answers = QStringLiteral("WRWR");
         QStringList missed;
         for (const QChar a : answers) {
             if (a == u'W')
-                missed.append(Task->Query().Text);
+                missed.append(Task->question().Text);
             Answer(a == u'R');
-            if (Task->FinishFeedback() == TTaskModel::TOutcome::ShowRight)
-                Task->FinishShowRight();
+            if (Task->finishFeedback() == TaskModel::Outcome::ShowRight)
+                Task->finishShowRight();
         }
         QCOMPARE(missed, (QStringList{"Q1", "Q5"}));
-        QCOMPARE(Task->End(), TTaskEnd::Finished);
+        QCOMPARE(Task->taskEnd(), TaskEnd::Finished);
 
         for (int showing = 1; showing <= 3; ++showing) {
             Start(10);
-            QCOMPARE(Task->Query().Text, QStringLiteral("Q1"));
-            QCOMPARE(Task->RepeatCount(), showing);
-            QCOMPARE(Options.Asked[AskedCount - 1].QuestionIndex, 1);
+            QCOMPARE(Task->question().Text, QStringLiteral("Q1"));
+            QCOMPARE(Task->repeatCount(), showing);
+            QCOMPARE(Options.asked[AskedCount - 1].questionIndex, 1);
             Answer(false);
-            Task->FinishFeedback();
-            Task->FinishShowRight();
-            QCOMPARE(Task->Query().Text, QStringLiteral("Q5"));
-            QCOMPARE(Task->RepeatCount(), showing);
-            QCOMPARE(Options.Asked[AskedCount - 1].QuestionIndex, 5);
-            QCOMPARE(Options.Asked[AskedCount - 2].QuestionIndex, 1);
+            Task->finishFeedback();
+            Task->finishShowRight();
+            QCOMPARE(Task->question().Text, QStringLiteral("Q5"));
+            QCOMPARE(Task->repeatCount(), showing);
+            QCOMPARE(Options.asked[AskedCount - 1].questionIndex, 5);
+            QCOMPARE(Options.asked[AskedCount - 2].questionIndex, 1);
             Answer(false);
-            Task->FinishFeedback();
-            Task->FinishShowRight();
+            Task->finishFeedback();
+            Task->finishShowRight();
             // The rest of the task is drawn at random, never a question asked in it.
             for (int i = 0; i < 2; ++i) {
-                QVERIFY(Task->Query().Text != QStringLiteral("Q1") && Task->Query().Text != QStringLiteral("Q5"));
-                QCOMPARE(Task->RepeatCount(), 0);
+                QVERIFY(Task->question().Text != QStringLiteral("Q1") && Task->question().Text != QStringLiteral("Q5"));
+                QCOMPARE(Task->repeatCount(), 0);
                 Answer(true);
-                Task->FinishFeedback();
+                Task->finishFeedback();
             }
-            QCOMPARE(Task->End(), TTaskEnd::Finished);
+            QCOMPARE(Task->taskEnd(), TaskEnd::Finished);
         }
         // Missed at their third repeat, both are done with.
         Start(10);
-        QVERIFY(Task->Query().Text != QStringLiteral("Q1") && Task->Query().Text != QStringLiteral("Q5"));
-        QCOMPARE(Task->RepeatCount(), 0);
+        QVERIFY(Task->question().Text != QStringLiteral("Q1") && Task->question().Text != QStringLiteral("Q5"));
+        QCOMPARE(Task->repeatCount(), 0);
     }
 
     // What a task asked: each question with the chosen card, whether it was right and
@@ -336,39 +336,39 @@ private Q_SLOTS:
     void recordOfATask()
     {
         Make(3);
-        Task->SetContinueAfterWrong(true);
-        Task->SetWallClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)); });
+        Task->setContinueAfterWrong(true);
+        Task->setWallClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)); });
         Draws = {3, 0, 0, 0};
         Start(8);
-        QCOMPARE(Task->StartedAt(), QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)));
+        QCOMPARE(Task->startedAt(), QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)));
         Now = 4200;
         Answer(false);
-        const QString wrongCard = Task->Answers()[(Task->RightPos() + 1) % 3];
+        const QString wrongCard = Task->answers()[(Task->rightPos() + 1) % 3];
         Now = 9000; // the right card shown
-        Task->FinishFeedback();
+        Task->finishFeedback();
         Now = 12000;
-        Task->FinishShowRight();
+        Task->finishShowRight();
         Now = 15500;
         Answer(true);
-        Task->FinishFeedback();
+        Task->finishFeedback();
         Now = 16000;
-        Task->Stop();
-        QCOMPARE(Task->End(), TTaskEnd::Cancelled);
-        QCOMPARE(Task->FinalElapsed(), qint64(16000));
-        const QList<TAskedRecord> &record = Task->Record();
+        Task->stop();
+        QCOMPARE(Task->taskEnd(), TaskEnd::Cancelled);
+        QCOMPARE(Task->finalElapsed(), qint64(16000));
+        const QList<AskedRecord> &record = Task->askedRecords();
         QCOMPARE(record.size(), 3);
-        QCOMPARE(record[0].QuestionIndex, 3);
-        QCOMPARE(record[0].Text, QStringLiteral("Q3"));
-        QCOMPARE(record[0].Answer, wrongCard);
-        QCOMPARE(record[0].Result, TAskedRecord::TResult::Wrong);
-        QCOMPARE(record[0].Milliseconds, qint64(4200));
-        QCOMPARE(record[1].Answer, QString(record[1].Text).replace(u'Q', u'R'));
-        QCOMPARE(record[1].Result, TAskedRecord::TResult::Right);
-        QCOMPARE(record[1].Milliseconds, qint64(3500));
-        QCOMPARE(record[2].Answer, QString());
-        QCOMPARE(record[2].Result, TAskedRecord::TResult::NotAnswered);
-        QCOMPARE(record[2].Milliseconds, qint64(500));
-        QCOMPARE(Task->RightCount(), 1);
+        QCOMPARE(record[0].questionIndex, 3);
+        QCOMPARE(record[0].text, QStringLiteral("Q3"));
+        QCOMPARE(record[0].answer, wrongCard);
+        QCOMPARE(record[0].result, AskedRecord::Result::Wrong);
+        QCOMPARE(record[0].milliseconds, qint64(4200));
+        QCOMPARE(record[1].answer, QString(record[1].text).replace(u'Q', u'R'));
+        QCOMPARE(record[1].result, AskedRecord::Result::Right);
+        QCOMPARE(record[1].milliseconds, qint64(3500));
+        QCOMPARE(record[2].answer, QString());
+        QCOMPARE(record[2].result, AskedRecord::Result::NotAnswered);
+        QCOMPARE(record[2].milliseconds, qint64(500));
+        QCOMPARE(Task->rightCount(), 1);
     }
 
     void clockCountsFromTheStart()
@@ -377,8 +377,8 @@ private Q_SLOTS:
         Now = 1000;
         Start(3);
         Now = 68000;
-        QCOMPARE(Task->Elapsed(), qint64(67000));
-        QCOMPARE(FormatElapsed(Task->Elapsed()), QStringLiteral("0:01:07"));
+        QCOMPARE(Task->elapsed(), qint64(67000));
+        QCOMPARE(formatElapsed(Task->elapsed()), QStringLiteral("0:01:07"));
     }
 
     // A list that cannot give a question ends the task with a message naming the file.
@@ -403,8 +403,8 @@ private Q_SLOTS:
         } catch (const EVelmoError &Error) {
             QVERIFY2(Error.Message().contains(message), qPrintable(Error.Message()));
         }
-        QVERIFY(!Task->Playing());
-        QVERIFY(Task->LastRight());
+        QVERIFY(!Task->playing());
+        QVERIFY(Task->lastRight());
     }
 };
 

@@ -4,7 +4,7 @@
 // the window's own size that stays pixel for pixel as it is drawn.
 #include "PupilFixture.h"
 #include "platform/Messages.h"
-#include "pupil/OptUtils.h"
+#include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
 #include <QFrame>
 #include <QTimer>
@@ -28,31 +28,31 @@ class TestWholeScreen : public QObject
 
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<PupilWindow> Form;
     std::mt19937 Random{2024};
 
     void Open()
     {
         SeedLists(Store.DataFolder(), {3});
-        Form = std::make_unique<TMainForm>(Store);
-        Form->SetRandomSource([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(Random); });
-        Form->Options().QCount = 3;
-        Form->Options().HideAnswers = 0;
+        Form = std::make_unique<PupilWindow>(Store);
+        Form->setRandomSource([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(Random); });
+        Form->settings().questionCount = 3;
+        Form->settings().hideAnswers = 0;
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    void NewGame() { Form->SBtnNewGame->click(); }
+    void NewGame() { Form->newTaskButton->click(); }
 
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->ImgMain, P); }
+    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->playArea, P); }
 
     // The canvas pixel under scene pixel P.
     QColor CanvasColour(const QPoint &P) const
     {
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->canvas();
         const qreal ratio = canvas.devicePixelRatio();
         return QColor(canvas.pixel(int((P.x() + 0.5) * ratio), int((P.y() + 0.5) * ratio)));
     }
@@ -62,8 +62,8 @@ class TestWholeScreen : public QObject
     {
         QImage plain(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QPainter canvas(&plain);
-        DrawScene(canvas, Form->Task().Query());
-        DrawAnswers(canvas, Form->Task().Query(), Form->Task().Answers(), Hot);
+        DrawScene(canvas, Form->task().question());
+        DrawAnswers(canvas, Form->task().question(), Form->task().answers(), Hot);
         return plain;
     }
 
@@ -79,9 +79,9 @@ private Q_SLOTS:
     {
         Store.StartStore();
         LoadSceneBitmaps();
-        InitOptFolder();
+        initSettingsFolder();
     }
-    void init() { QFile::remove(OptFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
     void cleanup()
     {
         Form.reset();
@@ -103,26 +103,26 @@ private Q_SLOTS:
         QFETCH(qreal, scale);
         Open();
         Resize(size);
-        QCOMPARE(Form->ImgMain->Scale(), scale);
+        QCOMPARE(Form->playArea->scale(), scale);
         NewGame();
 
         // The corners of every card map back to themselves; a pixel beside a card does not hit it.
-        const int right = Form->Task().RightPos();
+        const int right = Form->task().rightPos();
         const QRect card = CardRect(right);
         for (const QPoint &corner : {card.topLeft(), card.bottomRight()})
-            QCOMPARE(Form->ImgMain->ScenePoint(WidgetPoint(corner)), corner);
-        QTest::mouseMove(Form->ImgMain, WidgetPoint(card.topLeft() - QPoint(1, 0)));
+            QCOMPARE(Form->playArea->scenePoint(WidgetPoint(corner)), corner);
+        QTest::mouseMove(Form->playArea, WidgetPoint(card.topLeft() - QPoint(1, 0)));
         QVERIFY(CanvasColour(card.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
 
         // Hover paints the card under the pointer white, at the scale it is shown at.
-        QTest::mouseMove(Form->ImgMain, WidgetPoint(card.topLeft()));
+        QTest::mouseMove(Form->playArea, WidgetPoint(card.topLeft()));
         QCOMPARE(CanvasColour(card.topLeft() + QPoint(2, 2)), QColor(Qt::white));
         QCOMPARE(CanvasColour(card.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
 
         // A click on the card's last pixel answers with it.
-        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, WidgetPoint(card.bottomRight()));
-        QVERIFY(Form->TmrAnim->isActive());
-        QVERIFY(Form->Task().LastRight());
+        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.bottomRight()));
+        QVERIFY(Form->feedbackTimer->isActive());
+        QVERIFY(Form->task().lastRight());
     }
 
     void clickBesideTheSceneDoesNothing()
@@ -130,12 +130,12 @@ private Q_SLOTS:
         Open();
         Resize(FullHd);
         NewGame();
-        const QPoint besideLeft(int(Form->ImgMain->Origin().x()) / 2, Form->ImgMain->height() / 2);
+        const QPoint besideLeft(int(Form->playArea->origin().x()) / 2, Form->playArea->height() / 2);
         QVERIFY(besideLeft.x() > 0);
-        QVERIFY(Form->ImgMain->ScenePoint(besideLeft).x() < 0);
-        QTest::mouseClick(Form->ImgMain, Qt::LeftButton, {}, besideLeft);
-        QVERIFY(!Form->TmrAnim->isActive());
-        QCOMPARE(Form->Task().Pressed(), PressedNothing);
+        QVERIFY(Form->playArea->scenePoint(besideLeft).x() < 0);
+        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, besideLeft);
+        QVERIFY(!Form->feedbackTimer->isActive());
+        QCOMPARE(Form->task().pressed(), PressedNothing);
     }
 
     void ownSizeIsPixelIdentical_data()
@@ -153,20 +153,20 @@ private Q_SLOTS:
         QFETCH(QSize, visited);
         Open();
         NewGame();
-        const quint8 hot = quint8(Form->Task().RightPos());
-        QTest::mouseMove(Form->ImgMain, CardRect(hot).center());
+        const quint8 hot = quint8(Form->task().rightPos());
+        QTest::mouseMove(Form->playArea, CardRect(hot).center());
         Resize(visited);
         Resize(OwnSize);
 
-        QCOMPARE(Form->ImgMain->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
-        QCOMPARE(Form->ImgMain->Scale(), 1.0);
+        QCOMPARE(Form->playArea->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
+        QCOMPARE(Form->playArea->scale(), 1.0);
         const QImage plain = PlainScene(hot);
-        const QImage &canvas = Form->ImgMain->Canvas();
+        const QImage &canvas = Form->playArea->canvas();
         QCOMPARE(canvas.devicePixelRatio(), 1.0);
         QCOMPARE(canvas.size(), QSize(SceneWidth, SceneHeight));
         QCOMPARE(canvas, plain);
-        Form->SBtnSpeak->hide(); // a control of its own over the scene, not part of it
-        QCOMPARE(Form->ImgMain->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+        Form->speakButton->hide(); // a control of its own over the scene, not part of it
+        QCOMPARE(Form->playArea->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
     }
 
     // The speaker button keeps its corner of the board, and its size in the scene, at every scale.
@@ -184,30 +184,30 @@ private Q_SLOTS:
         Open();
         Resize(size);
         NewGame();
-        const QRect button = Form->SBtnSpeak->geometry();
-        const qreal scale = Form->ImgMain->Scale();
+        const QRect button = Form->speakButton->geometry();
+        const qreal scale = Form->playArea->scale();
         // The scene's corner 736..764 x 12..40, to within a widget pixel of rounding.
-        const QPoint centre = Form->ImgMain->ScenePoint(QRectF(button).center());
+        const QPoint centre = Form->playArea->scenePoint(QRectF(button).center());
         QVERIFY2((centre - QPoint(SceneWidth - 26, 26)).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
         QVERIFY(qAbs(button.width() - 28 * scale) <= 2);
         QVERIFY(qAbs(button.height() - 28 * scale) <= 2);
-        QCOMPARE(Form->SBtnSpeak->iconSize().width(), qRound(20 * Form->ImgMain->Scale()));
+        QCOMPARE(Form->speakButton->iconSize().width(), qRound(20 * Form->playArea->scale()));
     }
 
     void wholeScreenLayout()
     {
         Open();
         Resize(FullHd);
-        QCOMPARE(Form->PnlMenu->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
-        QCOMPARE(Form->ImgMain->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, 0));
-        QCOMPARE(Form->ImgMain->size(), FullHd);
+        QCOMPARE(Form->menuStrip->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
+        QCOMPARE(Form->playArea->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(Form->playArea->size(), FullHd);
 
         // The scene fills the height below the strip, centred across; the frame colour is beside it.
         const QImage shown = Form->grab().toImage();
-        const QPointF origin = Form->ImgMain->Origin();
+        const QPointF origin = Form->playArea->origin();
         QCOMPARE(origin.y(), 41.0);
-        QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->ImgMain->Canvas().width()) / 2.0)));
+        QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->playArea->canvas().width()) / 2.0)));
         for (const QPoint &beside : {QPoint(5, 5), QPoint(5, 600), QPoint(1914, 1000)})
             QCOMPARE(QColor(shown.pixel(beside)), BoardFrameColour());
         QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != BoardFrameColour());
@@ -232,10 +232,10 @@ private Q_SLOTS:
             QTest::keyClick(Form.get(), Qt::Key(key));
             QCoreApplication::processEvents();
         }
-        QCOMPARE(Form->WholeScreen(), wholeScreen);
+        QCOMPARE(Form->wholeScreen(), wholeScreen);
         if (!wholeScreen) {
             QTRY_COMPARE(Form->size(), OwnSize);
-            QCOMPARE(Form->ImgMain->Scale(), 1.0);
+            QCOMPARE(Form->playArea->scale(), 1.0);
         }
     }
 
@@ -244,9 +244,9 @@ private Q_SLOTS:
         Open();
         QVERIFY(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
         Form->setWindowState(Qt::WindowMaximized);
-        QTRY_VERIFY(Form->WholeScreen());
+        QTRY_VERIFY(Form->wholeScreen());
         QTest::keyClick(Form.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!Form->WholeScreen());
+        QTRY_VERIFY(!Form->wholeScreen());
         QTRY_COMPARE(Form->size(), OwnSize);
     }
 };

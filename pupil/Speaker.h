@@ -5,24 +5,24 @@
 #include <QStringList>
 
 // Reading aloud: the phrases read for a question on the board, and the reader
-// the main window sends them to. The window holds a TSpeaker; the program gives
-// it the system's speech engine (SystemSpeech.h), tests a recorder.
+// the main window sends them to. The window holds a Speaker; the program gives
+// it the system's speech engine (SystemSpeaker.h), tests a recorder.
 
 // The place of an answer as read before it: «первый» ... «пятый» for the five a
 // question can have, the number in digits after them.
-QString AnswerOrdinalWord(int Number);
+QString answerOrdinalWord(int number);
 
 // What is read for a question: its text, then each answer in display order after
 // its place («Ответ первый: 15»), so that a number answer is never run together
 // with the number of its place. Signs are put into words (SpokenText.h); line
 // breaks and runs of spaces read as one space.
-QStringList QuestionReading(const QString &Question, const TStrLst &Answers);
+QStringList questionReading(const QString &question, const TStrLst &answers);
 // Only the answers after their places, for answers shown after the question was read.
-QStringList AnswersReading(const TStrLst &Answers);
+QStringList answersReading(const TStrLst &answers);
 
 // A reader of phrases. It may take a while to find out whether it can read at
-// all; it tells the window through AvailabilityChanged.
-class TSpeaker : public QObject
+// all; it tells the window through availabilityChanged.
+class Speaker : public QObject
 {
     Q_OBJECT
 public:
@@ -30,14 +30,14 @@ public:
 
     // Begins finding out whether the speaker can read, for a speaker that takes
     // time to find out; the window calls it when the speaker button first shows.
-    virtual void Prepare() {}
+    virtual void prepare() {}
     // Empty while the speaker can read; otherwise why it cannot, in words for the pupil.
-    virtual QString Unavailable() const = 0;
+    virtual QString unavailable() const = 0;
     // Reads Phrases in order, dropping whatever was being read.
-    virtual void Say(const QStringList &Phrases) = 0;
+    virtual void say(const QStringList &phrases) = 0;
     // Stops reading at once; nothing happens when nothing is being read.
-    virtual void Stop() = 0;
+    virtual void stop() = 0;
 
 Q_SIGNALS:
-    void AvailabilityChanged();
+    void availabilityChanged();
 };

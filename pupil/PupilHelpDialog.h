@@ -5,28 +5,28 @@ class QPushButton;
 class QTextEdit;
 
 // The help window: a fixed help text with its title and quoted phrases in blue.
-class THelpForm : public QDialog
+class PupilHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit THelpForm(QWidget *AOwner);
+    explicit PupilHelpDialog(QWidget *owner);
 
     // Colours the first line of Edit and every fragment between two Quote characters;
     // the quote characters themselves keep their colour.
-    void ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote);
+    void colorQuoted(QTextEdit *edit, const QColor &color, QChar quote);
 
-    void FormShow();
-    void FormKeyDown(QKeyEvent *Event);
+    void colorHelpText();
+    void keyPressed(QKeyEvent *event);
 
-    QTextEdit *REdt;
-    QPushButton *BtnClose;
+    QTextEdit *helpText;
+    QPushButton *closeButton;
 
     // The help text, one line an item: the 22 lines it has always had, with the
     // paragraphs about the classroom settings before the key list and the further
     // keys after it.
-    static QStringList HelpLines();
+    static QStringList helpLines();
 
 protected:
-    void showEvent(QShowEvent *Event) override;
-    void keyPressEvent(QKeyEvent *Event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,42 +1,42 @@
-#include "pupil/PupilApp.h"
+#include "pupil/PupilApplication.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
-#include "pupil/MainFrm.h"
-#include "pupil/OptUtils.h"
-#include "pupil/SystemSpeech.h"
+#include "pupil/PupilWindow.h"
+#include "pupil/PupilSettings.h"
+#include "pupil/SystemSpeaker.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
 #include <QIcon>
 
-int RunPupil(TPupilApplication &App, const std::function<void(TMainForm &)> &OnShown)
+int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &onShown)
 {
     int result = 0;
-    TListStore Store;
+    TListStore store;
     try {
         // The scene's artwork is loaded when the first question is drawn: the first
         // window shows the logo alone, and comes sooner for it.
-        Store.StartStore();
-        InitOptFolder();
+        store.StartStore();
+        initSettingsFolder();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
-        TMainForm MainForm(Store);
-        if (!MainForm.Terminated()) {
-            MainForm.SetSpeaker(std::make_unique<TSystemSpeaker>());
+        PupilWindow window(store);
+        if (!window.startRefused()) {
+            window.setSpeaker(std::make_unique<SystemSpeaker>());
             // The taskbar's icon follows the window's first picture, which comes sooner without it.
-            MainForm.AfterFirstPaint([] {
+            window.afterFirstPaint([] {
                 QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
             });
-            MainForm.show();
-            if (OnShown)
-                OnShown(MainForm);
-            result = App.exec();
+            window.show();
+            if (onShown)
+                onShown(window);
+            result = app.exec();
         }
-    } catch (const EVelmoError &Error) {
+    } catch (const EVelmoError &error) {
         // Missing artwork: the program cannot draw its first window.
-        ShowWarning(Error.Message());
+        ShowWarning(error.Message());
         result = 1;
     }
     FreeSceneBitmaps();
-    OptFolder.clear();
+    settingsFolder.clear();
     return result;
 }

@@ -9,13 +9,13 @@
 // A flat speed button of the menu strip. Its caption has a colour of its own only
 // while it is enabled; disabled, it is greyed as the style greys any disabled button,
 // and it shows no hint.
-class TSpeedButton : public QToolButton
+class MenuButton : public QToolButton
 {
 public:
-    explicit TSpeedButton(QWidget *Parent);
+    explicit MenuButton(QWidget *parent);
 
-    void SetCaptionColor(const QColor &Color);
+    void setCaptionColor(const QColor &color);
 
 protected:
-    bool event(QEvent *Event) override;
+    bool event(QEvent *event) override;
 };

@@ -1,5 +1,5 @@
-#include "pupil/HelpFrm.h"
-#include "pupil/FormUtils.h"
+#include "pupil/PupilHelpDialog.h"
+#include "pupil/WindowUtils.h"
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBlock>
@@ -13,18 +13,18 @@ const QColor BoxColor(255, 255, 234);
 const QColor QuotedColor(0, 0, 255);
 constexpr QChar QuoteChar = u'"';
 
-void ColorRange(QTextEdit *Edit, int Start, int Length, const QColor &Color)
+void colorRange(QTextEdit *edit, int start, int length, const QColor &color)
 {
-    QTextCursor cursor(Edit->document());
-    cursor.setPosition(Start);
-    cursor.setPosition(Start + Length, QTextCursor::KeepAnchor);
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     QTextCharFormat format;
-    format.setForeground(Color);
+    format.setForeground(color);
     cursor.mergeCharFormat(format);
 }
 } // namespace
 
-QStringList THelpForm::HelpLines()
+QStringList PupilHelpDialog::helpLines()
 {
     // Every line of running text ends with a space before its hard line break.
     return {
@@ -94,72 +94,72 @@ QStringList THelpForm::HelpLines()
     };
 }
 
-THelpForm::THelpForm(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+PupilHelpDialog::PupilHelpDialog(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("HelpForm"));
+    setObjectName(QStringLiteral("PupilHelpDialog"));
     setWindowTitle(QStringLiteral("Справка"));
     setFixedSize(ClientSize);
-    CentreOnOwner(this);
-    SetFaceColor(this, FaceColor);
+    centreOnOwner(this);
+    setFaceColor(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
-    REdt = MakeControl<QTextEdit>(this, "REdt", QRect(8, 8, 721, 473));
-    REdt->setReadOnly(true);
-    REdt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    REdt->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
-    SetBoxColor(REdt, BoxColor);
-    QPalette palette = REdt->palette();
+    helpText = MakeControl<QTextEdit>(this, "helpText", QRect(8, 8, 721, 473));
+    helpText->setReadOnly(true);
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpText->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
+    setBoxColor(helpText, BoxColor);
+    QPalette palette = helpText->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    REdt->setPalette(palette);
-    REdt->setPlainText(HelpLines().join(u'\n'));
+    helpText->setPalette(palette);
+    helpText->setPlainText(helpLines().join(u'\n'));
 
-    BtnClose = MakeControl<QPushButton>(this, "BtnClose", QRect(632, 495, 98, 25));
-    BtnClose->setText(QStringLiteral("Закрыть"));
-    BtnClose->setFont(PixelFont(QStringLiteral("Verdana"), 11));
-    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    closeButton = MakeControl<QPushButton>(this, "closeButton", QRect(632, 495, 98, 25));
+    closeButton->setText(QStringLiteral("Закрыть"));
+    closeButton->setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void THelpForm::ColorQuoted(QTextEdit *Edit, const QColor &Color, QChar Quote)
+void PupilHelpDialog::colorQuoted(QTextEdit *edit, const QColor &color, QChar quote)
 {
-    ColorRange(Edit, 0, Edit->document()->firstBlock().length() - 1, Color);
+    colorRange(edit, 0, edit->document()->firstBlock().length() - 1, color);
     // A selection start of 0 means no fragment is open.
     int selStart = 0;
-    const QString text = Edit->toPlainText();
+    const QString text = edit->toPlainText();
     for (int p = 0; p < text.size(); ++p) {
-        if (text[p] != Quote)
+        if (text[p] != quote)
             continue;
         if (selStart == 0) {
             selStart = p + 1;
         } else {
-            ColorRange(Edit, selStart, p - selStart, Color);
+            colorRange(edit, selStart, p - selStart, color);
             selStart = 0;
         }
     }
 }
 
-void THelpForm::FormShow()
+void PupilHelpDialog::colorHelpText()
 {
-    ColorQuoted(REdt, QuotedColor, QuoteChar);
+    colorQuoted(helpText, QuotedColor, QuoteChar);
 }
 
-void THelpForm::FormKeyDown(QKeyEvent *Event)
+void PupilHelpDialog::keyPressed(QKeyEvent *event)
 {
-    if (Event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape)
         reject();
 }
 
-void THelpForm::showEvent(QShowEvent *Event)
+void PupilHelpDialog::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(Event);
-    FormShow();
+    QDialog::showEvent(event);
+    colorHelpText();
 }
 
-void THelpForm::keyPressEvent(QKeyEvent *Event)
+void PupilHelpDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (Event->key() == Qt::Key_Escape)
-        FormKeyDown(Event);
+    if (event->key() == Qt::Key_Escape)
+        keyPressed(event);
     else
-        QDialog::keyPressEvent(Event);
+        QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include "pupil/Speech.h"
+#include "pupil/Speaker.h"
 #include <QThread>
 
-class TSpeechWorker;
+class SpeechWorker;
 
 // Texts of a speaker that cannot read, shown as the speaker button's hint.
 inline const QString SpeechSearching = QStringLiteral("Поиск голоса для чтения вслух…");
@@ -20,24 +20,24 @@ inline const QString SpeechNoSound = QStringLiteral("Чтение вслух н�
 // the locale the environment names is not installed (LANG=en_US.UTF-8 on a
 // system that has only ru_RU and C): it is then started in C.UTF-8, which
 // changes nothing in its voices.
-QByteArray SpeechServerLocale();
+QByteArray speechServerLocale();
 
 // How long a text may take to be read before its silence means that the engine
 // cannot play: speech-dispatcher whose sound output fails (no sound card, no
 // sound server) reports nothing and leaves the text unfinished. Generous enough
 // for the slowest voice a pupil would listen to.
-int SilenceLimitMs(const QString &Text);
+int silenceLimitMs(const QString &text);
 
 // Which of a speech engine's Russian voices to use: the first one that is not one
 // of espeak-ng's own ("Russian", "Russian+Anna", "Russian (Latvia)"), since any
 // other was installed for its better sound; -1 when all are espeak-ng's, so the
 // engine's own choice stays.
-int PreferredVoice(const QStringList &RussianVoiceNames);
+int preferredVoice(const QStringList &russianVoiceNames);
 
 // Phrases as one text for an engine that reads one text at a time: each phrase is
 // closed with a full stop unless it already ends in a stop mark, so the voice
 // pauses between them.
-QString JoinPhrases(const QStringList &Phrases);
+QString joinPhrases(const QStringList &phrases);
 
 // The system's speech: Qt's text-to-speech (on Debian speech-dispatcher with
 // espeak-ng) reading in a Russian voice. An engine takes seconds to start and list
@@ -45,30 +45,30 @@ QString JoinPhrases(const QStringList &Phrases);
 // first Prepare(); until it is found Unavailable() says so. When the engine
 // turns out not to play (an error, or a text that never ends), Unavailable()
 // says so from then on.
-class TSystemSpeaker : public TSpeaker
+class SystemSpeaker : public Speaker
 {
     Q_OBJECT
 public:
-    explicit TSystemSpeaker(QObject *Parent = nullptr);
-    ~TSystemSpeaker() override; // waits for a search that is under way
+    explicit SystemSpeaker(QObject *parent = nullptr);
+    ~SystemSpeaker() override; // waits for a search that is under way
 
     // Starts looking for an engine and a Russian voice; only the first call acts.
-    void Prepare() override;
-    QString Unavailable() const override { return FUnavailable; }
-    void Say(const QStringList &Phrases) override;
-    void Stop() override;
+    void prepare() override;
+    QString unavailable() const override { return m_unavailable; }
+    void say(const QStringList &phrases) override;
+    void stop() override;
 
-    bool Searching() const { return FSearching; }
-    QString VoiceName() const { return FVoiceName; }
+    bool searching() const { return m_searching; }
+    QString voiceName() const { return m_voiceName; }
 
 Q_SIGNALS:
     // A text sent by Say was read to its end.
-    void Spoken();
+    void spoken();
 
 private:
-    QThread FThread;
-    TSpeechWorker *FWorker = nullptr;
-    bool FSearching = false;
-    QString FUnavailable = SpeechSearching;
-    QString FVoiceName;
+    QThread m_thread;
+    SpeechWorker *m_worker = nullptr;
+    bool m_searching = false;
+    QString m_unavailable = SpeechSearching;
+    QString m_voiceName;
 };

@@ -1,0 +1,410 @@
+// The task as the main window shows it: the questions and answers drawn by the
+// scene, presses and releases turned into cards, the flashing border, the counter
+// and the clock. What the task does with them is TaskModel's.
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include "pupil/PupilWindow.h"
+#include "pupil/PlayArea.h"
+#include "pupil/ResultsJournal.h"
+#include "store/JournalCsv.h"
+#include "scene/VlmUtils.h"
+#include "store/VEdUtils.h"
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+const QString NewTaskCaption = QStringLiteral("Новое задание");
+const QString NewTaskHint = QStringLiteral("Новое задание (F2)");
+const QString CancelCaption = QStringLiteral("Отмена задания");
+const QString CancelHint = QStringLiteral("Отменить текущее задание (F2)");
+const QString CounterHint = QStringLiteral("Текущий вопрос");
+const QString ClockZero = QStringLiteral("0:00:00");
+const QString UnreadableList = QStringLiteral("Невозможно прочитать список вопросов.");
+
+const QColor PictureBackground(206, 231, 255);
+constexpr int FramePenWidth = 12;
+const QColor RightBright(128, 255, 128);
+const QColor RightPale(215, 255, 215);
+const QColor WrongBright(255, 187, 187);
+const QColor WrongPale(255, 232, 232);
+
+} // namespace
+
+void PupilWindow::newTaskClicked()
+{
+    if (!m_task.playing()) {
+        try {
+            startTask();
+        } catch (const EVelmoError &error) {
+            failTask(error.Message());
+        }
+        return;
+    }
+    stopTask(LogoPicture);
+    m_task.cancel(); // a cancel drops a pending repeat
+    clockLabel->setText(ClockZero);
+}
+
+void PupilWindow::failTask(const QString &detail)
+{
+    stopTask(LogoPicture);
+    m_task.cancel();
+    clockLabel->setText(ClockZero);
+    ShowWarning(UnreadableList + u'\n' + detail);
+}
+
+void PupilWindow::startTask()
+{
+    newTaskButton->setText(CancelCaption);
+    newTaskButton->setToolTip(CancelHint);
+    settingsButton->setEnabled(false);
+    listCombo->setEnabled(false);
+
+    EnsureSceneBitmaps();
+    const int listIndex = listCombo->currentIndex();
+    m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
+    m_task.start(listIndex, listPath(), m_lists->GetQuestionCount(listIndex),
+                [this, listIndex](int question, TVQuery &query) { m_lists->ReadQuestion(listIndex, question, query); });
+    m_journalPending = true;
+    showQuestion();
+    showSpeakButton(true);
+
+    showCounter();
+    counterLabel->setToolTip(CounterHint);
+    clockLabel->setText(ClockZero);
+    clockTimer->start();
+}
+
+QString PupilWindow::listPath() const
+{
+    const int index = listCombo->currentIndex();
+    const TFileList &lists = m_lists->FileList();
+    return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
+}
+
+void PupilWindow::stopTask(int kind)
+{
+    clockTimer->stop();
+    feedbackTimer->stop();
+    rightAnswerTimer->stop();
+    m_task.stop();
+    stopReading();
+    showSpeakButton(false);
+    writeJournal();
+    counterLabel->clear();
+    counterLabel->setToolTip(QString());
+    showPicture(kind);
+    settingsButton->setEnabled(true);
+    listCombo->setEnabled(true);
+    newTaskButton->setText(NewTaskCaption);
+    newTaskButton->setToolTip(NewTaskHint);
+}
+
+void PupilWindow::showPicture(int kind)
+{
+    if (kind == ResultPicture) {
+        QList<bool> answers;
+        for (const AskedRecord &asked : m_task.askedRecords())
+            answers.append(asked.result == AskedRecord::Result::Right);
+        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](QPainter &canvas) {
+            DrawResultScene(canvas, answers, time);
+        });
+        return;
+    }
+    playArea->draw(PlayArea::WholeLayer, [this, kind](QPainter &canvas) {
+        canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
+        const QImage &picture = pictureOf(kind);
+        if (picture.isNull())
+            return;
+        // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
+        const qreal ratio = canvas.device()->devicePixelRatio();
+        const QImage source = ratio == 1.0 ? picture : LoadArtworkForRatio(pictureName(kind), ratio);
+        canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
+                               picture.width(), picture.height()),
+                         source);
+    });
+}
+
+void PupilWindow::showQuestion()
+{
+    playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](QPainter &canvas) { DrawScene(canvas, question); });
+    const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
+    updateHover(pointer.x(), pointer.y());
+    if (readsQuestionsAloud())
+        readQuestion();
+}
+
+void PupilWindow::showCounter()
+{
+    counterLabel->setText(m_task.counterText());
+}
+
+quint8 PupilWindow::answerAt(int x, int y)
+{
+    quint8 found = PressedNothing;
+    playArea->measure([&](QPainter &canvas) {
+        for (int i = 0; i < m_task.answers().size() && found == PressedNothing; ++i) {
+            QRect r;
+            GetAnswerRect(canvas, m_task.question(), i, r);
+            if (r.contains(x, y))
+                found = quint8(i);
+        }
+    });
+    return found;
+}
+
+bool PupilWindow::pointInShowAnswers(int x, int y)
+{
+    QRect r;
+    playArea->measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, m_task.question(), r); });
+    return r.contains(x, y);
+}
+
+void PupilWindow::updateHover(int x, int y)
+{
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight())
+        return;
+    // Only the answers area changes: the screen is updated there alone, which matters
+    // when the scene fills a large screen.
+    QRect area;
+    playArea->measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, m_task.question(), area); });
+    if (m_task.answersShown()) {
+        const quint8 hot = answerAt(x, y);
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question(), answers = m_task.answers(), hot](QPainter &canvas) {
+                DrawAnswers(canvas, question, answers, hot);
+            },
+            area);
+    } else {
+        const bool highlighted = pointInShowAnswers(x, y);
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question(), highlighted](QPainter &canvas) {
+                DrawShowAnswersButton(canvas, question, highlighted);
+            },
+            area);
+    }
+}
+
+quint8 PupilWindow::targetAt(int x, int y)
+{
+    if (m_task.answersShown())
+        return answerAt(x, y);
+    return pointInShowAnswers(x, y) ? PressedShowAnswers : PressedNothing;
+}
+
+void PupilWindow::playAreaPressed(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton || !m_task.playing() || m_task.inFeedback())
+        return;
+    m_task.press(targetAt(x, y));
+}
+
+void PupilWindow::playAreaMoved(int x, int y)
+{
+    updateHover(x, y);
+}
+
+void PupilWindow::playAreaReleased(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton || !m_task.playing() || m_task.inFeedback())
+        return;
+    if (m_task.showingRight()) {
+        continueAfterRight();
+        return;
+    }
+    const quint8 pressed = m_task.pressed();
+    switch (m_task.release(targetAt(x, y))) {
+    case TaskModel::Release::Answered:
+        startFeedback(pressed);
+        break;
+    case TaskModel::Release::Revealed:
+        updateHover(x, y);
+        if (readsQuestionsAloud())
+            readAnswers();
+        break;
+    case TaskModel::Release::Nothing:
+        break;
+    }
+}
+
+void PupilWindow::clockTicked()
+{
+    if (m_task.playing())
+        clockLabel->setText(formatElapsed(m_task.elapsed()));
+}
+
+void PupilWindow::feedbackTicked()
+{
+    if (m_feedbackFramesLeft > 0) {
+        const bool odd = m_feedbackFramesLeft % 2 != 0;
+        const QColor color = m_task.lastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
+        playArea->draw(PlayArea::BorderLayer, [color](QPainter &canvas) {
+            canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
+            canvas.drawPolyline(border, std::size(border));
+        });
+        --m_feedbackFramesLeft;
+        return;
+    }
+    feedbackTimer->stop();
+    TaskModel::Outcome outcome;
+    try {
+        outcome = m_task.finishFeedback();
+    } catch (const EVelmoError &error) {
+        failTask(error.Message());
+        return;
+    }
+    takeOutcome(outcome);
+}
+
+void PupilWindow::startFeedback(quint8 card)
+{
+    stopReading(); // the pupil has answered
+    playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](QPainter &canvas) {
+        DrawAnswerResult(canvas, question, right, card);
+    });
+    m_feedbackFramesLeft = AnimFrames;
+    feedbackTimer->start();
+}
+
+void PupilWindow::takeOutcome(TaskModel::Outcome Outcome)
+{
+    switch (Outcome) {
+    case TaskModel::Outcome::NextQuestion:
+        showQuestion();
+        showCounter();
+        break;
+    case TaskModel::Outcome::Won:
+        stopTask(WinPicture);
+        break;
+    case TaskModel::Outcome::Lost:
+        stopTask(LossPicture);
+        break;
+    case TaskModel::Outcome::ShowRight:
+        showRightAnswer();
+        break;
+    case TaskModel::Outcome::Finished:
+        stopTask(ResultPicture);
+        clockLabel->setText(formatElapsed(m_task.finalElapsed())); // the time the result shows
+        break;
+    }
+}
+
+void PupilWindow::showRightAnswer()
+{
+    const quint8 right = m_task.rightPos();
+    playArea->draw(PlayArea::RightAnswerLayer,
+                  [question = m_task.question(), answer = m_task.answers()[right], right](QPainter &canvas) {
+                      DrawRightAnswerMark(canvas, question, answer, right);
+                  });
+    rightAnswerTimer->start();
+}
+
+void PupilWindow::rightAnswerTimedOut()
+{
+    if (m_task.showingRight())
+        continueAfterRight();
+}
+
+void PupilWindow::continueAfterRight()
+{
+    rightAnswerTimer->stop();
+    TaskModel::Outcome outcome;
+    try {
+        outcome = m_task.finishShowRight();
+    } catch (const EVelmoError &error) {
+        failTask(error.Message());
+        return;
+    }
+    takeOutcome(outcome);
+}
+
+bool PupilWindow::chooseCardByKey(int card)
+{
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight() || !m_task.answersShown()
+        || card >= m_task.answers().size())
+        return false;
+    m_task.press(quint8(card));
+    if (m_task.release(quint8(card)) != TaskModel::Release::Answered)
+        return false;
+    startFeedback(quint8(card));
+    return true;
+}
+
+bool PupilWindow::showAnswersByKey()
+{
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight() || m_task.answersShown())
+        return false;
+    m_task.press(PressedShowAnswers);
+    if (m_task.release(PressedShowAnswers) != TaskModel::Release::Revealed)
+        return false;
+    const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
+    updateHover(pointer.x(), pointer.y());
+    if (readsQuestionsAloud())
+        readAnswers();
+    return true;
+}
+
+void PupilWindow::writeJournal()
+{
+    if (!m_journalPending || m_task.playing())
+        return;
+    if (keepsNothing()) {
+        m_journalPending = false; // told once at start
+        return;
+    }
+    m_journalPending = false;
+    PlayedTask task;
+    task.started = m_task.startedAt();
+    task.pupil = m_classroom.pupilName;
+    task.listName = listCombo->itemText(m_task.listIndex());
+    task.fileName = QFileInfo(listPath()).fileName();
+    switch (m_task.taskEnd()) {
+    case TaskEnd::Won:
+        task.end = PlayedTask::End::Won;
+        break;
+    case TaskEnd::Lost:
+        task.end = PlayedTask::End::Lost;
+        break;
+    case TaskEnd::Finished:
+        task.end = PlayedTask::End::Finished;
+        break;
+    case TaskEnd::Cancelled:
+        task.end = PlayedTask::End::Cancelled;
+        break;
+    }
+    task.time = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
+    for (const AskedRecord &asked : m_task.askedRecords()) {
+        PlayedQuestion row;
+        row.place = int(task.rows.size()) + 1;
+        row.rightAnswer = asked.rightAnswer;
+        row.number = asked.questionIndex + 1;
+        row.question = asked.text;
+        row.answer = asked.answer;
+        row.result = asked.result == AskedRecord::Result::Right   ? PlayedQuestion::Result::Right
+                     : asked.result == AskedRecord::Result::Wrong ? PlayedQuestion::Result::Wrong
+                                                                    : PlayedQuestion::Result::NotAnswered;
+        row.seconds = int((asked.milliseconds + 500) / 1000);
+        task.rows.append(row);
+    }
+    // Play goes on without the journal; a journal that cannot be written is told of once.
+    try {
+        const QString path = JournalFilePath();
+        if (path.isEmpty())
+            throw EVelmoError(QStringLiteral("Невозможно записать журнал результатов."));
+        appendToJournal(path, task);
+        m_journalWarned = false; // a later failure is news again
+    } catch (const EVelmoError &error) {
+        if (!std::exchange(m_journalWarned, true))
+            ShowWarning(error.Message());
+    }
+}

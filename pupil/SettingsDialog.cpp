@@ -1,0 +1,78 @@
+#include "pupil/SettingsDialog.h"
+#include "pupil/MenuButton.h"
+#include "pupil/WindowUtils.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include "pupil/ClassroomSettings.h"
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+// The original controls fill the left 369 pixels; the classroom column follows.
+constexpr QSize ClientSize(730, 280);
+constexpr int ClassroomLeft = 369;
+const QColor FaceColor(240, 255, 240);
+const QStringList QuestionCountItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("10")};
+} // namespace
+
+SettingsDialog::SettingsDialog(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("SettingsDialog"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    setFixedSize(ClientSize);
+    centreOnOwner(this);
+    setFaceColor(this, FaceColor);
+    setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+
+    questionCountBox = MakeControl<TGroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
+    questionCountBox->setTitle(QStringLiteral("Кол-во вопросов в задании"));
+    questionCountCombo = MakeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
+    questionCountCombo->setFont(PixelFont(QStringLiteral("Verdana"), 13));
+    questionCountCombo->addItems(QuestionCountItems);
+    setBoxColor(questionCountCombo, Qt::white);
+    SetListPopup(questionCountCombo); // items as high as a line of its font
+
+    hideAnswersBox = MakeControl<TGroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
+    hideAnswersCheck = MakeControl<QCheckBox>(hideAnswersBox, "hideAnswersCheck", QRect(16, 24, 241, 17));
+    hideAnswersCheck->setText(QStringLiteral("Скрывать варианты ответов"));
+
+    repeatWrongBox = MakeControl<TGroupBox>(this, "repeatWrongBox", QRect(8, 160, 353, 57));
+    repeatWrongCheck = MakeControl<QCheckBox>(repeatWrongBox, "repeatWrongCheck", QRect(16, 24, 329, 17));
+    repeatWrongCheck->setText(QStringLiteral("Повторить вопрос в случае неправильного ответа"));
+
+    okButton = MakeControl<QPushButton>(this, "okButton", QRect(170, 239, 89, 25));
+    okButton->setText(QStringLiteral("Принять"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    cancelButton = MakeControl<QPushButton>(this, "cancelButton", QRect(274, 239, 89, 25));
+    cancelButton->setText(QStringLiteral("Отмена"));
+    // Left auto-default: Enter on the focused button cancels rather than accepting.
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
+
+    afterWrongBox = MakeControl<TGroupBox>(this, "afterWrongBox", QRect(ClassroomLeft, 16, 353, 73));
+    afterWrongBox->setTitle(QStringLiteral("После неверного ответа"));
+    stopTaskRadio = MakeControl<QRadioButton>(afterWrongBox, "stopTaskRadio", QRect(16, 24, 329, 17));
+    stopTaskRadio->setText(QStringLiteral("закончить задание"));
+    stopTaskRadio->setChecked(true);
+    showRightRadio = MakeControl<QRadioButton>(afterWrongBox, "showRightRadio", QRect(16, 46, 329, 17));
+    showRightRadio->setText(QStringLiteral("показать верный ответ и продолжить"));
+
+    pupilNameBox = MakeControl<TGroupBox>(this, "pupilNameBox", QRect(ClassroomLeft, 96, 353, 57));
+    pupilNameBox->setTitle(QStringLiteral("Имя ученика"));
+    pupilNameEdit = MakeControl<QLineEdit>(pupilNameBox, "pupilNameEdit", QRect(16, 22, 321, 24));
+    pupilNameEdit->setMaxLength(MaxPupilNameLength);
+    setBoxColor(pupilNameEdit, Qt::white);
+
+    readAloudBox = MakeControl<TGroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
+    readAloudCheck = MakeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
+    readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
+
+    // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the
+    // classroom column.
+}

@@ -220,13 +220,13 @@ void EditorWindow::startUp()
     // One step decides whether another editor runs: of two editors started at
     // the same instant, exactly one goes on.
     bool anotherRuns = false;
-    m_mutex = CreateNamedMutex(QLatin1String(EditorMutexName), &anotherRuns);
+    m_mutex = CreateNamedMutex(EditorMutexName, &anotherRuns);
     if (anotherRuns) {
         ShowWarning(QStringLiteral("Один экземпляр программы уже запущен."));
         m_startRefused = true;
         return;
     }
-    if (MutexExists(QLatin1String(PupilMutexName))) {
+    if (MutexExists(PupilMutexName)) {
         ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
                                    "которую необходимо закрыть прежде чем запустить редактор вопросов."));
         m_startRefused = true;

@@ -20,10 +20,6 @@ class ListCommentDialog;
 class LinkLabel;
 class TListStore;
 
-// The mutex the editor holds for its whole run, and the pupil program's.
-inline constexpr char EditorMutexName[] = "Velmo QEditor by Lorvat Software Development";
-inline constexpr char PupilMutexName[] = "Velmo by Lorvat Software Development";
-
 // The editor's main window: picks a question list; creates, deletes, imports and
 // exports lists; walks through the selected list's questions and adds, changes,
 // deletes and previews them. Every change is stored at once.

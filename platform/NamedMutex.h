@@ -2,6 +2,11 @@
 #include <QString>
 #include <memory>
 
+// The single-instance mutexes of the two programs: each holds its own and refuses
+// to start while the other's exists.
+inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
+inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat Software Development");
+
 // A named system mutex as the two programs use it: only its existence counts.
 // A mutex exists while some process holds a handle to it, and the system closes
 // a process's handles when it ends, however it ends.

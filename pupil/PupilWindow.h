@@ -18,10 +18,6 @@ class TListStore;
 class PlayArea;
 class Speaker;
 
-// The single-instance mutexes of the two programs.
-inline const QString PupilMutexName = QStringLiteral("Velmo by Lorvat Software Development");
-inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat Software Development");
-
 // The pictures of the play area, by kind; the result of a learning task is drawn
 // from the task's record.
 enum PictureKind : int { WinPicture = 0, LossPicture = 1, LogoPicture = 2, ResultPicture = 3 };

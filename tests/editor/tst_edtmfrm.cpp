@@ -246,7 +246,7 @@ void TestEditorWindow::startWithEmptyRegistry()
     QVERIFY(!form->commentButton->isEnabled() && !form->addQuestionButton->isEnabled());
     QVERIFY(QFile::exists(FStore->DataFolder() + QLatin1String(FileListName)));
     QVERIFY(FMessages->Texts().isEmpty());
-    QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
+    QVERIFY(MutexExists(EditorMutexName));
     SaveScreenshot(form.get(), QStringLiteral("EditorWindow-empty"));
 }
 
@@ -293,7 +293,7 @@ void TestEditorWindow::startRefused()
     }
     held.reset();
     QVERIFY(!MutexExists(heldMutex));
-    QVERIFY(!MutexExists(QLatin1String(EditorMutexName))); // the refused editor let its own go
+    QVERIFY(!MutexExists(EditorMutexName)); // the refused editor let its own go
 
     // A running editor keeps its mutex when a second one is refused.
     FMessages->Clear();
@@ -303,7 +303,7 @@ void TestEditorWindow::startRefused()
         EditorWindow second(*FStore);
         QVERIFY(second.startRefused());
     }
-    QVERIFY(MutexExists(QLatin1String(EditorMutexName)));
+    QVERIFY(MutexExists(EditorMutexName));
 }
 
 void TestEditorWindow::captionsShowWhole()

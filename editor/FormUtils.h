@@ -6,6 +6,7 @@
 #include <QWidget>
 #include "ui/Fonts.h"
 #include "ui/ListPopup.h"
+#include "ui/WindowLayout.h"
 
 class QKeySequence;
 class QLineEdit;
@@ -15,23 +16,11 @@ class QPushButton;
 
 inline constexpr int FormFontPixels = 11; // "Verdana" 11 px, the font of every window
 
-// Names a control after its member and puts it at an exact place in its parent.
-template <typename T>
-T *place(T *control, const char *name, int left, int top, int width, int height)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
 // A push button of a row of tools, named after its member, wide enough for its
 // caption; the hint names the shortcut when there is one, and each press of the
 // shortcut clicks the button at once, however quickly the presses come.
 QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut);
-
-// A background colour for a panel-like widget.
-void setBackground(QWidget *widget, const QColor &colour);
 
 
 // The message shown when a character cannot be stored in a list file.

@@ -1,5 +1,5 @@
 #include "pupil/PupilAboutDialog.h"
-#include "pupil/WindowUtils.h"
+#include "ui/WindowLayout.h"
 #include "scene/VlmUtils.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +13,7 @@ constexpr int DetailPixels = 12;
 
 QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &text, int pixelSize)
 {
-    QLabel *label = MakeControl<QLabel>(parent, name, QRect(pos, QSize()));
+    QLabel *label = makeControl<QLabel>(parent, name, QRect(pos, QSize()));
     label->setFont(PixelFont(LabelFamily, pixelSize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -32,10 +32,10 @@ PupilAboutDialog::PupilAboutDialog(QWidget *owner)
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(ClientSize);
     centreOnOwner(this);
-    setFaceColor(this, FaceColor);
+    setBackground(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Arial"), 12));
 
-    pictureLabel = MakeControl<QLabel>(this, "pictureLabel", QRect(16, 16, 120, 88));
+    pictureLabel = makeControl<QLabel>(this, "pictureLabel", QRect(16, 16, 120, 88));
     pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("VelmoAbout"))));
 
     nameLabel = makeLabel(this, "nameLabel", {273, 17}, QStringLiteral("Вельмо"), TitlePixels);

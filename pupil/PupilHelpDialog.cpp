@@ -1,5 +1,5 @@
 #include "pupil/PupilHelpDialog.h"
-#include "pupil/WindowUtils.h"
+#include "ui/WindowLayout.h"
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBlock>
@@ -102,10 +102,10 @@ PupilHelpDialog::PupilHelpDialog(QWidget *owner)
     setWindowTitle(QStringLiteral("Справка"));
     setFixedSize(ClientSize);
     centreOnOwner(this);
-    setFaceColor(this, FaceColor);
+    setBackground(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Verdana"), 11));
 
-    helpText = MakeControl<QTextEdit>(this, "helpText", QRect(8, 8, 721, 473));
+    helpText = makeControl<QTextEdit>(this, "helpText", QRect(8, 8, 721, 473));
     helpText->setReadOnly(true);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     helpText->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
@@ -115,7 +115,7 @@ PupilHelpDialog::PupilHelpDialog(QWidget *owner)
     helpText->setPalette(palette);
     helpText->setPlainText(helpLines().join(u'\n'));
 
-    closeButton = MakeControl<QPushButton>(this, "closeButton", QRect(632, 495, 98, 25));
+    closeButton = makeControl<QPushButton>(this, "closeButton", QRect(632, 495, 98, 25));
     closeButton->setText(QStringLiteral("Закрыть"));
     closeButton->setFont(PixelFont(QStringLiteral("Verdana"), 11));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);

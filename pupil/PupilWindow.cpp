@@ -7,7 +7,7 @@
 #include "platform/VelmoError.h"
 #include "pupil/PupilAboutDialog.h"
 #include "pupil/MenuButton.h"
-#include "pupil/WindowUtils.h"
+#include "ui/WindowLayout.h"
 #include "pupil/PupilHelpDialog.h"
 #include "pupil/SettingsDialog.h"
 #include "pupil/PlayArea.h"
@@ -54,7 +54,7 @@ constexpr int BoardPanelFrame = QFrame::Panel | QFrame::Raised; // the play area
 
 MenuButton *makeMenuButton(QWidget *parent, const char *name, const QRect &geometry, const QString &hint)
 {
-    MenuButton *button = MakeControl<MenuButton>(parent, name, geometry);
+    MenuButton *button = makeControl<MenuButton>(parent, name, geometry);
     button->setToolTip(hint);
     return button;
 }
@@ -80,11 +80,11 @@ void setTextColor(QWidget *widget, QPalette::ColorRole role, const QColor &color
 // A sunken white panel that shows a short centred caption.
 QLabel *makeStatusPanel(QWidget *parent, const char *name, const QRect &geometry)
 {
-    QLabel *panel = MakeControl<QLabel>(parent, name, geometry);
+    QLabel *panel = makeControl<QLabel>(parent, name, geometry);
     panel->setFrameStyle(BevelledPanelFrame);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    setFaceColor(panel, Qt::white);
+    setBackground(panel, Qt::white);
     setTextColor(panel, QPalette::WindowText, BlueText);
     return panel;
 }
@@ -122,9 +122,9 @@ void PupilWindow::createControls()
     resize(ClientSize);
     setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
 
-    menuStrip = MakeControl<QFrame>(this, "menuStrip", MenuGeometry);
+    menuStrip = makeControl<QFrame>(this, "menuStrip", MenuGeometry);
     menuStrip->setFrameStyle(BevelledPanelFrame);
-    menuBackground = MakeControl<QLabel>(menuStrip, "menuBackground", QRect(2, 2, 774, 37));
+    menuBackground = makeControl<QLabel>(menuStrip, "menuBackground", QRect(2, 2, 774, 37));
     menuBackground->setScaledContents(true);
     menuBackground->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
 
@@ -137,7 +137,7 @@ void PupilWindow::createControls()
 
     counterLabel = makeStatusPanel(menuStrip, "counterLabel", QRect(238, 6, 68, 28));
 
-    listCombo = MakeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
+    listCombo = makeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
     setBoxColor(listCombo, Qt::white);
     SetListPopup(listCombo, ListItemHeight);
 
@@ -155,7 +155,7 @@ void PupilWindow::createControls()
     aboutButton->setIconSize(QSize(11, 18));
     connect(aboutButton, &QToolButton::clicked, this, &PupilWindow::aboutClicked);
 
-    boardPanel = MakeControl<QFrame>(this, "boardPanel", BoardGeometry);
+    boardPanel = makeControl<QFrame>(this, "boardPanel", BoardGeometry);
     boardPanel->setFrameStyle(BoardPanelFrame);
     playArea = new PlayArea(boardPanel);
     playArea->setObjectName(QStringLiteral("playArea"));

@@ -1,6 +1,6 @@
 #include "pupil/SettingsDialog.h"
 #include "pupil/MenuButton.h"
-#include "pupil/WindowUtils.h"
+#include "ui/WindowLayout.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include "pupil/ClassroomSettings.h"
@@ -26,51 +26,51 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     setWindowTitle(QStringLiteral("Настройки"));
     setFixedSize(ClientSize);
     centreOnOwner(this);
-    setFaceColor(this, FaceColor);
+    setBackground(this, FaceColor);
     setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 
-    questionCountBox = MakeControl<TGroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
+    questionCountBox = makeControl<TGroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
     questionCountBox->setTitle(QStringLiteral("Кол-во вопросов в задании"));
-    questionCountCombo = MakeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
+    questionCountCombo = makeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
     questionCountCombo->setFont(PixelFont(QStringLiteral("Verdana"), 13));
     questionCountCombo->addItems(QuestionCountItems);
     setBoxColor(questionCountCombo, Qt::white);
     SetListPopup(questionCountCombo); // items as high as a line of its font
 
-    hideAnswersBox = MakeControl<TGroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
-    hideAnswersCheck = MakeControl<QCheckBox>(hideAnswersBox, "hideAnswersCheck", QRect(16, 24, 241, 17));
+    hideAnswersBox = makeControl<TGroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
+    hideAnswersCheck = makeControl<QCheckBox>(hideAnswersBox, "hideAnswersCheck", QRect(16, 24, 241, 17));
     hideAnswersCheck->setText(QStringLiteral("Скрывать варианты ответов"));
 
-    repeatWrongBox = MakeControl<TGroupBox>(this, "repeatWrongBox", QRect(8, 160, 353, 57));
-    repeatWrongCheck = MakeControl<QCheckBox>(repeatWrongBox, "repeatWrongCheck", QRect(16, 24, 329, 17));
+    repeatWrongBox = makeControl<TGroupBox>(this, "repeatWrongBox", QRect(8, 160, 353, 57));
+    repeatWrongCheck = makeControl<QCheckBox>(repeatWrongBox, "repeatWrongCheck", QRect(16, 24, 329, 17));
     repeatWrongCheck->setText(QStringLiteral("Повторить вопрос в случае неправильного ответа"));
 
-    okButton = MakeControl<QPushButton>(this, "okButton", QRect(170, 239, 89, 25));
+    okButton = makeControl<QPushButton>(this, "okButton", QRect(170, 239, 89, 25));
     okButton->setText(QStringLiteral("Принять"));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    cancelButton = MakeControl<QPushButton>(this, "cancelButton", QRect(274, 239, 89, 25));
+    cancelButton = makeControl<QPushButton>(this, "cancelButton", QRect(274, 239, 89, 25));
     cancelButton->setText(QStringLiteral("Отмена"));
     // Left auto-default: Enter on the focused button cancels rather than accepting.
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
-    afterWrongBox = MakeControl<TGroupBox>(this, "afterWrongBox", QRect(ClassroomLeft, 16, 353, 73));
+    afterWrongBox = makeControl<TGroupBox>(this, "afterWrongBox", QRect(ClassroomLeft, 16, 353, 73));
     afterWrongBox->setTitle(QStringLiteral("После неверного ответа"));
-    stopTaskRadio = MakeControl<QRadioButton>(afterWrongBox, "stopTaskRadio", QRect(16, 24, 329, 17));
+    stopTaskRadio = makeControl<QRadioButton>(afterWrongBox, "stopTaskRadio", QRect(16, 24, 329, 17));
     stopTaskRadio->setText(QStringLiteral("закончить задание"));
     stopTaskRadio->setChecked(true);
-    showRightRadio = MakeControl<QRadioButton>(afterWrongBox, "showRightRadio", QRect(16, 46, 329, 17));
+    showRightRadio = makeControl<QRadioButton>(afterWrongBox, "showRightRadio", QRect(16, 46, 329, 17));
     showRightRadio->setText(QStringLiteral("показать верный ответ и продолжить"));
 
-    pupilNameBox = MakeControl<TGroupBox>(this, "pupilNameBox", QRect(ClassroomLeft, 96, 353, 57));
+    pupilNameBox = makeControl<TGroupBox>(this, "pupilNameBox", QRect(ClassroomLeft, 96, 353, 57));
     pupilNameBox->setTitle(QStringLiteral("Имя ученика"));
-    pupilNameEdit = MakeControl<QLineEdit>(pupilNameBox, "pupilNameEdit", QRect(16, 22, 321, 24));
+    pupilNameEdit = makeControl<QLineEdit>(pupilNameBox, "pupilNameEdit", QRect(16, 22, 321, 24));
     pupilNameEdit->setMaxLength(MaxPupilNameLength);
     setBoxColor(pupilNameEdit, Qt::white);
 
-    readAloudBox = MakeControl<TGroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
-    readAloudCheck = MakeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
+    readAloudBox = makeControl<TGroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
+    readAloudCheck = makeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
     readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 
     // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the

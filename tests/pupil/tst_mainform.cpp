@@ -6,7 +6,7 @@
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
-#include "pupil/WindowUtils.h"
+#include "ui/WindowLayout.h"
 #include "pupil/PupilHelpDialog.h"
 #include "pupil/SettingsDialog.h"
 #include "pupil/PupilSettings.h"

@@ -6,10 +6,10 @@
 #include <QWidget>
 #include "ui/Fonts.h"
 
-// Small helpers for windows laid out at fixed pixel positions.
+// Small helpers for the windows of both programs, laid out at fixed pixel positions.
 
 // Paints the widget's background in Color.
-void setFaceColor(QWidget *widget, const QColor &color);
+void setBackground(QWidget *widget, const QColor &color);
 
 // The colour of the inside of an edit box or drop-down list.
 void setBoxColor(QWidget *widget, const QColor &color);
@@ -24,9 +24,18 @@ QPoint centredWindowPos(const QRect &ownerFrame, const QRect &ownerClient, QSize
 // placement guesses the height of the title bar and can miss it by 20 pixels or more.
 void centreOnOwner(QWidget *window);
 
+// Names a control after its member and puts it at an exact place in its parent.
+template <typename T>
+T *place(T *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
 // Creates a control as a child of Parent with its name and its place and size.
 template <class T>
-T *MakeControl(QWidget *parent, const char *name, const QRect &geometry)
+T *makeControl(QWidget *parent, const char *name, const QRect &geometry)
 {
     T *control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));

@@ -1,9 +1,9 @@
-#include "pupil/WindowUtils.h"
+#include "ui/WindowLayout.h"
 #include <QPalette>
 #include <QScreen>
 #include <algorithm>
 
-void setFaceColor(QWidget *widget, const QColor &color)
+void setBackground(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);

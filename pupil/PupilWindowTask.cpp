@@ -390,9 +390,7 @@ void PupilWindow::writeJournal()
         row.number = asked.questionIndex + 1;
         row.question = asked.text;
         row.answer = asked.answer;
-        row.result = asked.result == AskedRecord::Result::Right   ? PlayedQuestion::Result::Right
-                     : asked.result == AskedRecord::Result::Wrong ? PlayedQuestion::Result::Wrong
-                                                                    : PlayedQuestion::Result::NotAnswered;
+        row.result = asked.result;
         row.seconds = int((asked.milliseconds + 500) / 1000);
         task.rows.append(row);
     }

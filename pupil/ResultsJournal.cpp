@@ -29,19 +29,6 @@ QString endText(PlayedTask::End end)
     return QStringLiteral("прервано");
 }
 
-QString resultText(PlayedQuestion::Result result)
-{
-    switch (result) {
-    case PlayedQuestion::Result::Right:
-        return QStringLiteral("да");
-    case PlayedQuestion::Result::Wrong:
-        return QStringLiteral("нет");
-    case PlayedQuestion::Result::NotAnswered:
-        break;
-    }
-    return QString();
-}
-
 QString journalError(const QString &path)
 {
     return QStringLiteral("Невозможно записать журнал результатов %1.").arg(QDir::toNativeSeparators(path));
@@ -123,7 +110,7 @@ QByteArray journalRows(const PlayedTask &task)
     for (const PlayedQuestion &row : task.rows) {
         QList<QByteArray> fields = taskFields;
         fields << QByteArray::number(row.number) << journalField(row.question) << journalField(row.answer)
-               << journalField(resultText(row.result)) << QByteArray::number(row.seconds) << end << time
+               << journalField(JournalVerdictText(row.result)) << QByteArray::number(row.seconds) << end << time
                << journalField(row.rightAnswer) << QByteArray::number(row.place);
         rows += fields.join(';') + RowEnd;
     }

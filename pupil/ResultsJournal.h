@@ -1,4 +1,5 @@
 #pragma once
+#include "store/JournalCsv.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -27,7 +28,7 @@
 
 struct PlayedQuestion
 {
-    enum class Result { NotAnswered, Right, Wrong };
+    using Result = TJournalVerdict;
     int number = 0; // from 1
     QString question;
     QString answer;

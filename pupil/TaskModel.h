@@ -1,5 +1,6 @@
 #pragma once
 #include "pupil/PupilSettings.h"
+#include "store/JournalCsv.h"
 #include "store/VClasses.h"
 #include <QDateTime>
 #include <QList>
@@ -38,7 +39,7 @@ using WallClock = std::function<QDateTime()>;
 // from its showing to the answer or to the end of the task.
 struct AskedRecord
 {
-    enum class Result { NotAnswered, Right, Wrong };
+    using Result = TJournalVerdict; // as the results journal records it
     int questionIndex = -1;
     QString text;
     QString answer;

@@ -131,6 +131,19 @@ bool ParseCount(const QString &Text, int Least, int &Value)
 
 } // namespace
 
+QString JournalVerdictText(TJournalVerdict Verdict)
+{
+    switch (Verdict) {
+    case TJournalVerdict::Right:
+        return Yes;
+    case TJournalVerdict::Wrong:
+        return No;
+    case TJournalVerdict::NotAnswered:
+        break;
+    }
+    return QString();
+}
+
 int ClockSeconds(const QString &Text)
 {
     // H:MM:SS, the hours of any length.

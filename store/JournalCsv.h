@@ -34,6 +34,8 @@ const QStringList &JournalHeader();
 inline constexpr int OldJournalFieldCount = 11;
 
 enum class TJournalVerdict { NotAnswered, Right, Wrong };
+// The Верно field of a verdict: "да", "нет", or empty when not answered.
+QString JournalVerdictText(TJournalVerdict Verdict);
 
 struct TJournalRow
 {

@@ -338,9 +338,11 @@ void PupilWindow::startUp()
         m_startRefused = true;
         return;
     }
+    // A second start asks this window to come to the front.
     connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &PupilWindow::comeToFront);
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
+
     // A data folder that takes no file keeps no settings and no results this run; the
     // window says so once instead of at every save.
     if (!FolderTakesFiles(settingsFolder)) {

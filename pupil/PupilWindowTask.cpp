@@ -5,7 +5,6 @@
 #include "platform/VelmoError.h"
 #include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
-#include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
 #include "scene/VlmUtils.h"
 #include "store/VEdUtils.h"
@@ -363,43 +362,32 @@ void PupilWindow::writeJournal()
         return;
     }
     m_journalPending = false;
-    PlayedTask task;
-    task.started = m_task.startedAt();
-    task.pupil = m_classroom.pupilName;
-    task.listName = listCombo->itemText(m_task.listIndex());
-    task.fileName = QFileInfo(listPath()).fileName();
-    switch (m_task.taskEnd()) {
-    case TaskEnd::Won:
-        task.end = PlayedTask::End::Won;
-        break;
-    case TaskEnd::Lost:
-        task.end = PlayedTask::End::Lost;
-        break;
-    case TaskEnd::Finished:
-        task.end = PlayedTask::End::Finished;
-        break;
-    case TaskEnd::Cancelled:
-        task.end = PlayedTask::End::Cancelled;
-        break;
-    }
-    task.time = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
+    TJournalRow task; // the fields every row of the task shares
+    task.Date = m_task.startedAt().toString(QLatin1String(JournalDateFormat));
+    task.Time = m_task.startedAt().toString(QLatin1String(JournalTimeFormat));
+    task.Pupil = m_classroom.pupilName;
+    task.List = listCombo->itemText(m_task.listIndex());
+    task.File = QFileInfo(listPath()).fileName();
+    task.Outcome = journalOutcomeText(m_task.taskEnd());
+    task.TaskTime = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
+    QList<TJournalRow> rows;
     for (const AskedRecord &asked : m_task.askedRecords()) {
-        PlayedQuestion row;
-        row.place = int(task.rows.size()) + 1;
-        row.rightAnswer = asked.rightAnswer;
-        row.number = asked.questionIndex + 1;
-        row.question = asked.text;
-        row.answer = asked.answer;
-        row.result = asked.result;
-        row.seconds = int((asked.milliseconds + 500) / 1000);
-        task.rows.append(row);
+        TJournalRow row = task;
+        row.Place = int(rows.size()) + 1;
+        row.RightAnswer = asked.rightAnswer;
+        row.Number = asked.questionIndex + 1;
+        row.Question = asked.text;
+        row.Answer = asked.answer;
+        row.Verdict = asked.result;
+        row.Seconds = int((asked.milliseconds + 500) / 1000);
+        rows.append(row);
     }
     // Play goes on without the journal; a journal that cannot be written is told of once.
     try {
         const QString path = JournalFilePath();
         if (path.isEmpty())
             throw EVelmoError(QStringLiteral("Невозможно записать журнал результатов."));
-        appendToJournal(path, task);
+        appendToJournal(path, rows);
         m_journalWarned = false; // a later failure is news again
     } catch (const EVelmoError &error) {
         if (!std::exchange(m_journalWarned, true))

@@ -48,8 +48,8 @@ struct AskedRecord
     qint64 milliseconds = 0;
 };
 
-// How a task ended.
-enum class TaskEnd { Won, Lost, Finished, Cancelled };
+// How a task ended, as the results journal records it.
+using TaskEnd = JournalOutcome;
 
 // One task of the pupil program, without widgets: the choice of questions against
 // the memory of recently asked ones and the repeat rule, the order of the answers,

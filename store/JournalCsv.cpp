@@ -15,6 +15,7 @@ constexpr qsizetype MaxRecordLength = 4096;
 const QString Yes = QStringLiteral("да");
 const QString No = QStringLiteral("нет");
 const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray RowEnd = QByteArrayLiteral("\r\n");
 
 // One record of the text: its fields, whether its line end was there, and
 // whether a quote stood where none may.
@@ -144,6 +145,21 @@ QString JournalVerdictText(TJournalVerdict Verdict)
     return QString();
 }
 
+QString journalOutcomeText(JournalOutcome outcome)
+{
+    switch (outcome) {
+    case JournalOutcome::Won:
+        return QStringLiteral("победа");
+    case JournalOutcome::Lost:
+        return QStringLiteral("поражение");
+    case JournalOutcome::Finished:
+        return QStringLiteral("завершено");
+    case JournalOutcome::Cancelled:
+        break;
+    }
+    return QStringLiteral("прервано");
+}
+
 int ClockSeconds(const QString &Text)
 {
     // H:MM:SS, the hours of any length.
@@ -190,6 +206,29 @@ bool ParseRow(const TRecord &Record, TJournalRow &Row)
     }
     return IsDate(Row.Date) && IsTime(Row.Time) && !Row.File.isEmpty()
         && ParseCount(F[5], 1, Row.Number) && ParseCount(F[9], 0, Row.Seconds);
+}
+
+// The fields of a row in the order ParseRow reads them; a row of an older journal
+// (no place in the task) has its first eleven only.
+QStringList journalFields(const TJournalRow &row)
+{
+    QStringList fields = {row.Date,     row.Time,   row.Pupil,  row.List,
+                          row.File,     QString::number(row.Number),
+                          row.Question, row.Answer, JournalVerdictText(row.Verdict),
+                          QString::number(row.Seconds), row.Outcome};
+    if (row.Place > 0)
+        fields << row.TaskTime << row.RightAnswer << QString::number(row.Place);
+    return fields;
+}
+
+// One line of a table: the fields quoted where they must be, joined by ";", with its CRLF.
+QByteArray csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString &field : fields)
+        quoted << CsvField(field);
+    return quoted.join(QLatin1Char(';')).toUtf8() + RowEnd;
 }
 
 bool IsBlank(const TRecord &Record)
@@ -257,24 +296,30 @@ TJournal ReadJournalFile(const QString &Path, qint64 MaxRead)
 
 QString CsvField(const QString &Field)
 {
-    const bool Quote = Field.contains(QLatin1Char(';')) || Field.contains(QLatin1Char('"'))
-        || Field.contains(QLatin1Char('\r')) || Field.contains(QLatin1Char('\n'))
-        || Field.startsWith(QLatin1Char(' ')) || Field.endsWith(QLatin1Char(' '));
+    // A line break inside a field is LF alone: CRLF only ever ends a row.
+    QString Text = Field;
+    Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const bool Quote = Text.contains(QLatin1Char(';')) || Text.contains(QLatin1Char('"'))
+        || Text.contains(QLatin1Char('\n')) || Text.startsWith(QLatin1Char(' ')) || Text.endsWith(QLatin1Char(' '));
     if (!Quote)
-        return Field;
-    QString Inner = Field;
-    Inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + Inner + QLatin1Char('"');
+        return Text;
+    Text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + Text + QLatin1Char('"');
 }
 
 QByteArray CsvTable(const QList<QStringList> &Rows)
 {
     QByteArray Bytes = Bom;
-    for (const QStringList &Row : Rows) {
-        QStringList Fields;
-        for (const QString &Field : Row)
-            Fields << CsvField(Field);
-        Bytes += Fields.join(QLatin1Char(';')).toUtf8() + "\r\n";
-    }
+    for (const QStringList &Row : Rows)
+        Bytes += csvLine(Row);
     return Bytes;
+}
+
+QByteArray journalRows(const QList<TJournalRow> &rows)
+{
+    QByteArray bytes;
+    for (const TJournalRow &row : rows)
+        bytes += csvLine(journalFields(row));
+    return bytes;
 }

@@ -11,7 +11,6 @@
 #include "pupil/SettingsDialog.h"
 #include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
-#include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
 #include <QAbstractItemView>
 #include <QApplication>

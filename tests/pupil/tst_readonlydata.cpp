@@ -7,7 +7,7 @@
 #include "platform/Messages.h"
 #include "pupil/SettingsDialog.h"
 #include "pupil/PupilSettings.h"
-#include "pupil/ResultsJournal.h"
+#include "store/JournalCsv.h"
 #include "store/VAppDUtl.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 // The results journal's reader, on journals written byte by byte as the pupil
-// program writes them, torn and damaged; the tables made from it; CSV writing.
+// program writes them, torn and damaged; the tables made from it; its rows written
+// back. The writing itself is tested in tst_journalwriter.
 #include "platform/VelmoError.h"
 #include "store/JournalCsv.h"
 #include "store/JournalStats.h"
@@ -67,9 +68,7 @@ private Q_SLOTS:
     void skipsWhatItCannotRead();
     void missingFileFails();
     void longJournalReadFromItsEnd();
-    void csvField_data();
-    void csvField();
-    void csvTableReadsBack();
+    void writtenRowsReadBack();
     void pathBesideThePupilSettings();
     void tasks();
     void lists();
@@ -180,44 +179,23 @@ void TestJournal::longJournalReadFromItsEnd()
     QCOMPARE(journal.Rows.mid(journal.Rows.size() - 6), RealJournalRows());
 }
 
-void TestJournal::csvField_data()
+// The rows read, written again by the journal's writer under the older header, are
+// the journal's very bytes, but for the line break inside a field, which is written
+// as LF; they read back as the same rows.
+void TestJournal::writtenRowsReadBack()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("written");
-    QTest::addRow("plain") << "Петя" << "Петя";
-    QTest::addRow("empty") << "" << "";
-    QTest::addRow("inner space") << "2 + 2" << "2 + 2";
-    QTest::addRow("semicolon") << "a;b" << "\"a;b\"";
-    QTest::addRow("quote") << "\"чаща\"" << "\"\"\"чаща\"\"\"";
-    QTest::addRow("line break") << "a\r\nb" << "\"a\r\nb\"";
-    QTest::addRow("LF alone") << "a\nb" << "\"a\nb\"";
-    QTest::addRow("leading space") << " a" << "\" a\"";
-    QTest::addRow("trailing space") << "a " << "\"a \"";
-}
-
-void TestJournal::csvField()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, written);
-    QCOMPARE(CsvField(field), written);
-}
-
-// A table written by CsvTable in the journal's form reads back as the rows it held.
-void TestJournal::csvTableReadsBack()
-{
-    QList<QStringList> table{JournalHeader().mid(0, OldJournalFieldCount)}; // rows as older journals hold them
-    for (const TJournalRow &r : RealJournalRows()) {
-        const QString verdict = r.Verdict == TJournalVerdict::Right ? "да" : r.Verdict == TJournalVerdict::Wrong ? "нет" : "";
-        table << QStringList{r.Date, r.Time, r.Pupil, r.List, r.File, QString::number(r.Number), r.Question, r.Answer,
-                             verdict, QString::number(r.Seconds), r.Outcome};
-    }
-    const QByteArray bytes = CsvTable(table);
+    const QList<TJournalRow> rows = RealJournalRows(); // rows as older journals hold them
+    const QByteArray bytes = CsvTable({JournalHeader().mid(0, OldJournalFieldCount)}) + journalRows(rows);
     QVERIFY(bytes.startsWith(Bom + Header));
     QVERIFY(bytes.endsWith("\r\n"));
+    QByteArray expected = RealJournal().left(RealJournal().lastIndexOf("\r\n") + 2);
+    expected.replace("Вставь букву:\r\nж...знь", "Вставь букву:\nж...знь");
+    QCOMPARE(bytes, expected);
     const TJournal journal = ParseJournal(bytes);
-    QCOMPARE(journal.Rows, RealJournalRows());
     QCOMPARE(journal.SkippedRows, 0);
-    QCOMPARE(bytes, RealJournal().left(RealJournal().lastIndexOf("\r\n") + 2)); // the journal's very bytes
+    QList<TJournalRow> written = rows;
+    written[2].Question = QStringLiteral("Вставь букву:\nж...знь");
+    QCOMPARE(journal.Rows, written);
 }
 
 void TestJournal::pathBesideThePupilSettings()

@@ -1,12 +1,12 @@
-// The results journal's file: the header and byte-order mark of a new file, the rows
-// of a task with the quoting a spreadsheet expects, appending, a torn last row left by
-// an earlier failure, and a journal that cannot be written.
+// Writing the results journal: the header and byte-order mark of a new file, the rows
+// of a task with the quoting a spreadsheet expects, appending, what is written read
+// back by the journal's reader, a torn last row left by an earlier failure, and a
+// journal that cannot be written.
 #include "platform/VelmoError.h"
-#include "pupil/PupilSettings.h"
-#include "pupil/ResultsJournal.h"
 #include "store/JournalCsv.h"
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,21 +31,43 @@ QByteArray ReadFile(const QString &Path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A task of two questions in list "Тема" of "0.vqe", started 9 March 2026 at 10:05:07.
-PlayedTask SmallTask(PlayedTask::End End = PlayedTask::End::Finished)
+// The fields every row of a task in list "Тема" of "0.vqe", started 9 March 2026
+// at 10:05:07, shares.
+TJournalRow TaskRow(JournalOutcome outcome)
 {
-    PlayedTask task;
-    task.started = QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7));
-    task.pupil = QStringLiteral("Маша");
-    task.listName = QStringLiteral("Тема");
-    task.fileName = QStringLiteral("0.vqe");
-    task.end = End;
-    task.time = QStringLiteral("0:00:21"); // the right card of learning mode counts too
-    task.rows = {PlayedQuestion{3, QStringLiteral("Сколько?"), QStringLiteral("5"), PlayedQuestion::Result::Wrong, 4,
-                                 QStringLiteral("6"), 1},
-                 PlayedQuestion{1, QStringLiteral("Где?"), QStringLiteral("Тут"), PlayedQuestion::Result::Right, 12,
-                                 QStringLiteral("Тут"), 2}};
-    return task;
+    TJournalRow row;
+    row.Date = QStringLiteral("09.03.2026");
+    row.Time = QStringLiteral("10:05:07");
+    row.Pupil = QStringLiteral("Маша");
+    row.List = QStringLiteral("Тема");
+    row.File = QStringLiteral("0.vqe");
+    row.Outcome = journalOutcomeText(outcome);
+    row.TaskTime = QStringLiteral("0:00:21"); // the right card of learning mode counts too
+    return row;
+}
+
+TJournalRow QuestionRow(const TJournalRow &task, int number, const QString &question, const QString &answer,
+                        TJournalVerdict verdict, int seconds, const QString &rightAnswer, int place)
+{
+    TJournalRow row = task;
+    row.Number = number;
+    row.Question = question;
+    row.Answer = answer;
+    row.Verdict = verdict;
+    row.Seconds = seconds;
+    row.RightAnswer = rightAnswer;
+    row.Place = place;
+    return row;
+}
+
+// A task of two questions.
+QList<TJournalRow> SmallTask(JournalOutcome outcome = JournalOutcome::Finished)
+{
+    const TJournalRow task = TaskRow(outcome);
+    return {QuestionRow(task, 3, QStringLiteral("Сколько?"), QStringLiteral("5"), TJournalVerdict::Wrong, 4,
+                        QStringLiteral("6"), 1),
+            QuestionRow(task, 1, QStringLiteral("Где?"), QStringLiteral("Тут"), TJournalVerdict::Right, 12,
+                        QStringLiteral("Тут"), 2)};
 }
 
 const QByteArray Header = Utf8("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
@@ -63,15 +85,14 @@ class TestJournal : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir Folder;
     QString Path;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        initSettingsFolder();
-        QVERIFY(!settingsFolder.isEmpty());
-        QVERIFY(JournalFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmJournal.csv")));
-        Path = JournalFilePath();
+        QVERIFY(Folder.isValid());
+        Path = Folder.filePath(QLatin1String(JournalFileName));
     }
     void init()
     {
@@ -79,6 +100,7 @@ private Q_SLOTS:
         QFile::remove(Path);
     }
 
+    // One quoting for the journal and the tables saved in its conventions.
     void fieldQuoting_data()
     {
         QTest::addColumn<QString>("text");
@@ -87,8 +109,10 @@ private Q_SLOTS:
         QTest::addRow("empty") << "" << QByteArray();
         QTest::addRow("semicolon") << "a;b" << QByteArray("\"a;b\"");
         QTest::addRow("quotes doubled") << "Он сказал \"да\"" << Utf8("\"Он сказал \"\"да\"\"\"");
+        QTest::addRow("quoted word alone") << "\"чаща\"" << Utf8("\"\"\"чаща\"\"\"");
         QTest::addRow("CRLF kept as LF") << "строка 1\r\nстрока 2" << Utf8("\"строка 1\nстрока 2\"");
         QTest::addRow("CR alone kept as LF") << "a\rb" << QByteArray("\"a\nb\"");
+        QTest::addRow("CR CR LF") << "a\r\r\nb" << QByteArray("\"a\n\nb\"");
         QTest::addRow("LF") << "a\nb" << QByteArray("\"a\nb\"");
         QTest::addRow("leading space") << " a" << QByteArray("\" a\"");
         QTest::addRow("trailing space") << "a " << QByteArray("\"a \"");
@@ -98,23 +122,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, field);
-        QCOMPARE(journalField(text), field);
+        QCOMPARE(CsvField(text).toUtf8(), field);
     }
 
     void endOfTask_data()
     {
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("text");
-        QTest::addRow("won") << int(PlayedTask::End::Won) << "победа";
-        QTest::addRow("lost") << int(PlayedTask::End::Lost) << "поражение";
-        QTest::addRow("finished in learning mode") << int(PlayedTask::End::Finished) << "завершено";
-        QTest::addRow("cancelled") << int(PlayedTask::End::Cancelled) << "прервано";
+        QTest::addRow("won") << int(JournalOutcome::Won) << "победа";
+        QTest::addRow("lost") << int(JournalOutcome::Lost) << "поражение";
+        QTest::addRow("finished in learning mode") << int(JournalOutcome::Finished) << "завершено";
+        QTest::addRow("cancelled") << int(JournalOutcome::Cancelled) << "прервано";
     }
     void endOfTask()
     {
         QFETCH(int, end);
         QFETCH(QString, text);
-        const QByteArray rows = journalRows(SmallTask(PlayedTask::End(end)));
+        const QByteArray rows = journalRows(SmallTask(JournalOutcome(end)));
         const QList<QByteArray> lines = rows.split('\n');
         QCOMPARE(lines.size(), 3); // two rows and nothing after the last CRLF
         for (int i = 0; i < 2; ++i)
@@ -141,17 +165,17 @@ private Q_SLOTS:
     // torn row left before the second task, which the writer cuts off.
     void readerReadsWhatIsWritten()
     {
-        PlayedTask first = SmallTask(PlayedTask::End::Cancelled);
-        first.rows[0].question = QStringLiteral("Строка 1\nстрока 2; \"в кавычках\"");
-        first.rows[1].answer.clear();
-        first.rows[1].result = PlayedQuestion::Result::NotAnswered;
+        QList<TJournalRow> first = SmallTask(JournalOutcome::Cancelled);
+        first[0].Question = QStringLiteral("Строка 1\nстрока 2; \"в кавычках\"");
+        first[1].Answer.clear();
+        first[1].Verdict = TJournalVerdict::NotAnswered;
         appendToJournal(Path, first);
         {
             QFile file(Path);
             QVERIFY(file.open(QIODevice::Append));
             file.write(Utf8("09.03.2026;10:06:00;Маша;Тема;0.vqe;2;оборван"));
         }
-        appendToJournal(Path, SmallTask(PlayedTask::End::Won));
+        appendToJournal(Path, SmallTask(JournalOutcome::Won));
 
         const TJournal journal = ReadJournalFile(Path);
         QCOMPARE(journal.Rows.size(), 4);
@@ -163,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(quoted.List, QStringLiteral("Тема"));
         QCOMPARE(quoted.File, QStringLiteral("0.vqe"));
         QCOMPARE(quoted.Number, 3);
-        QCOMPARE(quoted.Question, first.rows[0].question);
+        QCOMPARE(quoted.Question, first[0].Question);
         QCOMPARE(quoted.Verdict, TJournalVerdict::Wrong);
         QCOMPARE(quoted.Seconds, 4);
         QCOMPARE(quoted.Outcome, QStringLiteral("прервано"));
@@ -176,6 +200,57 @@ private Q_SLOTS:
         QCOMPARE(journal.Rows[2].Verdict, TJournalVerdict::Wrong);
         QCOMPARE(journal.Rows[3].Verdict, TJournalVerdict::Right);
         QCOMPARE(journal.Rows[3].Outcome, QStringLiteral("победа"));
+    }
+
+    // A question's line breaks, quotes and semicolons read back; its line breaks as LF,
+    // the one kind a field holds.
+    void questionTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("read");
+        QTest::addRow("CRLF") << "Вставь букву:\r\nж...знь" << "Вставь букву:\nж...знь";
+        QTest::addRow("CR alone") << "a\rb" << "a\nb";
+        QTest::addRow("LF") << "a\nb" << "a\nb";
+        QTest::addRow("line break at the end") << "a\r\n" << "a\n";
+        QTest::addRow("quotes and semicolons") << "Что значит \"чаща\"; \"лес\"?" << "Что значит \"чаща\"; \"лес\"?";
+        QTest::addRow("all of them, spaces around")
+            << " \"1\";\r\n\"2\"\r;\n3 " << " \"1\";\n\"2\"\n;\n3 ";
+    }
+    void questionTextReadsBack()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, read);
+        QList<TJournalRow> task = SmallTask();
+        task[0].Question = question;
+        task[1].RightAnswer = question;
+        appendToJournal(Path, task);
+        appendToJournal(Path, SmallTask());
+        const TJournal journal = ReadJournalFile(Path);
+        QCOMPARE(journal.SkippedRows, 0);
+        QCOMPARE(journal.Rows.size(), 4);
+        QCOMPARE(journal.Rows[0].Question, read);
+        QCOMPARE(journal.Rows[1].RightAnswer, read);
+        task[0].Question = task[1].RightAnswer = read;
+        QCOMPARE(journal.Rows.mid(0, 2), task);
+        QCOMPARE(journal.Rows.mid(2), SmallTask());
+    }
+
+    // A row torn just after a line break inside its question is known for torn, since
+    // only CRLF ends a row: it is cut away and the next task's rows read whole.
+    void tornAfterALineBreakInsideAField()
+    {
+        QList<TJournalRow> first = SmallTask(JournalOutcome::Cancelled);
+        first[1].Question = QStringLiteral("Первая строка\r\nвторая");
+        appendToJournal(Path, first);
+        QByteArray bytes = ReadFile(Path);
+        const qsizetype secondLine = bytes.indexOf(Utf8("вторая"));
+        QVERIFY(secondLine > 0);
+        bytes.truncate(secondLine); // torn right after the line break
+        WriteFile(Path, bytes);
+        appendToJournal(Path, SmallTask(JournalOutcome::Won));
+        const TJournal journal = ReadJournalFile(Path);
+        QCOMPARE(journal.SkippedRows, 0);
+        QCOMPARE(journal.Rows, QList<TJournalRow>{first[0]} + SmallTask(JournalOutcome::Won));
     }
 
     // A journal written before the last three fields gets their labels with the first
@@ -206,20 +281,18 @@ private Q_SLOTS:
 
     void taskWithoutRowsWritesNothing()
     {
-        PlayedTask task = SmallTask();
-        task.rows.clear();
-        appendToJournal(Path, task);
+        appendToJournal(Path, {});
         QVERIFY(!QFile::exists(Path));
     }
 
     void unansweredQuestionAndQuotedFields()
     {
-        PlayedTask task = SmallTask(PlayedTask::End::Cancelled);
-        task.pupil.clear();
-        task.listName = QStringLiteral("Слова; \"трудные\"");
-        task.rows = {PlayedQuestion{10, QStringLiteral("Первая строка\r\nвторая"), QString(),
-                                 PlayedQuestion::Result::NotAnswered, 0, QStringLiteral("да; нет"), 1}};
-        QCOMPARE(journalRows(task), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
+        TJournalRow task = TaskRow(JournalOutcome::Cancelled);
+        task.Pupil.clear();
+        task.List = QStringLiteral("Слова; \"трудные\"");
+        const TJournalRow row = QuestionRow(task, 10, QStringLiteral("Первая строка\r\nвторая"), QString(),
+                                            TJournalVerdict::NotAnswered, 0, QStringLiteral("да; нет"), 1);
+        QCOMPARE(journalRows({row}), Utf8("09.03.2026;10:05:07;;\"Слова; \"\"трудные\"\"\";0.vqe;10;"
                                          "\"Первая строка\nвторая\";;;0;прервано;0:00:21;\"да; нет\";1\r\n"));
     }
 
@@ -280,7 +353,7 @@ private Q_SLOTS:
 
     void journalInAMissingFolder()
     {
-        const QString path = settingsFolder + QStringLiteral("missing/VlmJournal.csv");
+        const QString path = Folder.filePath(QStringLiteral("missing/VlmJournal.csv"));
         QVERIFY_THROWS_EXCEPTION(EVelmoError, appendToJournal(path, SmallTask()));
         QVERIFY(!QFile::exists(path));
     }

@@ -4,22 +4,45 @@
 #include "platform/VelmoError.h"
 #include "pupil/PupilSettings.h"
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
-const QByteArray Section = QByteArrayLiteral("[Classroom]");
-const QByteArray ContinueKey = QByteArrayLiteral("ContinueAfterWrong");
-const QByteArray NameKey = QByteArrayLiteral("PupilName");
-const QByteArray ReadAloudKey = QByteArrayLiteral("ReadAloud");
+const QString Section = QStringLiteral("Classroom");
+const QString ContinueKey = QStringLiteral("ContinueAfterWrong");
+const QString NameKey = QStringLiteral("PupilName");
+const QString ReadAloudKey = QStringLiteral("ReadAloud");
 
-QByteArray iniLine(const QByteArray &key, const QByteArray &value)
+// A flag stands as "0" or "1"; any other value leaves it as it was.
+void readFlag(const QVariant &value, bool &flag)
 {
-    return key + '=' + value + "\r\n";
+    if (value.typeId() != QMetaType::QString)
+        return;
+    const QString text = value.toString();
+    if (text == QLatin1String("0") || text == QLatin1String("1"))
+        flag = text == QLatin1String("1");
 }
 
-QByteArray iniFlag(bool value)
+// A name written by hand with commas reads as a list; its parts are put together again.
+QString nameText(const QVariant &value)
 {
-    return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1String(", "));
+    return value.toString();
+}
+
+// One key of the file, known by its name in whatever section it stands.
+void readKey(const QSettings &ini, const QString &key, ClassroomSettings &settings)
+{
+    const QString name = key.section(QLatin1Char('/'), -1);
+    if (name == ContinueKey)
+        readFlag(ini.value(key), settings.continueAfterWrong);
+    else if (name == ReadAloudKey)
+        readFlag(ini.value(key), settings.readAloud);
+    else if (name == NameKey)
+        settings.pupilName = cleanPupilName(nameText(ini.value(key)));
 }
 
 } // namespace
@@ -43,32 +66,37 @@ QString cleanPupilName(const QString &name)
 
 QByteArray classroomToBytes(const ClassroomSettings &settings)
 {
-    return Section + "\r\n" + iniLine(ContinueKey, iniFlag(settings.continueAfterWrong))
-           + iniLine(NameKey, cleanPupilName(settings.pupilName).toUtf8()) + iniLine(ReadAloudKey, iniFlag(settings.readAloud));
+    // QSettings writes only to a file: the text is made in a folder of its own.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QLatin1String(ClassroomFileName));
+    if (!folder.isValid())
+        throw EVelmoError(WriteErrorMessage(path));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.beginGroup(Section);
+        ini.setValue(ContinueKey, int(settings.continueAfterWrong));
+        ini.setValue(NameKey, cleanPupilName(settings.pupilName));
+        ini.setValue(ReadAloudKey, int(settings.readAloud));
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw EVelmoError(WriteErrorMessage(path));
+    }
+    // QSettings ends the lines with LF here; the file's lines have always ended with CRLF.
+    return ReadWholeFile(path, MaxClassroomFileSize).replace("\n", "\r\n");
 }
 
-ClassroomSettings classroomFromBytes(QByteArrayView bytes)
+ClassroomSettings readClassroomFile(const QString &path)
 {
+    const QSettings ini(path, QSettings::IniFormat);
+    QStringList keys = ini.allKeys();
+    // The program keeps its settings in [Classroom]: those count over keys standing
+    // before any section or in another one.
+    std::stable_partition(keys.begin(), keys.end(),
+                          [](const QString &key) { return !key.startsWith(Section + QLatin1Char('/')); });
     ClassroomSettings settings;
-    QByteArray text = bytes.toByteArray();
-    if (text.startsWith("\xEF\xBB\xBF")) // a byte-order mark an editor may have added
-        text.remove(0, 3);
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QByteArray value = line.mid(equals + 1);
-        const QByteArray flag = value.trimmed();
-        if (key == ContinueKey && (flag == "0" || flag == "1"))
-            settings.continueAfterWrong = flag == "1";
-        else if (key == ReadAloudKey && (flag == "0" || flag == "1"))
-            settings.readAloud = flag == "1";
-        else if (key == NameKey)
-            settings.pupilName = cleanPupilName(QString::fromUtf8(value));
-    }
+    for (const QString &key : std::as_const(keys))
+        readKey(ini, key, settings);
     return settings;
 }
 
@@ -79,7 +107,8 @@ void loadClassroom(ClassroomSettings &settings)
     if (path.isEmpty() || !QFile::exists(path))
         return;
     try {
-        settings = classroomFromBytes(ReadWholeFile(path, MaxClassroomFileSize));
+        ReadWholeFile(path, MaxClassroomFileSize); // refuses a file that cannot be read, or too large to be ours
+        settings = readClassroomFile(path);
     } catch (const EVelmoError &error) {
         ShowWarning(QStringLiteral("Невозможно прочитать файл настроек класса; "
                                    "используются настройки по умолчанию.\n")
@@ -90,8 +119,12 @@ void loadClassroom(ClassroomSettings &settings)
 bool saveClassroom(const ClassroomSettings &settings)
 {
     const QString path = classroomFilePath();
-    if (!path.isEmpty() && TrySafeReplaceFile(path, classroomToBytes(settings)))
-        return true;
+    try {
+        if (!path.isEmpty() && TrySafeReplaceFile(path, classroomToBytes(settings)))
+            return true;
+    } catch (const EVelmoError &) {
+        // told below, as any failed save
+    }
     ShowWarning(QStringLiteral("Невозможно сохранить настройки класса."));
     return false;
 }

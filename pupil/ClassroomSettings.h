@@ -1,11 +1,10 @@
 #pragma once
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 // The settings a teacher gives the pupil program beyond the fixed record of
-// "VlmOpt.dat", kept in a small UTF-8 text file of their own beside it,
-// "VlmClass.ini":
+// "VlmOpt.dat", kept in a small UTF-8 INI file of their own beside it,
+// "VlmClass.ini", read and written by QSettings, its lines ended by CRLF:
 //
 //   [Classroom]
 //   ContinueAfterWrong=0
@@ -13,7 +12,12 @@
 //   ReadAloud=0
 //
 // A missing file, key or value reads as the default; the defaults give the
-// program's behaviour without these settings. Unknown lines are skipped.
+// program's behaviour without these settings. Unknown lines, and flags other than
+// 0 and 1, are skipped; keys before any section or in another one count as well,
+// those of [Classroom] over them. A name holding ; , " or \ is written in quotes,
+// as QSettings reads it back; one written by hand without them reads as QSettings
+// takes it: a list "Иванов, Петя" put together again with ", ", a quote dropped,
+// and what follows a ";" left out.
 struct ClassroomSettings
 {
     bool continueAfterWrong = false; // «После неверного ответа»: false «закончить задание»,
@@ -36,8 +40,10 @@ QString classroomFilePath();
 // spaces, the ends are trimmed, and it is cut to MaxPupilNameLength characters.
 QString cleanPupilName(const QString &name);
 
+// The file's text; throws EVelmoError when QSettings cannot make it.
 QByteArray classroomToBytes(const ClassroomSettings &settings);
-ClassroomSettings classroomFromBytes(QByteArrayView bytes);
+// The settings the file at path holds, the defaults for what it lacks.
+ClassroomSettings readClassroomFile(const QString &path);
 
 // Reads the file; a missing one gives the defaults silently, one that cannot be
 // read gives the defaults and a warning.

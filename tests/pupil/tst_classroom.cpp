@@ -66,12 +66,29 @@ private Q_SLOTS:
         QVERIFY(recorder.Texts().isEmpty());
     }
 
+    // The text as QSettings writes it, its lines ended by CRLF: a name that QSettings
+    // would read otherwise stands in quotes, with \ before a quote or a backslash.
+    void fileText_data()
+    {
+        QTest::addColumn<ClassroomSettings>("settings");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("Russian name") << Settings(true, QStringLiteral("Маша Петрова"), false)
+                                      << "[Classroom]\r\nContinueAfterWrong=1\r\nPupilName=Маша Петрова\r\nReadAloud=0\r\n";
+        QTest::addRow("defaults") << ClassroomSettings()
+                                  << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\r\nReadAloud=0\r\n";
+        QTest::addRow("quotes and a semicolon")
+            << Settings(false, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true)
+            << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\"Петя \\\"Пушкин\\\"; 2 класс\"\r\nReadAloud=1\r\n";
+        QTest::addRow("comma") << Settings(false, QStringLiteral("Иванов, Петя"), false)
+                               << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\"Иванов, Петя\"\r\nReadAloud=0\r\n";
+        QTest::addRow("backslash") << Settings(false, QStringLiteral("5\\Б"), false)
+                                   << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=5\\\\Б\r\nReadAloud=0\r\n";
+    }
     void fileText()
     {
-        const QByteArray text = classroomToBytes(Settings(true, QStringLiteral("Маша Петрова"), false));
-        QCOMPARE(text, QStringLiteral("[Classroom]\r\nContinueAfterWrong=1\r\nPupilName=Маша Петрова\r\n"
-                                      "ReadAloud=0\r\n")
-                           .toUtf8());
+        QFETCH(ClassroomSettings, settings);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromUtf8(classroomToBytes(settings)), text);
     }
 
     void readFile_data()
@@ -88,6 +105,22 @@ private Q_SLOTS:
         QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << ClassroomSettings();
         QTest::addRow("name cleaned on reading")
             << QByteArray("PupilName=  Аня\tБ  \r\n") << Settings(false, QStringLiteral("Аня Б"), false);
+        QTest::addRow("keys before any section, [Classroom] after them")
+            << QByteArray("PupilName=Оля\nReadAloud=1\n[Classroom]\nPupilName=Ваня\nReadAloud=x\nContinueAfterWrong=1\n")
+            << all;
+        QTest::addRow("flags with spaces around") << QByteArray("[Classroom]\nContinueAfterWrong = 1 \nReadAloud= 1\n")
+                                                  << Settings(true, QString(), true);
+        QTest::addRow("flags as lists or empty") << QByteArray("[Classroom]\nContinueAfterWrong=1,0\nReadAloud=\n")
+                                                 << ClassroomSettings();
+        QTest::addRow("keys of another section") << QByteArray("[Other]\nReadAloud=1\nPupilName=Вова\n")
+                                                 << Settings(false, QStringLiteral("Вова"), true);
+        QTest::addRow("[Classroom] before another section")
+            << QByteArray("[Classroom]\nPupilName=Ваня\n[Other]\nPupilName=Вова\nContinueAfterWrong=1\n")
+            << Settings(true, QStringLiteral("Ваня"), false);
+        // A name with a comma, as the program wrote it before names were quoted.
+        QTest::addRow("comma in a name written without quotes")
+            << QByteArray("[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=Иванов, Петя\r\nReadAloud=0\r\n")
+            << Settings(false, QStringLiteral("Иванов, Петя"), false);
         QTest::addRow("name cut to 50 characters")
             << (QByteArray("PupilName=") + QString(60, u'Я').toUtf8())
             << Settings(false, QString(MaxPupilNameLength, u'Я'), false);
@@ -125,6 +158,47 @@ private Q_SLOTS:
         loadClassroom(loaded);
         QCOMPARE(loaded, saved);
         QVERIFY(recorder.Texts().isEmpty());
+    }
+
+    // What the program writes, it reads back whatever the name holds.
+    void namesReadBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("comma") << QStringLiteral("Иванов, Петя");
+        QTest::addRow("commas, quotes, semicolons") << QStringLiteral("\"А\", \"Б\"; В, Г");
+        QTest::addRow("backslashes") << QStringLiteral("5\\Б \\n \\x41");
+        QTest::addRow("starts with @") << QStringLiteral("@Variant(Маша)");
+        QTest::addRow("equals sign and brackets") << QStringLiteral("[a]=b #c");
+        QTest::addRow("percent") << QStringLiteral("100% Оля");
+        QTest::addRow("letters beyond Russian") << QStringLiteral("Zoë Ünal 李");
+    }
+    void namesReadBack()
+    {
+        QFETCH(QString, name);
+        TMessageRecorder recorder;
+        QVERIFY(saveClassroom(Settings(false, name, true)));
+        ClassroomSettings loaded;
+        loadClassroom(loaded);
+        QCOMPARE(loaded, Settings(false, name, true));
+        QVERIFY(recorder.Texts().isEmpty());
+    }
+
+    // Names the program wrote without quotes before QSettings read the file, which
+    // QSettings reads otherwise: a quote is dropped, and a ";" begins a comment.
+    void unquotedNamesQSettingsReadsOtherwise_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("quotes") << QStringLiteral("Петя \"Пушкин\"");
+        QTest::addRow("semicolon") << QStringLiteral("Петя; 2 класс");
+    }
+    void unquotedNamesQSettingsReadsOtherwise()
+    {
+        QFETCH(QString, name);
+        WriteFile(classroomFilePath(), "[Classroom]\r\nPupilName=" + name.toUtf8() + "\r\n");
+        ClassroomSettings loaded;
+        loadClassroom(loaded);
+        QEXPECT_FAIL("", "QSettings takes quotes and \";\" in an INI value for its own syntax", Continue);
+        QCOMPARE(loaded.pupilName, name);
     }
 
     void failedSaveKeepsOldFile()

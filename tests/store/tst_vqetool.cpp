@@ -260,6 +260,31 @@ void TestVqetool::usage_data()
     QTest::addRow("render without a question") << QStringList{"render", "a.vqe"} << 2 << "vqetool render: нужны файл списка, номер вопроса и имя PNG-файла";
     QTest::addRow("render with a bad number") << QStringList{"render", "a.vqe", "x", "o.png"} << 2
                                               << "vqetool render: номер вопроса";
+    // Options the command does not know, and options left without their values.
+    QTest::addRow("unknown option before a command") << QStringList{"--frob"} << 2
+                                                     << "vqetool: неизвестный параметр «--frob»";
+    QTest::addRow("dump with an unknown option") << QStringList{"dump", "a.vqe", "--all"} << 2
+                                                 << "vqetool dump: неизвестный параметр «--all»";
+    QTest::addRow("check with an unknown short option") << QStringList{"check", "a.vqe", "-x"} << 2
+                                                        << "vqetool check: неизвестный параметр «-x»";
+    QTest::addRow("render with an unknown option") << QStringList{"render", "a.vqe", "0", "o.png", "--bold"} << 2
+                                                   << "vqetool render: неизвестный параметр «--bold»";
+    QTest::addRow("help despite an unknown option") << QStringList{"build", "--in", "--help"} << 0 << build;
+    QTest::addRow("build with --out at the end") << QStringList{"build", "a.txt", "--out"} << 2
+                                                 << "vqetool build: после --out нужна одна папка";
+    QTest::addRow("export with --out at the end") << QStringList{"export", "a.vqe", "--out"} << 2
+                                                  << "vqetool export: после --out нужна одна папка";
+    QTest::addRow("render with --hover at the end") << QStringList{"render", "a.vqe", "0", "o.png", "--hover"} << 2
+                                                    << "vqetool render: лишний, повторный или неполный параметр \"--hover\"";
+    QTest::addRow("render with --result without a verdict")
+        << QStringList{"render", "a.vqe", "0", "o.png", "--result", "1"} << 2
+        << "vqetool render: лишний, повторный или неполный параметр \"--result\"";
+    QTest::addRow("render with a bad verdict") << QStringList{"render", "a.vqe", "0", "o.png", "--result", "1", "maybe"}
+                                               << 2 << "vqetool render: после номера карточки нужно right или wrong";
+    QTest::addRow("render with --hidden twice") << QStringList{"render", "a.vqe", "0", "o.png", "--hidden", "--hidden"}
+                                                << 2 << "vqetool render: лишний, повторный или неполный параметр \"--hidden\"";
+    QTest::addRow("render with a word too many") << QStringList{"render", "a.vqe", "0", "o.png", "x"} << 2
+                                                 << "vqetool render: лишний, повторный или неполный параметр \"x\"";
 }
 
 void TestVqetool::checkLimitsItsReport_data()

@@ -13,6 +13,7 @@
 #include "ScenePictures.h"
 #include "WindowPictures.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -194,12 +195,14 @@ int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  const QStringList args = app.arguments().mid(1);
-  if (args.isEmpty() || args.first().startsWith('-')) {
+  QCommandLineParser parser;
+  const QCommandLineOption preview(QStringLiteral("preview"), QString(), QStringLiteral("PREVIEW_FOLDER"));
+  parser.addOption(preview);
+  if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 1) {
     err << "usage: make-artwork OUTPUT_FOLDER [--preview PREVIEW_FOLDER]\n";
     return 2;
   }
-  const QString folder = args.first();
+  const QString folder = parser.positionalArguments().first();
   if (!QDir().mkpath(folder + "/icons")) {
     err << "make-artwork: cannot create " << folder << "\n";
     return 1;
@@ -236,8 +239,7 @@ int main(int argc, char *argv[]) {
     ok = Save(Art::AppIcon(AppIconKind::Pupil, size), QString("%1/icons/velmo-%2.png").arg(folder).arg(size), "PNG", err) && ok;
     ok = Save(Art::AppIcon(AppIconKind::Editor, size), QString("%1/icons/veditor-%2.png").arg(folder).arg(size), "PNG", err) && ok;
   }
-  const int previewAt = args.indexOf("--preview");
-  if (previewAt > 0 && previewAt + 1 < args.size()) ok = WritePreview(pictures, args[previewAt + 1], err) && ok;
+  if (parser.isSet(preview)) ok = WritePreview(pictures, parser.value(preview), err) && ok;
   out << (ok ? "artwork written to " : "artwork incomplete in ") << folder << "\n";
   return ok ? 0 : 1;
 }

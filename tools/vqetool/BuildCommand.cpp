@@ -105,28 +105,6 @@ void PrintBuiltLists(const QList<TBuiltList> &lists)
     }
 }
 
-// Says what is wrong with the words after "build", or nothing; fills the sources
-// and the folder.
-QString ParseBuildArgs(const QStringList &args, QStringList &sources, QString &outFolder)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--out")) {
-            if (!outFolder.isEmpty() || i + 1 == args.size())
-                return QStringLiteral("vqetool build: после --out нужна одна папка");
-            outFolder = args[++i];
-        } else if (args[i].startsWith(QLatin1String("--"))) {
-            return QStringLiteral("vqetool build: неизвестный параметр «%1»").arg(args[i]);
-        } else {
-            sources << args[i];
-        }
-    }
-    if (sources.isEmpty())
-        return QStringLiteral("vqetool build: не указан ни один источник списка");
-    if (outFolder.isEmpty())
-        return QStringLiteral("vqetool build: не указана папка (--out ПАПКА)");
-    return {};
-}
-
 } // namespace
 
 // Turns readable list sources (UTF-8 text, one list per file, described in the
@@ -138,13 +116,13 @@ QString ParseBuildArgs(const QStringList &args, QStringList &sources, QString &o
 // Of the folder's files only the previous build's and the registry are replaced
 // (TBuildFolder). Exit status 0 done, 1 a source was refused or the folder could
 // not be written, 2 wrong arguments.
-int RunBuild(const QStringList &Args)
+int RunBuild(const QCommandLineParser &line)
 {
-    QStringList sources;
-    QString outFolder;
-    const QString wrong = ParseBuildArgs(Args, sources, outFolder);
-    if (!wrong.isEmpty()) {
-        WriteErrorLine(wrong);
+    const QStringList sources = line.positionalArguments();
+    const QString outFolder = line.value(QStringLiteral("out"));
+    if (sources.isEmpty() || outFolder.isEmpty()) {
+        WriteErrorLine(sources.isEmpty() ? QStringLiteral("vqetool build: не указан ни один источник списка")
+                                         : QStringLiteral("vqetool build: не указана папка (--out ПАПКА)"));
         return UsageExitStatus;
     }
 

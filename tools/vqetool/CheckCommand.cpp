@@ -49,11 +49,11 @@ QStringList RuleProblems(const QString &path, const QByteArray &image)
 
 } // namespace
 
-int RunCheck(const QStringList &args)
+int RunCheck(const QCommandLineParser &line)
 {
     // main() refuses a call without files before it comes here.
     bool sound = true;
-    for (const QString &path : args) {
+    for (const QString &path : line.positionalArguments()) {
         QByteArray image;
         TListFileCheck check = CheckListFile(path, MaxProblemsShown, &image);
         if (check.Sound()) {

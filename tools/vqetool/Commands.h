@@ -1,15 +1,17 @@
 #pragma once
-// The commands of vqetool. Each takes the arguments after its own name and gives
-// the exit status; each lives in a file of its own (DumpCommand.cpp, ...).
+// The commands of vqetool. Each takes the words after its own name, read against
+// its options (main.cpp declares them, refuses unknown ones and ones given twice),
+// and gives the exit status; each lives in a file of its own (DumpCommand.cpp, ...).
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
-int RunDump(const QStringList &args);  // vqetool dump FILE
-int RunCheck(const QStringList &args); // vqetool check FILE...
-int RunBuild(const QStringList &args); // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
-int RunExport(const QStringList &args); // vqetool export FILE --out FOLDER [--force] (ExportCommand.cpp)
-int RunRender(const QStringList &args); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
-int RunPrint(const QStringList &args);  // vqetool print FILE OUT.pdf [--seed N] (PrintCommand.cpp)
+int RunDump(const QCommandLineParser &line);   // vqetool dump FILE
+int RunCheck(const QCommandLineParser &line);  // vqetool check FILE...
+int RunBuild(const QCommandLineParser &line);  // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
+int RunExport(const QCommandLineParser &line); // vqetool export FILE --out FOLDER [--force] (ExportCommand.cpp)
+int RunRender(const QCommandLineParser &line); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
+int RunPrint(const QCommandLineParser &line);  // vqetool print FILE OUT.pdf [--seed N] (PrintCommand.cpp)
 
 // Helpers the commands share (ToolOutput.cpp).
 

@@ -53,8 +53,9 @@ QByteArray DumpJson(int version, const TListInfo &info, const QList<TVQuery> &qu
 }
 } // namespace
 
-int RunDump(const QStringList &args)
+int RunDump(const QCommandLineParser &line)
 {
+    const QStringList args = line.positionalArguments();
     if (args.size() != 1) {
         WriteErrorLine(QStringLiteral("vqetool dump: лишний параметр «%1»: файл один").arg(args.value(1)));
         return UsageExitStatus;

@@ -19,25 +19,16 @@ struct TExportArgs
 };
 
 // Says what is wrong with the words after "export", or nothing; fills args.
-QString ParseExportArgs(const QStringList &words, TExportArgs &args)
+QString ReadExportArgs(const QCommandLineParser &line, TExportArgs &args)
 {
-    for (int i = 0; i < words.size(); ++i) {
-        if (words[i] == QLatin1String("--out")) {
-            if (!args.OutFolder.isEmpty() || i + 1 == words.size())
-                return QStringLiteral("vqetool export: после --out нужна одна папка");
-            args.OutFolder = words[++i];
-        } else if (words[i] == QLatin1String("--force")) {
-            args.Force = true;
-        } else if (words[i].startsWith(QLatin1String("--"))) {
-            return QStringLiteral("vqetool export: неизвестный параметр «%1»").arg(words[i]);
-        } else if (!args.ListFile.isEmpty()) {
-            return QStringLiteral("vqetool export: файл списка указывается один");
-        } else {
-            args.ListFile = words[i];
-        }
-    }
-    if (args.ListFile.isEmpty())
+    const QStringList files = line.positionalArguments();
+    args.OutFolder = line.value(QStringLiteral("out"));
+    args.Force = line.isSet(QStringLiteral("force"));
+    if (files.size() > 1)
+        return QStringLiteral("vqetool export: файл списка указывается один");
+    if (files.isEmpty())
         return QStringLiteral("vqetool export: не указан файл списка");
+    args.ListFile = files.first();
     if (args.OutFolder.isEmpty())
         return QStringLiteral("vqetool export: не указана папка (--out ПАПКА)");
     return {};
@@ -57,10 +48,10 @@ bool FolderHasEntries(const QString &path)
 // refused unless --force is given; then only files of the names the export writes
 // are replaced. Exit status 0 done, 1 the list could not be read or the folder
 // written, 2 wrong arguments.
-int RunExport(const QStringList &Args)
+int RunExport(const QCommandLineParser &line)
 {
     TExportArgs args;
-    const QString wrong = ParseExportArgs(Args, args);
+    const QString wrong = ReadExportArgs(line, args);
     if (!wrong.isEmpty()) {
         WriteErrorLine(wrong);
         return UsageExitStatus;

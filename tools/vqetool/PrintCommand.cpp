@@ -25,22 +25,17 @@ struct TPrintRequest
 };
 
 // Fills Request from the words after "print"; gives what is wrong, or nothing.
-QString ParsePrintArgs(const QStringList &Args, TPrintRequest &Request)
+QString ReadPrintArgs(const QCommandLineParser &Line, TPrintRequest &Request)
 {
-    QStringList Files;
-    for (int i = 0; i < Args.size(); ++i) {
-        if (Args[i] == QLatin1String("--seed")) {
-            if (Request.SeedGiven || i + 1 >= Args.size())
-                return QStringLiteral("vqetool print: повторный или неполный параметр --seed");
-            bool Ok = false;
-            Request.Seed = Args[++i].toUInt(&Ok);
-            if (!Ok)
-                return QStringLiteral("vqetool print: число для --seed задано неверно: \"%1\"").arg(Args[i]);
-            Request.SeedGiven = true;
-        } else {
-            Files << Args[i];
-        }
+    const QString SeedOption = QStringLiteral("seed");
+    if (Line.isSet(SeedOption)) {
+        bool Ok = false;
+        Request.Seed = Line.value(SeedOption).toUInt(&Ok);
+        if (!Ok)
+            return QStringLiteral("vqetool print: число для --seed задано неверно: \"%1\"").arg(Line.value(SeedOption));
+        Request.SeedGiven = true;
     }
+    const QStringList Files = Line.positionalArguments();
     if (Files.size() != 2)
         return QStringLiteral("vqetool print: нужны файл списка и имя PDF-файла");
     Request.File = Files[0];
@@ -94,10 +89,10 @@ void Print(const TPrintRequest &Request)
 
 } // namespace
 
-int RunPrint(const QStringList &args)
+int RunPrint(const QCommandLineParser &line)
 {
     TPrintRequest Request;
-    const QString Wrong = ParsePrintArgs(args, Request);
+    const QString Wrong = ReadPrintArgs(line, Request);
     if (!Wrong.isEmpty()) {
         WriteErrorLine(Wrong);
         return UsageExitStatus;

@@ -34,35 +34,45 @@ bool ParseIndex(const QString &Text, int &Value)
     return Ok && Value >= 0;
 }
 
-// Fills Request from the words after "render"; gives what is wrong, or nothing.
-QString ParseRenderArgs(const QStringList &Args, TRenderRequest &Request)
+// Reads card K of an option, when given; gives what is wrong, or nothing.
+QString ReadCard(const QCommandLineParser &Line, const QString &Option, std::optional<int> &Card)
 {
+    if (!Line.isSet(Option))
+        return QString();
+    int Value = 0;
+    if (!ParseIndex(Line.value(Option), Value))
+        return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Line.value(Option));
+    Card = Value;
+    return QString();
+}
+
+// Fills Request from the words after "render"; gives what is wrong, or nothing.
+// --result K takes the word right or wrong after its card: the word after the
+// file, the number and the picture's name.
+QString ReadRenderArgs(const QCommandLineParser &Line, TRenderRequest &Request)
+{
+    const QStringList Args = Line.positionalArguments();
     if (Args.size() < 3)
         return QStringLiteral("vqetool render: нужны файл списка, номер вопроса и имя PNG-файла");
     Request.File = Args[0];
     if (!ParseIndex(Args[1], Request.Number))
         return QStringLiteral("vqetool render: номер вопроса (от 0) задан неверно: \"%1\"").arg(Args[1]);
     Request.Out = Args[2];
-    for (int i = 3; i < Args.size(); ++i) {
-        const QString &Option = Args[i];
-        int Card = 0;
-        if (Option == QLatin1String("--hidden") && !Request.Hidden) {
-            Request.Hidden = true;
-        } else if (Option == QLatin1String("--hover") && !Request.Hover && i + 1 < Args.size()) {
-            if (!ParseIndex(Args[++i], Card))
-                return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Args[i]);
-            Request.Hover = Card;
-        } else if (Option == QLatin1String("--result") && !Request.Result && i + 2 < Args.size()) {
-            if (!ParseIndex(Args[++i], Card))
-                return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Args[i]);
-            const QString &Verdict = Args[++i];
-            if (Verdict != QLatin1String("right") && Verdict != QLatin1String("wrong"))
-                return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(Verdict);
-            Request.Result = Card;
-            Request.Right = Verdict == QLatin1String("right");
-        } else {
-            return QStringLiteral("vqetool render: лишний, повторный или неполный параметр \"%1\"").arg(Option);
-        }
+    Request.Hidden = Line.isSet(QStringLiteral("hidden"));
+    QString Wrong = ReadCard(Line, QStringLiteral("hover"), Request.Hover);
+    if (Wrong.isEmpty())
+        Wrong = ReadCard(Line, QStringLiteral("result"), Request.Result);
+    if (!Wrong.isEmpty())
+        return Wrong;
+    const int Words = Request.Result ? 4 : 3;
+    if (Args.size() != Words)
+        return QStringLiteral("vqetool render: лишний, повторный или неполный параметр \"%1\"")
+            .arg(Args.size() > Words ? Args[Words] : QStringLiteral("--result"));
+    if (Request.Result) {
+        const QString &Verdict = Args[3];
+        if (Verdict != QLatin1String("right") && Verdict != QLatin1String("wrong"))
+            return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(Verdict);
+        Request.Right = Verdict == QLatin1String("right");
     }
     if (Request.Hidden && (Request.Hover || Request.Result))
         return QStringLiteral("vqetool render: при --hidden карточек нет, --hover и --result с ним не задаются");
@@ -116,10 +126,10 @@ void Render(const TRenderRequest &Request)
 
 } // namespace
 
-int RunRender(const QStringList &args)
+int RunRender(const QCommandLineParser &line)
 {
     TRenderRequest Request;
-    const QString Wrong = ParseRenderArgs(args, Request);
+    const QString Wrong = ReadRenderArgs(line, Request);
     if (!Wrong.isEmpty()) {
         WriteErrorLine(Wrong);
         return UsageExitStatus;

@@ -2,6 +2,7 @@
 // of a task with the quoting a spreadsheet expects, appending, what is written read
 // back by the journal's reader, a torn last row left by an earlier failure, and a
 // journal that cannot be written.
+#include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/JournalCsv.h"
 #include <QDir>
@@ -16,19 +17,6 @@ const QByteArray Bom("\xEF\xBB\xBF");
 QByteArray Utf8(const char *Text)
 {
     return QByteArray(Text);
-}
-
-void WriteFile(const QString &Path, const QByteArray &Bytes)
-{
-    QFile file(Path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(Bytes), Bytes.size());
-}
-
-QByteArray ReadFile(const QString &Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The fields every row of a task in list "Тема" of "0.vqe", started 9 March 2026
@@ -148,16 +136,16 @@ private Q_SLOTS:
     void newFileGetsMarkAndHeader()
     {
         appendToJournal(Path, SmallTask());
-        QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
+        QCOMPARE(ReadWholeFile(Path), Bom + Header + SmallRows);
         appendToJournal(Path, SmallTask()); // appended without a second header
-        QCOMPARE(ReadFile(Path), Bom + Header + SmallRows + SmallRows);
+        QCOMPARE(ReadWholeFile(Path), Bom + Header + SmallRows + SmallRows);
     }
 
     void emptyFileGetsMarkAndHeader()
     {
-        WriteFile(Path, QByteArray());
+        SafeReplaceFile(Path, QByteArray());
         appendToJournal(Path, SmallTask());
-        QCOMPARE(ReadFile(Path), Bom + Header + SmallRows);
+        QCOMPARE(ReadWholeFile(Path), Bom + Header + SmallRows);
     }
 
     // What the pupil program writes, the editor's reader reads back field for field:
@@ -242,11 +230,11 @@ private Q_SLOTS:
         QList<TJournalRow> first = SmallTask(JournalOutcome::Cancelled);
         first[1].Question = QStringLiteral("Первая строка\r\nвторая");
         appendToJournal(Path, first);
-        QByteArray bytes = ReadFile(Path);
+        QByteArray bytes = ReadWholeFile(Path);
         const qsizetype secondLine = bytes.indexOf(Utf8("вторая"));
         QVERIFY(secondLine > 0);
         bytes.truncate(secondLine); // torn right after the line break
-        WriteFile(Path, bytes);
+        SafeReplaceFile(Path, bytes);
         appendToJournal(Path, SmallTask(JournalOutcome::Won));
         const TJournal journal = ReadJournalFile(Path);
         QCOMPARE(journal.SkippedRows, 0);
@@ -264,11 +252,11 @@ private Q_SLOTS:
     void olderJournalGetsTheNewHeader()
     {
         QFETCH(QByteArray, tail);
-        WriteFile(Path, Bom + OldHeader + OldRows + tail);
+        SafeReplaceFile(Path, Bom + OldHeader + OldRows + tail);
         appendToJournal(Path, SmallTask());
-        QCOMPARE(ReadFile(Path), Bom + Header + OldRows + SmallRows);
+        QCOMPARE(ReadWholeFile(Path), Bom + Header + OldRows + SmallRows);
         appendToJournal(Path, SmallTask());
-        QCOMPARE(ReadFile(Path), Bom + Header + OldRows + SmallRows + SmallRows);
+        QCOMPARE(ReadWholeFile(Path), Bom + Header + OldRows + SmallRows + SmallRows);
 
         const TJournal journal = ReadJournalFile(Path);
         QCOMPARE(journal.SkippedRows, 0);
@@ -314,9 +302,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, kept);
-        WriteFile(Path, before);
+        SafeReplaceFile(Path, before);
         appendToJournal(Path, SmallTask());
-        QCOMPARE(ReadFile(Path), kept + SmallRows);
+        QCOMPARE(ReadWholeFile(Path), kept + SmallRows);
     }
 
     // A journal that cannot be opened for writing: read-only, or a folder in its place.
@@ -333,7 +321,7 @@ private Q_SLOTS:
         if (folder) {
             QVERIFY(QDir().mkpath(Path));
         } else {
-            WriteFile(Path, before);
+            SafeReplaceFile(Path, before);
             QVERIFY(QFile::setPermissions(Path, QFile::ReadOwner));
             if (QFile(Path).open(QIODevice::WriteOnly | QIODevice::Append))
                 QSKIP("this account writes read-only files");
@@ -348,7 +336,7 @@ private Q_SLOTS:
         if (folder)
             QVERIFY(QDir(Path).removeRecursively());
         else
-            QCOMPARE(ReadFile(Path), before);
+            QCOMPARE(ReadWholeFile(Path), before);
     }
 
     void journalInAMissingFolder()

@@ -233,14 +233,14 @@ void EditorWindow::startUp()
         return;
     }
     m_questions = std::make_unique<EditedList>();
-    QStringList warnings;
+    QList<EVelmoError> warnings;
     try {
-        m_store.RefreshFileList(false, warnings);
+        warnings = m_store.RefreshFileList(false);
     } catch (const EVelmoError &error) {
-        warnings.append(error.Message()); // the lists read so far are offered
+        warnings = {error}; // the lists read so far are offered
     }
-    for (const QString &warning : std::as_const(warnings))
-        ShowWarning(warning);
+    for (const EVelmoError &warning : std::as_const(warnings))
+        ShowWarning(warning.Message());
     fillListNames();
     if (listCombo->count() > 0)
         selectList(0);

@@ -56,7 +56,7 @@ bool EditorWindow::dataFolderUsable(const QString &refusal)
 
 void EditorWindow::createList()
 {
-    if (!dataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.")))
+    if (!dataFolderUsable(errorMessage(ErrorKind::NoDataFolderToCreate)))
         return;
     NewListDialog form(this);
     if (execModal(form) != QDialog::Accepted)
@@ -66,7 +66,8 @@ void EditorWindow::createList()
     info.Name = form.nameEdit->text().left(MaxListNameLength);
     info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
     try {
-        m_store.CreateList(info);
+        if (const std::optional<EVelmoError> warning = m_store.CreateList(info))
+            ShowWarning(warning->Message()); // the list stands all the same
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -85,7 +86,8 @@ void EditorWindow::deleteList()
     m_questions->clear();
     const QString path = selectedList().FileName;
     try {
-        m_store.DeleteList(listCombo->currentIndex());
+        if (const std::optional<EVelmoError> warning = m_store.DeleteList(listCombo->currentIndex()))
+            ShowWarning(warning->Message()); // the list is gone all the same
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -129,28 +131,25 @@ void EditorWindow::changeListInfo(ListCommentDialog &viewer)
 
 void EditorWindow::importList()
 {
-    if (!dataFolderUsable(QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")))
+    if (!dataFolderUsable(errorMessage(ErrorKind::NoDataFolderToImport)))
         return;
     const QString fileName = runFileDialog(this, importDialog);
     if (fileName.isEmpty())
         return;
-    bool imported = false;
     try {
-        imported = m_store.ImportList(fileName);
-    } catch (const ERegistryNotSaved &error) {
-        ShowWarning(error.Message());
-        imported = true; // registered all the same
+        if (const std::optional<EVelmoError> warning = m_store.ImportList(fileName))
+            ShowWarning(warning->Message()); // registered all the same
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
+        // A refusal is followed by the word a failed copy says alone.
+        if (error.kind() != ErrorKind::ImportFailed)
+            ShowWarning(errorMessage(ErrorKind::ImportFailed, fileName));
+        return;
     }
-    if (imported) {
-        fillListNames();
-        selectList(listCombo->count() - 1);
-        updateListButtons();
-        warnOfNameTwice(listCombo->count() - 1, QFileInfo(fileName).fileName());
-    } else {
-        ShowWarning(QStringLiteral("Не удалось импортировать файл."));
-    }
+    fillListNames();
+    selectList(listCombo->count() - 1);
+    updateListButtons();
+    warnOfNameTwice(listCombo->count() - 1, QFileInfo(fileName).fileName());
 }
 
 void EditorWindow::warnOfNameTwice(int imported, const QString &sourceName)
@@ -186,12 +185,12 @@ void EditorWindow::exportList()
                             + QStringLiteral(" уже существует.\r\nЗаменить?"),
                         TMsgButtons::YesNo))
         return;
-    bool exported = false;
     try {
-        exported = m_store.ExportList(listCombo->currentIndex(), fileName);
+        m_store.ExportList(listCombo->currentIndex(), fileName);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
+        // A refusal is followed by the word a failed copy says alone.
+        if (error.kind() != ErrorKind::ExportFailed)
+            ShowWarning(errorMessage(ErrorKind::ExportFailed, fileName));
     }
-    if (!exported)
-        ShowWarning(QStringLiteral("Не удалось экспортировать файл."));
 }

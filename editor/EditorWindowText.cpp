@@ -154,11 +154,8 @@ void EditorWindow::importListFromText()
     const int shown = listCombo->currentIndex();
     bool created = false;
     try {
-        try {
-            m_store.CreateList(source.Info);
-        } catch (const ERegistryNotSaved &error) {
-            ShowWarning(error.Message()); // the list stands all the same
-        }
+        if (const std::optional<EVelmoError> warning = m_store.CreateList(source.Info))
+            ShowWarning(warning->Message()); // the list stands all the same
         created = true;
         m_store.SaveQuestions(int(m_store.FileList().size()) - 1, SourceQueries(source));
     } catch (const EVelmoError &error) {

@@ -500,8 +500,8 @@ void QuestionDialog::choosePicture()
         m_usesDefaultPicture = false;
         drawPictureThumbnail();
         updatePreview();
-    } catch (const EVelmoError &) {
-        ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
+    } catch (const EVelmoError &error) {
+        ShowNotice(error.Message()); // names the file and what is wrong with it
     } catch (const std::bad_alloc &) {
         ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
     }

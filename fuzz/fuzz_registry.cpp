@@ -46,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MakeFolder();
     fuzz::WriteInput(QStringLiteral("data/VEdtFLst.vdt"), data, size);
     const bool prune = size % 2 == 0;
-    QStringList warnings;
     TListStore store(Folder());
     try {
-        store.RefreshFileList(prune, warnings);
+        (void)store.RefreshFileList(prune);
     } catch (const EVelmoError &) {
         return 0;
     }
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(entry.FileName.startsWith(Folder()) && QFileInfo(entry.FileName).isFile());
     const QStringList refreshed = Names(store);
     TListStore again(Folder());
-    again.RefreshFileList(prune, warnings);
+    (void)again.RefreshFileList(prune);
     FUZZ_CHECK(Names(again) == refreshed);
     QStringList names;
     again.GetListNames(names);

@@ -118,7 +118,7 @@ QString TListSourceExport::Write(const QString &Folder) const
 {
     const QDir folder(Folder);
     if (!QDir().mkpath(folder.absolutePath()))
-        throw EVelmoError(WriteErrorMessage(Folder));
+        throw EVelmoError(ErrorKind::CannotWrite, Folder);
     // One picture in memory at a time.
     for (qsizetype i = 0; i < FPictured.size(); ++i) {
         const int n = FPictured[i];

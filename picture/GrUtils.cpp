@@ -44,12 +44,6 @@ constexpr qint64 FreePixels = 65536; // small pictures are never judged by their
 // in the scene and the ground of its thumbnail.
 const QColor TransparentBackground = Qt::white;
 
-QString PictureErrorMessage(const QString &fileName, const QString &detail)
-{
-    return QStringLiteral("Невозможно открыть картинку %1: %2.")
-        .arg(QDir::toNativeSeparators(fileName), detail);
-}
-
 bool IsTrueColour(const QImage &image)
 {
     return image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32;
@@ -233,25 +227,27 @@ QImage ReadWithQt(const QString &fileName, const char *format, bool *animated = 
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(DecodeAllocationLimitMB);
     if (!reader.canRead())
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("формат файла не распознан")));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("формат файла не распознан"));
     const QSize size = reader.size();
     if (size.isValid()
         && (size.width() > MaxDecodeSide || size.height() > MaxDecodeSide
             || qint64(size.width()) * size.height() > MaxDecodePixels))
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("картинка слишком велика")));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("картинка слишком велика"));
     const qint64 pixelsPerByte = qstrcmp(format, "png") == 0 ? MaxPngPixelsPerFileByte : MaxPixelsPerFileByte;
     if (size.isValid() && qint64(size.width()) * size.height() > pixelsPerByte * data.size() + FreePixels)
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл слишком мал для картинки такого размера")));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл слишком мал для картинки такого размера"));
     if (!PictureDataWhole(data, format))
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)")));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)"));
     if (animated)
         *animated = reader.imageCount() > 1;
     // Checked before Qt's decoder reads it, which would log the damage on the terminal.
     if (qstrcmp(format, "jpeg") == 0 && JpegDataDamaged(data))
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл повреждён"));
+    // Damage is told by the decoder's result and by the size it gave against the
+    // header's, never by the text the decoder logs.
     QImage image = reader.read();
-    if (image.isNull())
-        throw EVelmoError(PictureErrorMessage(fileName, QStringLiteral("файл повреждён")));
+    if (image.isNull() || (size.isValid() && image.size() != size))
+        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл повреждён"));
     return ToTrueColour(std::move(image));
 }
 
@@ -261,7 +257,7 @@ void LoadBmpFile(QImage &DIB, const QString &FileName)
     try {
         DIB = DecodeBmpFile(data);
     } catch (const EVelmoError &error) {
-        throw EVelmoError(PictureErrorMessage(FileName, error.Message()));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, FileName, error.Message());
     }
     if (!IsTrueColour(DIB))
         DIB = ToTrueColour(std::move(DIB));
@@ -296,7 +292,7 @@ void ResampleBilinear(const QImage &Source, QImage &Target)
     if (Source.isNull() || Target.isNull() || Source.width() == 0 || Source.height() == 0)
         return;
     if (!IsTrueColour(Target) || Source.format() != Target.format())
-        throw EVelmoError(QStringLiteral("Картинки разной глубины цвета не масштабируются."));
+        throw EVelmoError(ErrorKind::MixedColourDepth);
     const int bpp = BytesPerPixel(Source);
     const std::vector<TSamplePos> xs = SamplePositions(Source.width(), Target.width());
     const std::vector<TSamplePos> ys = SamplePositions(Source.height(), Target.height());
@@ -418,7 +414,7 @@ void LoadPicture(const QString &FileName, QImage &Bitmap, TPictureNotes &Notes)
     bool animated = false;
     LoadPictureFile(FileName, dib, &animated);
     if (dib.isNull())
-        throw EVelmoError(PictureErrorMessage(FileName, QStringLiteral("неизвестный тип файла")));
+        throw EVelmoError(ErrorKind::PictureNotDecoded, FileName, QStringLiteral("неизвестный тип файла"));
     const QSize sourceSize = dib.size();
     if (dib.width() > MaxPictureWidth || dib.height() > MaxPictureHeight)
         FitDIB(dib, MaxPictureWidth, MaxPictureHeight);

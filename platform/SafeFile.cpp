@@ -39,7 +39,7 @@ TSafeFileWriter::TSafeFileWriter(const QString &path) : FPath(path), FFile(std::
     // Never fall back to writing the target in place: that is what loses files.
     FFile->setDirectWriteFallback(false);
     if (!FFile->open(QIODevice::WriteOnly))
-        throw EVelmoError(WriteErrorMessage(path));
+        throw EVelmoError(ErrorKind::CannotWrite, path);
     FPending.reserve(SafeWriteChunk);
 }
 
@@ -49,7 +49,7 @@ TSafeFileWriter::~TSafeFileWriter() = default;
 void TSafeFileWriter::Fail()
 {
     FFile->cancelWriting();
-    throw EVelmoError(WriteErrorMessage(FPath));
+    throw EVelmoError(ErrorKind::CannotWrite, FPath);
 }
 
 void TSafeFileWriter::WriteOut(QByteArrayView chunk)
@@ -117,10 +117,10 @@ void TSafeFileWriter::Commit()
     if (faults.FailRename) {
         FFile->cancelWriting();
         FFile->commit(); // discards the temporary file
-        throw EVelmoError(WriteErrorMessage(FPath));
+        throw EVelmoError(ErrorKind::CannotWrite, FPath);
     }
     if (!FFile->commit())
-        throw EVelmoError(WriteErrorMessage(FPath));
+        throw EVelmoError(ErrorKind::CannotWrite, FPath);
     SyncFolderOf(FPath);
 }
 
@@ -158,27 +158,27 @@ void OverwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes)
     QFile file(path);
     // Not WriteOnly, which truncates; ExistingOnly: a missing file is an error, never a new one.
     if (SafeWriteFaults().FailOverwrite || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw EVelmoError(WriteErrorMessage(path));
+        throw EVelmoError(ErrorKind::CannotWrite, path);
     if (pos < 0 || file.size() - pos < bytes.size())
         return;
     if (!file.seek(pos) || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        throw EVelmoError(WriteErrorMessage(path));
+        throw EVelmoError(ErrorKind::CannotWrite, path);
 }
 
 QByteArray ReadWholeFile(const QString &path, qint64 maxSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EVelmoError(ReadErrorMessage(path));
+        throw EVelmoError(ErrorKind::CannotRead, path);
     const qint64 size = file.size();
     if (size > maxSize)
-        throw EVelmoError(DamagedFileMessage(path, QStringLiteral("файл слишком велик")));
+        throw EVelmoError(ErrorKind::DamagedFile, path, QStringLiteral("файл слишком велик"));
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 got = 0;
     while (got < size) {
         const qint64 n = file.read(bytes.data() + got, size - got);
         if (n <= 0)
-            throw EVelmoError(ReadErrorMessage(path));
+            throw EVelmoError(ErrorKind::CannotRead, path);
         got += n;
     }
     return bytes;

@@ -357,12 +357,12 @@ void PupilWindow::startUp()
     m_logoPicture = LoadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
-    QStringList warnings;
+    QList<EVelmoError> warnings;
     try {
-        m_lists->RefreshFileList(true, warnings);
+        warnings = m_lists->RefreshFileList(true);
         m_lists->GetListNames(names);
     } catch (const EVelmoError &error) {
-        warnings.append(error.Message());
+        warnings.append(error);
         names.clear();
     }
     // Without a data folder to keep lists in, pupils play the shipped lists where they lie.
@@ -370,17 +370,19 @@ void PupilWindow::startUp()
     if (shipped) {
         warnings.clear(); // of the data folder, now told as a whole
         m_shippedLists = std::make_unique<TListStore>(SeedFolder());
-        QStringList shippedWarnings; // of the program's own files, which a teacher cannot mend
-        m_shippedLists->RefreshFileList(false, shippedWarnings);
+        // Not shown: they are of the program's own files, which a teacher cannot mend.
+        (void)m_shippedLists->RefreshFileList(false);
         m_shippedLists->GetListNames(names);
         m_lists = m_shippedLists.get();
     }
     if (keepsNothing()) {
-        warnings.removeAll(ERegistryNotSaved().Message()); // part of what is told here
+        warnings.removeIf([](const EVelmoError &warning) { // part of what is told here
+            return warning.kind() == ErrorKind::RegistryNotSaved;
+        });
         warnUnwritableFolder(shipped && !names.isEmpty());
     }
-    for (const QString &warning : std::as_const(warnings))
-        ShowWarning(warning);
+    for (const EVelmoError &warning : std::as_const(warnings))
+        ShowWarning(warning.Message());
     listCombo->addItems(names);
     if (listCombo->count() > 0)
         listCombo->setCurrentIndex(0);

@@ -181,7 +181,7 @@ void TaskModel::drawNextQuestion()
     m_question.Answers.clear();
     m_reader(question, m_question);
     if (m_question.Answers.isEmpty() || m_question.Answers.size() > MaxAnswers)
-        throw EVelmoError(DamagedFileMessage(m_listPath, QStringLiteral("у вопроса нет вариантов ответа")));
+        throw EVelmoError(ErrorKind::DamagedFile, m_listPath, QStringLiteral("у вопроса нет вариантов ответа"));
     shuffleAnswers(m_question.Answers, m_answers, m_rightPos);
     AskedRecord record;
     record.questionIndex = question;

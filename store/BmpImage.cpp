@@ -56,7 +56,7 @@ constexpr qint64 RleFreePixels = 65536;
 
 [[noreturn]] void Bad(const QString &detail)
 {
-    throw EVelmoError(detail);
+    throw EVelmoError(ErrorKind::DamagedPicture, QString(), detail);
 }
 
 // One colour channel of a bit-field pixel.

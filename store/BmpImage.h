@@ -12,8 +12,9 @@ class QIODevice;
 // positive and at most BmpMaxSide, a known bit depth (1, 4, 8, 16, 24, 32) and
 // compression (none, RLE8, RLE4, bit fields), the colour table and the pixel
 // rows inside the image, and the image inside the data it was given. It never
-// reads outside data. A bad image throws EVelmoError with a short Russian
-// description of what is wrong (callers add the file's name).
+// reads outside data. A bad image throws EVelmoError of kind DamagedPicture
+// whose detail is a short Russian description of what is wrong (callers, who
+// know the file, wrap it in an error naming the file).
 
 inline constexpr int BmpMaxSide = 8192;
 inline constexpr int BmpFileHeaderSize = 14;

@@ -279,14 +279,14 @@ TJournal ReadJournalFile(const QString &Path, qint64 MaxRead)
 {
     QFile File(Path);
     if (!File.open(QIODevice::ReadOnly))
-        throw EVelmoError(ReadErrorMessage(Path));
+        throw EVelmoError(ErrorKind::CannotRead, Path);
     const qint64 Size = File.size();
     const bool OnlyTheEnd = Size > MaxRead;
     if (OnlyTheEnd && !File.seek(Size - MaxRead))
-        throw EVelmoError(ReadErrorMessage(Path));
+        throw EVelmoError(ErrorKind::CannotRead, Path);
     QByteArray Bytes = File.read(std::min(Size, MaxRead));
     if (File.error() != QFileDevice::NoError)
-        throw EVelmoError(ReadErrorMessage(Path));
+        throw EVelmoError(ErrorKind::CannotRead, Path);
     if (OnlyTheEnd) // the read began inside some line: the rows start after its end
         Bytes.remove(0, Bytes.indexOf('\n') + 1);
     TJournal Journal = ParseJournal(Bytes);

@@ -28,7 +28,7 @@ TBmpInfo ReadPictureHeaders(TListSource &source, qint64 pos, qint64 length, QByt
 
 void ThrowDamaged(const QString &path, const QString &detail)
 {
-    throw EVelmoError(DamagedFileMessage(path, detail));
+    throw EVelmoError(ErrorKind::DamagedFile, path, detail);
 }
 
 qint64 RecordHeadLength(const THdr &h)
@@ -128,7 +128,7 @@ void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen
 void CheckWritableSize(const QString &path, qint64 size)
 {
     if (size > MaxListFileSize)
-        throw EVelmoError(WriteErrorMessage(path));
+        throw EVelmoError(ErrorKind::CannotWrite, path);
 }
 
 } // namespace store

@@ -44,7 +44,7 @@ public:
     {
         // Unbuffered: each read asks for exactly its own bytes.
         if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw EVelmoError(ReadErrorMessage(path));
+            throw EVelmoError(ErrorKind::CannotRead, path);
         FSize = FFile.size();
     }
 
@@ -89,16 +89,16 @@ public:
         while (got < length) {
             const ssize_t n = ::pread(FFile.handle(), buffer.data() + got, size_t(length - got), pos + got);
             if (n <= 0)
-                throw EVelmoError(ReadErrorMessage(FPath));
+                throw EVelmoError(ErrorKind::CannotRead, FPath);
             got += n;
         }
 #else
         if (!FFile.seek(pos))
-            throw EVelmoError(ReadErrorMessage(FPath));
+            throw EVelmoError(ErrorKind::CannotRead, FPath);
         while (got < length) {
             const qint64 n = FFile.read(buffer.data() + got, length - got);
             if (n <= 0)
-                throw EVelmoError(ReadErrorMessage(FPath));
+                throw EVelmoError(ErrorKind::CannotRead, FPath);
             got += n;
         }
 #endif
@@ -111,7 +111,7 @@ public:
         if (FInMemory)
             return DecodeBmp(QByteArrayView(FImage.constData() + pos, qsizetype(length)), info);
         if (!FFile.seek(pos))
-            throw EVelmoError(ReadErrorMessage(FPath));
+            throw EVelmoError(ErrorKind::CannotRead, FPath);
         return ReadBmp(FFile, length, info);
     }
 

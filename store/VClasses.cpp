@@ -4,11 +4,8 @@ namespace {
 
 void CheckIndex(const QList<TVQuery> &Queries, qsizetype Index)
 {
-    if (Queries.isEmpty())
-        throw EListError(QStringLiteral("Нет вопроса с номером %1: список вопросов пуст.").arg(Index));
     if (Index < 0 || Index >= Queries.size())
-        throw EListError(
-            QStringLiteral("Нет вопроса с номером %1: вопросов в списке %2.").arg(Index).arg(Queries.size()));
+        throw EVelmoError::noSuchQuestion(Index, Queries.size());
 }
 
 } // namespace

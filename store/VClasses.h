@@ -23,15 +23,8 @@ struct TVQuery
     bool operator==(const TVQuery &Other) const;
 };
 
-// Raised by QueryAt for a bad index, on an empty list or outside 0 .. size - 1;
-// the message is Russian, as every message that can reach a user.
-class EListError : public EVelmoError
-{
-public:
-    using EVelmoError::EVelmoError;
-};
-
 // The question at Index of Queries, checked: a bad index can only come from a
-// fault of the program, yet it may reach the last-resort error box.
+// fault of the program, yet it may reach the last-resort error box. It throws
+// EVelmoError of kind NoSuchQuestion, on an empty list or outside 0 .. size - 1.
 const TVQuery &QueryAt(const QList<TVQuery> &Queries, qsizetype Index);
 TVQuery &QueryAt(QList<TVQuery> &Queries, qsizetype Index);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct TBmpInfo;
 
@@ -57,7 +58,7 @@ inline constexpr int IndexEntrySize = 12;
 QByteArray FileHeader();
 
 QByteArray ReadFileHeader(const QString &Path);          // 24 bytes, zeros for a short file
-void CheckFileFormat(const QString &Path);              // throws the warning for a foreign or newer file
+void CheckFileFormat(const QString &Path);              // throws ForeignListFile or NewerListFile
 void WriteFileVersion(const QString &Path);
 void UpgradeFile(const QString &Path);
 void ReadListInfo(const QString &Path, TListInfo &Info);
@@ -74,10 +75,11 @@ void LoadQuestionsFrom(const QString &Path, QList<TVQuery> &Queries, QList<TBmpI
 // Everything wrong with a list file that any reader of the store would meet: a
 // foreign or newer header, a description or index cut short, lengths over the
 // limits, every question or picture outside the file or undecodable, index
-// entries that share records. Each problem is a Russian message naming the file.
+// entries that share records. Each problem is the error a reader would meet,
+// naming the file.
 struct TListFileCheck
 {
-    QStringList Problems;         // the first problems, as many as asked for
+    QList<EVelmoError> Problems;  // the first problems, as many as asked for
     qsizetype ProblemCount = 0;   // all problems found
     bool Sound() const { return ProblemCount == 0; }
 };
@@ -94,18 +96,12 @@ void JoinAnswers(const TStrLst &Answers, QString &S);
 // ---------------------------------------------------------------------------
 // The list store: a data folder, its registry and the operations on its lists
 
-// Raised when the registry file cannot be written. The operation that saved it
-// has taken place (a list created, deleted or imported is so in memory); only
-// the registry file does not tell it yet.
-class ERegistryNotSaved : public EVelmoError
-{
-public:
-    ERegistryNotSaved();
-};
-
 // One data folder and its registry. Every failure is an EVelmoError with a
 // Russian message, for the program to show; the store itself shows nothing.
 // A position in FileList is the list index that the list operations take.
+// An operation that changes the registry and did its job, but could not write
+// the registry file, returns that warning (kind RegistryNotSaved): the change
+// stands in memory, only the registry file does not tell it yet.
 class TListStore
 {
 public:
@@ -127,22 +123,24 @@ public:
     void CopyDefaultData();
     void StartStore();
 
-    // Brings the registry up to date with the folder. Warnings that leave a list
-    // out, or the registry file unsaved, are appended to Warnings in the order
-    // they arise; the refresh goes on after each. An unreadable registry file throws.
-    void RefreshFileList(bool PruneEmpty, QStringList &Warnings);
+    // Brings the registry up to date with the folder. Returns the warnings that
+    // left a list out, or the registry file unsaved, in the order they arose; the
+    // refresh goes on after each. An unreadable registry file throws.
+    [[nodiscard]] QList<EVelmoError> RefreshFileList(bool PruneEmpty);
     void GetListNames(QStringList &Strings) const;
     // The other lists whose names a reader would take for the name of the list at
     // Index: equal but for letter case and spaces at the ends or doubled.
     QList<int> ListsNamedAlike(int Index) const;
     QString GetListComment(int Index) const;
-    void CreateList(const TListInfo &Info);
-    void DeleteList(int Index);
-    // True when the file was copied in and registered; false when the copy failed,
-    // which has no message of its own. A refused file throws its warning.
-    bool ImportList(const QString &Path);
-    // True when the list was copied to Path; a refused target throws its warning.
-    bool ExportList(int Index, const QString &Path) const;
+    // These three return the registry file's warning, when it was not saved.
+    std::optional<EVelmoError> CreateList(const TListInfo &Info);
+    std::optional<EVelmoError> DeleteList(int Index);
+    // Copies the file in and registers it. A refused file throws its warning; a
+    // failed copy throws ImportFailed and leaves nothing behind.
+    std::optional<EVelmoError> ImportList(const QString &Path);
+    // Copies the list to Path. A refused target throws its warning; a failed copy
+    // throws ExportFailed.
+    void ExportList(int Index, const QString &Path) const;
 
     // The questions of the list at a list index.
     int GetQuestionCount(int Index) const;
@@ -157,12 +155,13 @@ public:
     // they were.
     void ChangeListInfo(int Index, const TListInfo &Info);
 
-    // The steps of a refresh and of the list operations.
-    void OpenFileList(QStringList &Warnings);
-    void LoadFileList(QStringList &Warnings);
+    // The steps of a refresh and of the list operations. Those that read lists
+    // return their warnings; CreateFileList and SaveFileList throw RegistryNotSaved.
+    QList<EVelmoError> OpenFileList();
+    QList<EVelmoError> LoadFileList();
     void CreateFileList();
     void SaveFileList() const;
-    void ScanDataFolder(QStringList &Warnings);
+    QList<EVelmoError> ScanDataFolder();
     void RemoveEmptyLists();
     bool IsFileListed(const QString &Path) const;
     void AddFileInfo(const QString &Path, const TListInfo &Info);
@@ -173,9 +172,10 @@ private:
     QString RegistryFile() const;
     QString NumberedListPath(int n) const;
     bool LiesInDataFolder(const QString &Path) const;
-    QString InDataFolderWarning(const QString &Lead) const;
     bool RegistryHolds(const QByteArray &Bytes) const;
-    void ScanListFile(const QString &Path, QStringList &Warnings);
+    std::optional<EVelmoError> ScanListFile(const QString &Path);
+    // SaveFileList, its failure returned: for the operations that did their job.
+    std::optional<EVelmoError> saveFileListWarning() const;
 
     QString FDataFolder;
     TFileList FFileList;

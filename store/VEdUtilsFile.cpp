@@ -17,6 +17,7 @@
 #include "store/StoreInternal.h"
 #include "store/VEdUtils.h"
 #include <QFile>
+#include <optional>
 
 using namespace store;
 
@@ -26,18 +27,6 @@ const QByteArray Signature = QByteArrayLiteral("Lorvat Velmo Edit File");
 constexpr int SignedPartSize = 23; // the length byte and the 22 signature characters
 constexpr int VersionOffset = 23;
 constexpr int UpgradableVersion = 1;
-
-QString FormatWarning(const QString &path)
-{
-    return QStringLiteral("Файл ") + path + QStringLiteral(" имеет неправильный формат ") + QStringLiteral("\r\n")
-        + QStringLiteral("и не является файлом редактора.");
-}
-
-QString VersionWarning(const QString &path)
-{
-    return QStringLiteral("Формат файла ") + path + QStringLiteral(" не поддерживается.") + QStringLiteral("\r\n")
-        + QStringLiteral("Необходимо обновить программу.");
-}
 
 void ReadQuestionInto(const QString &Path, int N, TVQuery &Query, TBmpInfo *PictureInfo)
 {
@@ -62,13 +51,13 @@ class TProblemList
 public:
     explicit TProblemList(int maxKept) : FMaxKept(std::max(maxKept, 0)) {}
 
-    // Counts a problem; its text is made only when it is kept, since a damaged
-    // index can hold hundreds of thousands of them.
-    template <typename TMakeText>
-    void Add(TMakeText makeText)
+    // Counts a problem; it is made only when it is kept, since a damaged index
+    // can hold hundreds of thousands of them.
+    template <typename MakeProblem>
+    void Add(MakeProblem makeProblem)
     {
         if (FCheck.Problems.size() < FMaxKept)
-            FCheck.Problems.append(makeText());
+            FCheck.Problems.append(makeProblem());
         ++FCheck.ProblemCount;
     }
 
@@ -79,15 +68,22 @@ private:
     TListFileCheck FCheck;
 };
 
-// The format and version warnings of CheckFileFormat for a file's header; empty
+// The format and version warnings of CheckFileFormat for a file's header; none
 // for a list file of a supported version.
-QString HeaderProblem(const QString &path, QByteArrayView header)
+std::optional<EVelmoError> HeaderProblem(const QString &path, QByteArrayView header)
 {
     if (header.first(SignedPartSize) != FileHeader().first(SignedPartSize))
-        return FormatWarning(path);
+        return EVelmoError(ErrorKind::ForeignListFile, path);
     if (quint8(header.at(VersionOffset)) > CurrentFileVersion)
-        return VersionWarning(path);
-    return QString();
+        return EVelmoError(ErrorKind::NewerListFile, path);
+    return std::nullopt;
+}
+
+// The header of a file's bytes in memory: zeros for a file too short to hold one,
+// as ReadFileHeader gives them.
+QByteArray HeaderOf(const QByteArray &image)
+{
+    return image.size() < FileHeaderSize ? QByteArray(FileHeaderSize, '\0') : image.first(FileHeaderSize);
 }
 
 // Every problem after the header: the description, the index, each question with
@@ -99,7 +95,7 @@ void CheckListBody(TListSource &source, TProblemList &problems)
     if (!source.Contains(ListInfoOffset, ListInfoSize))
         ThrowDamaged(path, QStringLiteral("файл короче описания списка"));
     const auto damaged = [&path](const QString &detail) {
-        return [&path, detail] { return DamagedFileMessage(path, detail); };
+        return [&path, detail] { return EVelmoError(ErrorKind::DamagedFile, path, detail); };
     };
     constexpr int commentLengthOffset = ListInfoOffset + 1 + MaxListNameLength;
     if (quint8(source.Read(ListInfoOffset, 1).at(0)) > MaxListNameLength)
@@ -116,7 +112,7 @@ void CheckListBody(TListSource &source, TProblemList &problems)
     for (int n = 0; n < count; ++n) {
         const THdr h = source.Entry(indexPos + qint64(n) * IndexEntrySize, n);
         if (!RecordInBounds(source, h)) {
-            problems.Add([&] { return DamagedFileMessage(path, RecordOutOfBoundsDetail(n)); });
+            problems.Add([&] { return EVelmoError(ErrorKind::DamagedFile, path, RecordOutOfBoundsDetail(n)); });
             continue;
         }
         try {
@@ -132,7 +128,7 @@ void CheckListBody(TListSource &source, TProblemList &problems)
                 return;
             }
         } catch (const EVelmoError &e) {
-            problems.Add([&e] { return e.Message(); });
+            problems.Add([&e] { return e; });
         }
     }
 }
@@ -182,20 +178,19 @@ QByteArray ReadFileHeader(const QString &Path)
 {
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EVelmoError(ReadErrorMessage(Path));
+        throw EVelmoError(ErrorKind::CannotRead, Path);
     if (file.size() < FileHeaderSize)
         return QByteArray(FileHeaderSize, '\0');
     const QByteArray header = file.read(FileHeaderSize);
     if (header.size() != FileHeaderSize)
-        throw EVelmoError(ReadErrorMessage(Path));
+        throw EVelmoError(ErrorKind::CannotRead, Path);
     return header;
 }
 
 void CheckFileFormat(const QString &Path)
 {
-    const QString problem = HeaderProblem(Path, ReadFileHeader(Path));
-    if (!problem.isEmpty())
-        throw EVelmoError(problem);
+    if (const std::optional<EVelmoError> problem = HeaderProblem(Path, ReadFileHeader(Path)))
+        throw *problem;
 }
 
 void WriteFileVersion(const QString &Path)
@@ -344,10 +339,8 @@ void TListStore::ChangeListInfo(int Index, const TListInfo &Info)
 {
     const QString path = ListEntry(Index).FileName;
     QByteArray image = ReadWholeFile(path, MaxListFileSize);
-    const QString headerProblem =
-        HeaderProblem(path, image.size() < FileHeaderSize ? QByteArray(FileHeaderSize, '\0') : image.first(FileHeaderSize));
-    if (!headerProblem.isEmpty())
-        throw EVelmoError(headerProblem);
+    if (const std::optional<EVelmoError> headerProblem = HeaderProblem(path, HeaderOf(image)))
+        throw *headerProblem;
     if (image.size() < ListInfoOffset + ListInfoSize)
         ThrowDamaged(path, QStringLiteral("файл короче описания списка"));
     const QByteArray info = ListInfoToBytes(Info);
@@ -363,18 +356,15 @@ void TListStore::ChangeListInfo(int Index, const TListInfo &Info)
 TListFileCheck CheckListImage(const QString &Path, const QByteArray &Image, int MaxKept)
 {
     TProblemList problems(MaxKept);
-    const QByteArray header = Image.size() < FileHeaderSize ? QByteArray(FileHeaderSize, '\0')
-                                                            : Image.first(FileHeaderSize);
-    const QString headerProblem = HeaderProblem(Path, header);
-    if (!headerProblem.isEmpty()) {
-        problems.Add([&] { return headerProblem; }); // nothing after a foreign or newer header means anything
+    if (const std::optional<EVelmoError> headerProblem = HeaderProblem(Path, HeaderOf(Image))) {
+        problems.Add([&] { return *headerProblem; }); // nothing after a foreign or newer header means anything
         return problems.Result();
     }
     try {
         TListSource source(Path, Image);
         CheckListBody(source, problems);
     } catch (const EVelmoError &e) {
-        problems.Add([&e] { return e.Message(); });
+        problems.Add([&e] { return e; });
     }
     return problems.Result();
 }
@@ -386,7 +376,7 @@ TListFileCheck CheckListFile(const QString &Path, int MaxKept, QByteArray *Image
         image = ReadWholeFile(Path, MaxListFileSize);
     } catch (const EVelmoError &e) {
         TProblemList problems(MaxKept);
-        problems.Add([&e] { return e.Message(); });
+        problems.Add([&e] { return e; });
         return problems.Result();
     }
     TListFileCheck check = CheckListImage(Path, image, MaxKept);

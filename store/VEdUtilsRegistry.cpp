@@ -13,37 +13,18 @@ using namespace store;
 
 namespace {
 
-const QString SaveRegistryWarning = QStringLiteral("Невозможно сохранить список файлов редактора.");
-const QString DeleteListWarning = QStringLiteral("Невозможно удалить текущий список вопросов.");
-const QString WrongExtensionWarning = QStringLiteral("Выбранный файл имеет неправильное расширение.");
-const QString ImportFromDataFolder = QStringLiteral("Нельзя импортировать выбранный файл, т.к. он уже находится в");
-const QString ExportToDataFolder = QStringLiteral("Нельзя экспортировать выбранный файл, т.к. он уже находится в");
-const QString NoDataFolderCreate = QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя.");
-const QString NoDataFolderImport =
-    QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.");
-
-// A list file that cannot even be opened is left out like a foreign one.
-bool CheckFileFormatOrWarn(const QString &path, QStringList &warnings)
+// The description of a list file to register, or the warning that leaves it out.
+// One damaged file must not stop the refresh for every other list: it is left out
+// of the registry with a warning, as a file of a foreign format is, and so is a
+// list file that cannot even be opened.
+std::optional<EVelmoError> ReadRegistrable(const QString &path, TListInfo &info)
 {
     try {
         CheckFileFormat(path);
-        return true;
-    } catch (const EVelmoError &e) {
-        warnings.append(e.Message());
-        return false;
-    }
-}
-
-// One damaged file must not stop the refresh for every other list: it is left
-// out of the registry with a warning, as a file of a foreign format is.
-bool ReadListInfoOrWarn(const QString &path, TListInfo &info, QStringList &warnings)
-{
-    try {
         ReadListInfo(path, info);
-        return true;
+        return std::nullopt;
     } catch (const EVelmoError &e) {
-        warnings.append(e.Message());
-        return false;
+        return e;
     }
 }
 
@@ -59,12 +40,10 @@ int QuestionCountOrZero(const QString &path)
 
 } // namespace
 
-ERegistryNotSaved::ERegistryNotSaved() : EVelmoError(SaveRegistryWarning) {}
-
 const TEdtFileInfo &TListStore::ListEntry(int Index) const
 {
     if (Index < 0 || Index >= FFileList.size())
-        throw EVelmoError(QStringLiteral("Нет списка вопросов с номером %1.").arg(Index));
+        throw EVelmoError::noSuchList(Index);
     return FFileList.at(Index);
 }
 
@@ -96,11 +75,6 @@ bool TListStore::LiesInDataFolder(const QString &Path) const
     return !target.isEmpty() && QFileInfo(target).absolutePath() == dataFolder;
 }
 
-QString TListStore::InDataFolderWarning(const QString &Lead) const
-{
-    return Lead + QStringLiteral("\r\n") + FDataFolder + QLatin1Char('.');
-}
-
 bool TListStore::RegistryHolds(const QByteArray &Bytes) const
 {
     QFile file(RegistryFile());
@@ -110,48 +84,57 @@ bool TListStore::RegistryHolds(const QByteArray &Bytes) const
 }
 
 // Registers one list file found by the scan. Each file succeeds or fails on its
-// own: a file that cannot be read is left out with a warning, and the other lists
-// are registered all the same.
-void TListStore::ScanListFile(const QString &Path, QStringList &Warnings)
+// own: a file that cannot be read is left out with the warning returned, and the
+// other lists are registered all the same.
+std::optional<EVelmoError> TListStore::ScanListFile(const QString &Path)
 {
-    if (!CheckFileFormatOrWarn(Path, Warnings))
-        return;
     // The description is read first, so a damaged file is not marked upgraded.
     TListInfo info;
-    if (!ReadListInfoOrWarn(Path, info, Warnings))
-        return;
+    if (std::optional<EVelmoError> warning = ReadRegistrable(Path, info))
+        return warning;
     try {
         UpgradeFile(Path);
     } catch (const EVelmoError &) {
         // A list that cannot be written (copied from read-only media, another
         // account's) keeps its old version mark; the layout is the same, so it
         // is offered as it stands when it still reads.
-        if (!CheckFileFormatOrWarn(Path, Warnings) || !ReadListInfoOrWarn(Path, info, Warnings))
-            return;
+        if (std::optional<EVelmoError> warning = ReadRegistrable(Path, info))
+            return warning;
     }
     AddFileInfo(Path, info);
+    return std::nullopt;
+}
+
+std::optional<EVelmoError> TListStore::saveFileListWarning() const
+{
+    try {
+        SaveFileList();
+        return std::nullopt;
+    } catch (const EVelmoError &e) {
+        return e;
+    }
 }
 
 // ---------------------------------------------------------------------------
 // The registry file and FileList
 
-void TListStore::OpenFileList(QStringList &Warnings)
+QList<EVelmoError> TListStore::OpenFileList()
 {
     // Only a file is a registry: a folder of that name cannot be read, and the
     // lists found by the scan must still be offered.
-    if (QFileInfo(RegistryFile()).isFile()) {
-        LoadFileList(Warnings);
-        return;
-    }
+    if (QFileInfo(RegistryFile()).isFile())
+        return LoadFileList();
     try {
         CreateFileList();
-    } catch (const ERegistryNotSaved &e) {
-        Warnings.append(e.Message());
+    } catch (const EVelmoError &e) {
+        return {e};
     }
+    return {};
 }
 
-void TListStore::LoadFileList(QStringList &Warnings)
+QList<EVelmoError> TListStore::LoadFileList()
 {
+    QList<EVelmoError> warnings;
     FFileList.clear();
     const QByteArray bytes = ReadWholeFile(RegistryFile(), MaxRegistryFileSize);
     for (const QByteArray &line : RegistryLines(bytes)) {
@@ -160,18 +143,21 @@ void TListStore::LoadFileList(QStringList &Warnings)
         if (!IsRegistrableName(name))
             continue;
         const QString path = FDataFolder + name;
-        if (!QFileInfo(path).isFile() || !CheckFileFormatOrWarn(path, Warnings))
+        if (!QFileInfo(path).isFile())
             continue;
         TListInfo info;
-        if (ReadListInfoOrWarn(path, info, Warnings))
+        if (std::optional<EVelmoError> warning = ReadRegistrable(path, info))
+            warnings.append(*warning);
+        else
             AddFileInfo(path, info);
     }
+    return warnings;
 }
 
 void TListStore::CreateFileList()
 {
     if (FDataFolder.isEmpty() || !TrySafeReplaceFile(RegistryFile(), QByteArrayView()))
-        throw ERegistryNotSaved();
+        throw EVelmoError(ErrorKind::RegistryNotSaved, RegistryFile());
 }
 
 void TListStore::SaveFileList() const
@@ -182,17 +168,18 @@ void TListStore::SaveFileList() const
         bytes.append("\r\n");
     }
     if (FDataFolder.isEmpty())
-        throw ERegistryNotSaved();
+        throw EVelmoError(ErrorKind::RegistryNotSaved, RegistryFile());
     // Every start of either program saves the registry; an unchanged one is not
     // rewritten, which spares two syncs of the disk at start-up.
     if (RegistryHolds(bytes))
         return;
     if (!TrySafeReplaceFile(RegistryFile(), bytes))
-        throw ERegistryNotSaved();
+        throw EVelmoError(ErrorKind::RegistryNotSaved, RegistryFile());
 }
 
-void TListStore::ScanDataFolder(QStringList &Warnings)
+QList<EVelmoError> TListStore::ScanDataFolder()
 {
+    QList<EVelmoError> warnings;
     // Hidden files count; pipes, sockets, devices and dangling links are no lists
     // (opening a pipe would wait for a writer for ever).
     const QStringList names = QDir(FDataFolder).entryList(
@@ -203,9 +190,12 @@ void TListStore::ScanDataFolder(QStringList &Warnings)
         if (ExtractFileExt(name) != QLatin1String(ListFileExt) || !IsRegistrableName(name))
             continue;
         const QString path = FDataFolder + name;
-        if (!IsFileListed(path))
-            ScanListFile(path, Warnings);
+        if (IsFileListed(path))
+            continue;
+        if (std::optional<EVelmoError> warning = ScanListFile(path))
+            warnings.append(*warning);
     }
+    return warnings;
 }
 
 void TListStore::RemoveEmptyLists()
@@ -248,19 +238,17 @@ int TListStore::GetFreeFileNumber() const
 // ---------------------------------------------------------------------------
 // Operations of both programs
 
-void TListStore::RefreshFileList(bool PruneEmpty, QStringList &Warnings)
+QList<EVelmoError> TListStore::RefreshFileList(bool PruneEmpty)
 {
     if (FDataFolder.isEmpty() || !QFileInfo(FDataFolder).isDir())
-        return;
-    OpenFileList(Warnings);
-    ScanDataFolder(Warnings);
+        return {};
+    QList<EVelmoError> warnings = OpenFileList();
+    warnings.append(ScanDataFolder());
     if (PruneEmpty)
         RemoveEmptyLists();
-    try {
-        SaveFileList();
-    } catch (const ERegistryNotSaved &e) {
-        Warnings.append(e.Message());
-    }
+    if (std::optional<EVelmoError> warning = saveFileListWarning())
+        warnings.append(*warning);
+    return warnings;
 }
 
 void TListStore::GetListNames(QStringList &Strings) const
@@ -288,10 +276,10 @@ QString TListStore::GetListComment(int Index) const
 // ---------------------------------------------------------------------------
 // Operations on whole lists (editor)
 
-void TListStore::CreateList(const TListInfo &Info)
+std::optional<EVelmoError> TListStore::CreateList(const TListInfo &Info)
 {
     if (FDataFolder.isEmpty())
-        throw EVelmoError(NoDataFolderCreate);
+        throw EVelmoError(ErrorKind::NoDataFolderToCreate);
     const QString path = NumberedListPath(GetFreeFileNumber());
     const QByteArray info = ListInfoToBytes(Info);
     QByteArray image = FileHeader() + info;
@@ -299,46 +287,47 @@ void TListStore::CreateList(const TListInfo &Info)
     SafeReplaceFile(path, image); // a failure reaches the caller before anything is registered
     // The registry holds the description as the file does (cut and encoded).
     AddFileInfo(path, ListInfoFromBytes(info));
-    SaveFileList();
+    return saveFileListWarning();
 }
 
-void TListStore::DeleteList(int Index)
+std::optional<EVelmoError> TListStore::DeleteList(int Index)
 {
-    if (!QFile::remove(ListEntry(Index).FileName))
-        throw EVelmoError(DeleteListWarning);
+    const QString path = ListEntry(Index).FileName;
+    if (!QFile::remove(path))
+        throw EVelmoError(ErrorKind::CannotDeleteList, path);
     DeleteFileInfo(Index);
-    SaveFileList();
+    return saveFileListWarning();
 }
 
-bool TListStore::ImportList(const QString &Path)
+std::optional<EVelmoError> TListStore::ImportList(const QString &Path)
 {
     if (FDataFolder.isEmpty())
-        throw EVelmoError(NoDataFolderImport);
+        throw EVelmoError(ErrorKind::NoDataFolderToImport, Path);
     if (ExtractFileExt(Path).toLower() != QLatin1String(ListFileExt))
-        throw EVelmoError(WrongExtensionWarning);
+        throw EVelmoError(ErrorKind::WrongListExtension, Path);
     if (LiesInDataFolder(Path))
-        throw EVelmoError(InDataFolderWarning(ImportFromDataFolder));
+        throw EVelmoError(ErrorKind::ImportFromDataFolder, Path, FDataFolder);
     // The file is read once and checked whole before anything is copied: a damaged
     // list is refused with the problem in the chosen file, and what is checked is
     // what is copied.
     QByteArray image = ReadWholeFile(Path, MaxListFileSize);
     const TListFileCheck check = CheckListImage(Path, image, 1);
     if (!check.Sound())
-        throw EVelmoError(check.Problems.first());
+        throw check.Problems.first();
     UpgradeListImage(image);
     const QString target = NumberedListPath(GetFreeFileNumber());
-    // Never over an existing file; a failed copy leaves nothing behind and says nothing.
+    // Never over an existing file; a failed copy leaves nothing behind.
     if (QFileInfo::exists(target) || !TrySafeReplaceFile(target, image))
-        return false;
+        throw EVelmoError(ErrorKind::ImportFailed, Path);
     AddFileInfo(target, ListInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize)));
-    SaveFileList();
-    return true;
+    return saveFileListWarning();
 }
 
-bool TListStore::ExportList(int Index, const QString &Path) const
+void TListStore::ExportList(int Index, const QString &Path) const
 {
     const QString source = ListEntry(Index).FileName;
     if (LiesInDataFolder(Path))
-        throw EVelmoError(InDataFolderWarning(ExportToDataFolder));
-    return SafeCopyFile(source, Path, true /*overwrite*/);
+        throw EVelmoError(ErrorKind::ExportToDataFolder, Path, FDataFolder);
+    if (!SafeCopyFile(source, Path, true /*overwrite*/))
+        throw EVelmoError(ErrorKind::ExportFailed, Path);
 }

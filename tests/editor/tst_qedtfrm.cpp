@@ -76,7 +76,12 @@ const QString InvalidChars = QStringLiteral("Строка содержит не�
 const QString EqualAnswers = QStringLiteral("Некоторые варианты ответов совпадают.");
 const QString TextTooLong = QStringLiteral("Текст не помещается.");
 const QString WrongType = QStringLiteral("Тип выбранного файла не соответствует указанному.");
-const QString CannotOpen = QStringLiteral("Невозможно открыть выбранную картинку.");
+// What the editor says of a picture file that does not load: the file ("@" stands
+// for the test's folder) and what is wrong with it.
+QString CannotOpen(const QString &name, const QString &detail)
+{
+    return QStringLiteral("Невозможно открыть картинку @%1: %2.").arg(name, detail);
+}
 const QString SaveChanges = QStringLiteral("Сохранить изменения?");
 const QString CannotSaveYet = QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
                                              "и все варианты неправильных ответов (нужен хотя бы один).");
@@ -576,6 +581,7 @@ void TestQuestionDialog::pictureChoice_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("message"); // empty: the picture is taken
+    const QString cutShort = QStringLiteral("файл обрывается (записан или скачан не полностью)");
     const QImage red = [] {
         QImage image(640, 480, QImage::Format_RGB888);
         image.fill(qRgb(220, 20, 20));
@@ -585,14 +591,16 @@ void TestQuestionDialog::pictureChoice_data()
     QTest::addRow("capital GIF") << "RED.GIF" << MakeGif(red) << "";
     QTest::addRow("bmp") << "red.bmp" << EncodeBmp(red) << "";
     QTest::addRow("png") << "red.png" << MakePng(red) << "";
-    QTest::addRow("jpeg named png") << "red.png" << MakeJpeg(red) << CannotOpen;
+    QTest::addRow("jpeg named png") << "red.png" << MakeJpeg(red) << CannotOpen("red.png", "формат файла не распознан");
     QTest::addRow("tif extension") << "red.tif" << MakeJpeg(red) << WrongType;
     QTest::addRow("no extension") << "red" << MakeJpeg(red) << WrongType;
-    QTest::addRow("damaged jpeg") << "bad.jpg" << MakeJpeg(red).left(20) << CannotOpen;
-    QTest::addRow("half-downloaded jpeg") << "half.jpg" << MakeJpeg(red).chopped(300) << CannotOpen;
-    QTest::addRow("half-downloaded gif") << "half.gif" << MakeGif(red).chopped(3000) << CannotOpen;
-    QTest::addRow("bmp claiming 60000x60000") << "huge.bmp" << WithBmpSize(EncodeBmp(red), 60000, 60000) << CannotOpen;
-    QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000) << CannotOpen;
+    QTest::addRow("damaged jpeg") << "bad.jpg" << MakeJpeg(red).left(20) << CannotOpen("bad.jpg", cutShort);
+    QTest::addRow("half-downloaded jpeg") << "half.jpg" << MakeJpeg(red).chopped(300) << CannotOpen("half.jpg", cutShort);
+    QTest::addRow("half-downloaded gif") << "half.gif" << MakeGif(red).chopped(3000) << CannotOpen("half.gif", cutShort);
+    QTest::addRow("bmp claiming 60000x60000") << "huge.bmp" << WithBmpSize(EncodeBmp(red), 60000, 60000)
+                                              << CannotOpen("huge.bmp", "недопустимый размер рисунка 60000x60000");
+    QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000)
+                                              << CannotOpen("huge.gif", "картинка слишком велика");
 }
 
 void TestQuestionDialog::pictureChoice()
@@ -600,6 +608,7 @@ void TestQuestionDialog::pictureChoice()
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(QString, message);
+    message.replace(QLatin1Char('@'), FDir.path() + QLatin1Char('/'));
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
     const QImage thumbBefore = FForm->thumbnailView->m_picture;
@@ -652,6 +661,7 @@ void TestQuestionDialog::pictureWarnings()
     QFETCH(bool, keep);
     QFETCH(QSize, size);
     QFETCH(QString, message);
+    message.replace(QLatin1Char('@'), FDir.path() + QLatin1Char('/'));
     const QString path = FDir.filePath(name);
     WriteFile(path, data);
     const QImage thumbBefore = FForm->thumbnailView->m_picture;

@@ -35,13 +35,13 @@ const QSize PictureSize(64, 48);
 struct TOutcome
 {
     QString ThrownFor;             // the list file named by the EVelmoError thrown; empty: none
-    bool RegistryNotSaved = false; // ERegistryNotSaved thrown: the change stands in memory only
+    bool RegistryNotSaved = false; // the registry's warning: the change stands in memory only
     QString Warning;               // the warning shown; empty: none
     QStringList NewFiles;          // files the save may leave behind despite the failure
 
     QString Thrown() const
     {
-        return RegistryNotSaved ? RegistryWarning : ThrownFor.isEmpty() ? QString() : WriteErrorMessage(ThrownFor);
+        return RegistryNotSaved ? RegistryWarning : ThrownFor.isEmpty() ? QString() : errorMessage(ErrorKind::CannotWrite, ThrownFor);
     }
 };
 
@@ -144,7 +144,13 @@ TSave SaveOf(const QString &name)
     // The new list file is written first, then the registry that names it; the
     // new list stays when only the registry fails, and the next refresh finds it.
     if (name == QLatin1String("CreateList"))
-        return {MakeList, [] { Store().CreateList({QStringLiteral("Новый"), QString()}); }, RegistryFile, [] {
+        return {MakeList,
+                [] {
+                    // The warning it returns is checked as the failures thrown are.
+                    if (const std::optional<EVelmoError> warning = Store().CreateList({QStringLiteral("Новый"), QString()}))
+                        throw *warning;
+                },
+                RegistryFile, [] {
                     const QString created = Store().DataFolder() + QStringLiteral("1.vqe");
                     return QList<TOutcome>{{created, false, {}, {}}, {{}, true, {}, {QStringLiteral("1.vqe")}}};
                 }};

@@ -118,9 +118,7 @@ QByteArray TestKilledSave::RunChild(const QString &folder, const QString &mode, 
 void TestKilledSave::CheckReadable(const QString &folder, int questions)
 {
     TListStore store(folder);
-    QStringList warnings;
-    store.RefreshFileList(false, warnings);
-    QCOMPARE(warnings, QStringList());
+    QCOMPARE(messagesOf(store.RefreshFileList(false)), QStringList());
     // Only the list itself is registered: a temporary file of the killed save is not.
     QCOMPARE(store.FileList().size(), 1);
     QCOMPARE(store.FileList().at(0).FileName, store.DataFolder() + ListName);

@@ -135,8 +135,7 @@ void TestRegressions::ReadRegistry(const QByteArray &bytes)
     lists.CreateList({QStringLiteral("two"), QString()});
     WriteAll(folder + QLatin1String(FileListName), bytes);
     TListStore store(folder);
-    QStringList warnings;
-    Survives([&] { store.RefreshFileList(true, warnings); });
+    Survives([&] { (void)store.RefreshFileList(true); });
     for (const TEdtFileInfo &entry : store.FileList())
         QVERIFY2(entry.FileName.startsWith(folder), qPrintable(entry.FileName));
 }

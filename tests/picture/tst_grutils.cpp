@@ -255,6 +255,14 @@ void TestGrUtils::loadRefused()
     const QImage before = picture;
     QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadPicture(path, picture));
     QCOMPARE(picture, before);
+    // The error names the chosen file and says it is no picture, or no file at all.
+    try {
+        LoadPicture(path, picture);
+    } catch (const EVelmoError &e) {
+        QCOMPARE(e.kind(), name.isEmpty() ? ErrorKind::CannotRead : ErrorKind::PictureNotDecoded);
+        QCOMPARE(e.file(), path);
+        QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+    }
 }
 
 void TestGrUtils::damagedFilesNeverCrash_data()

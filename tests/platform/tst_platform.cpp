@@ -295,7 +295,8 @@ void TestPlatform::overwriteInPlace()
         OverwriteFileBytes(path, 3, "X");
     } catch (const EVelmoError &e) {
         thrown = true;
-        QCOMPARE(e.Message(), WriteErrorMessage(path));
+        QCOMPARE(e.kind(), ErrorKind::CannotWrite);
+        QCOMPARE(e.file(), path);
     }
     SafeWriteFaults() = {};
     QCOMPARE(thrown, threw);

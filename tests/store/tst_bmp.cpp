@@ -205,6 +205,10 @@ void TestBmp::refusesDamaged()
         QFAIL("a damaged image was decoded");
     } catch (const EVelmoError &e) {
         QVERIFY(!e.Message().isEmpty());
+        // The image's own fault: its reader does not know the file, its caller does.
+        QCOMPARE(e.kind(), ErrorKind::DamagedPicture);
+        QCOMPARE(e.file(), QString());
+        QCOMPARE(e.Message(), e.detail());
     }
     QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmpInfo(bmp));
     QBuffer buffer;

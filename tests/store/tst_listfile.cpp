@@ -530,8 +530,8 @@ void TestListFile::damagedFiles()
     const TListFileCheck check = CheckListFile(path, 20);
     QVERIFY(!check.Sound());
     QCOMPARE(check.ProblemCount, check.Problems.size());
-    for (const QString &problem : check.Problems)
-        QVERIFY2(problem.contains(path), qPrintable(problem));
+    for (const EVelmoError &problem : check.Problems)
+        QVERIFY2(problem.file() == path && problem.Message().contains(path), qPrintable(problem.Message()));
     QCOMPARE(FMessages->Texts(), QStringList());
     QCOMPARE(B::ReadFile(path), file); // no read changes a file
 }
@@ -542,23 +542,28 @@ void TestListFile::checkCountsEveryProblem_data()
     QTest::addColumn<int>("maxKept");
     QTest::addColumn<qsizetype>("problems");
     QTest::addColumn<QString>("first"); // a part of the first problem's text
+    QTest::addColumn<ErrorKind>("kind"); // of the first problem
     const QByteArray good = ThreeQuestions();
     // Zeroed index entries point into the header: one problem each.
     auto zeroed = [&](int entries) { return good + QByteArray(entries * 12, '\0'); };
-    QTest::addRow("sound list") << good << 20 << qsizetype(0) << QString();
-    QTest::addRow("sound empty list") << B().Build() << 20 << qsizetype(0) << QString();
-    QTest::addRow("foreign file") << QByteArray("nothing") << 20 << qsizetype(1) << "имеет неправильный формат";
-    QTest::addRow("newer version") << B().Version(3).Build() << 20 << qsizetype(1) << "не поддерживается";
-    QTest::addRow("one zeroed entry") << zeroed(1) << 20 << qsizetype(1) << "вопрос 4 выходит за пределы файла";
-    QTest::addRow("20 zeroed entries, 20 kept") << zeroed(20) << 20 << qsizetype(20) << "вопрос 4 выходит";
-    QTest::addRow("21 zeroed entries, 20 kept") << zeroed(21) << 20 << qsizetype(21) << "вопрос 4 выходит";
-    QTest::addRow("2.4 MB zeroed index, 20 kept") << zeroed(200000) << 20 << qsizetype(200000) << "вопрос 4 выходит";
-    QTest::addRow("21 zeroed entries, 1 kept") << zeroed(21) << 1 << qsizetype(21) << "вопрос 4 выходит";
-    QTest::addRow("nothing kept") << zeroed(2) << 0 << qsizetype(2) << QString();
+    const ErrorKind damaged = ErrorKind::DamagedFile;
+    QTest::addRow("sound list") << good << 20 << qsizetype(0) << QString() << damaged;
+    QTest::addRow("sound empty list") << B().Build() << 20 << qsizetype(0) << QString() << damaged;
+    QTest::addRow("foreign file") << QByteArray("nothing") << 20 << qsizetype(1) << "имеет неправильный формат"
+                                  << ErrorKind::ForeignListFile;
+    QTest::addRow("newer version") << B().Version(3).Build() << 20 << qsizetype(1) << "не поддерживается"
+                                   << ErrorKind::NewerListFile;
+    QTest::addRow("one zeroed entry") << zeroed(1) << 20 << qsizetype(1) << "вопрос 4 выходит за пределы файла" << damaged;
+    QTest::addRow("20 zeroed entries, 20 kept") << zeroed(20) << 20 << qsizetype(20) << "вопрос 4 выходит" << damaged;
+    QTest::addRow("21 zeroed entries, 20 kept") << zeroed(21) << 20 << qsizetype(21) << "вопрос 4 выходит" << damaged;
+    QTest::addRow("2.4 MB zeroed index, 20 kept") << zeroed(200000) << 20 << qsizetype(200000) << "вопрос 4 выходит"
+                                                  << damaged;
+    QTest::addRow("21 zeroed entries, 1 kept") << zeroed(21) << 1 << qsizetype(21) << "вопрос 4 выходит" << damaged;
+    QTest::addRow("nothing kept") << zeroed(2) << 0 << qsizetype(2) << QString() << damaged;
     QByteArray shared = good;
     for (int i = 0; i < 1000; ++i)
         shared.append(good.mid(B::EntryPos(good, 1), 12)); // a thousand entries share the pictured record
-    QTest::addRow("entries sharing a record") << shared << 20 << qsizetype(1) << "не помещаются в файл";
+    QTest::addRow("entries sharing a record") << shared << 20 << qsizetype(1) << "не помещаются в файл" << damaged;
 }
 
 void TestListFile::checkCountsEveryProblem()
@@ -567,17 +572,22 @@ void TestListFile::checkCountsEveryProblem()
     QFETCH(int, maxKept);
     QFETCH(qsizetype, problems);
     QFETCH(QString, first);
+    QFETCH(ErrorKind, kind);
     const QString path = Write(file);
     const TListFileCheck check = CheckListFile(path, maxKept);
     QCOMPARE(check.ProblemCount, problems);
     QCOMPARE(check.Sound(), problems == 0);
     QCOMPARE(check.Problems.size(), std::min<qsizetype>(problems, maxKept));
-    if (!first.isEmpty())
-        QVERIFY2(check.Problems.first().contains(first) && check.Problems.first().contains(path),
-                 qPrintable(check.Problems.first()));
+    if (!first.isEmpty()) {
+        const EVelmoError &problem = check.Problems.first();
+        QVERIFY2(problem.Message().contains(first) && problem.Message().contains(path), qPrintable(problem.Message()));
+        QCOMPARE(problem.kind(), kind);
+        QCOMPARE(problem.file(), path);
+    }
     // The bytes already read give the same answer.
     const TListFileCheck inMemory = CheckListImage(path, file, maxKept);
-    QCOMPARE(inMemory.Problems, check.Problems);
+    QCOMPARE(messagesOf(inMemory.Problems), messagesOf(check.Problems));
+    QVERIFY(inMemory.Problems == check.Problems);
     QCOMPARE(inMemory.ProblemCount, check.ProblemCount);
     QCOMPARE(FMessages->Texts(), QStringList());
 }

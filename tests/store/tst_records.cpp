@@ -63,10 +63,12 @@ void TestRecords::indexOutOfBounds()
     QFETCH(int, index);
     QFETCH(QString, message);
     QList<TVQuery> list(count);
-    const auto messageOf = [](const std::function<void()> &fetch) {
+    const auto messageOf = [&](const std::function<void()> &fetch) {
         try {
             fetch();
-        } catch (const EListError &e) {
+        } catch (const EVelmoError &e) {
+            if (e.kind() != ErrorKind::NoSuchQuestion || e.index() != index || e.count() != count)
+                return QStringLiteral("another error: ") + e.Message();
             return e.Message();
         }
         return QStringLiteral("no error");

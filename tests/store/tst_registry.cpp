@@ -8,6 +8,7 @@
 #include "store/VEdUtils.h"
 #include <QDir>
 #include <functional>
+#include <optional>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,17 @@ QStringList RegisteredIn(const TListStore &store)
     for (const TEdtFileInfo &e : store.FileList())
         names.append(e.FileName.mid(store.DataFolder().size()));
     return names;
+}
+
+// The EVelmoError that run throws; none when it throws none.
+std::optional<EVelmoError> Caught(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const EVelmoError &e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 // The message of the EVelmoError that run throws; empty when it throws none.
@@ -127,6 +139,10 @@ private Q_SLOTS:
     void registryThatIsAFolder();
     void fileSystemNames();
     void twoStoresAtOnce();
+    void errorsCarryKindAndFile_data();
+    void errorsCarryKindAndFile();
+    void registryWarningIsReturned_data();
+    void registryWarningIsReturned();
 
 private:
     QString Put(const QString &name, const QByteArray &bytes)
@@ -144,7 +160,7 @@ private:
     }
 
     // Refreshes the store, collecting its warnings in FWarnings.
-    void Refresh(bool prune) { FStore.RefreshFileList(prune, FWarnings); }
+    void Refresh(bool prune) { FWarnings += messagesOf(FStore.RefreshFileList(prune)); }
 
     TListStore FStore; // on the user's data folder, as the programs have it
     QStringList FWarnings;
@@ -307,7 +323,7 @@ void TestRegistry::rescanKeepsOrderAndAppends()
     QCOMPARE(FWarnings, QStringList());
     // A name on two lines gives two entries.
     SetRegistry("b.vqe\r\nb.vqe\r\n");
-    FStore.LoadFileList(FWarnings);
+    FWarnings += messagesOf(FStore.LoadFileList());
     QCOMPARE(RegisteredIn(FStore), (QStringList{"b.vqe", "b.vqe"}));
 }
 
@@ -411,7 +427,7 @@ void TestRegistry::capitalsAreNotScannedButImported()
     Refresh(false);
     QCOMPARE(RegisteredIn(FStore), QStringList());
     const QString source = Outside("Y.VQE", List("Y", 2));
-    QVERIFY(FStore.ImportList(source));
+    QVERIFY(!FStore.ImportList(source)); // no warning
     QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
     QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("Y"));
     QCOMPARE(B::ReadFile(FStore.DataFolder() + "0.vqe"), List("Y", 2));
@@ -439,7 +455,7 @@ void TestRegistry::freeNumbers()
     QCOMPARE(FStore.FileList().last().FileName, FStore.DataFolder() + created);
     QFile::remove(FStore.DataFolder() + created);
     FStore = TListStore(FStore.DataFolder());
-    QVERIFY(FStore.ImportList(Outside("in.vqe", List("in"))));
+    QVERIFY(!FStore.ImportList(Outside("in.vqe", List("in"))));
     QCOMPARE(FStore.FileList().last().FileName, FStore.DataFolder() + created);
 }
 
@@ -585,7 +601,7 @@ void TestRegistry::changeListInfo()
     QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("A"));
     QCOMPARE(RegistryBytes(), registry);
     TListStore later(FStore.DataFolder());
-    later.RefreshFileList(false, FWarnings);
+    FWarnings += messagesOf(later.RefreshFileList(false));
     QCOMPARE(later.FileList()[1].Info.Name, storedName);
     QCOMPARE(later.GetListComment(1), comment);
     QCOMPARE(FWarnings, QStringList());
@@ -635,7 +651,7 @@ void TestRegistry::importList()
     Refresh(false);
     const QByteArray original = List("Old", 3, 1);
     const QString source = Outside("old.vqe", original);
-    QVERIFY(FStore.ImportList(source));
+    QVERIFY(!FStore.ImportList(source)); // no warning
     QCOMPARE(B::ReadFile(source), original); // the chosen file is not changed
     QByteArray upgraded = original;
     upgraded[23] = 2;
@@ -728,7 +744,10 @@ void TestRegistry::exportList()
     path.replace('@', FStore.DataFolder()).replace('~', outside);
     const QByteArray registry = RegistryBytes();
     bool copied = false;
-    const QString thrown = Thrown([&] { copied = FStore.ExportList(0, path); });
+    const QString thrown = Thrown([&] {
+        FStore.ExportList(0, path);
+        copied = true;
+    });
     QCOMPARE(copied, exported);
     if (exported) {
         QCOMPARE(B::ReadFile(path), List("A"));
@@ -779,11 +798,11 @@ void TestRegistry::saveFileListFailure()
     Put("0.vqe", List("A"));
     Put("1.vqe", List("B"));
     SetRegistry("0.vqe\r\n");
-    FStore.LoadFileList(FWarnings);
+    FWarnings += messagesOf(FStore.LoadFileList());
     SafeWriteFaults().FailWrite = failWrite;
     SafeWriteFaults().FailFlush = failFlush;
     SafeWriteFaults().FailRename = failRename;
-    FStore.ScanDataFolder(FWarnings);
+    FWarnings += messagesOf(FStore.ScanDataFolder());
     const QString thrown = Thrown([&] { FStore.SaveFileList(); });
     SafeWriteFaults() = {};
     QCOMPARE(thrown, QStringLiteral("Невозможно сохранить список файлов редактора."));
@@ -823,7 +842,7 @@ void TestRegistry::fileSystemNames()
     Refresh(false);
     QCOMPARE(RegisteredIn(FStore), QStringList{"Сложение.vqe"});
     QCOMPARE(RegistryBytes(), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5.vqe\r\n"));
-    FStore.LoadFileList(FWarnings);
+    FWarnings += messagesOf(FStore.LoadFileList());
     QCOMPARE(RegisteredIn(FStore), QStringList{"Сложение.vqe"});
     QCOMPARE(FWarnings, QStringList());
 }
@@ -836,9 +855,8 @@ void TestRegistry::twoStoresAtOnce()
     QTemporaryDir secondDir;
     TListStore first(firstDir.path());
     TListStore second(secondDir.path());
-    QStringList warnings;
-    first.RefreshFileList(false, warnings);
-    second.RefreshFileList(false, warnings);
+    QList<EVelmoError> warnings = first.RefreshFileList(false);
+    warnings += second.RefreshFileList(false);
     first.CreateList({"Первый", "один"});
     second.CreateList({"Второй", "два"});
     second.CreateList({"Третий", ""});
@@ -862,12 +880,138 @@ void TestRegistry::twoStoresAtOnce()
     QCOMPARE(first.GetListComment(0), QStringLiteral("один"));
     // A store made later on the first folder finds only that folder's lists.
     TListStore again(firstDir.path());
-    again.RefreshFileList(true, warnings);
+    warnings += again.RefreshFileList(true);
     QStringList names;
     again.GetListNames(names);
     QCOMPARE(names, QStringList{"Первый"});
-    QCOMPARE(warnings, QStringList());
+    QCOMPARE(messagesOf(warnings), QStringList());
     QCOMPARE(Entries(FStore.DataFolder()), QStringList());
+}
+
+// Each failure carries its kind and the file it concerns; callers decide by these,
+// and the message is made from them.
+void TestRegistry::errorsCarryKindAndFile_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("file"); // "@" stands for the data folder, "~" for a folder outside it
+    QTest::addColumn<ErrorKind>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("missing list file") << "read" << "~/missing.vqe" << ErrorKind::CannotRead << ""
+                                       << "Невозможно прочитать файл ~/missing.vqe.";
+    QTest::addRow("foreign list file") << "check" << "~/foreign.vqe" << ErrorKind::ForeignListFile << ""
+                                       << "Файл ~/foreign.vqe имеет неправильный формат \r\nи не является файлом редактора.";
+    QTest::addRow("newer list file") << "check" << "~/newer.vqe" << ErrorKind::NewerListFile << ""
+                                     << "Формат файла ~/newer.vqe не поддерживается.\r\nНеобходимо обновить программу.";
+    QTest::addRow("damaged list file") << "read" << "~/short.vqe" << ErrorKind::DamagedFile << "файл короче описания списка"
+                                       << "Файл ~/short.vqe повреждён: файл короче описания списка.";
+    QTest::addRow("import of a damaged file") << "import" << "~/short.vqe" << ErrorKind::DamagedFile
+                                              << "файл короче описания списка"
+                                              << "Файл ~/short.vqe повреждён: файл короче описания списка.";
+    QTest::addRow("import of a wrong extension") << "import" << "~/list.txt" << ErrorKind::WrongListExtension << ""
+                                                 << "Выбранный файл имеет неправильное расширение.";
+    QTest::addRow("import from the data folder") << "import" << "@0.vqe" << ErrorKind::ImportFromDataFolder << "@"
+                                                 << "Нельзя импортировать выбранный файл, т.к. он уже находится в\r\n@.";
+    QTest::addRow("import that cannot copy") << "import, no room" << "~/in.vqe" << ErrorKind::ImportFailed << ""
+                                             << "Не удалось импортировать файл.";
+    QTest::addRow("export into the data folder") << "export" << "@1.vqe" << ErrorKind::ExportToDataFolder << "@"
+                                                 << "Нельзя экспортировать выбранный файл, т.к. он уже находится в\r\n@.";
+    QTest::addRow("export that cannot copy") << "export" << "~/no folder/out.vqe" << ErrorKind::ExportFailed << ""
+                                             << "Не удалось экспортировать файл.";
+    QTest::addRow("delete of a list gone") << "delete" << "@0.vqe" << ErrorKind::CannotDeleteList << ""
+                                           << "Невозможно удалить текущий список вопросов.";
+}
+
+void TestRegistry::errorsCarryKindAndFile()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, file);
+    QFETCH(ErrorKind, kind);
+    QFETCH(QString, detail);
+    QFETCH(QString, message);
+    Put("0.vqe", List("A"));
+    Refresh(false);
+    Outside("foreign.vqe", Foreign());
+    Outside("newer.vqe", List("N", 1, 3));
+    Outside("short.vqe", List("Short").left(300));
+    Outside("list.txt", List("T"));
+    Outside("in.vqe", List("In"));
+    for (QString *text : {&file, &detail, &message})
+        text->replace('@', FStore.DataFolder()).replace('~', FOutside->path());
+    TListInfo info;
+    const std::optional<EVelmoError> error = Caught([&] {
+        if (operation == "read")
+            ReadListInfo(file, info);
+        else if (operation == "check")
+            CheckFileFormat(file);
+        else if (operation == "import")
+            (void)FStore.ImportList(file);
+        else if (operation == "import, no room") {
+            SafeWriteFaults().FailFlush = true; // the copy into the data folder fails
+            (void)FStore.ImportList(file);
+        } else if (operation == "export")
+            FStore.ExportList(0, file);
+        else if (operation == "delete") {
+            QFile::remove(file);
+            (void)FStore.DeleteList(0);
+        }
+    });
+    QVERIFY(error);
+    QCOMPARE(error->kind(), kind);
+    QCOMPARE(error->file(), file);
+    QCOMPARE(error->detail(), detail);
+    QCOMPARE(error->Message(), message);
+    QCOMPARE(FMessages->Texts(), QStringList()); // the store shows nothing itself
+}
+
+// An operation that did its job but could not save the registry returns that
+// warning; its change stands in memory, and the next refresh finds its file.
+void TestRegistry::registryWarningIsReturned_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("registered"); // in memory, after the operation
+    QTest::addColumn<int>("warned");              // times
+    QTest::addRow("create") << "create" << QStringList{"0.vqe", "1.vqe"} << 1;
+    QTest::addRow("delete") << "delete" << QStringList{} << 1;
+    QTest::addRow("import") << "import" << QStringList{"0.vqe", "1.vqe"} << 1;
+    // Creating the registry fails, and so does saving it; the lists are offered.
+    QTest::addRow("refresh") << "refresh" << QStringList{"0.vqe"} << 2;
+}
+
+void TestRegistry::registryWarningIsReturned()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, registered);
+    QFETCH(int, warned);
+    Put("0.vqe", List("A"));
+    Refresh(false);
+    QCOMPARE(FWarnings, QStringList());
+    // A folder in the registry's place: every save of it fails.
+    const QString registry = FStore.DataFolder() + FileListName;
+    QVERIFY(QFile::remove(registry) && QDir().mkpath(registry));
+    QList<EVelmoError> warnings;
+    const QString thrown = Thrown([&] {
+        std::optional<EVelmoError> warning;
+        if (operation == "create")
+            warning = FStore.CreateList({"Новый", ""});
+        else if (operation == "delete")
+            warning = FStore.DeleteList(0);
+        else if (operation == "import")
+            warning = FStore.ImportList(Outside("in.vqe", List("In")));
+        else
+            warnings = FStore.RefreshFileList(false);
+        if (warning)
+            warnings.append(*warning);
+    });
+    QCOMPARE(thrown, QString());
+    QCOMPARE(warnings.size(), warned);
+    for (const EVelmoError &warning : std::as_const(warnings)) {
+        QCOMPARE(warning.kind(), ErrorKind::RegistryNotSaved);
+        QCOMPARE(warning.file(), registry);
+        QCOMPARE(warning.Message(), QStringLiteral("Невозможно сохранить список файлов редактора."));
+    }
+    QCOMPARE(RegisteredIn(FStore), registered);
+    QCOMPARE(FMessages->Texts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

@@ -64,14 +64,15 @@ void NameListFiles(QList<TBuiltList> &lists, TSourceReport &report)
 void WriteListFiles(TListStore &store, const QList<TBuiltList> &lists)
 {
     for (const TBuiltList &list : lists) {
-        store.CreateList(list.Source.Info);
+        if (const std::optional<EVelmoError> warning = store.CreateList(list.Source.Info))
+            throw *warning; // a seed folder needs its whole registry
         const int index = int(store.FileList().size()) - 1;
         store.SaveQuestions(index, SourceQueries(list.Source));
         // The list keeps the name of its source: registered again under that name.
         const TEdtFileInfo entry = store.ListEntry(index);
         const QString named = store.DataFolder() + list.FileName;
         if (entry.FileName != named && !QFile::rename(entry.FileName, named))
-            throw EVelmoError(WriteErrorMessage(named));
+            throw EVelmoError(ErrorKind::CannotWrite, named);
         store.DeleteFileInfo(index);
         store.AddFileInfo(named, entry.Info);
     }
@@ -88,8 +89,10 @@ void WriteLists(const QList<TBuiltList> &lists, const QString &folder)
     try {
         WriteListFiles(store, lists);
         store.SaveFileList();
-    } catch (const ERegistryNotSaved &) {
-        throw EVelmoError(WriteErrorMessage(registry));
+    } catch (const EVelmoError &error) {
+        if (error.kind() != ErrorKind::RegistryNotSaved)
+            throw;
+        throw EVelmoError(ErrorKind::CannotWrite, registry);
     }
 }
 

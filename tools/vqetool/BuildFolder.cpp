@@ -97,7 +97,7 @@ TBuildFolder::TBuildFolder(const QString &Path, const QStringList &ListFileNames
                                   .arg(Quoted(Path), Quoted(name)));
 
     if (!QDir().mkpath(FPath))
-        throw EVelmoError(WriteErrorMessage(FPath));
+        throw EVelmoError(ErrorKind::CannotWrite, FPath);
     // Beside the target rather than in it: the programs take every ".vqe" file of
     // their folder for a list, and a staging folder left by a crash stays apart.
     FStaging = std::make_unique<QTemporaryDir>(QFileInfo(FPath).dir().filePath(QStringLiteral(".vqetool-XXXXXX")));
@@ -119,7 +119,7 @@ void TBuildFolder::Install()
     const QDir target(FPath);
     for (const QString &name : FListFileNames + QStringList{QLatin1String(FileListName)})
         if (!SafeCopyFile(staging.filePath(name), target.filePath(name), true /*overwrite*/))
-            throw EVelmoError(WriteErrorMessage(target.filePath(name)));
+            throw EVelmoError(ErrorKind::CannotWrite, target.filePath(name));
     for (const QString &name : std::as_const(FPreviousBuild))
         if (!FListFileNames.contains(name) && Occupied(target.filePath(name)) && !QFile::remove(target.filePath(name)))
             throw EVelmoError(QStringLiteral("Невозможно удалить файл прежней сборки %1.").arg(Quoted(target.filePath(name))));

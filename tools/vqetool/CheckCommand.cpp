@@ -55,18 +55,20 @@ int RunCheck(const QCommandLineParser &line)
     bool sound = true;
     for (const QString &path : line.positionalArguments()) {
         QByteArray image;
-        TListFileCheck check = CheckListFile(path, MaxProblemsShown, &image);
+        const TListFileCheck check = CheckListFile(path, MaxProblemsShown, &image);
+        QStringList shown = messagesOf(check.Problems);
+        qsizetype count = check.ProblemCount;
         if (check.Sound()) {
             const QStringList broken = RuleProblems(path, image);
-            check.ProblemCount = broken.size();
-            check.Problems = broken.mid(0, MaxProblemsShown);
+            count = broken.size();
+            shown = broken.mid(0, MaxProblemsShown);
         }
-        for (const QString &p : check.Problems)
+        for (const QString &p : std::as_const(shown))
             WriteLine(p);
-        const qsizetype more = check.ProblemCount - check.Problems.size();
+        const qsizetype more = count - shown.size();
         if (more > 0)
             WriteLine(QStringLiteral("И ещё %1 %2 в файле %3.").arg(more).arg(ErrorsWord(more), path));
-        sound = sound && check.Sound();
+        sound = sound && count == 0;
     }
     return sound ? 0 : FailureExitStatus;
 }

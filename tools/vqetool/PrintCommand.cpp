@@ -55,7 +55,7 @@ void Print(const TPrintRequest &Request)
     QByteArray Image;
     const TListFileCheck Check = CheckListFile(Request.File, 1, &Image);
     if (!Check.Sound())
-        throw EVelmoError(Check.Problems.value(0));
+        throw Check.Problems.first();
     const TListInfo Info = ListInfoFromBytes(QByteArrayView(Image).sliced(ListInfoOffset, ListInfoSize));
     const QList<TListQuestion> Listed = ReadListQuestions(Request.File, Image);
     Image = QByteArray(); // from here on pictures are read one at a time
@@ -83,7 +83,7 @@ void Print(const TPrintRequest &Request)
         PaintWorksheet(Writer, Sheet, Pictures); // the document ends with its painter
     }
     if (Pdf.isEmpty())
-        throw EVelmoError(WriteErrorMessage(Request.Out));
+        throw EVelmoError(ErrorKind::CannotWrite, Request.Out);
     SafeReplaceFile(Request.Out, Pdf);
 }
 

@@ -120,7 +120,7 @@ void Render(const TRenderRequest &Request)
     QBuffer Buffer(&Png);
     Buffer.open(QIODevice::WriteOnly);
     if (!Scene.save(&Buffer, "PNG"))
-        throw EVelmoError(WriteErrorMessage(Request.Out));
+        throw EVelmoError(ErrorKind::CannotWrite, Request.Out);
     SafeReplaceFile(Request.Out, Png);
 }
 

@@ -70,7 +70,7 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
     const QTemporaryDir folder;
     const QString path = folder.filePath(QLatin1String(ClassroomFileName));
     if (!folder.isValid())
-        throw EVelmoError(WriteErrorMessage(path));
+        throw EVelmoError(ErrorKind::CannotWrite, path);
     {
         QSettings ini(path, QSettings::IniFormat);
         ini.beginGroup(Section);
@@ -80,7 +80,7 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            throw EVelmoError(WriteErrorMessage(path));
+            throw EVelmoError(ErrorKind::CannotWrite, path);
     }
     // QSettings ends the lines with LF here; the file's lines have always ended with CRLF.
     return ReadWholeFile(path, MaxClassroomFileSize).replace("\n", "\r\n");

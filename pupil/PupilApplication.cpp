@@ -13,8 +13,7 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
     int result = 0;
     TListStore store;
     try {
-        // The scene's artwork is loaded when the first question is drawn: the first
-        // window shows the logo alone, and comes sooner for it.
+        // The scene's artwork is loaded when the first question is drawn (PupilWindow).
         store.StartStore();
         initSettingsFolder();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
@@ -36,7 +35,6 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
         ShowWarning(error.Message());
         result = 1;
     }
-    FreeSceneBitmaps();
     settingsFolder.clear();
     return result;
 }

@@ -157,7 +157,7 @@ void PupilWindow::createControls()
 
     boardPanel = makeControl<QFrame>(this, "boardPanel", BoardGeometry);
     boardPanel->setFrameStyle(BoardPanelFrame);
-    playArea = new PlayArea(boardPanel);
+    playArea = new PlayArea(m_artwork, boardPanel);
     playArea->setObjectName(QStringLiteral("playArea"));
     playArea->setGeometry(1, 1, SceneWidth, SceneHeight);
     connect(playArea, &PlayArea::mousePressed, this, &PupilWindow::playAreaPressed);

@@ -4,6 +4,7 @@
 #include "pupil/PupilSettings.h"
 #include "pupil/ScaledStrip.h"
 #include "pupil/TaskModel.h"
+#include "scene/SceneArtwork.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -181,6 +182,9 @@ private:
     QRect m_normalGeometry; // the window's last place and size in its normal state
     bool m_restoringNormal = false; // while the window comes back from the whole screen
     TaskModel m_task{m_settings};
+    // The scene's artwork, read when the first question is drawn: the first window
+    // shows the logo alone, and comes sooner for it.
+    SceneArtwork m_artwork;
     QImage m_logoPicture;
     mutable QImage m_winPicture, m_lossPicture; // loaded when first shown
     int m_feedbackFramesLeft = 0;

@@ -203,9 +203,10 @@ void BM_HoverRepaint(benchmark::State &State)
     QCoreApplication::processEvents();
     form.newTaskClicked();
     QList<QPoint> cardCentres;
+    SceneArtwork artwork;
     for (int i = 0; i < form.task().answers().size(); ++i) {
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
+        SceneCanvas canvas(&scratch, artwork);
         QRect card;
         GetAnswerRect(canvas, form.task().question(), i, card);
         cardCentres.append(card.center());
@@ -248,10 +249,8 @@ int main(int argc, char **argv)
         return 1;
     // The in-process benchmark needs the units started, as the program has them.
     Store().StartStore();
-    LoadSceneBitmaps();
     initSettingsFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    FreeSceneBitmaps();
     return 0;
 }

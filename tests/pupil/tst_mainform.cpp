@@ -45,6 +45,7 @@ class TestMainForm : public QObject
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;            // the program's store, on the user's data folder
     std::unique_ptr<PupilWindow> Form;
+    SceneArtwork Artwork; // for the scenes a test draws itself
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
     qint64 Now = 0; // the task clock's reading
@@ -79,10 +80,8 @@ class TestMainForm : public QObject
 
     QRect ShowAnswersRect()
     {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->task().question(), r);
+        Form->playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, Form->task().question(), r); });
         return r;
     }
 
@@ -147,7 +146,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        LoadSceneBitmaps();
         initSettingsFolder();
         QVERIFY(!Store.DataFolder().isEmpty());
     }
@@ -851,7 +849,7 @@ private Q_SLOTS:
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
         {
-            QPainter painter(&expected);
+            SceneCanvas painter(&expected, Artwork);
             DrawResultScene(painter, {false, true, true}, QStringLiteral("0:01:23"));
         }
         QCOMPARE(canvas.convertToFormat(QImage::Format_RGB32), expected);

@@ -89,7 +89,6 @@ private Q_SLOTS:
     {
         QVERIFY(Home.isValid() && Shipped.isValid());
         OldDataHome = qgetenv("XDG_DATA_HOME");
-        LoadSceneBitmaps();
         SeedLists(Shipped.path() + u'/', {4, 3});
         SetSeedFolder(Shipped.path());
     }

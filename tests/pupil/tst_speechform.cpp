@@ -49,6 +49,7 @@ class TestSpeechForm : public QObject
     TMessageRecorder Unexpected;
     TListStore Store;
     std::unique_ptr<PupilWindow> Form;
+    SceneArtwork Artwork; // for the scenes a test draws itself
     TSpeechRecorder *Speaker = nullptr; // owned by Form
 
     // Opens the window on one list of Size questions with three answers each; the
@@ -71,10 +72,8 @@ class TestSpeechForm : public QObject
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
     QRect ShowAnswersRect()
     {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->task().question(), r);
+        Form->playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, Form->task().question(), r); });
         return r;
     }
     void Click(QPoint P)
@@ -117,7 +116,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        LoadSceneBitmaps();
         initSettingsFolder();
     }
     void init() { QFile::remove(settingsFilePath()); }
@@ -416,10 +414,10 @@ private Q_SLOTS:
         QImage drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
         {
             QPainter canvas(&board);
-            canvas.drawImage(board.rect(), BmpDesk);
+            canvas.drawImage(board.rect(), Artwork.pictures().desk);
         }
         {
-            QPainter canvas(&drawn);
+            SceneCanvas canvas(&drawn, Artwork);
             DrawScene(canvas, query);
             if (hidden)
                 DrawShowAnswersButton(canvas, query, true);

@@ -71,8 +71,10 @@ QString ParseRenderArgs(const QStringList &Args, TRenderRequest &Request)
 
 QImage RenderQuestion(const TVQuery &Question, const TRenderRequest &Request)
 {
+    SceneArtwork Artwork;
+    Artwork.load();
     QImage Canvas(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    QPainter Painter(&Canvas);
+    SceneCanvas Painter(&Canvas, Artwork);
     DrawScene(Painter, Question);
     if (Request.Hidden) {
         DrawShowAnswersButton(Painter, Question, false);
@@ -102,9 +104,7 @@ void Render(const TRenderRequest &Request)
                                   .arg(Cards)
                                   .arg(*Card));
 
-    LoadSceneBitmaps();
     const QImage Scene = RenderQuestion(Question, Request);
-    FreeSceneBitmaps();
 
     QByteArray Png;
     QBuffer Buffer(&Png);
@@ -131,7 +131,6 @@ int RunRender(const QStringList &args)
     try {
         Render(Request);
     } catch (const EVelmoError &Error) {
-        FreeSceneBitmaps();
         WriteErrorLine(Error.Message());
         return FailureExitStatus;
     }

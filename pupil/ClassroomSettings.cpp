@@ -24,9 +24,9 @@ QByteArray iniFlag(bool value)
 
 } // namespace
 
-QString classroomFilePath()
+QString classroomFilePath(const SettingsFolder &folder)
 {
-    return settingsFolder.isEmpty() ? QString() : settingsFolder + QLatin1String(ClassroomFileName);
+    return folder.isEmpty() ? QString() : folder.path + QLatin1String(ClassroomFileName);
 }
 
 QString cleanPupilName(const QString &name)
@@ -72,10 +72,10 @@ ClassroomSettings classroomFromBytes(QByteArrayView bytes)
     return settings;
 }
 
-void loadClassroom(ClassroomSettings &settings)
+void loadClassroom(const SettingsFolder &folder, ClassroomSettings &settings)
 {
     settings = ClassroomSettings();
-    const QString path = classroomFilePath();
+    const QString path = classroomFilePath(folder);
     if (path.isEmpty() || !QFile::exists(path))
         return;
     try {
@@ -87,9 +87,9 @@ void loadClassroom(ClassroomSettings &settings)
     }
 }
 
-bool saveClassroom(const ClassroomSettings &settings)
+bool saveClassroom(const SettingsFolder &folder, const ClassroomSettings &settings)
 {
-    const QString path = classroomFilePath();
+    const QString path = classroomFilePath(folder);
     if (!path.isEmpty() && TrySafeReplaceFile(path, classroomToBytes(settings)))
         return true;
     ShowWarning(QStringLiteral("Невозможно сохранить настройки класса."));

@@ -15,10 +15,10 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
     try {
         // The scene's artwork is loaded when the first question is drawn (PupilWindow).
         store.StartStore();
-        initSettingsFolder();
+        const SettingsFolder settingsFolder = SettingsFolder::ofProgram();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
-        PupilWindow window(store);
+        PupilWindow window(store, settingsFolder);
         if (!window.startRefused()) {
             window.setSpeaker(std::make_unique<SystemSpeaker>());
             // The taskbar's icon follows the window's first picture, which comes sooner without it.
@@ -35,6 +35,5 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
         ShowWarning(error.Message());
         result = 1;
     }
-    settingsFolder.clear();
     return result;
 }

@@ -96,10 +96,11 @@ QIcon glyphIcon(const QString &name)
 
 } // namespace
 
-PupilWindow::PupilWindow(TListStore &store)
+PupilWindow::PupilWindow(TListStore &store, SettingsFolder settingsFolder)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_lists(&store)
+      m_lists(&store),
+      m_settingsFolder(std::move(settingsFolder))
 {
     createControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
@@ -345,15 +346,15 @@ void PupilWindow::startUp()
 
     // A data folder that takes no file keeps no settings and no results this run; the
     // window says so once instead of at every save.
-    if (!FolderTakesFiles(settingsFolder)) {
+    if (!FolderTakesFiles(m_settingsFolder.path)) {
         const QString folder = GetAppDataDir();
         m_unwritableFolder = folder.isEmpty() ? QStringLiteral("(папка не найдена)") : folder;
     }
     if (keepsNothing())
-        peekSettings(m_settings);
+        peekSettings(m_settingsFolder, m_settings);
     else
-        loadSettings(m_settings);
-    loadClassroom(m_classroom);
+        loadSettings(m_settingsFolder, m_settings);
+    loadClassroom(m_settingsFolder, m_classroom);
     m_logoPicture = LoadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
@@ -401,7 +402,7 @@ void PupilWindow::warnUnwritableFolder(bool shippedLists)
 void PupilWindow::saveSettingsIfKept()
 {
     if (!keepsNothing())
-        saveSettings(m_settings);
+        saveSettings(m_settingsFolder, m_settings);
 }
 
 void PupilWindow::closeEvent(QCloseEvent *event)
@@ -559,7 +560,7 @@ void PupilWindow::settingsClicked()
     if (!(classroom == m_classroom)) {
         m_classroom = classroom;
         if (!keepsNothing())
-            saveClassroom(m_classroom);
+            saveClassroom(m_settingsFolder, m_classroom);
     }
 }
 

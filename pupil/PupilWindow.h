@@ -34,9 +34,9 @@ class PupilWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the window on the program's list store and runs startUp; check
-    // startRefused() before showing it.
-    explicit PupilWindow(TListStore &store);
+    // Builds the window on the program's list store and its settings folder and runs
+    // startUp; check startRefused() before showing it.
+    explicit PupilWindow(TListStore &store, SettingsFolder settingsFolder = SettingsFolder::ofProgram());
     ~PupilWindow() override;
 
     // True when the start was refused (another copy or the editor runs).
@@ -176,6 +176,7 @@ private:
     QString m_unwritableFolder; // the data folder that cannot be written; empty when it can
     std::unique_ptr<TMutexHandle> m_mutex;
     bool m_startRefused = false;
+    SettingsFolder m_settingsFolder;
     PupilSettings m_settings;
     ClassroomSettings m_classroom;
     ScaledStrip m_scaledMenu; // the menu strip, shown at menuStripScale()

@@ -129,12 +129,13 @@ void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
 {
     ClassroomSettings reading;
     reading.readAloud = true;
-    if (!saveClassroom(reading)) {
+    const SettingsFolder folder = SettingsFolder::ofProgram();
+    if (!saveClassroom(folder, reading)) {
         State.SkipWithError("the classroom settings could not be written");
         return;
     }
     StartToPaint(State, "velmo_startup_probe");
-    QFile::remove(classroomFilePath());
+    QFile::remove(classroomFilePath(folder));
 }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
@@ -249,7 +250,6 @@ int main(int argc, char **argv)
         return 1;
     // The in-process benchmark needs the units started, as the program has them.
     Store().StartStore();
-    initSettingsFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -68,8 +68,8 @@ class TestJournal : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        initSettingsFolder();
-        QVERIFY(!settingsFolder.isEmpty());
+        Folder = SettingsFolder::ofProgram();
+        QVERIFY(!Folder.path.isEmpty());
         QVERIFY(JournalFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmJournal.csv")));
         Path = JournalFilePath();
     }
@@ -280,10 +280,13 @@ private Q_SLOTS:
 
     void journalInAMissingFolder()
     {
-        const QString path = settingsFolder + QStringLiteral("missing/VlmJournal.csv");
+        const QString path = Folder.path + QStringLiteral("missing/VlmJournal.csv");
         QVERIFY_THROWS_EXCEPTION(EVelmoError, appendToJournal(path, SmallTask()));
         QVERIFY(!QFile::exists(path));
     }
+
+private:
+    SettingsFolder Folder; // the program's settings folder
 };
 
 QTEST_GUILESS_MAIN(TestJournal)

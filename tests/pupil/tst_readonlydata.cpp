@@ -145,9 +145,8 @@ private Q_SLOTS:
         TMessageRecorder messages;
         TListStore store;
         store.StartStore();
-        initSettingsFolder();
         {
-            PupilWindow form(store);
+            PupilWindow form(store, SettingsFolder::ofProgram());
             QVERIFY(!form.startRefused());
             QCOMPARE(messages.Texts().size(), 1);
             const QString told = messages.Texts().first();

@@ -33,7 +33,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        initSettingsFolder();
         SeedLists(Store.DataFolder(), {3});
     }
 

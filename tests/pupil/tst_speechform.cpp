@@ -49,6 +49,7 @@ class TestSpeechForm : public QObject
     TMessageRecorder Unexpected;
     TListStore Store;
     std::unique_ptr<PupilWindow> Form;
+    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
     SceneArtwork Artwork; // for the scenes a test draws itself
     TSpeechRecorder *Speaker = nullptr; // owned by Form
 
@@ -116,9 +117,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        initSettingsFolder();
+        Folder = SettingsFolder::ofProgram();
     }
-    void init() { QFile::remove(settingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath(Folder)); }
     void cleanup()
     {
         Speaker = nullptr;

@@ -29,6 +29,7 @@ class TestWholeScreen : public QObject
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;
     std::unique_ptr<PupilWindow> Form;
+    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
     SceneArtwork Artwork; // for the scenes a test draws itself
     std::mt19937 Random{2024};
 
@@ -79,9 +80,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        initSettingsFolder();
+        Folder = SettingsFolder::ofProgram();
     }
-    void init() { QFile::remove(settingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath(Folder)); }
     void cleanup()
     {
         Form.reset();

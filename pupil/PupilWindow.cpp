@@ -370,7 +370,7 @@ void PupilWindow::startUp()
     const bool shipped = keepsNothing() && names.isEmpty();
     if (shipped) {
         warnings.clear(); // of the data folder, now told as a whole
-        m_shippedLists = std::make_unique<TListStore>(SeedFolder());
+        m_shippedLists = std::make_unique<TListStore>(m_lists->SeedFolder());
         QStringList shippedWarnings; // of the program's own files, which a teacher cannot mend
         m_shippedLists->RefreshFileList(false, shippedWarnings);
         m_shippedLists->GetListNames(names);

@@ -38,11 +38,6 @@ using TFileList = QList<TEdtFileInfo>;
 inline constexpr char FileListName[] = "VEdtFLst.vdt";
 inline constexpr char ListFileExt[] = ".vqe";
 
-// The folder of the lists shipped with the programs (platform GetSeedFolder) unless
-// set otherwise; tests seed from a folder of their own. Empty restores the default.
-QString SeedFolder();
-void SetSeedFolder(const QString &Folder);
-
 // ---------------------------------------------------------------------------
 // The list file (".vqe")
 
@@ -126,6 +121,11 @@ public:
     void CheckDataFolder();
     void CopyDefaultData();
     void StartStore();
+    // The folder of the lists shipped with the programs, which a new data folder is
+    // seeded from: the platform's GetSeedFolder unless set otherwise (tests seed
+    // from a folder of their own). Empty restores the platform's.
+    QString SeedFolder() const;
+    void SetSeedFolder(const QString &Folder);
 
     // Brings the registry up to date with the folder. Warnings that leave a list
     // out, or the registry file unsaved, are appended to Warnings in the order
@@ -178,5 +178,6 @@ private:
     void ScanListFile(const QString &Path, QStringList &Warnings);
 
     QString FDataFolder;
+    QString FSeedFolder; // empty: the platform's
     TFileList FFileList;
 };

@@ -90,7 +90,6 @@ private Q_SLOTS:
         QVERIFY(Home.isValid() && Shipped.isValid());
         OldDataHome = qgetenv("XDG_DATA_HOME");
         SeedLists(Shipped.path() + u'/', {4, 3});
-        SetSeedFolder(Shipped.path());
     }
 
     void cleanup()
@@ -126,6 +125,7 @@ private Q_SLOTS:
         if (how != QLatin1String("cannot make")) {
             // The lists the pupil had before the folder stopped taking files, and a memory to keep.
             TListStore seeded;
+            seeded.SetSeedFolder(Shipped.path());
             seeded.StartStore();
             SeedLists(seeded.DataFolder(), {5});
         }
@@ -144,6 +144,7 @@ private Q_SLOTS:
 
         TMessageRecorder messages;
         TListStore store;
+        store.SetSeedFolder(Shipped.path());
         store.StartStore();
         {
             PupilWindow form(store, SettingsFolder::ofProgram());

@@ -2,6 +2,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
 #include "editor/QuestionTable.h"
+#include "scene/SceneArtwork.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,7 +59,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &editor)
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
     column->addWidget(hintLabel);
 
-    questionModel = new QuestionTableModel(editor.questions(), this);
+    questionModel = new QuestionTableModel(editor.questions(), editor.artwork().pictures().defaultPicture, this);
     questionGrid = new QTableView(this);
     questionGrid->setObjectName(QStringLiteral("questionGrid"));
     questionGrid->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));

@@ -76,7 +76,8 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-EditorWindow::EditorWindow(TListStore &store, QWidget *parent) : QWidget(parent), m_store(store)
+EditorWindow::EditorWindow(TListStore &store, SceneArtwork &artwork, QWidget *parent)
+    : QWidget(parent), m_store(store), m_artwork(artwork)
 {
     setObjectName(QStringLiteral("EditorWindow"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));

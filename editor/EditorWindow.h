@@ -18,6 +18,7 @@ class QPushButton;
 class QToolButton;
 class ListCommentDialog;
 class LinkLabel;
+class SceneArtwork;
 class TListStore;
 
 // The editor's main window: picks a question list; creates, deletes, imports and
@@ -27,8 +28,9 @@ class EditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The window works on Store, the program's one list store.
-    explicit EditorWindow(TListStore &store, QWidget *parent = nullptr);
+    // The window works on Store, the program's one list store, and draws its
+    // previews with the program's artwork.
+    EditorWindow(TListStore &store, SceneArtwork &artwork, QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     // True when the start was refused (another editor or the pupil program runs):
@@ -107,6 +109,7 @@ public:
     // all questions shares. Each stores the change at once, tells a failure, and
     // makes the question it leaves current.
     const EditedList &questions() const { return *m_questions; }
+    SceneArtwork &artwork() const { return m_artwork; }
     const QString &selectedListName() const;
     // Deletes the questions numbers; they can be brought back with undoDelete.
     void deleteQuestions(const QList<int> &numbers);
@@ -155,6 +158,7 @@ private:
     void warnOfNameTwice(int imported, const QString &sourceName);
 
     TListStore &m_store;
+    SceneArtwork &m_artwork;
     bool m_startRefused = false;
     DeletedHistory m_deleted;
 };

@@ -40,7 +40,7 @@ void EditorWindow::editQuestion(int index)
     TVQuery question;
     if (index >= 0 && !readCurrentQuestion(question))
         return;
-    QuestionDialog form(this);
+    QuestionDialog form(m_artwork, this);
     if (index < 0) {
         form.setDefaultPicture();
     } else {
@@ -181,7 +181,7 @@ void EditorWindow::previewQuestion()
         return;
     PreviewWindow form(this);
     {
-        QPainter canvas(&form.sceneView->m_picture);
+        SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
         DrawScene(canvas, question);
         DrawAnswers(canvas, question, question.Answers, NoAnswer);
     }

@@ -138,7 +138,7 @@ void EditorWindow::importListFromText()
     TSourceReport report;
     TSourceList source = ReadListSource(fileName, report);
     if (!report.HasErrors())
-        CheckListSource(source, report);
+        CheckListSource(source, report, m_artwork);
     const QStringList lines = reportLines(report);
     if (report.HasErrors()) {
         showTextReport(this,

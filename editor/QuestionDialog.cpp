@@ -91,7 +91,8 @@ QFrame *makeLoweredPanel(QWidget *parent, const char *name, int left, int top, i
 
 } // namespace
 
-QuestionDialog::QuestionDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags(true))
+QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
+    : QDialog(parent, fixedDialogFlags(true)), m_artwork(artwork)
 {
     setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -284,7 +285,7 @@ void QuestionDialog::updatePreview()
     makeQuestion(question);
     bool fits = true;
     {
-        QPainter canvas(&m_scene);
+        SceneCanvas canvas(&m_scene, m_artwork);
         DrawScene(canvas, question);
         DrawAnswers(canvas, question, question.Answers, NoAnswer);
         fits = QuestionFits(canvas, question); // wraps the texts again, without drawing
@@ -318,7 +319,7 @@ bool QuestionDialog::checkBeforeSave()
                        .arg(alike));
         return false;
     }
-    QPainter canvas(&m_scene);
+    SceneCanvas canvas(&m_scene, m_artwork);
     if (!QuestionFits(canvas, question)) {
         ShowNotice(NoFitMessage);
         return false;
@@ -454,7 +455,7 @@ void QuestionDialog::updateTabOrder()
 void QuestionDialog::setDefaultPicture()
 {
     m_usesDefaultPicture = true;
-    m_picture = BmpDefPicture;
+    m_picture = m_artwork.pictures().defaultPicture;
     drawPictureThumbnail();
     clearPictureButton->setEnabled(false);
     updatePreview();
@@ -524,7 +525,7 @@ void QuestionDialog::previewQuestion()
     {
         TVQuery question;
         makeQuestion(question);
-        QPainter canvas(&form.sceneView->m_picture);
+        SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
         DrawScene(canvas, question);
         DrawAnswers(canvas, question, question.Answers, NoAnswer);
     }

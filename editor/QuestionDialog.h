@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class PictureView;
+class SceneArtwork;
 
 // The question dialog: one question's text, correct answer, one to four wrong
 // answers and picture, with a live shrunk preview of the scene. It stores nothing
@@ -20,7 +21,8 @@ class QuestionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit QuestionDialog(QWidget *parent = nullptr);
+    // The preview and the fit test draw with Artwork.
+    explicit QuestionDialog(SceneArtwork &artwork, QWidget *parent = nullptr);
     ~QuestionDialog() override;
 
     QFrame *scenePanel;
@@ -92,5 +94,6 @@ private:
     void updateTabOrder();
     bool keepPictureDespite(const QStringList &warnings);
 
+    SceneArtwork &m_artwork;
     std::optional<TVQuery> m_shownQuestion; // as filled by the main window
 };

@@ -34,10 +34,10 @@ QString wrongAnswers(const TStrLst &answers)
 
 } // namespace
 
-QuestionTableModel::QuestionTableModel(const EditedList &list, QObject *parent)
+QuestionTableModel::QuestionTableModel(const EditedList &list, const QImage &standardPicture, QObject *parent)
     : QAbstractTableModel(parent), m_list(list), m_thumbnails(KeptThumbnails)
 {
-    m_standardThumbnail = thumbnailOf(BmpDefPicture);
+    m_standardThumbnail = thumbnailOf(standardPicture);
     m_blankThumbnail = QPixmap(ThumbnailSize);
     m_blankThumbnail.fill(QColor(236, 236, 236));
     m_reader.setSingleShot(true);

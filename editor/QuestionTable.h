@@ -22,7 +22,8 @@ public:
     // Thumbnails read in one go before the view gets its turn again.
     static constexpr int ThumbnailsPerStep = 4;
 
-    explicit QuestionTableModel(const EditedList &list, QObject *parent = nullptr);
+    // StandardPicture is the picture of a question without its own.
+    QuestionTableModel(const EditedList &list, const QImage &standardPicture, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

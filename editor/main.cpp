@@ -13,9 +13,10 @@ int main(int argc, char *argv[])
 {
     TVelmoApplication app(argc, argv);
     TListStore store;
+    SceneArtwork artwork;
     try {
         store.StartStore();
-        LoadSceneBitmaps();
+        artwork.load();
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppEditor")))));
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Редактор вопросов"));
     int result = 0;
     {
-        EditorWindow form(store);
+        EditorWindow form(store, artwork);
         if (!form.startRefused()) {
             if (const QScreen *screen = QGuiApplication::primaryScreen())
                 form.move(screen->availableGeometry().center() - form.rect().center());
@@ -32,6 +33,5 @@ int main(int argc, char *argv[])
             result = app.exec();
         }
     }
-    FreeSceneBitmaps();
     return result;
 }

@@ -6,10 +6,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
-    settingsFolder = fuzz::ScratchFolder();
+    const SettingsFolder Folder{fuzz::ScratchFolder()};
     fuzz::WriteInput(QLatin1String(SettingsFileName), data, size);
     PupilSettings options;
-    loadSettings(options);
+    loadSettings(Folder, options);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     if (size >= size_t(SettingsRecordSize)) {
         // Every byte as it stands, but a count no task can have reads as the default.
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         // A short file gives the defaults, saved at once.
         FUZZ_CHECK(settingsToBytes(options) == settingsToBytes(PupilSettings()));
-        QFile file(settingsFilePath());
+        QFile file(settingsFilePath(Folder));
         FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == settingsToBytes(PupilSettings()));
     }
     return 0;

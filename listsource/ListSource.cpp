@@ -421,7 +421,7 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
     return list;
 }
 
-void CheckListSource(TSourceList &List, TSourceReport &Report)
+void CheckListSource(TSourceList &List, TSourceReport &Report, SceneArtwork &Artwork)
 {
     const QString &path = List.Path;
     CheckListInfo(List, Report);
@@ -438,7 +438,7 @@ void CheckListSource(TSourceList &List, TSourceReport &Report)
             continue; // the fit test means something only for a question the editor would hold
         TVQuery query;
         FillQuery(q, query);
-        QPainter canvas(&scene);
+        SceneCanvas canvas(&scene, Artwork);
         if (!QuestionFits(canvas, query))
             Report.AddError(path, q.Line, QStringLiteral("текст не помещается в сцену: сократите вопрос или ответы"));
     }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class SceneArtwork;
+
 // Faults of a whole source are reported at its first line.
 inline constexpr int SourceFirstLine = 1;
 // A list source is a small text; a bigger file is refused before it is read.
@@ -78,8 +80,8 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
 
 // Checks a list as the editor checks each question before it saves it, loading
 // the pictures (fitted into 480x300 as the editor's "Выбор картинки" fits them).
-// The scene's artwork must be loaded (LoadSceneBitmaps).
-void CheckListSource(TSourceList &List, TSourceReport &Report);
+// The fit is measured with Artwork, as the editor's scene measures it.
+void CheckListSource(TSourceList &List, TSourceReport &Report, SceneArtwork &Artwork);
 
 // The questions as the programs hold them: the correct answer first, the wrong
 // ones in the order of the source.

@@ -47,9 +47,9 @@ void readKey(const QSettings &ini, const QString &key, ClassroomSettings &settin
 
 } // namespace
 
-QString classroomFilePath()
+QString classroomFilePath(const SettingsFolder &folder)
 {
-    return settingsFolder.isEmpty() ? QString() : settingsFolder + QLatin1String(ClassroomFileName);
+    return folder.isEmpty() ? QString() : folder.path + QLatin1String(ClassroomFileName);
 }
 
 QString cleanPupilName(const QString &name)
@@ -100,10 +100,10 @@ ClassroomSettings readClassroomFile(const QString &path)
     return settings;
 }
 
-void loadClassroom(ClassroomSettings &settings)
+void loadClassroom(const SettingsFolder &folder, ClassroomSettings &settings)
 {
     settings = ClassroomSettings();
-    const QString path = classroomFilePath();
+    const QString path = classroomFilePath(folder);
     if (path.isEmpty() || !QFile::exists(path))
         return;
     try {
@@ -116,9 +116,9 @@ void loadClassroom(ClassroomSettings &settings)
     }
 }
 
-bool saveClassroom(const ClassroomSettings &settings)
+bool saveClassroom(const SettingsFolder &folder, const ClassroomSettings &settings)
 {
-    const QString path = classroomFilePath();
+    const QString path = classroomFilePath(folder);
     try {
         if (!path.isEmpty() && TrySafeReplaceFile(path, classroomToBytes(settings)))
             return true;

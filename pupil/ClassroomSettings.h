@@ -1,4 +1,5 @@
 #pragma once
+#include "pupil/PupilSettings.h"
 #include <QByteArray>
 #include <QString>
 
@@ -33,8 +34,8 @@ inline constexpr int MaxPupilNameLength = 50;
 // A file larger than this is not ours: it is refused before it is read.
 inline constexpr qint64 MaxClassroomFileSize = 16 * 1024;
 
-// The full path of the file, beside "VlmOpt.dat"; empty when settingsFolder is empty.
-QString classroomFilePath();
+// The full path of the file, beside "VlmOpt.dat"; empty when the folder is.
+QString classroomFilePath(const SettingsFolder &folder);
 
 // A pupil's name as it is kept: line breaks and other control characters become
 // spaces, the ends are trimmed, and it is cut to MaxPupilNameLength characters.
@@ -47,7 +48,7 @@ ClassroomSettings readClassroomFile(const QString &path);
 
 // Reads the file; a missing one gives the defaults silently, one that cannot be
 // read gives the defaults and a warning.
-void loadClassroom(ClassroomSettings &settings);
+void loadClassroom(const SettingsFolder &folder, ClassroomSettings &settings);
 // Replaces the file atomically; a failure is reported in a warning box and leaves
 // the old file whole. Gives whether the file was written.
-bool saveClassroom(const ClassroomSettings &settings);
+bool saveClassroom(const SettingsFolder &folder, const ClassroomSettings &settings);

@@ -5,8 +5,9 @@
 #include <QtMath>
 #include <algorithm>
 
-PlayArea::PlayArea(QWidget *parent)
+PlayArea::PlayArea(SceneArtwork &artwork, QWidget *parent)
     : QWidget(parent)
+    , m_artwork(artwork)
     , m_canvas(MakeSceneCanvas(1.0))
 {
     RegisterLargerArtwork(); // the scene shown larger is drawn from them
@@ -31,7 +32,7 @@ void PlayArea::fitCanvas()
     const qreal ratio = m_scale * screenRatio;
     if (m_canvas.devicePixelRatio() != ratio) {
         m_canvas = MakeSceneCanvas(ratio);
-        QPainter painter(&m_canvas);
+        SceneCanvas painter(&m_canvas, m_artwork);
         for (const auto &kept : m_steps)
             kept.second(painter);
     }
@@ -53,7 +54,7 @@ void PlayArea::draw(Layer layer, DrawStep step, const QRect &changed)
     m_steps.erase(std::remove_if(m_steps.begin(), m_steps.end(), [layer](const auto &kept) { return kept.first == layer; }),
                  m_steps.end());
     {
-        QPainter painter(&m_canvas);
+        SceneCanvas painter(&m_canvas, m_artwork);
         step(painter);
     }
     m_steps.emplace_back(layer, std::move(step));
@@ -68,7 +69,7 @@ void PlayArea::draw(Layer layer, DrawStep step, const QRect &changed)
 
 void PlayArea::measure(const DrawStep &query)
 {
-    QPainter painter(&m_canvas);
+    SceneCanvas painter(&m_canvas, m_artwork);
     query(painter);
 }
 
@@ -97,7 +98,7 @@ void PlayArea::paintEvent(QPaintEvent *)
                              QRectF(shown.right(), shown.top(), areaWidth - shown.right(), shown.height())};
     for (const QRectF &r : around)
         if (!r.isEmpty())
-            painter.fillRect(r, BoardFrameColour());
+            painter.fillRect(r, m_artwork.frameColour());
     painter.drawImage(shown, m_canvas);
 }
 

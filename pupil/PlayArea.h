@@ -1,4 +1,5 @@
 #pragma once
+#include "scene/SceneArtwork.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -14,17 +15,18 @@
 // always drawn at the size it is shown at, in device pixels (the scale times the
 // screen's device pixel ratio), so text and artwork are drawn crisply rather than
 // enlarged. For that, the area keeps the drawing steps that made the canvas and draws
-// them again when the size or the screen changes.
+// them again when the size or the screen changes. The scene is drawn with the
+// artwork the area is given.
 class PlayArea : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PlayArea(QWidget *parent);
+    PlayArea(SceneArtwork &artwork, QWidget *parent);
 
     // What a drawing step covers. A step replaces the kept step of its own layer;
     // a whole-scene step replaces every kept step.
     enum Layer : int { WholeLayer, AnswersLayer, ResultLayer, BorderLayer, RightAnswerLayer };
-    using DrawStep = std::function<void(QPainter &)>;
+    using DrawStep = std::function<void(SceneCanvas &)>;
 
     // Draws Step on the canvas (in scene coordinates), keeps it and shows the result:
     // the part Changed of the scene, or all of it.
@@ -67,6 +69,7 @@ private:
     // when it changes.
     void fitCanvas();
 
+    SceneArtwork &m_artwork;
     QImage m_canvas;
     qreal m_scale = 1.0;
     QPointF m_origin;

@@ -13,13 +13,12 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
     int result = 0;
     TListStore store;
     try {
-        // The scene's artwork is loaded when the first question is drawn: the first
-        // window shows the logo alone, and comes sooner for it.
+        // The scene's artwork is loaded when the first question is drawn (PupilWindow).
         store.StartStore();
-        initSettingsFolder();
+        const SettingsFolder settingsFolder = SettingsFolder::ofProgram();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
-        PupilWindow window(store);
+        PupilWindow window(store, settingsFolder);
         if (!window.startRefused()) {
             window.setSpeaker(std::make_unique<SystemSpeaker>());
             // The taskbar's icon follows the window's first picture, which comes sooner without it.
@@ -36,7 +35,5 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
         ShowWarning(error.Message());
         result = 1;
     }
-    FreeSceneBitmaps();
-    settingsFolder.clear();
     return result;
 }

@@ -8,7 +8,7 @@ class PupilWindow;
 using PupilApplication = TVelmoApplication;
 
 // Runs the pupil program in App: the units start (the list store on the data
-// folder, artwork, settings folder), the title is set, the main window is created and, unless its start was
+// folder, the settings folder), the title is set, the main window is created and, unless its start was
 // refused, shown and run until it closes; then the units end. OnShown, when
 // given, runs right after the main window is shown (the start-up benchmark uses it).
 int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &onShown = {});

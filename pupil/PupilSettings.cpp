@@ -9,8 +9,6 @@
 #include <QtEndian>
 #include <algorithm>
 
-QString settingsFolder;
-
 namespace {
 
 constexpr int QuestionCountOffset = 0;
@@ -40,16 +38,17 @@ bool isWriteProtected(const QString &path)
 
 } // namespace
 
-void initSettingsFolder()
+SettingsFolder SettingsFolder::ofProgram()
 {
-    settingsFolder = GetAppDataDir();
-    if (!settingsFolder.isEmpty() && !QDir(settingsFolder).exists() && !QDir().mkpath(settingsFolder))
-        settingsFolder.clear();
+    SettingsFolder folder{GetAppDataDir()};
+    if (!folder.isEmpty() && !QDir(folder.path).exists() && !QDir().mkpath(folder.path))
+        folder.path.clear();
+    return folder;
 }
 
-QString settingsFilePath()
+QString settingsFilePath(const SettingsFolder &folder)
 {
-    return settingsFolder.isEmpty() ? QString() : settingsFolder + QLatin1String(SettingsFileName);
+    return folder.isEmpty() ? QString() : folder.path + QLatin1String(SettingsFileName);
 }
 
 QByteArray settingsToBytes(const PupilSettings &settings)
@@ -85,45 +84,45 @@ bool settingsFromBytes(QByteArrayView bytes, PupilSettings &settings)
     return true;
 }
 
-void loadSettings(PupilSettings &settings)
+void loadSettings(const SettingsFolder &folder, PupilSettings &settings)
 {
-    if (!settingsFolder.isEmpty() && QFile::exists(settingsFilePath()))
-        readSettings(settings);
+    if (!folder.isEmpty() && QFile::exists(settingsFilePath(folder)))
+        readSettings(folder, settings);
     else
-        setDefaultSettings(settings);
+        setDefaultSettings(folder, settings);
 }
 
-void readSettings(PupilSettings &settings)
+void readSettings(const SettingsFolder &folder, PupilSettings &settings)
 {
-    QFile file(settingsFilePath());
+    QFile file(settingsFilePath(folder));
     // Only the record is read; whatever follows it is dropped at the next save.
     if (!file.open(QIODevice::ReadOnly) || !settingsFromBytes(file.read(SettingsRecordSize), settings))
-        setDefaultSettings(settings);
+        setDefaultSettings(folder, settings);
 }
 
-void peekSettings(PupilSettings &settings)
+void peekSettings(const SettingsFolder &folder, PupilSettings &settings)
 {
-    QFile file(settingsFilePath());
-    if (settingsFolder.isEmpty() || !file.open(QIODevice::ReadOnly) || !settingsFromBytes(file.read(SettingsRecordSize), settings))
+    QFile file(settingsFilePath(folder));
+    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly) || !settingsFromBytes(file.read(SettingsRecordSize), settings))
         settings = PupilSettings();
 }
 
-void setDefaultSettings(PupilSettings &settings)
+void setDefaultSettings(const SettingsFolder &folder, PupilSettings &settings)
 {
     settings = PupilSettings(); // 3, 1, 1 and a memory of free entries
-    saveSettings(settings);
+    saveSettings(folder, settings);
 }
 
-void saveSettings(const PupilSettings &settings)
+void saveSettings(const SettingsFolder &folder, const PupilSettings &settings)
 {
-    if (settingsFolder.isEmpty()) {
+    if (folder.isEmpty()) {
         ShowWarning(QStringLiteral("Невозможно сохранить настройки."));
         return;
     }
     try {
-        if (isWriteProtected(settingsFilePath()))
+        if (isWriteProtected(settingsFilePath(folder)))
             throw EVelmoError(QStringLiteral("Файл настроек защищён от записи."));
-        SafeReplaceFile(settingsFilePath(), settingsToBytes(settings));
+        SafeReplaceFile(settingsFilePath(folder), settingsToBytes(settings));
     } catch (const EVelmoError &) {
         ShowWarning(QStringLiteral("Невозможно перезаписать файл настроек."));
     }

@@ -39,23 +39,31 @@ struct PupilSettings
     AskedQuestions asked{};
 };
 
-// The settings folder with a trailing separator, or empty when the settings can
-// be neither read nor written. Fixed by initSettingsFolder at program start.
-extern QString settingsFolder;
+// The folder the pupil program keeps its settings files in ("VlmOpt.dat" and
+// "VlmClass.ini"): a path with a trailing separator, or empty when the settings can
+// be neither read nor written. The program finds it once at start and gives it to
+// whatever reads or writes the settings.
+struct SettingsFolder
+{
+    QString path;
 
-// Fixes settingsFolder from GetAppDataDir, creating the folder and its parents when missing.
-void initSettingsFolder();
-// The full path of the settings file; empty when settingsFolder is empty.
-QString settingsFilePath();
+    // The program's data folder (GetAppDataDir), created with its parents when
+    // missing; empty when there is none or it cannot be made.
+    static SettingsFolder ofProgram();
+    bool isEmpty() const { return path.isEmpty(); }
+};
 
-void loadSettings(PupilSettings &settings);
-void readSettings(PupilSettings &settings);
-void setDefaultSettings(PupilSettings &settings);
+// The full path of the settings file; empty when the folder is.
+QString settingsFilePath(const SettingsFolder &folder);
+
+void loadSettings(const SettingsFolder &folder, PupilSettings &settings);
+void readSettings(const SettingsFolder &folder, PupilSettings &settings);
+void setDefaultSettings(const SettingsFolder &folder, PupilSettings &settings);
 // For a settings folder that cannot be written: the stored settings where they can
 // be read, the defaults otherwise; nothing is written.
-void peekSettings(PupilSettings &settings);
+void peekSettings(const SettingsFolder &folder, PupilSettings &settings);
 // Writes the record atomically; every failure is reported in a warning box.
-void saveSettings(const PupilSettings &settings);
+void saveSettings(const SettingsFolder &folder, const PupilSettings &settings);
 
 bool isNotAsked(int listIndex, int questionIndex, const AskedQuestions &asked);
 void addAsked(int listIndex, int questionIndex, AskedQuestions &asked);

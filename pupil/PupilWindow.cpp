@@ -96,10 +96,11 @@ QIcon glyphIcon(const QString &name)
 
 } // namespace
 
-PupilWindow::PupilWindow(TListStore &store)
+PupilWindow::PupilWindow(TListStore &store, SettingsFolder settingsFolder)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_lists(&store)
+      m_lists(&store),
+      m_settingsFolder(std::move(settingsFolder))
 {
     createControls();
     qApp->installEventFilter(this); // the window sees every key before its controls
@@ -157,7 +158,7 @@ void PupilWindow::createControls()
 
     boardPanel = makeControl<QFrame>(this, "boardPanel", BoardGeometry);
     boardPanel->setFrameStyle(BoardPanelFrame);
-    playArea = new PlayArea(boardPanel);
+    playArea = new PlayArea(m_artwork, boardPanel);
     playArea->setObjectName(QStringLiteral("playArea"));
     playArea->setGeometry(1, 1, SceneWidth, SceneHeight);
     connect(playArea, &PlayArea::mousePressed, this, &PupilWindow::playAreaPressed);
@@ -345,15 +346,15 @@ void PupilWindow::startUp()
 
     // A data folder that takes no file keeps no settings and no results this run; the
     // window says so once instead of at every save.
-    if (!FolderTakesFiles(settingsFolder)) {
+    if (!FolderTakesFiles(m_settingsFolder.path)) {
         const QString folder = GetAppDataDir();
         m_unwritableFolder = folder.isEmpty() ? QStringLiteral("(папка не найдена)") : folder;
     }
     if (keepsNothing())
-        peekSettings(m_settings);
+        peekSettings(m_settingsFolder, m_settings);
     else
-        loadSettings(m_settings);
-    loadClassroom(m_classroom);
+        loadSettings(m_settingsFolder, m_settings);
+    loadClassroom(m_settingsFolder, m_classroom);
     m_logoPicture = LoadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
@@ -369,7 +370,7 @@ void PupilWindow::startUp()
     const bool shipped = keepsNothing() && names.isEmpty();
     if (shipped) {
         warnings.clear(); // of the data folder, now told as a whole
-        m_shippedLists = std::make_unique<TListStore>(SeedFolder());
+        m_shippedLists = std::make_unique<TListStore>(m_lists->SeedFolder());
         // Not shown: they are of the program's own files, which a teacher cannot mend.
         (void)m_shippedLists->RefreshFileList(false);
         m_shippedLists->GetListNames(names);
@@ -403,7 +404,7 @@ void PupilWindow::warnUnwritableFolder(bool shippedLists)
 void PupilWindow::saveSettingsIfKept()
 {
     if (!keepsNothing())
-        saveSettings(m_settings);
+        saveSettings(m_settingsFolder, m_settings);
 }
 
 void PupilWindow::closeEvent(QCloseEvent *event)
@@ -561,7 +562,7 @@ void PupilWindow::settingsClicked()
     if (!(classroom == m_classroom)) {
         m_classroom = classroom;
         if (!keepsNothing())
-            saveClassroom(m_classroom);
+            saveClassroom(m_settingsFolder, m_classroom);
     }
 }
 

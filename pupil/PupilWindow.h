@@ -4,6 +4,7 @@
 #include "pupil/PupilSettings.h"
 #include "pupil/ScaledStrip.h"
 #include "pupil/TaskModel.h"
+#include "scene/SceneArtwork.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -33,9 +34,9 @@ class PupilWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the window on the program's list store and runs startUp; check
-    // startRefused() before showing it.
-    explicit PupilWindow(TListStore &store);
+    // Builds the window on the program's list store and its settings folder and runs
+    // startUp; check startRefused() before showing it.
+    explicit PupilWindow(TListStore &store, SettingsFolder settingsFolder = SettingsFolder::ofProgram());
     ~PupilWindow() override;
 
     // True when the start was refused (another copy or the editor runs).
@@ -175,12 +176,16 @@ private:
     QString m_unwritableFolder; // the data folder that cannot be written; empty when it can
     std::unique_ptr<TMutexHandle> m_mutex;
     bool m_startRefused = false;
+    SettingsFolder m_settingsFolder;
     PupilSettings m_settings;
     ClassroomSettings m_classroom;
     ScaledStrip m_scaledMenu; // the menu strip, shown at menuStripScale()
     QRect m_normalGeometry; // the window's last place and size in its normal state
     bool m_restoringNormal = false; // while the window comes back from the whole screen
     TaskModel m_task{m_settings};
+    // The scene's artwork, read when the first question is drawn: the first window
+    // shows the logo alone, and comes sooner for it.
+    SceneArtwork m_artwork;
     QImage m_logoPicture;
     mutable QImage m_winPicture, m_lossPicture; // loaded when first shown
     int m_feedbackFramesLeft = 0;

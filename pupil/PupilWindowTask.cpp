@@ -66,7 +66,7 @@ void PupilWindow::startTask()
     settingsButton->setEnabled(false);
     listCombo->setEnabled(false);
 
-    EnsureSceneBitmaps();
+    m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
     m_task.start(listIndex, listPath(), m_lists->GetQuestionCount(listIndex),
@@ -112,19 +112,19 @@ void PupilWindow::showPicture(int kind)
         QList<bool> answers;
         for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
-        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](QPainter &canvas) {
+        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](SceneCanvas &canvas) {
             DrawResultScene(canvas, answers, time);
         });
         return;
     }
-    playArea->draw(PlayArea::WholeLayer, [this, kind](QPainter &canvas) {
+    playArea->draw(PlayArea::WholeLayer, [this, kind](SceneCanvas &canvas) {
         canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
         const QImage &picture = pictureOf(kind);
         if (picture.isNull())
             return;
         // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
         const qreal ratio = canvas.device()->devicePixelRatio();
-        const QImage source = ratio == 1.0 ? picture : LoadArtworkForRatio(pictureName(kind), ratio);
+        const QImage source = ratio == 1.0 ? picture : canvas.artwork().forRatio(pictureName(kind), ratio);
         canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
                                picture.width(), picture.height()),
                          source);
@@ -133,7 +133,7 @@ void PupilWindow::showPicture(int kind)
 
 void PupilWindow::showQuestion()
 {
-    playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](QPainter &canvas) { DrawScene(canvas, question); });
+    playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](SceneCanvas &canvas) { DrawScene(canvas, question); });
     const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
     updateHover(pointer.x(), pointer.y());
     if (readsQuestionsAloud())
@@ -148,7 +148,7 @@ void PupilWindow::showCounter()
 quint8 PupilWindow::answerAt(int x, int y)
 {
     quint8 found = PressedNothing;
-    playArea->measure([&](QPainter &canvas) {
+    playArea->measure([&](SceneCanvas &canvas) {
         for (int i = 0; i < m_task.answers().size() && found == PressedNothing; ++i) {
             QRect r;
             GetAnswerRect(canvas, m_task.question(), i, r);
@@ -162,7 +162,7 @@ quint8 PupilWindow::answerAt(int x, int y)
 bool PupilWindow::pointInShowAnswers(int x, int y)
 {
     QRect r;
-    playArea->measure([&](QPainter &canvas) { GetShowAnswersRect(canvas, m_task.question(), r); });
+    playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, m_task.question(), r); });
     return r.contains(x, y);
 }
 
@@ -173,12 +173,12 @@ void PupilWindow::updateHover(int x, int y)
     // Only the answers area changes: the screen is updated there alone, which matters
     // when the scene fills a large screen.
     QRect area;
-    playArea->measure([this, &area](QPainter &canvas) { GetAnswersRect(canvas, m_task.question(), area); });
+    playArea->measure([this, &area](SceneCanvas &canvas) { GetAnswersRect(canvas, m_task.question(), area); });
     if (m_task.answersShown()) {
         const quint8 hot = answerAt(x, y);
         playArea->draw(
             PlayArea::AnswersLayer,
-            [question = m_task.question(), answers = m_task.answers(), hot](QPainter &canvas) {
+            [question = m_task.question(), answers = m_task.answers(), hot](SceneCanvas &canvas) {
                 DrawAnswers(canvas, question, answers, hot);
             },
             area);
@@ -186,7 +186,7 @@ void PupilWindow::updateHover(int x, int y)
         const bool highlighted = pointInShowAnswers(x, y);
         playArea->draw(
             PlayArea::AnswersLayer,
-            [question = m_task.question(), highlighted](QPainter &canvas) {
+            [question = m_task.question(), highlighted](SceneCanvas &canvas) {
                 DrawShowAnswersButton(canvas, question, highlighted);
             },
             area);
@@ -246,7 +246,7 @@ void PupilWindow::feedbackTicked()
     if (m_feedbackFramesLeft > 0) {
         const bool odd = m_feedbackFramesLeft % 2 != 0;
         const QColor color = m_task.lastRight() ? (odd ? RightBright : RightPale) : (odd ? WrongBright : WrongPale);
-        playArea->draw(PlayArea::BorderLayer, [color](QPainter &canvas) {
+        playArea->draw(PlayArea::BorderLayer, [color](SceneCanvas &canvas) {
             canvas.setPen(QPen(color, FramePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPoint border[] = {{0, 0}, {SceneWidth, 0}, {SceneWidth, SceneHeight}, {0, SceneHeight}, {0, 0}};
             canvas.drawPolyline(border, std::size(border));
@@ -268,7 +268,7 @@ void PupilWindow::feedbackTicked()
 void PupilWindow::startFeedback(quint8 card)
 {
     stopReading(); // the pupil has answered
-    playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](QPainter &canvas) {
+    playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](SceneCanvas &canvas) {
         DrawAnswerResult(canvas, question, right, card);
     });
     m_feedbackFramesLeft = AnimFrames;
@@ -302,7 +302,7 @@ void PupilWindow::showRightAnswer()
 {
     const quint8 right = m_task.rightPos();
     playArea->draw(PlayArea::RightAnswerLayer,
-                  [question = m_task.question(), answer = m_task.answers()[right], right](QPainter &canvas) {
+                  [question = m_task.question(), answer = m_task.answers()[right], right](SceneCanvas &canvas) {
                       DrawRightAnswerMark(canvas, question, answer, right);
                   });
     rightAnswerTimer->start();

@@ -1,7 +1,6 @@
 #include "pupil/TaskModel.h"
 #include "platform/VelmoError.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTime>
 #include <algorithm>
 
@@ -26,14 +25,6 @@ void makeNewestAsked(int listIndex, int questionIndex, AskedQuestions &asked)
         addAsked(listIndex, questionIndex, asked);
     else
         std::rotate(entry, entry + 1, asked.end());
-}
-
-qint64 steadyMilliseconds()
-{
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.elapsed();
 }
 
 } // namespace
@@ -66,9 +57,10 @@ QString formatElapsed(qint64 milliseconds)
 TaskModel::TaskModel(PupilSettings &settings)
     : m_settings(settings)
     , m_random([this](int range) { return std::uniform_int_distribution<int>(0, range - 1)(m_generator); })
-    , m_clock(steadyMilliseconds)
+    , m_clock([this] { return m_steadyTimer.elapsed(); })
     , m_wallClock(QDateTime::currentDateTime)
 {
+    m_steadyTimer.start();
 }
 
 void TaskModel::start(int listIndex, const QString &listPath, int listCount, QuestionReader reader)

@@ -3,6 +3,7 @@
 #include "store/JournalCsv.h"
 #include "store/VClasses.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -155,6 +156,7 @@ private:
     PupilSettings &m_settings;
     std::mt19937 m_generator;
     RandomDraw m_random;
+    QElapsedTimer m_steadyTimer; // the clock unless one is set
     ClockReading m_clock;
     WallClock m_wallClock;
     QuestionReader m_reader;

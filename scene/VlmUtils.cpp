@@ -1,88 +1,30 @@
-// Artwork of the scene: loading, the key colour, the shared bitmaps.
+// Reading the artwork, and the canvas: a scene-sized or larger image, the guard of
+// a drawing call, the board under everything.
 #include "scene/VlmUtilsInternal.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
-#include "scene/Transparency.h"
 #include <QFile>
-#include <QHash>
 #include <QImageReader>
 #include <QtMath>
 #include <cstring>
-#include <map>
-
-QImage BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG, BmpLeftShadow, BmpBottomShadow;
 
 namespace {
 
 const QString ArtworkPrefix = QStringLiteral(":/artwork/");
-const QRgb KeyColor = qRgb(35, 113, 115); // "Rope" and "Btn" are drawn on it; it is never painted
-constexpr int FrameTopBar = 6;            // the height of the top bar of the board's frame in "Desk"
-
-QColor FrameColour;
-
-// Larger sources by resource name ("Desk@2x"), and the scene's sets of them by factor.
-QHash<QString, QImage> &LargerSources()
-{
-    static QHash<QString, QImage> Sources;
-    return Sources;
-}
-
-std::map<int, VlmScene::TSceneArt> &LargerArtSets()
-{
-    static std::map<int, VlmScene::TSceneArt> Sets;
-    return Sets;
-}
-
-// The factor of the larger sources used at a device pixel ratio: sources are stored
-// at two and four times the size, and each is drawn at most slightly enlarged
-// on the screens that matter (a whole 1920x1080 or 3840x2160 screen, a ratio of 2).
-int SourceFactor(qreal Ratio)
-{
-    return Ratio <= 2 ? 2 : 4;
-}
-
-QImage Keyed(const QImage &Picture)
-{
-    QImage Result = WithTransparentColour(Picture, KeyColor).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Result.setDevicePixelRatio(Picture.devicePixelRatio());
-    return Result;
-}
 
 // The board for a larger canvas, resampled once to the canvas's pixel size, so that
 // drawing and restoring it are copies of whole pixels: restored parts meet the rest
 // without a seam, and a hover repaint on a whole 4K screen does not resample the board.
 // Only the board of the last canvas size is kept.
-QImage &BoardOfCanvasSize()
+const QImage &BoardFor(const TCanvas &Canvas)
 {
-    static QImage Board;
-    return Board;
-}
-
-const QImage &BoardFor(const QPainter &Canvas)
-{
-    QImage &Board = BoardOfCanvasSize();
+    QImage &Board = Canvas.artwork().memory().boardOfCanvasSize;
     const QSize Pixels(Canvas.device()->width(), Canvas.device()->height());
     if (Board.size() != Pixels)
         Board = VlmScene::ArtFor(Canvas)
-                    .Desk.scaled(Pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .desk.scaled(Pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_RGB32);
     return Board;
-}
-
-QColor MeanOfTopBar(const QImage &Desk)
-{
-    qint64 Red = 0, Green = 0, Blue = 0, Count = 0;
-    for (int y = 0; y < qMin(FrameTopBar, Desk.height()); ++y)
-        for (int x = FrameTopBar; x < Desk.width() - FrameTopBar; ++x) {
-            const QRgb C = Desk.pixel(x, y);
-            Red += qRed(C);
-            Green += qGreen(C);
-            Blue += qBlue(C);
-            ++Count;
-        }
-    if (Count == 0)
-        return QColor(Qt::black);
-    return QColor(int(Red / Count), int(Green / Count), int(Blue / Count));
 }
 
 } // namespace
@@ -108,27 +50,6 @@ QImage LoadArtwork(const QString &Name)
     return Picture;
 }
 
-QImage LoadArtworkForRatio(const QString &Name, qreal Ratio)
-{
-    if (Ratio <= 1)
-        return LoadArtwork(Name);
-    const int Factor = SourceFactor(Ratio);
-    const QString Larger = Name + QStringLiteral("@%1x").arg(Factor);
-    auto &Sources = LargerSources();
-    auto Found = Sources.constFind(Larger);
-    if (Found != Sources.constEnd())
-        return *Found;
-    QImage Picture;
-    try {
-        Picture = LoadArtwork(Larger);
-        Picture.setDevicePixelRatio(Factor);
-    } catch (const EVelmoError &) {
-        Picture = LoadArtwork(Name); // an artist's picture without larger sources is drawn enlarged
-    }
-    Sources.insert(Larger, Picture);
-    return Picture;
-}
-
 QImage MakeSceneCanvas(qreal Scale)
 {
     // Rounded to nearest, so that the scene drawn over its whole rectangle covers every pixel.
@@ -138,77 +59,11 @@ QImage MakeSceneCanvas(qreal Scale)
     return Canvas;
 }
 
-QColor BoardFrameColour()
-{
-    EnsureSceneBitmaps();
-    return FrameColour;
-}
-
-void EnsureSceneBitmaps()
-{
-    if (BmpDesk.isNull())
-        LoadSceneBitmaps();
-}
-
-void LoadSceneBitmaps()
-{
-    BmpDesk = LoadArtwork(QStringLiteral("Desk"));
-    BmpRope = WithTransparentColour(LoadArtwork(QStringLiteral("Rope")), KeyColor);
-    BmpDefPicture = LoadArtwork(QStringLiteral("DefBmp"));
-    BmpAnswerBG = LoadArtwork(QStringLiteral("AwrBG"));
-    BmpPin = WithTransparentColour(LoadArtwork(QStringLiteral("Btn")), KeyColor);
-    BmpPictureBG = LoadArtwork(QStringLiteral("ImgBG"));
-    BmpLeftShadow = LoadArtwork(QStringLiteral("LShdw"));
-    BmpBottomShadow = LoadArtwork(QStringLiteral("BShdw"));
-    FrameColour = MeanOfTopBar(BmpDesk);
-}
-
-void FreeSceneBitmaps()
-{
-    BmpDesk = QImage();
-    BmpRope = QImage();
-    BmpDefPicture = QImage();
-    BmpAnswerBG = QImage();
-    BmpPin = QImage();
-    BmpPictureBG = QImage();
-    BmpLeftShadow = QImage();
-    BmpBottomShadow = QImage();
-    LargerArtSets().clear();
-    LargerSources().clear();
-    BoardOfCanvasSize() = QImage();
-    VlmScene::ForgetPaintedCards();
-    VlmScene::ClearTextCache();
-}
-
 namespace VlmScene {
 
 qreal CanvasRatio(const QPainter &Canvas)
 {
     return Canvas.device() ? Canvas.device()->devicePixelRatio() : 1.0;
-}
-
-TSceneArt ArtFor(const QPainter &Canvas)
-{
-    const qreal Ratio = CanvasRatio(Canvas);
-    if (Ratio == 1.0)
-        return TSceneArt{BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG, BmpLeftShadow, BmpBottomShadow};
-    auto &Sets = LargerArtSets();
-    auto Found = Sets.find(SourceFactor(Ratio));
-    if (Found == Sets.end()) {
-        const auto Opaque = [Ratio](const char *Name) {
-            const QImage Picture = LoadArtworkForRatio(QLatin1String(Name), Ratio);
-            QImage Result = Picture.convertToFormat(QImage::Format_RGB32);
-            Result.setDevicePixelRatio(Picture.devicePixelRatio());
-            return Result;
-        };
-        const TSceneArt Art{Opaque("Desk"),   Keyed(LoadArtworkForRatio(QStringLiteral("Rope"), Ratio)),
-                            Opaque("DefBmp"), Opaque("AwrBG"),
-                            Keyed(LoadArtworkForRatio(QStringLiteral("Btn"), Ratio)),
-                            Opaque("ImgBG"),  Opaque("LShdw"),
-                            Opaque("BShdw")};
-        Found = Sets.emplace(SourceFactor(Ratio), Art).first;
-    }
-    return Found->second;
 }
 
 TCanvasGuard::TCanvasGuard(QPainter &Canvas) : FCanvas(Canvas)
@@ -233,11 +88,11 @@ TCanvasGuard::~TCanvasGuard()
     FCanvas.restore();
 }
 
-void RestoreBoard(QPainter &Canvas, const QRect &R)
+void RestoreBoard(TCanvas &Canvas, const QRect &R)
 {
     const qreal Ratio = CanvasRatio(Canvas);
     if (Ratio == 1.0) {
-        Canvas.drawImage(R.topLeft(), BmpDesk, R);
+        Canvas.drawImage(R.topLeft(), Canvas.artwork().pictures().desk, R);
         return;
     }
     const QRect Device = DevicePixels(R, Ratio);
@@ -279,10 +134,10 @@ QImage CanvasPixels(const QPainter &Canvas, const QRect &Device)
     return static_cast<const QImage *>(Target)->copy(Device);
 }
 
-void PaintBoard(QPainter &Canvas)
+void PaintBoard(TCanvas &Canvas)
 {
     if (CanvasRatio(Canvas) == 1.0)
-        Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), BmpDesk);
+        Canvas.drawImage(QRect(0, 0, GetCanvasWidth(Canvas), GetCanvasHeight(Canvas)), Canvas.artwork().pictures().desk);
     else
         CopyDevicePixels(Canvas, BoardFor(Canvas), QRect(0, 0, Canvas.device()->width(), Canvas.device()->height()),
                          QPoint(0, 0));

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/NamedMutex.h"
+#include "scene/SceneArtwork.h"
 #include "store/VClasses.h"
 #include <QColor>
 #include <QImage>
@@ -21,16 +22,18 @@
 //   |   +------+  +------+  +------+                               |
 //   +--------------------------------------------------------------+
 //
-// A canvas is a QPainter on a 776x488 QImage; its clip rectangle is the image
-// rectangle. A canvas may also be a larger image whose device pixel ratio is the
+// A canvas is a SceneCanvas: a QPainter on a 776x488 QImage, with the SceneArtwork it
+// draws with; its clip rectangle is the image rectangle. A canvas may also be a larger
+// image whose device pixel ratio is the
 // scale (MakeSceneCanvas): the drawing calls still work in the 776x488 scene
 // coordinates, text is set at the larger size and the artwork is taken from
 // sources drawn for it, so nothing is an enlarged bitmap. At ratio 1 every pixel
 // is what it has always been. Rectangles are QRects whose right and bottom edges lie outside:
 // WinRect(l, t, r, b) has width r - l. Every rectangle is recomputed on every
-// call; only the results of wrapping a text are remembered, and they equal a fresh wrap.
+// call; only the results of wrapping a text are remembered, in the artwork object,
+// and they equal a fresh wrap.
 
-using TCanvas = QPainter;
+using TCanvas = SceneCanvas;
 
 inline constexpr int SceneWidth = 776;
 inline constexpr int SceneHeight = 488;
@@ -44,16 +47,7 @@ inline int RectRight(const QRect &R) { return R.x() + R.width(); }
 inline int RectBottom(const QRect &R) { return R.y() + R.height(); }
 
 // ---------------------------------------------------------------------------
-// Artwork, loaded once by LoadSceneBitmaps and shared read-only.
-// BmpRope and BmpPin have their key colour (35,113,115) made transparent.
-extern QImage BmpDesk, BmpRope, BmpDefPicture, BmpAnswerBG, BmpPin, BmpPictureBG, BmpLeftShadow,
-    BmpBottomShadow;
-
-void LoadSceneBitmaps(); // throws EVelmoError when a resource is missing
-void FreeSceneBitmaps();
-// Loads them unless they are loaded: for a program that draws no question before
-// its first window is on the screen.
-void EnsureSceneBitmaps();
+// Artwork
 
 // One of the artwork pictures by its resource name ("Desk", "ILogo", "MenuBG", ...).
 QImage LoadArtwork(const QString &Name);
@@ -63,19 +57,9 @@ QImage LoadArtwork(const QString &Name);
 // first draws larger; without it a larger canvas gets the pictures enlarged.
 void RegisterLargerArtwork();
 
-// The picture Name for a canvas of device pixel ratio Ratio: above 1, the stored
-// source drawn at two or four times its size, with that device pixel ratio set,
-// so it is drawn at its usual size in scene coordinates; otherwise, or when there
-// is no larger source, LoadArtwork(Name). Larger sources are read once, when first asked for.
-QImage LoadArtworkForRatio(const QString &Name, qreal Ratio);
-
 // A white canvas for the scene drawn Scale times larger than the scene coordinates:
 // its device pixel ratio is Scale, its pixel size the scene's times Scale, rounded up.
 QImage MakeSceneCanvas(qreal Scale);
-
-// The colour of the board's wooden frame, for the space around a scene shown
-// smaller than its surroundings: the mean of the frame's top bar in "Desk".
-QColor BoardFrameColour();
 
 // ---------------------------------------------------------------------------
 // Text styles

@@ -1,18 +1,17 @@
 // Painting the scene: board, cord, pin, sheet, picture, question text, answer
 // cards, feedback words and the show-answers button.
 #include "scene/VlmUtilsInternal.h"
-#include <QHash>
 
 using namespace VlmScene;
 
 namespace {
 
 // Wraps Text into Box and paints it; Text is cut after the last word that fits.
-void PaintText(QPainter &Canvas, const QRect &Box, const QString &Text, const TSceneFont &F, const QColor &Color,
+void PaintText(TCanvas &Canvas, const QRect &Box, const QString &Text, const TSceneFont &F, const QColor &Color,
                int Placement)
 {
     TStrLst Lines;
-    WrapText(F, Box, Text, Lines);
+    WrapText(Canvas, F, Box, Text, Lines);
     PaintLines(Canvas, Box, Lines, F, Color, Placement);
 }
 
@@ -37,59 +36,38 @@ void PaintCentredLine(QPainter &Canvas, const QRect &R, const QString &Text, con
 }
 
 // A card or the button: its shadow, then white paper or the card artwork.
-void PaintCard(QPainter &Canvas, const QRect &R, bool Highlighted)
+void PaintCard(TCanvas &Canvas, const QRect &R, bool Highlighted)
 {
     DrawShadow(Canvas, R);
     if (Highlighted)
         Canvas.fillRect(R, Qt::white);
     else
-        Canvas.drawImage(R, ArtFor(Canvas).AnswerBG);
+        Canvas.drawImage(R, ArtFor(Canvas).answerCard);
 }
 
 // The paper and the answer of a card in Card, without its shadow.
-void PaintCardFace(QPainter &Canvas, const QRect &Card, const QString &Answer, bool Highlighted)
+void PaintCardFace(TCanvas &Canvas, const QRect &Card, const QString &Answer, bool Highlighted)
 {
     if (Highlighted)
         Canvas.fillRect(Card, Qt::white);
     else
-        Canvas.drawImage(Card, ArtFor(Canvas).AnswerBG);
+        Canvas.drawImage(Card, ArtFor(Canvas).answerCard);
     const QRect Box = Shrunk(Card, TextInset);
     // The largest size at which the answer fits, but never smaller than the smallest.
     int Size = AnswerMaxFontSize;
     TStrLst Lines;
-    while (Size > AnswerMinFontSize && !WrapText(SceneFont(SceneFontName, Size), Box, Answer, Lines))
+    while (Size > AnswerMinFontSize && !WrapText(Canvas, SceneFont(Canvas, SceneFontName, Size), Box, Answer, Lines))
         --Size;
-    PaintText(Canvas, Box, Answer, SceneFont(SceneFontName, Size), AnswerColor, plCenter);
+    PaintText(Canvas, Box, Answer, SceneFont(Canvas, SceneFontName, Size), AnswerColor, plCenter);
 }
 
-// Cards painted on a larger canvas, kept as device pixels. There the answers are large
+// Cards painted on a larger canvas are kept as device pixels. There the answers are large
 // enough that QPainter draws their glyphs as outlines, too slowly to do again on every
 // pointer move; a card's face depends only on what the key holds, so a kept face is
 // copied instead. A few cards are kept: a row in both looks.
-struct TCardKey
-{
-    QRect Card;
-    QString Answer;
-    bool Highlighted;
-    qreal Ratio;
-    bool operator==(const TCardKey &Other) const = default;
-};
-
-size_t qHash(const TCardKey &Key, size_t Seed = 0)
-{
-    return qHashMulti(Seed, Key.Card.x(), Key.Card.y(), Key.Card.width(), Key.Card.height(), Key.Answer,
-                      Key.Highlighted, Key.Ratio);
-}
-
 constexpr qsizetype MaxPaintedCards = 16;
 
-QHash<TCardKey, QImage> &PaintedCards()
-{
-    static QHash<TCardKey, QImage> Cards;
-    return Cards;
-}
-
-void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
+void PaintCardAndText(TCanvas &Canvas, const TVQuery &Question, const QString &Answer, bool Highlighted, int Index)
 {
     QRect Card;
     GetAnswerRect(Canvas, Question, Index, Card);
@@ -103,7 +81,7 @@ void PaintCardAndText(QPainter &Canvas, const TVQuery &Question, const QString &
     }
     const QRect Device = DevicePixels(Card, Ratio);
     const TCardKey Key{Card, Answer, Highlighted, Ratio};
-    auto &Cards = PaintedCards();
+    auto &Cards = Canvas.artwork().memory().paintedCards;
     const auto Kept = Cards.constFind(Key);
     if (Kept != Cards.constEnd()) {
         CopyDevicePixels(Canvas, *Kept, Kept->rect(), Device.topLeft());
@@ -125,49 +103,42 @@ int CardCount(const TVQuery &Question, const TStrLst &Answers)
 
 } // namespace
 
-namespace VlmScene {
-
-void ForgetPaintedCards()
-{
-    PaintedCards().clear();
-}
-
-} // namespace VlmScene
-
 void DrawShadow(TCanvas &Canvas, const QRect &R)
 {
     TCanvasGuard Guard(Canvas);
-    const TSceneArt Art = ArtFor(Canvas);
-    const int ShadowWidth = BmpLeftShadow.width();
-    const int ShadowHeight = BmpBottomShadow.height();
-    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), Art.LeftShadow);
-    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), Art.BottomShadow);
+    const ScenePictures &Art = ArtFor(Canvas);
+    const ScenePictures &Own = Canvas.artwork().pictures();
+    const int ShadowWidth = Own.leftShadow.width();
+    const int ShadowHeight = Own.bottomShadow.height();
+    Canvas.drawImage(WinRect(R.left() - ShadowWidth, R.top(), R.left(), RectBottom(R) + ShadowHeight), Art.leftShadow);
+    Canvas.drawImage(WinRect(R.left(), RectBottom(R), RectRight(R), RectBottom(R) + ShadowHeight), Art.bottomShadow);
 }
 
 void DrawScene(TCanvas &Canvas, const TVQuery &Question)
 {
     TCanvasGuard Guard(Canvas);
-    const TSceneArt Art = ArtFor(Canvas);
+    const ScenePictures &Art = ArtFor(Canvas);
     PaintBoard(Canvas);
 
     QRect Rope;
     GetRopeRect(Canvas, Question, Rope);
-    Canvas.drawImage(Rope, Art.Rope);
-    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - BmpPin.width()) / 2, PinTop()), Art.Pin);
+    Canvas.drawImage(Rope, Art.rope);
+    const int PinWidth = Canvas.artwork().pictures().pin.width();
+    Canvas.drawImage(QPoint(Rope.left() + (Rope.width() - PinWidth) / 2, PinTop()), Art.pin);
 
     QRect Sheet;
     GetPictureFrameRect(Canvas, Question, Sheet);
     DrawShadow(Canvas, Sheet);
-    Canvas.drawImage(Sheet, Art.PictureBG);
+    Canvas.drawImage(Sheet, Art.sheet);
 
     // The pupil's own picture has no larger source: on a larger canvas it is smoothed to size.
     QRect PictureRect;
     GetPictureRect(Canvas, Question, PictureRect);
-    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? Art.DefPicture : Question.Picture);
+    Canvas.drawImage(PictureRect.topLeft(), Question.DefPicture ? Art.defaultPicture : Question.Picture);
 
     QRect QuestionRect;
     GetQuestionRect(Canvas, Question, QuestionRect);
-    PaintText(Canvas, Shrunk(QuestionRect, TextInset), Question.Text, SceneFont(SceneFontName, QuestionFontSize),
+    PaintText(Canvas, Shrunk(QuestionRect, TextInset), Question.Text, SceneFont(Canvas, SceneFontName, QuestionFontSize),
               QuestionColor, plUpperThird);
 }
 
@@ -184,17 +155,18 @@ void DrawAnswers(TCanvas &Canvas, const TVQuery &Question, const TStrLst &Answer
 
 bool QuestionFits(TCanvas &Canvas, const TVQuery &Question)
 {
-    const TSceneFont &AnswerFont = SceneFont(SceneFontName, AnswerMinFontSize);
+    const TSceneFont &AnswerFont = SceneFont(Canvas, SceneFontName, AnswerMinFontSize);
     TStrLst Lines;
     for (int i = 0; i < Question.Answers.size(); ++i) {
         QRect Card;
         GetAnswerRect(Canvas, Question, i, Card);
-        if (!WrapText(AnswerFont, Shrunk(Card, TextInset), Question.Answers[i], Lines))
+        if (!WrapText(Canvas, AnswerFont, Shrunk(Card, TextInset), Question.Answers[i], Lines))
             return false;
     }
     QRect QuestionRect;
     GetQuestionRect(Canvas, Question, QuestionRect);
-    return WrapText(SceneFont(SceneFontName, QuestionFontSize), Shrunk(QuestionRect, TextInset), Question.Text, Lines);
+    return WrapText(Canvas, SceneFont(Canvas, SceneFontName, QuestionFontSize), Shrunk(QuestionRect, TextInset),
+                    Question.Text, Lines);
 }
 
 void DrawAnswerResult(TCanvas &Canvas, const TVQuery &Question, bool IsRight, int Index)
@@ -205,17 +177,17 @@ void DrawAnswerResult(TCanvas &Canvas, const TVQuery &Question, bool IsRight, in
     QRect Card;
     GetAnswerRect(Canvas, Question, Index, Card);
     // The card, both of its shadow strips and a rim as wide as a shadow.
-    const int Across = BmpLeftShadow.width();
-    const int Down = BmpBottomShadow.height();
+    const int Across = Canvas.artwork().pictures().leftShadow.width();
+    const int Down = Canvas.artwork().pictures().bottomShadow.height();
     const QRect Patch = Card.adjusted(-Across, -Down, Across, Down);
     RestoreBoard(Canvas, Patch);
-    PaintCentredLine(Canvas, Patch, IsRight ? RightWord : WrongWord, SceneFont(SceneFontName, ResultFontSize),
+    PaintCentredLine(Canvas, Patch, IsRight ? RightWord : WrongWord, SceneFont(Canvas, SceneFontName, ResultFontSize),
                      IsRight ? RightWordColor : WrongWordColor);
 }
 
 void SetShowAnswersFont(TCanvas &Canvas)
 {
-    Canvas.setFont(SceneFont(SceneFontName, ShowAnswersFontSize, true).Font);
+    Canvas.setFont(SceneFont(Canvas, SceneFontName, ShowAnswersFontSize, true).Font);
     Canvas.setPen(ShowAnswersColor);
 }
 
@@ -224,7 +196,7 @@ void GetShowAnswersRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)
     QRect Area;
     GetAnswersRect(Canvas, Question, Area);
     SetShowAnswersFont(Canvas);
-    const TSceneFont &F = SceneFont(SceneFontName, ShowAnswersFontSize, true);
+    const TSceneFont &F = SceneFont(Canvas, SceneFontName, ShowAnswersFontSize, true);
     const int Width = TextWidth(F, ShowAnswersText) + 2 * ButtonPadding;
     const int Height = F.LineHeight + 2 * ButtonPadding;
     const int Left = Area.left() + (Area.width() - Width) / 2;
@@ -242,5 +214,5 @@ void DrawShowAnswersButton(TCanvas &Canvas, const TVQuery &Question, bool Highli
     GetShowAnswersRect(Canvas, Question, Button);
     PaintCard(Canvas, Button, Highlighted);
     PaintCentredLine(Canvas, Shrunk(Button, ButtonPadding), ShowAnswersText,
-                     SceneFont(SceneFontName, ShowAnswersFontSize, true), ShowAnswersColor);
+                     SceneFont(Canvas, SceneFontName, ShowAnswersFontSize, true), ShowAnswersColor);
 }

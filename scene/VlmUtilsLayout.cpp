@@ -7,9 +7,9 @@ using namespace VlmScene;
 
 namespace {
 
-const QImage &PictureInUse(const TVQuery &Question)
+const QImage &PictureInUse(TCanvas &Canvas, const TVQuery &Question)
 {
-    return Question.DefPicture ? BmpDefPicture : Question.Picture;
+    return Question.DefPicture ? Canvas.artwork().pictures().defaultPicture : Question.Picture;
 }
 
 } // namespace
@@ -26,11 +26,12 @@ int GetCanvasHeight(TCanvas &Canvas)
 
 void GetPictureFrameRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)
 {
-    const QImage &Picture = PictureInUse(Question);
+    const QImage &Picture = PictureInUse(Canvas, Question);
     const int Width = qMax(Picture.width() + 2 * SheetPadding, SheetMinWidth);
     const int Height = qMax(Picture.height() + 2 * SheetPadding, SheetMinHeight);
     // The sheet hangs from the lower quarter of the pin by the full height of the cord.
-    const int Top = BmpPin.height() / 4 + PinTop() + BmpRope.height();
+    const ScenePictures &Art = Canvas.artwork().pictures();
+    const int Top = Art.pin.height() / 4 + PinTop() + Art.rope.height();
     const int Right = GetCanvasWidth(Canvas) - BoardMargin;
     R = WinRect(Right - Width, Top, Right, Top + Height);
 }
@@ -39,14 +40,14 @@ void GetRopeRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)
 {
     QRect Sheet;
     GetPictureFrameRect(Canvas, Question, Sheet);
-    R = WinRect(Sheet.left(), Sheet.top() - BmpRope.height(), RectRight(Sheet), Sheet.top());
+    R = WinRect(Sheet.left(), Sheet.top() - Canvas.artwork().pictures().rope.height(), RectRight(Sheet), Sheet.top());
 }
 
 void GetPictureRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)
 {
     QRect Sheet;
     GetPictureFrameRect(Canvas, Question, Sheet);
-    const QImage &Picture = PictureInUse(Question);
+    const QImage &Picture = PictureInUse(Canvas, Question);
     const int Left = Sheet.left() + (Sheet.width() - Picture.width()) / 2;
     const int Top = Sheet.top() + (Sheet.height() - Picture.height()) / 2;
     R = WinRect(Left, Top, Left + Picture.width(), Top + Picture.height());
@@ -62,9 +63,9 @@ void GetQuestionRect(TCanvas &Canvas, const TVQuery &Question, QRect &R)
     const int LowestBottom = Sheet.top() + TallestSheetHeight;
     const QRect TestBox = WinRect(BoardMargin, BoardMargin, Right, LowestBottom)
                               .adjusted(TextInset, TextInset, -TextInset, -TextInset);
-    const TSceneFont &F = SceneFont(SceneFontName, QuestionFontSize);
+    const TSceneFont &F = SceneFont(Canvas, SceneFontName, QuestionFontSize);
     TStrLst Lines;
-    if (!WrapText(F, TestBox, Question.Text, Lines)) {
+    if (!WrapText(Canvas, F, TestBox, Question.Text, Lines)) {
         R = WinRect(BoardMargin, BoardMargin, Right, LowestBottom);
         return;
     }

@@ -43,7 +43,7 @@ QFont LetteringFont(int Pixels)
 
 // Text centred across at Baseline, drawn as lettering: a soft drop shadow, a dark
 // outline, a body shaded from light to dark and a gloss on its upper half.
-void PaintLettering(QPainter &Canvas, const QString &Text, int Pixels, int Baseline, const QColor &Fill,
+void PaintLettering(TCanvas &Canvas, const QString &Text, int Pixels, int Baseline, const QColor &Fill,
                     const QColor &Outline)
 {
     const QFont font = LetteringFont(Pixels);
@@ -116,10 +116,10 @@ void DrawRightAnswerMark(TCanvas &Canvas, const TVQuery &Question, const QString
     const QRect Box = Card.adjusted(TextInset, TextInset, -TextInset, -TextInset);
     int Size = AnswerMaxFontSize;
     TStrLst Lines;
-    while (Size > AnswerMinFontSize && !WrapText(SceneFont(SceneFontName, Size), Box, Answer, Lines))
+    while (Size > AnswerMinFontSize && !WrapText(Canvas, SceneFont(Canvas, SceneFontName, Size), Box, Answer, Lines))
         --Size;
-    WrapText(SceneFont(SceneFontName, Size), Box, Answer, Lines);
-    PaintLines(Canvas, Box, Lines, SceneFont(SceneFontName, Size), AnswerColor, plCenter);
+    WrapText(Canvas, SceneFont(Canvas, SceneFontName, Size), Box, Answer, Lines);
+    PaintLines(Canvas, Box, Lines, SceneFont(Canvas, SceneFontName, Size), AnswerColor, plCenter);
 
     Canvas.setRenderHint(QPainter::Antialiasing, true);
     const QRectF Frame = QRectF(Card).adjusted(-FrameGap - FrameWidth / 2.0, -FrameGap - FrameWidth / 2.0,

@@ -1,8 +1,6 @@
 // Scene text: fonts, word wrapping and painting lines.
 #include "scene/VlmUtilsInternal.h"
 #include "platform/Fonts.h"
-#include <QCoreApplication>
-#include <QHash>
 #include <memory>
 
 using namespace VlmScene;
@@ -36,67 +34,13 @@ int NextWordLength(const QString &Text, int Pos)
 }
 
 // ---------------------------------------------------------------------------
-// Fonts, made once per name, size and slant. They are released before the
-// application object goes away, since a font must not outlive it.
-
-QHash<QString, std::shared_ptr<TSceneFont>> &FontCache()
-{
-    static QHash<QString, std::shared_ptr<TSceneFont>> Cache;
-    return Cache;
-}
-
-// ---------------------------------------------------------------------------
 // Remembered wraps. Wrapping is a pure function of the font, the box width, the
-// line limit and the text, so a remembered result equals a fresh one. The cache
+// line limit and the text, so a remembered result equals a fresh one. The memory
 // is emptied when it grows past a bound, so typing never makes it grow without end.
-
-struct TWrapKey
-{
-    const TSceneFont *Font;
-    int Width;
-    int LineLimit;
-    QString Text;
-    bool operator==(const TWrapKey &Other) const = default;
-};
-
-size_t qHash(const TWrapKey &Key, size_t Seed = 0)
-{
-    return qHashMulti(Seed, Key.Font, Key.Width, Key.LineLimit, Key.Text);
-}
-
-struct TWrapResult
-{
-    TStrLst Lines;
-    bool Fits;
-};
-
 // Bounds on what is remembered: entries, and characters, since a damaged list can
 // hold texts far longer than the editor ever stores.
 constexpr qsizetype MaxRememberedWraps = 2048;
 constexpr qsizetype MaxRememberedChars = qsizetype(1) << 22;
-qsizetype RememberedChars = 0;
-
-QHash<TWrapKey, TWrapResult> &WrapCache()
-{
-    static QHash<TWrapKey, TWrapResult> Cache;
-    return Cache;
-}
-
-bool PostRoutineAdded = false;
-
-void ForgetFonts()
-{
-    WrapCache().clear();
-    RememberedChars = 0;
-    FontCache().clear();
-}
-
-// Runs when the application object goes away; a later one registers it again.
-void ForgetFontsAtAppEnd()
-{
-    ForgetFonts();
-    PostRoutineAdded = false;
-}
 
 // The wrapping itself: greedy, first fit, in text order.
 bool ComputeWrap(const TSceneFont &F, int Width, int LineLimit, const QString &Text, TStrLst &Lines)
@@ -147,34 +91,30 @@ QString GetNextWord(const QString &Text)
 
 bool SplitText(TCanvas &Canvas, const QRect &R, const QString &Text, TStrLst &Lines, const TTextParams &Params)
 {
-    const TSceneFont &F = SceneFont(Params.Name, Params.Size);
+    const TSceneFont &F = SceneFont(Canvas, Params.Name, Params.Size);
     Canvas.setFont(F.Font);
-    return WrapText(F, R, Text, Lines);
+    return WrapText(Canvas, F, R, Text, Lines);
 }
 
 void DrawLines(TCanvas &Canvas, const QRect &R, const TStrLst &Lines, int Placement, const TTextParams &Params)
 {
     TCanvasGuard Guard(Canvas);
-    PaintLines(Canvas, R, Lines, SceneFont(Params.Name, Params.Size), Params.Color, Placement);
+    PaintLines(Canvas, R, Lines, SceneFont(Canvas, Params.Name, Params.Size), Params.Color, Placement);
 }
 
 // ---------------------------------------------------------------------------
 
 namespace VlmScene {
 
-const TSceneFont &SceneFont(const QString &Name, int Size, bool Italic)
+const TSceneFont &SceneFont(const TCanvas &Canvas, const QString &Name, int Size, bool Italic)
 {
     const int Pixels = qMax(1, PointsToPixels(Size));
     const QString Key = Name + QLatin1Char('/') + QString::number(Pixels) + (Italic ? QStringLiteral("/i") : QStringLiteral("/r"));
-    auto &Cache = FontCache();
+    auto &Cache = Canvas.artwork().memory().fonts;
     auto Found = Cache.constFind(Key);
     if (Found != Cache.constEnd())
         return **Found;
 
-    if (!PostRoutineAdded && QCoreApplication::instance()) {
-        qAddPostRoutine(ForgetFontsAtAppEnd);
-        PostRoutineAdded = true;
-    }
     QFont Font(InstalledFamily(Name));
     Font.setPixelSize(Pixels);
     Font.setItalic(Italic);
@@ -191,11 +131,12 @@ int TextWidth(const TSceneFont &F, const QString &S)
     return F.Metrics.horizontalAdvance(S);
 }
 
-bool WrapText(const TSceneFont &F, const QRect &R, const QString &Text, TStrLst &Lines)
+bool WrapText(const TCanvas &Canvas, const TSceneFont &F, const QRect &R, const QString &Text, TStrLst &Lines)
 {
     const int Lh = qMax(1, F.LineHeight);
     TWrapKey Key{&F, R.width(), R.height() / Lh, Text};
-    auto &Cache = WrapCache();
+    SceneMemory &Memory = Canvas.artwork().memory();
+    auto &Cache = Memory.wraps;
     auto Found = Cache.constFind(Key);
     if (Found != Cache.constEnd()) {
         Lines = Found->Lines;
@@ -205,12 +146,12 @@ bool WrapText(const TSceneFont &F, const QRect &R, const QString &Text, TStrLst 
     const qsizetype Chars = 2 * Text.size(); // the key and the lines
     if (Chars > MaxRememberedChars)
         return Fits;
-    if (Cache.size() >= MaxRememberedWraps || RememberedChars + Chars > MaxRememberedChars) {
+    if (Cache.size() >= MaxRememberedWraps || Memory.wrappedChars + Chars > MaxRememberedChars) {
         Cache.clear();
-        RememberedChars = 0;
+        Memory.wrappedChars = 0;
     }
     Cache.insert(Key, TWrapResult{Lines, Fits});
-    RememberedChars += Chars;
+    Memory.wrappedChars += Chars;
     return Fits;
 }
 
@@ -231,11 +172,6 @@ void PaintLines(QPainter &Canvas, const QRect &R, const TStrLst &Lines, const TS
         const int Left = R.left() + (R.width() - TextWidth(F, Lines[j])) / 2;
         Canvas.drawText(QPoint(Left, Top + j * F.LineHeight + F.Metrics.ascent()), Lines[j]);
     }
-}
-
-void ClearTextCache()
-{
-    ForgetFonts();
 }
 
 } // namespace VlmScene

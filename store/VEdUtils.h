@@ -39,11 +39,6 @@ using TFileList = QList<TEdtFileInfo>;
 inline constexpr char FileListName[] = "VEdtFLst.vdt";
 inline constexpr char ListFileExt[] = ".vqe";
 
-// The folder of the lists shipped with the programs (platform GetSeedFolder) unless
-// set otherwise; tests seed from a folder of their own. Empty restores the default.
-QString SeedFolder();
-void SetSeedFolder(const QString &Folder);
-
 // ---------------------------------------------------------------------------
 // The list file (".vqe")
 
@@ -122,6 +117,11 @@ public:
     void CheckDataFolder();
     void CopyDefaultData();
     void StartStore();
+    // The folder of the lists shipped with the programs, which a new data folder is
+    // seeded from: the platform's GetSeedFolder unless set otherwise (tests seed
+    // from a folder of their own). Empty restores the platform's.
+    QString SeedFolder() const;
+    void SetSeedFolder(const QString &Folder);
 
     // Brings the registry up to date with the folder. Returns the warnings that
     // left a list out, or the registry file unsaved, in the order they arose; the
@@ -178,5 +178,6 @@ private:
     std::optional<EVelmoError> saveFileListWarning() const;
 
     QString FDataFolder;
+    QString FSeedFolder; // empty: the platform's
     TFileList FFileList;
 };

@@ -11,22 +11,16 @@
 
 namespace {
 const QString DataFolderName = QStringLiteral("VEditor Data");
-
-QString &SeedFolderSetting()
-{
-    static QString folder;
-    return folder;
-}
 } // namespace
 
-QString SeedFolder()
+QString TListStore::SeedFolder() const
 {
-    return SeedFolderSetting().isEmpty() ? GetSeedFolder() : SeedFolderSetting();
+    return FSeedFolder.isEmpty() ? GetSeedFolder() : FSeedFolder;
 }
 
-void SetSeedFolder(const QString &Folder)
+void TListStore::SetSeedFolder(const QString &Folder)
 {
-    SeedFolderSetting() = Folder.isEmpty() ? QString() : AddBackslash(Folder);
+    FSeedFolder = Folder.isEmpty() ? QString() : AddBackslash(Folder);
 }
 
 TListStore::TListStore(const QString &Folder) : FDataFolder(Folder.isEmpty() ? QString() : AddBackslash(Folder)) {}

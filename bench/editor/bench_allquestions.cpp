@@ -27,6 +27,7 @@ namespace {
 struct TBigEditor
 {
     QTemporaryDir Folder;
+    SceneArtwork Artwork;
     std::unique_ptr<TListStore> Store;
     std::unique_ptr<EditorWindow> Main;
 
@@ -36,7 +37,7 @@ struct TBigEditor
         QDir().mkpath(data);
         biglist::MakeBigList(data + QStringLiteral("/1.vqe"));
         Store = std::make_unique<TListStore>(data);
-        Main = std::make_unique<EditorWindow>(*Store);
+        Main = std::make_unique<EditorWindow>(*Store, Artwork);
     }
 };
 
@@ -105,7 +106,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    LoadSceneBitmaps();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -13,7 +13,6 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -24,9 +23,9 @@ constexpr int PhotoWidth = 4000;
 constexpr int PhotoHeight = 3000;
 
 // A dialog as the author sees it while writing a question with four wrong answers.
-std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
+std::unique_ptr<QuestionDialog> FilledDialog(SceneArtwork &artwork, bool ownPicture)
 {
-    auto form = std::make_unique<QuestionDialog>();
+    auto form = std::make_unique<QuestionDialog>(artwork);
     form->setDefaultPicture();
     if (ownPicture) {
         form->m_picture = QImage(MaxPictureWidth, MaxPictureHeight, QImage::Format_RGB888);
@@ -44,7 +43,8 @@ std::unique_ptr<QuestionDialog> FilledDialog(bool ownPicture)
 
 void BM_Keystroke(benchmark::State &state)
 {
-    const auto form = FilledDialog(state.range(0) != 0);
+    SceneArtwork artwork;
+    const auto form = FilledDialog(artwork, state.range(0) != 0);
     const QString base = form->questionEdit->text();
     int n = 0;
     for (auto _ : state) {
@@ -57,13 +57,14 @@ BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->ArgName("ownPicture")->Unit(benchmark::
 // The three steps of a keystroke one by one.
 void BM_KeystrokeSteps(benchmark::State &state)
 {
-    const auto form = FilledDialog(false);
+    SceneArtwork artwork;
+    const auto form = FilledDialog(artwork, false);
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     QImage preview(484, 300, QImage::Format_RGB888);
     for (auto _ : state) {
         TVQuery Q;
         form->makeQuestion(Q);
-        QPainter canvas(&scene);
+        SceneCanvas canvas(&scene, artwork);
         if (state.range(0) >= 1)
             DrawScene(canvas, Q);
         if (state.range(0) >= 2)
@@ -78,7 +79,8 @@ BENCHMARK(BM_KeystrokeSteps)->DenseRange(0, 3)->ArgName("steps")->Unit(benchmark
 
 void BM_SaveCheck(benchmark::State &state)
 {
-    const auto form = FilledDialog(false);
+    SceneArtwork artwork;
+    const auto form = FilledDialog(artwork, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(form->checkBeforeSave());
 }
@@ -119,7 +121,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    LoadSceneBitmaps();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

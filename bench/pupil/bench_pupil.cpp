@@ -129,12 +129,13 @@ void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
 {
     ClassroomSettings reading;
     reading.readAloud = true;
-    if (!saveClassroom(reading)) {
+    const SettingsFolder folder = SettingsFolder::ofProgram();
+    if (!saveClassroom(folder, reading)) {
         State.SkipWithError("the classroom settings could not be written");
         return;
     }
     StartToPaint(State, "velmo_startup_probe");
-    QFile::remove(classroomFilePath());
+    QFile::remove(classroomFilePath(folder));
 }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
@@ -203,9 +204,10 @@ void BM_HoverRepaint(benchmark::State &State)
     QCoreApplication::processEvents();
     form.newTaskClicked();
     QList<QPoint> cardCentres;
+    SceneArtwork artwork;
     for (int i = 0; i < form.task().answers().size(); ++i) {
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
+        SceneCanvas canvas(&scratch, artwork);
         QRect card;
         GetAnswerRect(canvas, form.task().question(), i, card);
         cardCentres.append(card.center());
@@ -248,10 +250,7 @@ int main(int argc, char **argv)
         return 1;
     // The in-process benchmark needs the units started, as the program has them.
     Store().StartStore();
-    LoadSceneBitmaps();
-    initSettingsFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    FreeSceneBitmaps();
     return 0;
 }

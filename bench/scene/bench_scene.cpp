@@ -32,7 +32,7 @@ struct TScene
     explicit TScene(bool Standard)
     {
         Canvas = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        Painter = std::make_unique<QPainter>(&Canvas);
+        Painter = std::make_unique<SceneCanvas>(&Canvas, Artwork);
         Question.Text = TextOfLength(QuestionLength, 0);
         for (int i = 0; i < AnswerCount; ++i)
             Question.Answers << TextOfLength(AnswerLength, 7 * (i + 1));
@@ -42,8 +42,9 @@ struct TScene
             Question.Picture.fill(QColor(90, 160, 220));
         }
     }
+    SceneArtwork Artwork;
     QImage Canvas;
-    std::unique_ptr<QPainter> Painter;
+    std::unique_ptr<SceneCanvas> Painter;
     TVQuery Question;
 };
 
@@ -54,7 +55,7 @@ void DrawAnswersHover(benchmark::State &State, bool Fresh)
     quint8 Hot = 0;
     for (auto _ : State) {
         if (Fresh)
-            VlmScene::ClearTextCache();
+            S.Artwork.forgetTextLayouts();
         DrawAnswers(*S.Painter, S.Question, S.Question.Answers, Hot);
         Hot = quint8((Hot + 1) % (AnswerCount + 1));
     }
@@ -67,7 +68,7 @@ void DrawScenePicture(benchmark::State &State, bool Fresh)
     TScene S(false);
     for (auto _ : State) {
         if (Fresh)
-            VlmScene::ClearTextCache();
+            S.Artwork.forgetTextLayouts();
         DrawScene(*S.Painter, S.Question);
     }
 }
@@ -79,7 +80,7 @@ void QuestionFitsLongTexts(benchmark::State &State, bool Fresh)
     TScene S(true);
     for (auto _ : State) {
         if (Fresh)
-            VlmScene::ClearTextCache();
+            S.Artwork.forgetTextLayouts();
         benchmark::DoNotOptimize(QuestionFits(*S.Painter, S.Question));
     }
 }
@@ -93,10 +94,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);
-    LoadSceneBitmaps();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    FreeSceneBitmaps();
     return 0;
 }

@@ -59,13 +59,14 @@ private Q_SLOTS:
     void pictureDialogFilterAndPreview();
 
 private:
+    SceneArtwork FArtwork;
     std::unique_ptr<TMessageRecorder> FMessages;
 };
 
 namespace {
 
 // A window of each kind, shown (as it is when open) and waiting to be looked at.
-std::unique_ptr<QDialog> MakeWindow(const QString &kind)
+std::unique_ptr<QDialog> MakeWindow(SceneArtwork &artwork, const QString &kind)
 {
     std::unique_ptr<QDialog> dialog;
     if (kind == QLatin1String("NewListDialog"))
@@ -79,7 +80,7 @@ std::unique_ptr<QDialog> MakeWindow(const QString &kind)
     else if (kind == QLatin1String("EditorAboutDialog"))
         dialog = std::make_unique<EditorAboutDialog>();
     else if (kind == QLatin1String("QuestionDialog")) {
-        auto form = std::make_unique<QuestionDialog>();
+        auto form = std::make_unique<QuestionDialog>(artwork);
         form->setDefaultPicture();
         form->setWrongAnswers({QString(), QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три"),
                                QStringLiteral("четыре")});
@@ -200,7 +201,7 @@ QStringList NewHelpLines(const QStringList &lines)
 
 void TestEditorDialogs::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
     FMessages = std::make_unique<TMessageRecorder>();
 }
 
@@ -222,7 +223,7 @@ void TestEditorDialogs::captionsShowWhole()
     QFETCH(QString, kind);
     QFETCH(QSize, clientSize);
     QFETCH(QString, caption);
-    const std::unique_ptr<QDialog> window = MakeWindow(kind);
+    const std::unique_ptr<QDialog> window = MakeWindow(FArtwork, kind);
     QCOMPARE(window->size(), clientSize);
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->windowTitle(), caption);
@@ -245,7 +246,7 @@ void TestEditorDialogs::escCloses_data()
 void TestEditorDialogs::escCloses()
 {
     QFETCH(QString, kind);
-    const std::unique_ptr<QDialog> window = MakeWindow(kind);
+    const std::unique_ptr<QDialog> window = MakeWindow(FArtwork, kind);
     FMessages->Clear();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(!window->isVisible());
@@ -491,7 +492,7 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
     TListStore store(dir.filePath(QStringLiteral("data")));
     QVERIFY(QDir().mkpath(store.DataFolder()));
     store.CreateList({QStringLiteral("Список"), QString()});
-    EditorWindow main(store);
+    EditorWindow main(store, FArtwork);
     QVERIFY(!main.startRefused());
     AllQuestionsDialog all(main);
     ResultsWindow results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
@@ -528,7 +529,7 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
 void TestEditorDialogs::pictureDialogFilterAndPreview()
 {
     FMessages->Clear();
-    QuestionDialog form;
+    QuestionDialog form(FArtwork);
     QCOMPARE(qtNameFilters(form.pictureDialog.filter),
              (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif *.png)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
                           QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)"),

@@ -100,6 +100,7 @@ private Q_SLOTS:
 private:
     using TAction = std::function<void(QDialog &)>;
 
+    SceneArtwork FArtwork; // the program's artwork, which the windows draw with
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TListStore> FStore; // the program's store, which the windows get
     std::unique_ptr<TMessageRecorder> FMessages;
@@ -134,10 +135,10 @@ QByteArray Bytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QImage SceneOf(const TVQuery &Q)
+QImage SceneOf(SceneArtwork &artwork, const TVQuery &Q)
 {
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    QPainter canvas(&scene);
+    SceneCanvas canvas(&scene, artwork);
     DrawScene(canvas, Q);
     DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     return scene;
@@ -157,7 +158,7 @@ void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &ans
 
 void TestEditorWindow::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
 }
 
 void TestEditorWindow::init()
@@ -215,7 +216,7 @@ void TestEditorWindow::AddPictured(int index, int n, QSize size)
 std::unique_ptr<EditorWindow> TestEditorWindow::Open()
 {
     *FStore = TListStore(FStore->DataFolder()); // as at a start: the window reads the registry itself
-    auto form = std::make_unique<EditorWindow>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore, FArtwork);
     form->show();
     return form;
 }
@@ -286,7 +287,7 @@ void TestEditorWindow::startRefused()
     auto held = CreateNamedMutex(heldMutex);
     QVERIFY(held);
     {
-        EditorWindow form(*FStore);
+        EditorWindow form(*FStore, FArtwork);
         QVERIFY(form.startRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(form.listCombo->count(), 0);
@@ -300,7 +301,7 @@ void TestEditorWindow::startRefused()
     const auto first = Open();
     QVERIFY(!first->startRefused());
     {
-        EditorWindow second(*FStore);
+        EditorWindow second(*FStore, FArtwork);
         QVERIFY(second.startRefused());
     }
     QVERIFY(MutexExists(EditorMutexName));
@@ -1102,9 +1103,9 @@ void TestEditorWindow::previewAnswerOrder()
     TVQuery Q;
     Q.Text = TextOf(2);
     Q.Answers = AnswersOf(2);
-    QCOMPARE(shown, SceneOf(Q)); // stored order: the correct answer first, none highlighted
+    QCOMPARE(shown, SceneOf(FArtwork, Q)); // stored order: the correct answer first, none highlighted
     std::swap(Q.Answers[0], Q.Answers[1]);
-    QVERIFY(shown != SceneOf(Q));
+    QVERIFY(shown != SceneOf(FArtwork, Q));
 }
 
 void TestEditorWindow::keys_data()

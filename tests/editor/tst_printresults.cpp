@@ -50,6 +50,7 @@ private Q_SLOTS:
 private:
     using TAction = std::function<void(QDialog &)>;
 
+    SceneArtwork FArtwork;
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TListStore> FStore;
     std::unique_ptr<TMessageRecorder> FMessages;
@@ -116,7 +117,7 @@ const QByteArray Header = "Дата;Время;Ученик;Список;Фай�
 
 void TestPrintResults::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
 }
 
 void TestPrintResults::init()
@@ -169,7 +170,7 @@ int TestPrintResults::AddList(const QString &name, int questions)
 std::unique_ptr<EditorWindow> TestPrintResults::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<EditorWindow>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore, FArtwork);
     form->show();
     return form;
 }

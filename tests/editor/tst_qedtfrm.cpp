@@ -62,6 +62,7 @@ private Q_SLOTS:
     void fullSizePreview();
 
 private:
+    SceneArtwork FArtwork;
     std::unique_ptr<QuestionDialog> FForm;
     std::unique_ptr<TMessageRecorder> FMessages;
     QTemporaryDir FDir;
@@ -97,10 +98,10 @@ QString LookAlike(const char *answers)
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
 // The scene of a question as the pupil program draws it, none highlighted.
-QImage SceneOf(const TVQuery &Q)
+QImage SceneOf(SceneArtwork &artwork, const TVQuery &Q)
 {
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    QPainter canvas(&scene);
+    SceneCanvas canvas(&scene, artwork);
     DrawScene(canvas, Q);
     DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
     return scene;
@@ -134,14 +135,14 @@ private:
 
 void TestQuestionDialog::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
     QVERIFY(FDir.isValid());
 }
 
 void TestQuestionDialog::init()
 {
     FMessages = std::make_unique<TMessageRecorder>();
-    FForm = std::make_unique<QuestionDialog>();
+    FForm = std::make_unique<QuestionDialog>(FArtwork);
     FForm->setDefaultPicture();
     FForm->show();
 }
@@ -176,7 +177,7 @@ void TestQuestionDialog::newQuestionState()
     QVERIFY(FForm->questionEdit->text().isEmpty());
     QVERIFY(FForm->rightAnswerEdit->text().isEmpty());
     QVERIFY(FForm->m_usesDefaultPicture);
-    QCOMPARE(FForm->m_picture, BmpDefPicture);
+    QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
     QCOMPARE(FForm->wrongAnswerCount(), 0);
     QVERIFY(!FForm->saveButton->isEnabled());
     QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
@@ -626,7 +627,7 @@ void TestQuestionDialog::pictureChoice()
         QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
         QVERIFY(FForm->m_usesDefaultPicture);
         QVERIFY(!FForm->clearPictureButton->isEnabled());
-        QCOMPARE(FForm->m_picture, BmpDefPicture);
+        QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
         QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
     }
 }
@@ -677,7 +678,7 @@ void TestQuestionDialog::pictureWarnings()
         QVERIFY(FForm->thumbnailView->m_picture != thumbBefore);
         SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-kept-") + QFileInfo(name).baseName());
     } else {
-        QCOMPARE(FForm->m_picture, BmpDefPicture);
+        QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
         QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
     }
 }
@@ -698,7 +699,7 @@ void TestQuestionDialog::thumbnailAfterClear()
     QTest::mouseClick(FForm->clearPictureButton, Qt::LeftButton);
     QVERIFY(FForm->m_usesDefaultPicture);
     QVERIFY(!FForm->clearPictureButton->isEnabled());
-    QCOMPARE(FForm->m_picture, BmpDefPicture);
+    QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
     const QImage &thumb = FForm->thumbnailView->m_picture;
     QCOMPARE(thumb.size(), QSize(200, 250));
     int drawn = 0;
@@ -715,7 +716,7 @@ void TestQuestionDialog::thumbnailAfterClear()
 
 void TestQuestionDialog::previewOnlyWhenShown()
 {
-    QuestionDialog form;
+    QuestionDialog form(FArtwork);
     form.setDefaultPicture();
     form.questionEdit->setText(QStringLiteral("Сколько лап у кошки?"));
     form.rightAnswerEdit->setText(QStringLiteral("четыре"));
@@ -728,12 +729,12 @@ void TestQuestionDialog::previewOnlyWhenShown()
     TVQuery Q;
     form.makeQuestion(Q);
     QImage expected(484, 300, QImage::Format_RGB888);
-    StretchBitmap(SceneOf(Q), expected);
+    StretchBitmap(SceneOf(FArtwork, Q), expected);
     QCOMPARE(form.sceneView->m_picture, expected);
 
     // The correct answer stands first: swapping the answers changes the picture.
     std::swap(Q.Answers[0], Q.Answers[1]);
-    StretchBitmap(SceneOf(Q), expected);
+    StretchBitmap(SceneOf(FArtwork, Q), expected);
     QVERIFY(form.sceneView->m_picture != expected);
 
     const QImage before = form.sceneView->m_picture;
@@ -758,7 +759,7 @@ void TestQuestionDialog::fullSizePreview()
         QTest::mouseClick(FForm->previewButton, Qt::LeftButton);
     }
     QCOMPARE(shown.size(), QSize(776, 488));
-    QCOMPARE(shown, SceneOf(Q));
+    QCOMPARE(shown, SceneOf(FArtwork, Q));
     QVERIFY(FForm->isVisible());
 }
 

@@ -44,10 +44,10 @@ TWritten ByTheRules(const TWritten &written)
 // The question pasted into the dialog, a wrong answer after each "Добавить", and
 // saved: what the dialog holds when it closed with OK and changed nothing but the
 // look-alikes.
-TWritten ByTheDialog(const TWritten &written)
+TWritten ByTheDialog(SceneArtwork &artwork, const TWritten &written)
 {
     TMessageRecorder messages;
-    QuestionDialog form;
+    QuestionDialog form(artwork);
     form.setDefaultPicture();
     form.show();
     form.questionEdit->setText(written.first());
@@ -111,11 +111,14 @@ private Q_SLOTS:
     void everyProblemWithItsMessage_data();
     void everyProblemWithItsMessage();
     void limitsAreInclusive();
+
+private:
+    SceneArtwork FArtwork;
 };
 
 void TestQuestionRules::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
 }
 
 // Questions short enough to fit the scene, so that only the rules decide.
@@ -169,7 +172,7 @@ void TestQuestionRules::theDialogJudges()
 {
     QFETCH(TWritten, written);
     QFETCH(TWritten, stored);
-    QCOMPARE(ByTheDialog(written), stored);
+    QCOMPARE(ByTheDialog(FArtwork, written), stored);
 }
 
 void TestQuestionRules::theBuildJudges()

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void failedImportLeavesNoList();
 
 private:
+    SceneArtwork FArtwork;
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TListStore> FStore;
     std::unique_ptr<TMessageRecorder> FMessages;
@@ -97,7 +98,7 @@ private:
 
 void TestTextRoundTrip::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
 }
 
 void TestTextRoundTrip::init()
@@ -144,7 +145,7 @@ void TestTextRoundTrip::cleanup()
 std::unique_ptr<EditorWindow> TestTextRoundTrip::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<EditorWindow>(*FStore);
+    auto form = std::make_unique<EditorWindow>(*FStore, FArtwork);
     form->show();
     return form;
 }
@@ -225,7 +226,7 @@ void TestTextRoundTrip::exportWritesSourceThatBuildsBack()
 
     TSourceReport report;
     TSourceList source = ReadListSource(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3.txt")), report);
-    CheckListSource(source, report);
+    CheckListSource(source, report, FArtwork);
     QVERIFY2(!report.HasErrors(), qPrintable(report.Lines().join(u'\n')));
     QCOMPARE(source.Info.Name, QStringLiteral("Дроби 1/2 и ../3"));
     QCOMPARE(source.Info.Comment, QStringLiteral("Строка один.\r\n  Отступ."));
@@ -323,7 +324,7 @@ void TestTextRoundTrip::import()
         QCOMPARE(form->listCombo->currentIndex(), 1);
         TSourceReport report;
         TSourceList built = ReadListSource(FChosen, report);
-        CheckListSource(built, report);
+        CheckListSource(built, report, FArtwork);
         QList<TVQuery> stored;
         LoadQuestionsFrom(FStore->ListEntry(1).FileName, stored);
         QCOMPARE(stored, SourceQueries(built));

@@ -168,33 +168,33 @@ TSave SaveOf(const QString &name)
         return {MakeList, [] { Store().CreateFileList(); }, RegistryFile, registryUnsaved};
     if (name == QLatin1String("saveSettings"))
         return {[] {
-                    settingsFolder = Store().DataFolder();
                     PupilSettings old;
                     old.questionCount = 5;
                     addAsked(1, 2, old.asked);
-                    saveSettings(old);
+                    saveSettings(SettingsFolder{Store().DataFolder()}, old);
                 },
                 [] {
                     PupilSettings changed;
                     changed.questionCount = 8;
                     changed.hideAnswers = 0;
-                    saveSettings(changed);
+                    saveSettings(SettingsFolder{Store().DataFolder()}, changed);
                 },
-                settingsFilePath, [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
+                [] { return settingsFilePath(SettingsFolder{Store().DataFolder()}); },
+                [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
     if (name == QLatin1String("saveClassroom"))
         return {[] {
-                    settingsFolder = Store().DataFolder();
                     ClassroomSettings old;
                     old.pupilName = QStringLiteral("Оля");
-                    saveClassroom(old);
+                    saveClassroom(SettingsFolder{Store().DataFolder()}, old);
                 },
                 [] {
                     ClassroomSettings changed;
                     changed.continueAfterWrong = true;
                     changed.pupilName = QStringLiteral("Коля");
-                    saveClassroom(changed);
+                    saveClassroom(SettingsFolder{Store().DataFolder()}, changed);
                 },
-                classroomFilePath, [] { return QList<TOutcome>{{{}, false, ClassroomWarning, {}}}; }};
+                [] { return classroomFilePath(SettingsFolder{Store().DataFolder()}); },
+                [] { return QList<TOutcome>{{{}, false, ClassroomWarning, {}}}; }};
     return {};
 }
 

@@ -164,10 +164,10 @@ void TestRegressions::readersSurvive()
         if (!picture.isNull())
             QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
     } else if (kind == QLatin1String("options")) {
-        settingsFolder = FDir.path() + QLatin1Char('/');
-        WriteAll(settingsFilePath(), bytes);
+        const SettingsFolder Folder{FDir.path() + QLatin1Char('/')};
+        WriteAll(settingsFilePath(Folder), bytes);
         PupilSettings options;
-        loadSettings(options);
+        loadSettings(Folder, options);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
     }

@@ -112,11 +112,14 @@ private Q_SLOTS:
     void exportNamesFilesAfterTheList();
     void exportWrongCalls_data();
     void exportWrongCalls();
+
+private:
+    SceneArtwork FArtwork;
 };
 
 void TestListExport::initTestCase()
 {
-    LoadSceneBitmaps();
+    FArtwork.load();
 }
 
 // build -> export -> build gives the same list file, byte for byte, for every shipped list.
@@ -206,7 +209,7 @@ void TestListExport::textsComeBack()
 
     TSourceReport report;
     TSourceList read = ReadListSource(source, report);
-    CheckListSource(read, report);
+    CheckListSource(read, report, FArtwork);
     QVERIFY2(report.Messages().isEmpty(), qPrintable(report.Lines().join(u'\n') + u'\n' + QString::fromUtf8(ReadFile(source))));
     QCOMPARE(read.Info.Name, info.Name);
     QCOMPARE(read.Info.Comment, info.Comment);

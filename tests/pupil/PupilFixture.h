@@ -53,13 +53,12 @@ inline QString ListFile(const QString &Folder, int List)
     return Folder + QString::number(List) + QLatin1String(ListFileExt);
 }
 
-// The scene rectangle of the answer card at Position of the window's current question.
+// The scene rectangle of the answer card at Position of the window's current question,
+// measured on the window's own play area.
 inline QRect CardRectOf(const PupilWindow &Form, int Position)
 {
-    QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-    QPainter canvas(&scratch);
     QRect r;
-    GetAnswerRect(canvas, Form.task().question(), Position, r);
+    Form.playArea->measure([&](SceneCanvas &canvas) { GetAnswerRect(canvas, Form.task().question(), Position, r); });
     return r;
 }
 

@@ -42,13 +42,13 @@ class TestClassroom : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        initSettingsFolder();
-        QVERIFY(!settingsFolder.isEmpty());
-        QVERIFY(classroomFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
+        Folder = SettingsFolder::ofProgram();
+        QVERIFY(!Folder.path.isEmpty());
+        QVERIFY(classroomFilePath(Folder).endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
     }
     void init()
     {
-        QFile::remove(classroomFilePath());
+        QFile::remove(classroomFilePath(Folder));
         SafeWriteFaults() = TSafeWriteFaults();
     }
 
@@ -60,9 +60,9 @@ private Q_SLOTS:
         QVERIFY(!settings.readAloud);
         TMessageRecorder recorder;
         ClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
-        loadClassroom(loaded); // no file: the defaults, and no file is made
+        loadClassroom(Folder, loaded); // no file: the defaults, and no file is made
         QCOMPARE(loaded, ClassroomSettings());
-        QVERIFY(!QFile::exists(classroomFilePath()));
+        QVERIFY(!QFile::exists(classroomFilePath(Folder)));
         QVERIFY(recorder.Texts().isEmpty());
     }
 
@@ -129,10 +129,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stored);
         QFETCH(ClassroomSettings, expected);
-        WriteFile(classroomFilePath(), stored);
+        WriteFile(classroomFilePath(Folder), stored);
         TMessageRecorder recorder;
         ClassroomSettings loaded;
-        loadClassroom(loaded);
+        loadClassroom(Folder, loaded);
         QCOMPARE(loaded, expected);
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -140,10 +140,10 @@ private Q_SLOTS:
     // A file too large to be ours is refused before it is read, with one warning.
     void oversizedFileGivesDefaults()
     {
-        WriteFile(classroomFilePath(), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
+        WriteFile(classroomFilePath(Folder), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
         TMessageRecorder recorder;
         ClassroomSettings loaded;
-        loadClassroom(loaded);
+        loadClassroom(Folder, loaded);
         QCOMPARE(loaded, ClassroomSettings());
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY(recorder.Texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
@@ -153,9 +153,9 @@ private Q_SLOTS:
     {
         const ClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
         TMessageRecorder recorder;
-        QVERIFY(saveClassroom(saved));
+        QVERIFY(saveClassroom(Folder, saved));
         ClassroomSettings loaded;
-        loadClassroom(loaded);
+        loadClassroom(Folder, loaded);
         QCOMPARE(loaded, saved);
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -176,9 +176,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         TMessageRecorder recorder;
-        QVERIFY(saveClassroom(Settings(false, name, true)));
+        QVERIFY(saveClassroom(Folder, Settings(false, name, true)));
         ClassroomSettings loaded;
-        loadClassroom(loaded);
+        loadClassroom(Folder, loaded);
         QCOMPARE(loaded, Settings(false, name, true));
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -194,9 +194,9 @@ private Q_SLOTS:
     void unquotedNamesQSettingsReadsOtherwise()
     {
         QFETCH(QString, name);
-        WriteFile(classroomFilePath(), "[Classroom]\r\nPupilName=" + name.toUtf8() + "\r\n");
+        WriteFile(classroomFilePath(Folder), "[Classroom]\r\nPupilName=" + name.toUtf8() + "\r\n");
         ClassroomSettings loaded;
-        loadClassroom(loaded);
+        loadClassroom(Folder, loaded);
         QEXPECT_FAIL("", "QSettings takes quotes and \";\" in an INI value for its own syntax", Continue);
         QCOMPARE(loaded.pupilName, name);
     }
@@ -204,13 +204,16 @@ private Q_SLOTS:
     void failedSaveKeepsOldFile()
     {
         const QByteArray old = classroomToBytes(Settings(false, QStringLiteral("Оля"), false));
-        WriteFile(classroomFilePath(), old);
+        WriteFile(classroomFilePath(Folder), old);
         SafeWriteFaults().FailRename = true;
         TMessageRecorder recorder;
-        QVERIFY(!saveClassroom(Settings(true, QStringLiteral("Коля"), true)));
+        QVERIFY(!saveClassroom(Folder, Settings(true, QStringLiteral("Коля"), true)));
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
-        QCOMPARE(ReadFile(classroomFilePath()), old);
+        QCOMPARE(ReadFile(classroomFilePath(Folder)), old);
     }
+
+private:
+    SettingsFolder Folder; // the program's settings folder
 };
 
 QTEST_MAIN(TestClassroom)

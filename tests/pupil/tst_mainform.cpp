@@ -44,6 +44,8 @@ class TestMainForm : public QObject
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;            // the program's store, on the user's data folder
     std::unique_ptr<PupilWindow> Form;
+    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
+    SceneArtwork Artwork; // for the scenes a test draws itself
     std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
     std::mt19937 Fallback{12345};
     qint64 Now = 0; // the task clock's reading
@@ -78,10 +80,8 @@ class TestMainForm : public QObject
 
     QRect ShowAnswersRect()
     {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->task().question(), r);
+        Form->playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, Form->task().question(), r); });
         return r;
     }
 
@@ -146,14 +146,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        LoadSceneBitmaps();
-        initSettingsFolder();
+        Folder = SettingsFolder::ofProgram();
         QVERIFY(!Store.DataFolder().isEmpty());
     }
     void init()
     {
-        QFile::remove(settingsFilePath());
-        QFile::remove(classroomFilePath());
+        QFile::remove(settingsFilePath(Folder));
+        QFile::remove(classroomFilePath(Folder));
         Draws.clear();
     }
     void cleanup()
@@ -221,7 +220,7 @@ private Q_SLOTS:
         VerifyPicture(Form->pictureOf(LogoPicture));
         QVERIFY(recorder.Texts().isEmpty());
         // The defaults were written at once.
-        QCOMPARE(FileBytes(settingsFilePath()).size(), SettingsRecordSize);
+        QCOMPARE(FileBytes(settingsFilePath(Folder)).size(), SettingsRecordSize);
 
         // F2 starts a task only when a list exists.
         QTest::keyClick(Form.get(), Qt::Key_F2);
@@ -850,7 +849,7 @@ private Q_SLOTS:
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
         {
-            QPainter painter(&expected);
+            SceneCanvas painter(&expected, Artwork);
             DrawResultScene(painter, {false, true, true}, QStringLiteral("0:01:23"));
         }
         QCOMPARE(canvas.convertToFormat(QImage::Format_RGB32), expected);
@@ -1203,7 +1202,7 @@ private Q_SLOTS:
         Form->settings().hideAnswers = 1;
         Form->settings().repeatWrong = 0;
         addAsked(7, 9, Form->settings().asked);
-        QVERIFY(QFile::remove(settingsFilePath()));
+        QVERIFY(QFile::remove(settingsFilePath(Folder)));
 
         QString seen;
         int shown = -2;
@@ -1236,9 +1235,9 @@ private Q_SLOTS:
         QVERIFY(hideShown);
         QVERIFY(!repeatShown);
         QCOMPARE(int(Form->settings().questionCount), result);
-        QCOMPARE(QFile::exists(settingsFilePath()), written);
+        QCOMPARE(QFile::exists(settingsFilePath(Folder)), written);
         if (written) {
-            const QByteArray bytes = FileBytes(settingsFilePath());
+            const QByteArray bytes = FileBytes(settingsFilePath(Folder));
             QCOMPARE(bytes.size(), SettingsRecordSize);
             QCOMPARE(quint8(bytes[0]), quint8(result));
             QCOMPARE(quint8(bytes[2]), quint8(1));
@@ -1276,7 +1275,7 @@ private Q_SLOTS:
         QFETCH(bool, written);
         Open({3});
         Form->classroom().continueAfterWrong = storedContinue;
-        QVERIFY(QFile::remove(settingsFilePath())); // written with the defaults at the start
+        QVERIFY(QFile::remove(settingsFilePath(Folder))); // written with the defaults at the start
         QString seen;
         bool continueShown = !storedContinue, stopShown = storedContinue;
         OnNextModal(&seen, [&](QDialog *Dialog) {
@@ -1299,15 +1298,15 @@ private Q_SLOTS:
         QCOMPARE(Form->classroom().continueAfterWrong, continueKept);
         QCOMPARE(Form->classroom().pupilName, resultName);
         QCOMPARE(Form->classroom().readAloud, accept && readAloud);
-        QCOMPARE(QFile::exists(classroomFilePath()), written);
+        QCOMPARE(QFile::exists(classroomFilePath(Folder)), written);
         if (written) {
             ClassroomSettings saved;
-            loadClassroom(saved);
+            loadClassroom(Folder, saved);
             QCOMPARE(saved, Form->classroom());
         }
-        QCOMPARE(QFile::exists(settingsFilePath()), accept); // the record keeps its own rule
+        QCOMPARE(QFile::exists(settingsFilePath(Folder)), accept); // the record keeps its own rule
         if (accept)
-            QCOMPARE(FileBytes(settingsFilePath()).size(), SettingsRecordSize);
+            QCOMPARE(FileBytes(settingsFilePath(Folder)).size(), SettingsRecordSize);
     }
 
     // The group boxes stand at their places, and each frame's top line runs through the
@@ -1391,7 +1390,7 @@ private Q_SLOTS:
         Form->close(); // during the task: no picture, the asked question is kept
         QVERIFY(!Form->clockTimer->isActive());
         PupilSettings saved;
-        QVERIFY(settingsFromBytes(FileBytes(settingsFilePath()), saved));
+        QVERIFY(settingsFromBytes(FileBytes(settingsFilePath(Folder)), saved));
         QCOMPARE(saved.asked[AskedCount - 1].listIndex, 0);
         QCOMPARE(saved.asked[AskedCount - 1].questionIndex, 2);
         QCOMPARE(saved.hideAnswers, quint8(0));
@@ -1484,13 +1483,13 @@ private Q_SLOTS:
         QVERIFY(Form->startRefused());
         QCOMPARE(recorder.Texts(), QStringList{warning});
         QCOMPARE(Form->listCombo->count(), 0);
-        QVERIFY(!QFile::exists(settingsFilePath())); // no settings read or written
+        QVERIFY(!QFile::exists(settingsFilePath(Folder))); // no settings read or written
         holder.kill();
         holder.waitForFinished();
         // Our own mutex is held until the window is destroyed, whichever refusal it was.
         QVERIFY(MutexExists(PupilMutexName));
         Form->close();
-        QVERIFY(!QFile::exists(settingsFilePath()));
+        QVERIFY(!QFile::exists(settingsFilePath(Folder)));
         Form.reset();
         QVERIFY(!MutexExists(PupilMutexName));
     }

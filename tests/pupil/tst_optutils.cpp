@@ -49,15 +49,15 @@ class TestOptUtils : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        initSettingsFolder();
-        QVERIFY(!settingsFolder.isEmpty());
-        QVERIFY(QDir(settingsFolder).exists());
-        QVERIFY(settingsFolder.endsWith(u'/'));
-        QVERIFY(settingsFilePath().endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
+        Folder = SettingsFolder::ofProgram();
+        QVERIFY(!Folder.path.isEmpty());
+        QVERIFY(QDir(Folder.path).exists());
+        QVERIFY(Folder.path.endsWith(u'/'));
+        QVERIFY(settingsFilePath(Folder).endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
     }
     void init()
     {
-        QFile::remove(settingsFilePath());
+        QFile::remove(settingsFilePath(Folder));
         SafeWriteFaults() = TSafeWriteFaults();
     }
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
         TMessageRecorder recorder;
         PupilSettings opt;
         opt.questionCount = 9;
-        loadSettings(opt);
+        loadSettings(Folder, opt);
         QCOMPARE(opt.questionCount, quint8(3));
         QCOMPARE(opt.hideAnswers, quint8(1));
         QCOMPARE(opt.repeatWrong, quint8(1));
@@ -74,7 +74,7 @@ private Q_SLOTS:
             QCOMPARE(entry.listIndex, -1);
             QCOMPARE(entry.questionIndex, -1);
         }
-        QCOMPARE(ReadFile(settingsFilePath()), DefaultBytes());
+        QCOMPARE(ReadFile(settingsFilePath(Folder)), DefaultBytes());
         QVERIFY(recorder.Texts().isEmpty());
     }
 
@@ -102,17 +102,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, stored);
         QFETCH(quint8, qcount);
         QFETCH(QByteArray, afterLoad);
-        WriteFile(settingsFilePath(), stored);
+        WriteFile(settingsFilePath(Folder), stored);
         TMessageRecorder recorder;
         PupilSettings opt;
-        loadSettings(opt);
+        loadSettings(Folder, opt);
         QCOMPARE(opt.questionCount, qcount);
-        QCOMPARE(ReadFile(settingsFilePath()), afterLoad);
+        QCOMPARE(ReadFile(settingsFilePath(Folder)), afterLoad);
         QVERIFY(recorder.Texts().isEmpty());
         // The next save writes exactly the record.
-        saveSettings(opt);
-        QCOMPARE(ReadFile(settingsFilePath()).size(), SettingsRecordSize);
-        QCOMPARE(ReadFile(settingsFilePath()), settingsToBytes(opt));
+        saveSettings(Folder, opt);
+        QCOMPARE(ReadFile(settingsFilePath(Folder)).size(), SettingsRecordSize);
+        QCOMPARE(ReadFile(settingsFilePath(Folder)), settingsToBytes(opt));
     }
 
     void recordLayoutIsLittleEndian()
@@ -145,33 +145,31 @@ private Q_SLOTS:
     void failedSaveKeepsOldFile()
     {
         QFETCH(QString, failure);
-        WriteFile(settingsFilePath(), PatternBytes(5));
-        const QFile::Permissions writable = QFile::permissions(settingsFilePath());
+        WriteFile(settingsFilePath(Folder), PatternBytes(5));
+        const QFile::Permissions writable = QFile::permissions(settingsFilePath(Folder));
         if (failure == "rename")
             SafeWriteFaults().FailRename = true;
         else
-            QVERIFY(QFile::setPermissions(settingsFilePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(settingsFilePath(Folder), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TMessageRecorder recorder;
         PupilSettings opt;
-        saveSettings(opt);
-        saveSettings(opt); // every save warns again
-        QFile::setPermissions(settingsFilePath(), writable);
+        saveSettings(Folder, opt);
+        saveSettings(Folder, opt); // every save warns again
+        QFile::setPermissions(settingsFilePath(Folder), writable);
         const QString warning = QStringLiteral("Невозможно перезаписать файл настроек.");
         QCOMPARE(recorder.Texts(), (QStringList{warning, warning}));
-        QCOMPARE(ReadFile(settingsFilePath()), PatternBytes(5));
+        QCOMPARE(ReadFile(settingsFilePath(Folder)), PatternBytes(5));
     }
 
     void noSettingsFolder()
     {
-        const QString folder = std::exchange(settingsFolder, QString());
         TMessageRecorder recorder;
         PupilSettings opt;
         opt.questionCount = 8;
-        loadSettings(opt); // defaults, whose save is refused
-        settingsFolder = folder;
+        loadSettings(SettingsFolder(), opt); // defaults, whose save is refused
         QCOMPARE(opt.questionCount, quint8(3));
         QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки.")});
-        QVERIFY(!QFile::exists(settingsFilePath()));
+        QVERIFY(!QFile::exists(settingsFilePath(Folder)));
     }
 
     void askedMemory()
@@ -189,6 +187,9 @@ private Q_SLOTS:
         QCOMPARE(asked[0].questionIndex, 1);
         QCOMPARE(asked[19].questionIndex, 20);
     }
+
+private:
+    SettingsFolder Folder; // the program's settings folder
 };
 
 QTEST_GUILESS_MAIN(TestOptUtils)

@@ -89,9 +89,7 @@ private Q_SLOTS:
     {
         QVERIFY(Home.isValid() && Shipped.isValid());
         OldDataHome = qgetenv("XDG_DATA_HOME");
-        LoadSceneBitmaps();
         SeedLists(Shipped.path() + u'/', {4, 3});
-        SetSeedFolder(Shipped.path());
     }
 
     void cleanup()
@@ -127,6 +125,7 @@ private Q_SLOTS:
         if (how != QLatin1String("cannot make")) {
             // The lists the pupil had before the folder stopped taking files, and a memory to keep.
             TListStore seeded;
+            seeded.SetSeedFolder(Shipped.path());
             seeded.StartStore();
             SeedLists(seeded.DataFolder(), {5});
         }
@@ -145,10 +144,10 @@ private Q_SLOTS:
 
         TMessageRecorder messages;
         TListStore store;
+        store.SetSeedFolder(Shipped.path());
         store.StartStore();
-        initSettingsFolder();
         {
-            PupilWindow form(store);
+            PupilWindow form(store, SettingsFolder::ofProgram());
             QVERIFY(!form.startRefused());
             QCOMPARE(messages.Texts().size(), 1);
             const QString told = messages.Texts().first();

@@ -33,8 +33,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        LoadSceneBitmaps();
-        initSettingsFolder();
         SeedLists(Store.DataFolder(), {3});
     }
 

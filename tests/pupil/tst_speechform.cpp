@@ -49,6 +49,8 @@ class TestSpeechForm : public QObject
     TMessageRecorder Unexpected;
     TListStore Store;
     std::unique_ptr<PupilWindow> Form;
+    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
+    SceneArtwork Artwork; // for the scenes a test draws itself
     TSpeechRecorder *Speaker = nullptr; // owned by Form
 
     // Opens the window on one list of Size questions with three answers each; the
@@ -71,10 +73,8 @@ class TestSpeechForm : public QObject
     QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
     QRect ShowAnswersRect()
     {
-        QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&scratch);
         QRect r;
-        GetShowAnswersRect(canvas, Form->task().question(), r);
+        Form->playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, Form->task().question(), r); });
         return r;
     }
     void Click(QPoint P)
@@ -117,10 +117,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        LoadSceneBitmaps();
-        initSettingsFolder();
+        Folder = SettingsFolder::ofProgram();
     }
-    void init() { QFile::remove(settingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath(Folder)); }
     void cleanup()
     {
         Speaker = nullptr;
@@ -416,10 +415,10 @@ private Q_SLOTS:
         QImage drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
         {
             QPainter canvas(&board);
-            canvas.drawImage(board.rect(), BmpDesk);
+            canvas.drawImage(board.rect(), Artwork.pictures().desk);
         }
         {
-            QPainter canvas(&drawn);
+            SceneCanvas canvas(&drawn, Artwork);
             DrawScene(canvas, query);
             if (hidden)
                 DrawShowAnswersButton(canvas, query, true);

@@ -29,6 +29,8 @@ class TestWholeScreen : public QObject
     TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
     TListStore Store;
     std::unique_ptr<PupilWindow> Form;
+    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
+    SceneArtwork Artwork; // for the scenes a test draws itself
     std::mt19937 Random{2024};
 
     void Open()
@@ -61,7 +63,7 @@ class TestWholeScreen : public QObject
     QImage PlainScene(quint8 Hot)
     {
         QImage plain(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        QPainter canvas(&plain);
+        SceneCanvas canvas(&plain, Artwork);
         DrawScene(canvas, Form->task().question());
         DrawAnswers(canvas, Form->task().question(), Form->task().answers(), Hot);
         return plain;
@@ -78,10 +80,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         Store.StartStore();
-        LoadSceneBitmaps();
-        initSettingsFolder();
+        Folder = SettingsFolder::ofProgram();
     }
-    void init() { QFile::remove(settingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath(Folder)); }
     void cleanup()
     {
         Form.reset();
@@ -209,8 +210,8 @@ private Q_SLOTS:
         QCOMPARE(origin.y(), 41.0);
         QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->playArea->canvas().width()) / 2.0)));
         for (const QPoint &beside : {QPoint(5, 5), QPoint(5, 600), QPoint(1914, 1000)})
-            QCOMPARE(QColor(shown.pixel(beside)), BoardFrameColour());
-        QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != BoardFrameColour());
+            QCOMPARE(QColor(shown.pixel(beside)), Artwork.frameColour());
+        QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != Artwork.frameColour());
     }
 
     void keysEnterAndLeave_data()

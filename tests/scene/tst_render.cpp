@@ -44,7 +44,6 @@ class TestRender : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void rendersAsThePreview_data();
     void rendersAsThePreview();
     void refusesBadRequests_data();
@@ -53,6 +52,7 @@ private Q_SLOTS:
     void sameAsBeforeAtOwnSize();
 
 private:
+    SceneArtwork Artwork;
     QTemporaryDir Dir;
     QString ListPath;
     QList<TVQuery> Questions;
@@ -61,7 +61,7 @@ private:
 void TestRender::initTestCase()
 {
     QVERIFY(Dir.isValid());
-    LoadSceneBitmaps();
+    Artwork.load();
     ListPath = Dir.filePath(QStringLiteral("render.vqe"));
 
     TVQuery &Standard = Questions.emplace_back();
@@ -77,11 +77,6 @@ void TestRender::initTestCase()
     TListStore Store(Dir.path());
     Store.AddFileInfo(ListPath, TListInfo{QStringLiteral("Проба"), QString()});
     Store.SaveQuestions(0, Questions);
-}
-
-void TestRender::cleanupTestCase()
-{
-    FreeSceneBitmaps();
 }
 
 void TestRender::rendersAsThePreview_data()
@@ -113,7 +108,7 @@ void TestRender::rendersAsThePreview()
 
     const TVQuery &Question = Questions.at(number);
     QImage Expected(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    QPainter Painter(&Expected);
+    SceneCanvas Painter(&Expected, Artwork);
     DrawScene(Painter, Question);
     if (kind == rkHidden)
         DrawShowAnswersButton(Painter, Question, false);

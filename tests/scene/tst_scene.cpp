@@ -119,6 +119,10 @@ private Q_SLOTS:
     void largerCanvasRepaintsAsFresh_data();
     void largerCanvasRepaintsAsFresh();
 
+    void sceneDrawnBeforeArtworkIsLoaded();
+    void artworkObjectsAreIndependent_data();
+    void artworkObjectsAreIndependent();
+
 private:
     TTextParams Params(int Size) const
     {
@@ -156,21 +160,24 @@ private:
         return SplitText(*Painter, Box, Text, Lines, Params(Size));
     }
 
+    const ScenePictures &Art() { return Artwork.pictures(); }
+
+    SceneArtwork Artwork;
     QImage Canvas;
-    std::unique_ptr<QPainter> Painter;
+    std::unique_ptr<SceneCanvas> Painter;
 };
 
 void TestScene::initTestCase()
 {
     RegisterLargerArtwork();
-    LoadSceneBitmaps();
+    Artwork.load();
 }
 
 void TestScene::init()
 {
     Canvas = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
     Canvas.fill(Qt::black);
-    Painter = std::make_unique<QPainter>(&Canvas);
+    Painter = std::make_unique<SceneCanvas>(&Canvas, Artwork);
 }
 
 void TestScene::cleanup()
@@ -183,18 +190,19 @@ void TestScene::cleanup()
 
 void TestScene::artworkIsLoaded()
 {
-    QCOMPARE(BmpDesk.size(), QSize(776, 488));
-    QCOMPARE(BmpRope.size(), QSize(200, 42));
-    QCOMPARE(BmpPin.size(), QSize(22, 22));
-    QCOMPARE(BmpPictureBG.size(), QSize(200, 250));
-    QCOMPARE(BmpDefPicture.size(), QSize(60, 100));
-    QCOMPARE(BmpAnswerBG.size(), QSize(200, 141));
-    QCOMPARE(BmpLeftShadow.size(), QSize(4, 1));
-    QCOMPARE(BmpBottomShadow.size(), QSize(1, 4));
+    const ScenePictures &Loaded = Art();
+    QCOMPARE(Loaded.desk.size(), QSize(776, 488));
+    QCOMPARE(Loaded.rope.size(), QSize(200, 42));
+    QCOMPARE(Loaded.pin.size(), QSize(22, 22));
+    QCOMPARE(Loaded.sheet.size(), QSize(200, 250));
+    QCOMPARE(Loaded.defaultPicture.size(), QSize(60, 100));
+    QCOMPARE(Loaded.answerCard.size(), QSize(200, 141));
+    QCOMPARE(Loaded.leftShadow.size(), QSize(4, 1));
+    QCOMPARE(Loaded.bottomShadow.size(), QSize(1, 4));
 
     // The key colour is never painted: those pixels of the cord and the pin are transparent.
     const QRgb Key = qRgb(35, 113, 115);
-    for (const QImage *Keyed : {&BmpRope, &BmpPin}) {
+    for (const QImage *Keyed : {&Loaded.rope, &Loaded.pin}) {
         int Transparent = 0;
         for (int y = 0; y < Keyed->height(); ++y)
             for (int x = 0; x < Keyed->width(); ++x) {
@@ -345,7 +353,7 @@ void TestScene::questionWithoutAnswersHasNoCards()
     DrawScene(*Painter, *Question);
     DrawAnswers(*Painter, *Question, {}, NoAnswer);
     const QRect Area = AnswersArea(*Question);
-    QCOMPARE(Region(Canvas, Area), Region(BmpDesk.convertToFormat(Canvas.format()), Area));
+    QCOMPARE(Region(Canvas, Area), Region(Art().desk.convertToFormat(Canvas.format()), Area));
 }
 
 void TestScene::oversizedPictureKeepsTheLowestRow()
@@ -520,7 +528,7 @@ void TestScene::answerFontSteps()
     Canvas.fill(Qt::black);
     const QRect R = Card(*Question, 2);
     DrawShadow(*Painter, R);
-    Painter->drawImage(R, BmpAnswerBG);
+    Painter->drawImage(R, Art().answerCard);
     TStrLst Lines;
     TTextParams P;
     SetTextParams(FontName, Drawn, AnswerColor, P);
@@ -578,18 +586,18 @@ void TestScene::sceneLayers()
 {
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3));
     DrawScene(*Painter, *Question);
-    const QImage Desk = BmpDesk.convertToFormat(Canvas.format());
+    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
 
     // The pin at (655,10), drawn at its natural size over the cord.
-    QCOMPARE(Canvas.pixel(655 + 11, 10 + 11), BmpPin.pixel(11, 11));
+    QCOMPARE(Canvas.pixel(655 + 11, 10 + 11), Art().pin.pixel(11, 11));
     // The sheet, its shadows, the standard picture.
-    QCOMPARE(Canvas.pixel(566, 57), BmpPictureBG.pixel(0, 0));
-    QCOMPARE(Canvas.pixel(765, 306), BmpPictureBG.pixel(199, 249));
-    QCOMPARE(Canvas.pixel(562, 200), BmpLeftShadow.pixel(0, 0));
-    QCOMPARE(Canvas.pixel(565, 310), BmpLeftShadow.pixel(3, 0));
-    QCOMPARE(Canvas.pixel(600, 307), BmpBottomShadow.pixel(0, 0));
-    QCOMPARE(Canvas.pixel(600, 310), BmpBottomShadow.pixel(0, 3));
-    QCOMPARE(Region(Canvas, WinRect(636, 132, 696, 232)), BmpDefPicture.convertToFormat(Canvas.format()));
+    QCOMPARE(Canvas.pixel(566, 57), Art().sheet.pixel(0, 0));
+    QCOMPARE(Canvas.pixel(765, 306), Art().sheet.pixel(199, 249));
+    QCOMPARE(Canvas.pixel(562, 200), Art().leftShadow.pixel(0, 0));
+    QCOMPARE(Canvas.pixel(565, 310), Art().leftShadow.pixel(3, 0));
+    QCOMPARE(Canvas.pixel(600, 307), Art().bottomShadow.pixel(0, 0));
+    QCOMPARE(Canvas.pixel(600, 310), Art().bottomShadow.pixel(0, 3));
+    QCOMPARE(Region(Canvas, WinRect(636, 132, 696, 232)), Art().defaultPicture.convertToFormat(Canvas.format()));
     // The board under the answers area and right of the sheet stays bare.
     QCOMPARE(Region(Canvas, AnswersArea(*Question)), Region(Desk, AnswersArea(*Question)));
     QCOMPARE(Canvas.pixel(770, 300), Desk.pixel(770, 300));
@@ -622,7 +630,7 @@ void TestScene::rememberedLayoutEqualsFresh()
     const QString Long = QStringLiteral("Маленький ёжик шёл по лесной тропинке и нёс на спине красное яблоко — ").repeated(3);
     const TQuestionPtr Question =
         MakeQuestion(Long, {Long.left(130), Long.mid(5, 90), QStringLiteral("ёжик"), Long.mid(9, 120)}, QSize(300, 200));
-    VlmScene::ClearTextCache();
+    Artwork.forgetTextLayouts();
     DrawScene(*Painter, *Question);
     DrawAnswers(*Painter, *Question, Question->Answers, 2);
     const QImage Fresh = Canvas.copy();
@@ -639,7 +647,7 @@ void TestScene::unfittingQuestionWritesNothing()
 {
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Ш").repeated(60), ShortAnswers(2));
     DrawScene(*Painter, *Question);
-    const QImage Desk = BmpDesk.convertToFormat(Canvas.format());
+    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
     const QRect Column = WinRect(10, 10, 556, 373);
     QCOMPARE(Region(Canvas, Column), Region(Desk, Column));
 }
@@ -665,12 +673,12 @@ void TestScene::drawAnswersHighlight()
     DrawAnswers(*Painter, *Question, Question->Answers, 0);
     DrawAnswers(*Painter, *Question, Question->Answers, quint8(hot));
 
-    const QImage Desk = BmpDesk.convertToFormat(Canvas.format());
+    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
     for (int i = 0; i < count; ++i) {
         const QRect R = Card(*Question, i);
         const QColor Corner = Canvas.pixelColor(R.topLeft() + QPoint(1, 1));
         QCOMPARE(Corner == QColor(Qt::white), i == hot);
-        QCOMPARE(Canvas.pixel(R.left() - 1, R.top() + 10), BmpLeftShadow.pixel(3, 0));
+        QCOMPARE(Canvas.pixel(R.left() - 1, R.top() + 10), Art().leftShadow.pixel(3, 0));
         QVERIFY(HasColor(Canvas, R.adjusted(4, 4, -4, -4), AnswerColor));
         if (i + 1 < count) // the gap between two cards is bare board
             QCOMPARE(Canvas.pixel(RectRight(R) + 2, R.top() + 20), Desk.pixel(RectRight(R) + 2, R.top() + 20));
@@ -706,7 +714,7 @@ void TestScene::drawAnswerResult()
     DrawAnswerResult(*Painter, *Question, right, index);
 
     const QRect Patch = Card(*Question, index).adjusted(-4, -4, 4, 4);
-    const QImage Desk = BmpDesk.convertToFormat(Canvas.format());
+    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
     QCOMPARE(Canvas.pixel(Patch.topLeft()), Desk.pixel(Patch.topLeft()));
     QCOMPARE(Canvas.pixel(Patch.bottomRight()), Desk.pixel(Patch.bottomRight()));
     QVERIFY(HasColor(Canvas, Patch, right ? QuestionColor : WrongWordColor));
@@ -741,7 +749,7 @@ void TestScene::showAnswersButton()
     QVERIFY(HasColor(White, Button, QColor(183, 108, 72)));
     QCOMPARE(Painter->font().italic(), true);
     // Outside the button and its shadow the area is bare board.
-    const QImage Desk = BmpDesk.convertToFormat(Canvas.format());
+    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
     const QRect Area = AnswersArea(*Question);
     QCOMPARE(Region(White, WinRect(Area.left(), Area.top(), Button.left() - 4, RectBottom(Area))),
              Region(Desk, WinRect(Area.left(), Area.top(), Button.left() - 4, RectBottom(Area))));
@@ -812,7 +820,7 @@ void TestScene::largerCanvasKeepsSceneCoordinates()
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(4), QSize(300, 120));
     QImage Larger = MakeSceneCanvas(scale);
     QCOMPARE(Larger.size(), QSize(qRound(776 * scale), qRound(488 * scale)));
-    QPainter Scaled(&Larger);
+    SceneCanvas Scaled(&Larger, Artwork);
     QCOMPARE(GetCanvasWidth(Scaled), 776);
     QCOMPARE(GetCanvasHeight(Scaled), 488);
     for (int i = 0; i < 4; ++i) {
@@ -843,18 +851,18 @@ void TestScene::largerCanvasDrawsFromLargerSources()
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(3));
     QImage Larger = MakeSceneCanvas(ratio);
     {
-        QPainter Scaled(&Larger);
+        SceneCanvas Scaled(&Larger, Artwork);
         DrawScene(Scaled, *Question);
     }
     const auto Device = [ratio](const QRect &R) { return QRect(R.topLeft() * ratio, R.size() * ratio); };
-    const auto Source = [ratio](const char *Name) {
-        return LoadArtworkForRatio(QLatin1String(Name), ratio).convertToFormat(QImage::Format_RGB32);
+    const auto Source = [this, ratio](const char *Name) {
+        return Artwork.forRatio(QLatin1String(Name), ratio).convertToFormat(QImage::Format_RGB32);
     };
     const QImage Desk = Source("Desk");
     QCOMPARE(Desk.size(), QSize(776, 488) * ratio);
     const QRect BareBoard(20, 400, 300, 60); // below the question, where no card is drawn yet
     QCOMPARE(Region(Larger, Device(BareBoard)), Region(Desk, Device(BareBoard)));
-    const QImage Enlarged = BmpDesk.convertToFormat(QImage::Format_RGB32).scaled(Desk.size());
+    const QImage Enlarged = Art().desk.convertToFormat(QImage::Format_RGB32).scaled(Desk.size());
     QVERIFY(Region(Enlarged, Device(BareBoard)) != Region(Desk, Device(BareBoard)));
 
     QRect Sheet;
@@ -880,21 +888,77 @@ void TestScene::largerCanvasRepaintsAsFresh()
     const TQuestionPtr Question = MakeQuestion(QStringLiteral("Какой город — столица?"), ShortAnswers(4), QSize(220, 140));
     QImage Repainted = MakeSceneCanvas(scale);
     {
-        QPainter Canvas(&Repainted);
+        SceneCanvas Canvas(&Repainted, Artwork);
         DrawScene(Canvas, *Question);
         for (const int Hot : {0, 1, 2, 3, int(NoAnswer), 2})
             DrawAnswers(Canvas, *Question, Question->Answers, quint8(Hot));
         DrawAnswerResult(Canvas, *Question, false, 1);
     }
-    VlmScene::ForgetPaintedCards();
+    SceneArtwork FreshArtwork; // keeps no cards yet
     QImage Fresh = MakeSceneCanvas(scale);
     {
-        QPainter Canvas(&Fresh);
+        SceneCanvas Canvas(&Fresh, FreshArtwork);
         DrawScene(Canvas, *Question);
         DrawAnswers(Canvas, *Question, Question->Answers, 2);
         DrawAnswerResult(Canvas, *Question, false, 1);
     }
     QCOMPARE(Repainted, Fresh);
+}
+
+// ---------------------------------------------------------------------------
+// The artwork object
+
+// A program draws its first question with artwork it has not read yet: the layout
+// and the pixels are those of read artwork.
+void TestScene::sceneDrawnBeforeArtworkIsLoaded()
+{
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3));
+    SceneArtwork Unread;
+    QVERIFY(!Unread.loaded());
+    QImage Drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    Drawn.fill(Qt::black);
+    {
+        SceneCanvas Canvas(&Drawn, Unread);
+        QRect Sheet;
+        GetPictureFrameRect(Canvas, *Question, Sheet);
+        QCOMPARE(Sheet, WinRect(566, 57, 766, 307));
+        DrawScene(Canvas, *Question);
+        DrawAnswers(Canvas, *Question, Question->Answers, 1);
+    }
+    QVERIFY(Unread.loaded());
+    DrawScene(*Painter, *Question);
+    DrawAnswers(*Painter, *Question, Question->Answers, 1);
+    QCOMPARE(Drawn, Canvas);
+}
+
+void TestScene::artworkObjectsAreIndependent_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addRow("scene's size") << 1.0;
+    QTest::addRow("3840x2160 screen") << 2119.0 / 488; // kept cards and the resampled board
+}
+
+// Two objects drawing side by side, one of them gone: the other keeps drawing what it drew.
+void TestScene::artworkObjectsAreIndependent()
+{
+    QFETCH(qreal, scale);
+    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Какой город — столица?"), ShortAnswers(4), QSize(220, 140));
+    const auto Draw = [&](SceneArtwork &With) {
+        QImage Drawn = MakeSceneCanvas(scale);
+        SceneCanvas Canvas(&Drawn, With);
+        DrawScene(Canvas, *Question);
+        DrawAnswers(Canvas, *Question, Question->Answers, 2);
+        Canvas.end();
+        return Drawn;
+    };
+    SceneArtwork Staying;
+    const QImage Before = Draw(Staying);
+    {
+        SceneArtwork Other;
+        QCOMPARE(Draw(Other), Before);
+        Other.forgetTextLayouts();
+    }
+    QCOMPARE(Draw(Staying), Before);
 }
 
 QTEST_MAIN(TestScene)

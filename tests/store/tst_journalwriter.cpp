@@ -345,6 +345,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EVelmoError, appendToJournal(path, SmallTask()));
         QVERIFY(!QFile::exists(path));
     }
+
 };
 
 QTEST_GUILESS_MAIN(TestJournal)

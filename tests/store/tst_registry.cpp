@@ -182,8 +182,8 @@ void TestRegistry::init()
     SafeWriteFaults() = {};
     FSeed = std::make_unique<QTemporaryDir>();
     FOutside = std::make_unique<QTemporaryDir>();
-    SetSeedFolder(FSeed->path()); // empty: a start seeds nothing
     FStore = TListStore();
+    FStore.SetSeedFolder(FSeed->path()); // empty: a start seeds nothing
     FStore.InitDataFolder();
     QDir(FStore.DataFolder()).removeRecursively();
     FStore.StartStore();

@@ -130,12 +130,13 @@ int RunBuild(const QCommandLineParser &line)
     }
 
     try {
-        LoadSceneBitmaps();
+        SceneArtwork artwork;
+        artwork.load();
         TSourceReport report;
         QList<TBuiltList> lists;
         for (const QString &source : sources) {
             lists.append({ReadListSource(source, report), QString()});
-            CheckListSource(lists.last().Source, report);
+            CheckListSource(lists.last().Source, report, artwork);
         }
         NameListFiles(lists, report);
         // Warnings say what was changed in what was written; errors stop the build.

@@ -81,8 +81,10 @@ QString ReadRenderArgs(const QCommandLineParser &Line, TRenderRequest &Request)
 
 QImage RenderQuestion(const TVQuery &Question, const TRenderRequest &Request)
 {
+    SceneArtwork Artwork;
+    Artwork.load();
     QImage Canvas(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    QPainter Painter(&Canvas);
+    SceneCanvas Painter(&Canvas, Artwork);
     DrawScene(Painter, Question);
     if (Request.Hidden) {
         DrawShowAnswersButton(Painter, Question, false);
@@ -112,9 +114,7 @@ void Render(const TRenderRequest &Request)
                                   .arg(Cards)
                                   .arg(*Card));
 
-    LoadSceneBitmaps();
     const QImage Scene = RenderQuestion(Question, Request);
-    FreeSceneBitmaps();
 
     QByteArray Png;
     QBuffer Buffer(&Png);
@@ -141,7 +141,6 @@ int RunRender(const QCommandLineParser &line)
     try {
         Render(Request);
     } catch (const EVelmoError &Error) {
-        FreeSceneBitmaps();
         WriteErrorLine(Error.Message());
         return FailureExitStatus;
     }

@@ -1,6 +1,6 @@
 #include "editor/AllQuestionsDialog.h"
-#include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
+#include "editor/ListDocument.h"
 #include "editor/QuestionTable.h"
 #include "scene/SceneArtwork.h"
 
@@ -39,13 +39,13 @@ protected:
 
 } // namespace
 
-AllQuestionsDialog::AllQuestionsDialog(EditorWindow &editor)
-    : QDialog(&editor, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &artwork, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::WindowMaximizeButtonHint),
-      m_editor(editor)
+      m_document(document)
 {
     setObjectName(QStringLiteral("AllQuestionsDialog"));
-    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(editor.selectedListName()));
+    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(document.listEntry().Info.Name));
     setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
     resize(StartWidth, StartHeight);
     setMinimumSize(600, 300);
@@ -59,7 +59,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &editor)
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
     column->addWidget(hintLabel);
 
-    questionModel = new QuestionTableModel(editor.questions(), editor.artwork().pictures().defaultPicture, this);
+    questionModel = new QuestionTableModel(document.questions(), artwork.pictures().defaultPicture, this);
     questionGrid = new QTableView(this);
     questionGrid->setObjectName(QStringLiteral("questionGrid"));
     questionGrid->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
@@ -128,7 +128,7 @@ AllQuestionsDialog::AllQuestionsDialog(EditorWindow &editor)
     connect(undoButton, &QPushButton::clicked, this, &AllQuestionsDialog::restoreLastDeleted);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    const int current = editor.m_currentIndex;
+    const int current = document.current();
     if (current >= 0)
         selectRows({current}, current);
     questionGrid->setFocus();
@@ -177,13 +177,12 @@ void AllQuestionsDialog::selectRows(const QList<int> &rows, int current)
 void AllQuestionsDialog::updateButtons()
 {
     const QList<int> rows = selectedRows();
-    const int count = questionModel->rowCount();
     editButton->setEnabled(rows.size() == 1);
     copyButton->setEnabled(rows.size() == 1);
     deleteButton->setEnabled(!rows.isEmpty());
-    moveUpButton->setEnabled(EditedList::canMove(rows, -1, count));
-    moveDownButton->setEnabled(EditedList::canMove(rows, 1, count));
-    undoButton->setEnabled(m_editor.canUndoDelete());
+    moveUpButton->setEnabled(m_document.canMove(rows, -1));
+    moveDownButton->setEnabled(m_document.canMove(rows, 1));
+    undoButton->setEnabled(m_document.canUndo());
 }
 
 void AllQuestionsDialog::refresh(const QList<int> &rows, int current)
@@ -201,19 +200,18 @@ void AllQuestionsDialog::editSelected()
     const int row = rows.size() == 1 ? rows.first() : currentRow();
     if (row < 0)
         return;
-    m_editor.m_currentIndex = row;
-    m_editor.editQuestion(row);
+    Q_EMIT editRequested(row);
     refresh({row}, row);
 }
 
 void AllQuestionsDialog::moveSelected(int step)
 {
     QList<int> rows = selectedRows();
-    if (!EditedList::canMove(rows, step, questionModel->rowCount()))
+    if (!m_document.canMove(rows, step))
         return;
     const int current = currentRow();
     const bool currentMoves = rows.contains(current);
-    const bool moved = m_editor.moveQuestions(rows, step); // rows get their new numbers
+    const bool moved = m_document.move(rows, step); // rows get their new numbers
     refresh(rows, moved && currentMoves ? current + step : current);
 }
 
@@ -233,7 +231,7 @@ void AllQuestionsDialog::copySelected()
     if (rows.size() != 1)
         return;
     const int row = rows.first();
-    const int copy = m_editor.copyQuestion(row) ? row + 1 : row;
+    const int copy = m_document.copy(row) ? row + 1 : row;
     refresh({copy}, copy);
 }
 
@@ -242,14 +240,14 @@ void AllQuestionsDialog::deleteSelected()
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;
-    m_editor.deleteQuestions(rows);
-    const int next = m_editor.m_currentIndex;
+    m_document.remove(rows);
+    const int next = m_document.current();
     refresh({next}, next);
 }
 
 void AllQuestionsDialog::restoreLastDeleted()
 {
-    const int row = m_editor.undoDelete();
-    const int current = row >= 0 ? row : m_editor.m_currentIndex;
+    const int row = m_document.undo();
+    const int current = row >= 0 ? row : m_document.current();
     refresh({current}, current);
 }

@@ -5,19 +5,44 @@
 class QLabel;
 class QPushButton;
 class QTableView;
-class EditorWindow;
+class ListDocument;
+class SceneArtwork;
 class QuestionTableModel;
 
-// «Все вопросы»: the whole selected list as a table. A double click (or Enter)
-// opens a question in the question dialog; the selected questions move up and
-// down, a question is copied, questions are deleted and brought back as in the
-// main window, whose operations it uses, so every change is stored at once.
+// «Все вопросы»: the whole open list as a table. A double click (or Enter) asks for
+// a question to be opened in the question dialog; the selected questions move up
+// and down, a question is copied, questions are deleted and brought back, each an
+// act of the document, which stores it at once.
 class AllQuestionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AllQuestionsDialog(EditorWindow &editor);
+    AllQuestionsDialog(ListDocument &document, SceneArtwork &artwork, QWidget *parent);
     ~AllQuestionsDialog() override;
+
+    // The row of the current question, -1 when none.
+    int currentRow() const;
+
+Q_SIGNALS:
+    // The teacher asks to change question number in the question dialog.
+    void editRequested(int number);
+
+private:
+    // The selected rows, in order.
+    QList<int> selectedRows() const;
+    // Selects rows and makes current the current row.
+    void selectRows(const QList<int> &rows, int current);
+    void editSelected();
+    void moveUp();
+    void moveDown();
+    void moveSelected(int step);
+    void copySelected();
+    void deleteSelected();
+    void restoreLastDeleted();
+    // The list has changed: the table shows it again with rows selected.
+    void refresh(const QList<int> &rows, int current);
+    void updateButtons();
+    QPushButton *addButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
 
     QLabel *hintLabel;
     QTableView *questionGrid;
@@ -30,26 +55,5 @@ public:
     QPushButton *closeButton;
     QuestionTableModel *questionModel;
 
-    // The selected rows, in order.
-    QList<int> selectedRows() const;
-    // Selects Rows and makes Current the current row.
-    void selectRows(const QList<int> &rows, int current);
-    // The row of the current question, -1 when none.
-    int currentRow() const;
-
-    void editSelected();
-    void moveUp();
-    void moveDown();
-    void copySelected();
-    void deleteSelected();
-    void restoreLastDeleted();
-
-private:
-    void moveSelected(int step);
-    // The list has changed: the table shows it again with Rows selected.
-    void refresh(const QList<int> &rows, int current);
-    void updateButtons();
-    QPushButton *addButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
-
-    EditorWindow &m_editor;
+    ListDocument &m_document;
 };

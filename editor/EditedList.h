@@ -3,9 +3,12 @@
 #include "store/VEdUtils.h"
 #include <QList>
 #include <QString>
+#include <unordered_map>
 
-// The list open in the editor. Opening reads the list file's index; a question's
-// text and answers are read when first asked for, and kept. A picture stays in
+// The list open in the editor. Opening reads the list file's index, and holds
+// for each question only the place of its record, a few bytes, so that opening a
+// long list touches little memory; a question's text and answers are read when
+// first asked for, and kept until the file is rewritten. A picture stays in
 // the list file until the question is shown, and only a question added or
 // changed and not yet stored holds its picture in memory.
 // Every change is stored at once: an addition is appended to the file, a change
@@ -30,7 +33,7 @@ public:
     void open(const QString &path);
     void clear();
 
-    int count() const { return int(m_questions.size()); }
+    int count() const { return int(m_places.size()); }
     // Question N, without its picture when that lies in the file; N must be in
     // 0 .. Count - 1. Its text and answers are read from the file the first time.
     const TVQuery &question(int number) const;
@@ -71,8 +74,18 @@ public:
 private:
     // Stores Questions as the list; the list stays as it was when that fails.
     void store(QList<TListQuestion> questions, const TListInfo &info);
+    // Question N as the store reads and writes it, made from its place when unused.
+    TListQuestion &used(int number) const;
+    // Every question as the store reads and writes them, for a rewrite.
+    QList<TListQuestion> whole() const;
+    // Makes questions the list, keeping whole only the ones used.
+    void keep(QList<TListQuestion> questions);
 
     QString m_path;
-    // The texts read on first use are kept here, by the const readers too.
-    mutable QList<TListQuestion> m_questions;
+    // Every question's record in the file (an empty place for one held in memory).
+    QList<TRecordPlace> m_places;
+    // The questions used since the list was opened or rewritten, by number; the
+    // texts read on first use are kept here, by the const readers too. A node
+    // each, so that a question given out stays where it is while others are read.
+    mutable std::unordered_map<int, TListQuestion> m_used;
 };

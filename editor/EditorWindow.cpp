@@ -77,7 +77,7 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 } // namespace
 
 EditorWindow::EditorWindow(TListStore &store, SceneArtwork &artwork, QWidget *parent)
-    : QWidget(parent), m_store(store), m_artwork(artwork)
+    : QWidget(parent), m_store(store), m_artwork(artwork), m_document(std::make_unique<ListDocument>(store))
 {
     setObjectName(QStringLiteral("EditorWindow"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
@@ -87,6 +87,9 @@ EditorWindow::EditorWindow(TListStore &store, SceneArtwork &artwork, QWidget *pa
     setFixedSize(ClientWidth, ClientHeight + ToolStripHeight);
     createControls();
     createToolStrip();
+    connect(m_document.get(), &ListDocument::failed, this, [](const QString &message) { ShowWarning(message); });
+    connect(m_document.get(), &ListDocument::listsChanged, this, &EditorWindow::showLists);
+    connect(m_document.get(), &ListDocument::changed, this, &EditorWindow::updateListButtons);
     startUp();
 }
 
@@ -233,24 +236,12 @@ void EditorWindow::startUp()
         m_startRefused = true;
         return;
     }
-    m_questions = std::make_unique<EditedList>();
-    QList<EVelmoError> warnings;
-    try {
-        warnings = m_store.RefreshFileList(false);
-    } catch (const EVelmoError &error) {
-        warnings = {error}; // the lists read so far are offered
-    }
-    for (const EVelmoError &warning : std::as_const(warnings))
-        ShowWarning(warning.Message());
-    fillListNames();
-    if (listCombo->count() > 0)
-        selectList(0);
-    updateListButtons();
+    m_document->refreshLists();
 }
 
 void EditorWindow::releaseResources()
 {
-    m_questions.reset();
+    m_document.reset();
     m_mutex.reset();
 }
 
@@ -268,65 +259,52 @@ void EditorWindow::handleKey(QKeyEvent *event)
 // ---------------------------------------------------------------------------
 // The selected list and the current question
 
+void EditorWindow::showLists()
+{
+    QStringList names;
+    m_store.GetListNames(names);
+    listCombo->clear();
+    listCombo->addItems(names);
+    listCombo->setCurrentIndex(m_document->listIndex());
+}
+
 void EditorWindow::updateListButtons()
 {
-    showSelectedList();
-    const bool selected = listCombo->currentIndex() >= 0;
+    const bool selected = m_document->hasList();
     deleteListButton->setEnabled(selected);
     addQuestionButton->setEnabled(selected);
     commentButton->setEnabled(selected);
     exportButton->setEnabled(selected);
     allQuestionsButton->setEnabled(selected);
     exportTextAction->setEnabled(selected);
+    showCurrentQuestion();
 }
 
 void EditorWindow::showSelectedList()
 {
-    if (m_startRefused || !m_questions)
+    if (m_startRefused || !m_document)
         return;
-    if (listCombo->currentIndex() >= 0)
-        loadSelectedList();
-    m_currentIndex = m_questions->count() > 0 ? 0 : -1;
-    showCurrentQuestion();
-}
-
-void EditorWindow::loadSelectedList()
-{
-    try {
-        m_questions->open(selectedList().FileName);
-    } catch (const EVelmoError &error) {
-        m_questions->clear();
-        ShowWarning(error.Message());
-    }
-}
-
-const TEdtFileInfo &EditorWindow::selectedList() const
-{
-    return m_store.FileList().at(listCombo->currentIndex());
-}
-
-const QString &EditorWindow::selectedListName() const
-{
-    return selectedList().Info.Name;
+    m_document->openList(listCombo->currentIndex());
 }
 
 void EditorWindow::showCurrentQuestion()
 {
+    const int current = m_document->current();
+    const int count = m_document->count();
     questionView->clear();
-    questionCountLabel->setText(QStringLiteral("Кол-во вопросов: %1").arg(m_questions->count()));
-    currentQuestionLabel->setText(m_currentIndex >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(m_currentIndex + 1) : QString());
-    const bool current = m_currentIndex >= 0;
-    previewButton->setEnabled(current);
-    editQuestionButton->setEnabled(current);
-    deleteQuestionButton->setEnabled(current);
-    previousButton->setEnabled(m_currentIndex > 0);
-    nextButton->setEnabled(m_currentIndex < m_questions->count() - 1);
-    undoButton->setEnabled(canUndoDelete());
-    printButton->setEnabled(current);
-    if (!current)
+    questionCountLabel->setText(QStringLiteral("Кол-во вопросов: %1").arg(count));
+    currentQuestionLabel->setText(current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
+    previewButton->setEnabled(current >= 0);
+    editQuestionButton->setEnabled(current >= 0);
+    deleteQuestionButton->setEnabled(current >= 0);
+    previousButton->setEnabled(current > 0);
+    nextButton->setEnabled(current < count - 1);
+    undoButton->setEnabled(m_document->canUndo());
+    printButton->setEnabled(current >= 0);
+    if (current < 0)
         return;
     try {
-        questionView->setPlainText(m_questions->question(m_currentIndex).Text);
+        questionView->setPlainText(m_document->questions().question(current).Text);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
     }
@@ -334,14 +312,12 @@ void EditorWindow::showCurrentQuestion()
 
 void EditorWindow::showPreviousQuestion()
 {
-    --m_currentIndex;
-    showCurrentQuestion();
+    m_document->goTo(m_document->current() - 1);
 }
 
 void EditorWindow::showNextQuestion()
 {
-    ++m_currentIndex;
-    showCurrentQuestion();
+    m_document->goTo(m_document->current() + 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #pragma once
-#include "editor/DeletedHistory.h"
-#include "editor/EditedList.h"
+#include "editor/ListDocument.h"
 #include "editor/Modal.h"
 #include "platform/NamedMutex.h"
 #include <QWidget>
@@ -23,7 +22,8 @@ class TListStore;
 
 // The editor's main window: picks a question list; creates, deletes, imports and
 // exports lists; walks through the selected list's questions and adds, changes,
-// deletes and previews them. Every change is stored at once.
+// deletes and previews them. What it shows and every change go through its
+// ListDocument; the window only shows it and forwards the teacher's acts.
 class EditorWindow : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,65 @@ public:
     // True when the start was refused (another editor or the pupil program runs):
     // the window is not to be shown and the program ends.
     bool startRefused() const { return m_startRefused; }
+    // The open list, which the window shows and every act of the teacher changes.
+    ListDocument &document() { return *m_document; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
+
+private:
+    void createControls();
+    void createToolStrip();
+    void createTextButton();
+    // Adds a button at the right end of the tool strip, disabled until its action
+    // says otherwise; the hint names the shortcut when there is one.
+    QPushButton *addToolStripButton(const char *name, const QString &caption, const QString &hint,
+                                    const QKeySequence &shortcut = QKeySequence());
+    void startUp();
+    void releaseResources();
+    void handleKey(QKeyEvent *event);
+
+    // Showing the document.
+    // The lists' names in the list box, the open one selected.
+    void showLists();
+    // The buttons, the counters and the current question's text.
+    void showCurrentQuestion();
+    void updateListButtons();
+
+    // The teacher's acts.
+    void showSelectedList();
+    void createList();
+    void deleteList();
+    void showListComment();
+    void importList();
+    void exportList();
+    void exportListAsText();
+    void importListFromText();
+    void addQuestion();
+    void editCurrentQuestion();
+    // Opens question number (-1: a new one) in the question dialog and stores what
+    // the teacher saves.
+    void editQuestion(int number);
+    void deleteCurrentQuestion();
+    void previewQuestion();
+    void showPreviousQuestion();
+    void showNextQuestion();
+    void showHelp();
+    void showAbout();
+    void restoreLastDeleted();
+    void showAllQuestions();
+    void printList();   // EditorWindowPrint.cpp
+    void showResults();
+
+    // Fills question with question number, its picture read from the list file;
+    // false, after telling why, when the picture cannot be read.
+    bool readQuestion(int number, TVQuery &question);
+    // False, after showing refusal, while there is no data folder.
+    bool dataFolderUsable(const QString &refusal);
+    // The comment viewer's "Изменить...": the open list's name and comment.
+    void changeListInfo(ListCommentDialog &viewer);
+    // After an import: tells when another list has (nearly) the same name, naming both.
+    void warnOfNameTwice(int imported, const QString &sourceName);
 
     QGroupBox *listGroup;
     QComboBox *listCombo;
@@ -75,90 +134,9 @@ public:
     FileDialogRequest textImportDialog; // a list source to import
     FileDialogRequest textExportDialog; // the folder a list is written out into
 
-    std::unique_ptr<EditedList> m_questions;
-    int m_currentIndex = -1;
-    std::unique_ptr<TMutexHandle> m_mutex;
-
-    void updateListButtons();
-    void showCurrentQuestion();
-    void editQuestion(int index);
-
-    void startUp();
-    void releaseResources();
-    void handleKey(QKeyEvent *event);
-    void showSelectedList();
-    void createList();
-    void deleteList();
-    void showListComment();
-    void importList();
-    void exportList();
-    void exportListAsText();
-    void importListFromText();
-    void addQuestion();
-    void editCurrentQuestion();
-    void deleteCurrentQuestion();
-    void previewQuestion();
-    void showPreviousQuestion();
-    void showNextQuestion();
-    void showHelp();
-    void showAbout();
-    void restoreLastDeleted();
-    void showAllQuestions();
-
-    // The operations on the questions of the selected list that the window of
-    // all questions shares. Each stores the change at once, tells a failure, and
-    // makes the question it leaves current.
-    const EditedList &questions() const { return *m_questions; }
-    SceneArtwork &artwork() const { return m_artwork; }
-    const QString &selectedListName() const;
-    // Deletes the questions numbers; they can be brought back with undoDelete.
-    void deleteQuestions(const QList<int> &numbers);
-    bool canUndoDelete() const;
-    // Brings back the question deleted last from the selected list; gives its
-    // number, or -1 when nothing came back.
-    int undoDelete();
-    // Moves the questions numbers one place (step -1 up, 1 down); numbers gets
-    // their new numbers. False when nothing moved.
-    bool moveQuestions(QList<int> &numbers, int step);
-    // Puts a copy of question N right after it; false when it failed.
-    bool copyQuestion(int number);
-    void printList();   // EditorWindowPrint.cpp
-    void showResults();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override { handleKey(event); }
-
-private:
-    void createControls();
-    void createToolStrip();
-    void createTextButton();
-    // Adds a button at the right end of the tool strip, disabled until its action
-    // says otherwise; the hint names the shortcut when there is one.
-    QPushButton *addToolStripButton(const char *name, const QString &caption, const QString &hint,
-                                    const QKeySequence &shortcut = QKeySequence());
-    void fillListNames();
-    void selectList(int index);
-    // Loads the selected list; a list file that cannot be read is reported and
-    // leaves the list empty.
-    void loadSelectedList();
-    // The path and the description of the selected list.
-    const TEdtFileInfo &selectedList() const;
-    // Fills Q with the current question, its picture read from the list file;
-    // false, after telling why, when the picture cannot be read.
-    bool readCurrentQuestion(TVQuery &question);
-    // After a failed rewrite: reports it and loads the list again from its file, so
-    // the window shows only what is stored (or, when the file cannot be read either,
-    // what it showed).
-    void reportStoreFailure(const EVelmoError &error);
-    // False, after showing refusal, while there is no data folder.
-    bool dataFolderUsable(const QString &refusal);
-    // The comment viewer's "Изменить...": the selected list's name and comment.
-    void changeListInfo(ListCommentDialog &viewer);
-    // After an import: tells when another list has (nearly) the same name, naming both.
-    void warnOfNameTwice(int imported, const QString &sourceName);
-
     TListStore &m_store;
     SceneArtwork &m_artwork;
+    std::unique_ptr<ListDocument> m_document;
+    std::unique_ptr<TMutexHandle> m_mutex;
     bool m_startRefused = false;
-    DeletedHistory m_deleted;
 };

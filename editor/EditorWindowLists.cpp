@@ -31,19 +31,6 @@ QString withListExtension(const QString &path)
 
 } // namespace
 
-void EditorWindow::fillListNames()
-{
-    QStringList names;
-    m_store.GetListNames(names);
-    listCombo->clear();
-    listCombo->addItems(names);
-}
-
-void EditorWindow::selectList(int index)
-{
-    listCombo->setCurrentIndex(index);
-}
-
 bool EditorWindow::dataFolderUsable(const QString &refusal)
 {
     if (!m_store.DataFolder().isEmpty())
@@ -61,56 +48,33 @@ void EditorWindow::createList()
     NewListDialog form(this);
     if (execModal(form) != QDialog::Accepted)
         return;
-    m_questions->clear();
     TListInfo info;
     info.Name = form.nameEdit->text().left(MaxListNameLength);
     info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
-    try {
-        if (const std::optional<EVelmoError> warning = m_store.CreateList(info))
-            ShowWarning(warning->Message()); // the list stands all the same
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
-    }
-    fillListNames();
-    selectList(listCombo->count() - 1);
-    updateListButtons();
+    m_document->createList(info);
 }
 
 void EditorWindow::deleteList()
 {
     if (!ShowWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                     "Вы действительно хотите удалить этот список вопросов?")
-                         .arg(selectedListName()),
+                         .arg(m_document->listEntry().Info.Name),
                      TMsgButtons::YesNo))
         return;
-    m_questions->clear();
-    const QString path = selectedList().FileName;
-    try {
-        if (const std::optional<EVelmoError> warning = m_store.DeleteList(listCombo->currentIndex()))
-            ShowWarning(warning->Message()); // the list is gone all the same
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
-    }
-    // A new list may get the same file name; it must not get this one's questions back.
-    if (!QFileInfo::exists(path))
-        m_deleted.forget(path);
-    fillListNames();
-    if (listCombo->count() > 0)
-        selectList(0);
-    updateListButtons();
+    m_document->deleteList();
 }
 
 void EditorWindow::showListComment()
 {
     ListCommentDialog form(this);
-    form.commentView->setStoredText(m_store.GetListComment(listCombo->currentIndex()));
+    form.commentView->setStoredText(m_store.GetListComment(m_document->listIndex()));
     connect(form.editButton, &QPushButton::clicked, &form, [this, &form] { changeListInfo(form); });
     execModal(form);
 }
 
 void EditorWindow::changeListInfo(ListCommentDialog &viewer)
 {
-    const int index = listCombo->currentIndex();
+    const int index = m_document->listIndex();
     NewListDialog form(&viewer);
     form.forExistingList(m_store.ListEntry(index).Info);
     if (execModal(form) != QDialog::Accepted)
@@ -118,15 +82,8 @@ void EditorWindow::changeListInfo(ListCommentDialog &viewer)
     TListInfo info;
     info.Name = form.nameEdit->text().left(MaxListNameLength);
     info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
-    try {
-        m_store.ChangeListInfo(index, info);
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
-        return;
-    }
-    // The selection stays, so the list is not loaded again.
-    listCombo->setItemText(index, m_store.ListEntry(index).Info.Name);
-    viewer.commentView->setStoredText(m_store.GetListComment(index));
+    if (m_document->changeListInfo(info))
+        viewer.commentView->setStoredText(m_store.GetListComment(index));
 }
 
 void EditorWindow::importList()
@@ -136,20 +93,8 @@ void EditorWindow::importList()
     const QString fileName = runFileDialog(this, importDialog);
     if (fileName.isEmpty())
         return;
-    try {
-        if (const std::optional<EVelmoError> warning = m_store.ImportList(fileName))
-            ShowWarning(warning->Message()); // registered all the same
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
-        // A refusal is followed by the word a failed copy says alone.
-        if (error.kind() != ErrorKind::ImportFailed)
-            ShowWarning(errorMessage(ErrorKind::ImportFailed, fileName));
-        return;
-    }
-    fillListNames();
-    selectList(listCombo->count() - 1);
-    updateListButtons();
-    warnOfNameTwice(listCombo->count() - 1, QFileInfo(fileName).fileName());
+    if (m_document->importListFile(fileName))
+        warnOfNameTwice(m_document->listIndex(), QFileInfo(fileName).fileName());
 }
 
 void EditorWindow::warnOfNameTwice(int imported, const QString &sourceName)
@@ -171,10 +116,10 @@ void EditorWindow::warnOfNameTwice(int imported, const QString &sourceName)
 
 void EditorWindow::exportList()
 {
-    if (listCombo->currentIndex() < 0)
+    if (!m_document->hasList())
         return;
     // Suggested under the list's name, as the teacher knows it.
-    const TEdtFileInfo &list = selectedList();
+    const TEdtFileInfo &list = m_document->listEntry();
     exportDialog.fileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
     QString fileName = runFileDialog(this, exportDialog);
     if (fileName.isEmpty())
@@ -186,7 +131,7 @@ void EditorWindow::exportList()
                         TMsgButtons::YesNo))
         return;
     try {
-        m_store.ExportList(listCombo->currentIndex(), fileName);
+        m_store.ExportList(m_document->listIndex(), fileName);
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
         // A refusal is followed by the word a failed copy says alone.

@@ -27,18 +27,19 @@ TPageRange printerRange(const QPrinter &printer)
 
 void EditorWindow::printList()
 {
-    if (m_currentIndex < 0)
+    if (m_document->current() < 0)
         return;
-    const QString name = selectedList().Info.Name;
+    const QString name = m_document->listEntry().Info.Name;
+    const EditedList &list = m_document->questions();
     QList<TVQuery> questions;
     try {
-        m_questions->readTexts();
+        list.readTexts();
     } catch (const EVelmoError &error) {
         ShowWarning(error.Message());
         return;
     }
-    for (int number = 0; number < m_questions->count(); ++number)
-        questions.append(m_questions->question(number));
+    for (int number = 0; number < list.count(); ++number)
+        questions.append(list.question(number));
     // A new order of the answers at each printing; the preview and the pages
     // printed from it share it, and so does the key.
     const TWorksheet sheet = MakeWorksheet(name, questions, QRandomGenerator::global()->generate());
@@ -48,7 +49,7 @@ void EditorWindow::printList()
     const TWorksheetPictures pictures = [&](int number) {
         TVQuery question;
         try {
-            m_questions->readQuestion(number, question);
+            list.readQuestion(number, question);
         } catch (const EVelmoError &error) {
             if (pictureFailure.isEmpty())
                 pictureFailure = error.Message();
@@ -74,7 +75,7 @@ void EditorWindow::printList()
 void EditorWindow::showResults()
 {
     const QString currentFile =
-        listCombo->currentIndex() >= 0 ? QFileInfo(selectedList().FileName).fileName() : QString();
+        m_document->hasList() ? QFileInfo(m_document->listEntry().FileName).fileName() : QString();
     ResultsWindow form(JournalFilePath(), currentFile, this);
     execModal(form);
 }

@@ -106,9 +106,9 @@ void EditorWindow::createTextButton()
 
 void EditorWindow::exportListAsText()
 {
-    if (listCombo->currentIndex() < 0)
+    if (!m_document->hasList())
         return;
-    const TEdtFileInfo &list = selectedList();
+    const TEdtFileInfo &list = m_document->listEntry();
     // Named after the list, as the teacher knows it; the list file's number says nothing.
     // The folder dialog's caption names the file it is chosen for.
     textExportDialog.title = QStringLiteral("Папка для файла %1 и картинок к нему")
@@ -150,29 +150,9 @@ void EditorWindow::importListFromText()
         return;
     }
 
-    // A new list, created and filled as the editor creates one and adds its questions.
-    const int shown = listCombo->currentIndex();
-    bool created = false;
-    try {
-        if (const std::optional<EVelmoError> warning = m_store.CreateList(source.Info))
-            ShowWarning(warning->Message()); // the list stands all the same
-        created = true;
-        m_store.SaveQuestions(int(m_store.FileList().size()) - 1, SourceQueries(source));
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
-        if (created) {
-            // No half-imported list: the empty one goes again.
-            try {
-                m_store.DeleteList(int(m_store.FileList().size()) - 1);
-            } catch (const EVelmoError &) {
-            }
-        }
-        created = false;
-    }
-    fillListNames();
-    selectList(created ? listCombo->count() - 1 : std::min(shown, listCombo->count() - 1));
-    updateListButtons();
-    if (created && !lines.isEmpty())
+    // A new list with all its questions, or, when that fails, nothing of it.
+    const bool imported = m_document->importList(source.Info, SourceQueries(source));
+    if (imported && !lines.isEmpty())
         showTextReport(this,
                        QStringLiteral("Список %1 импортирован (вопросов: %2). Предупреждения:")
                            .arg(quote(source.Info.Name))

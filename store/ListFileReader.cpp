@@ -13,7 +13,8 @@ THdr EntryAt(const QByteArray &index, int n)
 
 // The index of source, every question's place in it; a question's text, answers
 // and flag are read only when Heads, its whole record's length known only then.
-QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads)
+// Places, when given, gets the places alone and the list of questions stays empty.
+QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads, QList<TRecordPlace> *Places = nullptr)
 {
     const QString &Path = source.Path();
     const qint64 indexPos = source.IndexPosition();
@@ -28,10 +29,19 @@ QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads)
             ThrowDamaged(Path, TRecordSpace::OverflowDetail());
     };
     QList<TListQuestion> questions;
-    questions.reserve(count);
+    if (Places)
+        Places->reserve(count);
+    else
+        questions.reserve(count);
     for (int n = 0; n < count; ++n) {
         const THdr h = EntryAt(index, n);
         claim(RecordHeadLength(h));
+        if (Places) {
+            if (!RecordInBounds(source, h))
+                ThrowDamaged(Path, RecordOutOfBoundsDetail(n));
+            Places->append(TRecordPlace{h.Offset, 0, h.TextLen, h.AwrLen});
+            continue;
+        }
         TListQuestion &q = questions.emplace_back();
         if (Heads) {
             TRecord record = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
@@ -77,6 +87,14 @@ QList<TListQuestion> ReadListIndex(const QString &Path)
 {
     TListSource source(Path);
     return ReadQuestions(source, false);
+}
+
+QList<TRecordPlace> ReadListPlaces(const QString &Path)
+{
+    TListSource source(Path);
+    QList<TRecordPlace> places;
+    ReadQuestions(source, false, &places);
+    return places;
 }
 
 void ReadListHead(const QString &Path, TListQuestion &Q, int N)

@@ -53,6 +53,9 @@ QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Im
 // and HeadRead false; checks that each entry's text, answers and flag lie inside
 // the file. Fails with EVelmoError naming the file for a damaged index.
 QList<TListQuestion> ReadListIndex(const QString &Path);
+// The same as the places alone, a few bytes a question, for a long list opened
+// with most of its questions never used.
+QList<TRecordPlace> ReadListPlaces(const QString &Path);
 // Reads the text, answers and flag of Q, number N in the list file at Path, when
 // HeadRead is false; the picture is checked only when it is read. Fails with
 // EVelmoError naming the file, and leaves Q as it was.

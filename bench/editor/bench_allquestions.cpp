@@ -47,17 +47,27 @@ TBigEditor &Editor()
     return editor;
 }
 
+QTableView *GridOf(AllQuestionsDialog &form)
+{
+    return form.findChild<QTableView *>(QStringLiteral("questionGrid"));
+}
+
+QuestionTableModel *ModelOf(AllQuestionsDialog &form)
+{
+    return qobject_cast<QuestionTableModel *>(GridOf(form)->model());
+}
+
 // Paints the window and waits for the thumbnails its rows asked for.
 void PaintAndRead(AllQuestionsDialog &form)
 {
     benchmark::DoNotOptimize(form.grab());
-    while (form.questionModel->thumbnailsWaiting() > 0)
+    while (ModelOf(form)->thumbnailsWaiting() > 0)
         QCoreApplication::processEvents();
 }
 
 bool Ready(benchmark::State &state)
 {
-    if (Editor().Main->startRefused() || Editor().Main->questions().count() != biglist::BigListSize) {
+    if (Editor().Main->startRefused() || Editor().Main->document().count() != biglist::BigListSize) {
         state.SkipWithError("the editor did not start on the big list (another editor runs?)");
         return false;
     }
@@ -69,7 +79,7 @@ void BM_Open(benchmark::State &state)
     if (!Ready(state))
         return;
     for (auto _ : state) {
-        AllQuestionsDialog form(*Editor().Main);
+        AllQuestionsDialog form(Editor().Main->document(), Editor().Artwork, Editor().Main.get());
         form.show();
         PaintAndRead(form);
     }
@@ -81,10 +91,10 @@ void BM_Scroll(benchmark::State &state)
     if (!Ready(state))
         return;
     const bool read = state.range(0) != 0;
-    AllQuestionsDialog form(*Editor().Main);
+    AllQuestionsDialog form(Editor().Main->document(), Editor().Artwork, Editor().Main.get());
     form.show();
     PaintAndRead(form);
-    QScrollBar *bar = form.questionGrid->verticalScrollBar();
+    QScrollBar *bar = GridOf(form)->verticalScrollBar();
     if (!read) { // every thumbnail read before: only the view's own work is left
         while (bar->value() < bar->maximum()) {
             bar->setValue(bar->value() + bar->pageStep());
@@ -95,7 +105,7 @@ void BM_Scroll(benchmark::State &state)
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         PaintAndRead(form);
     }
-    state.counters["pictures_read"] = form.questionModel->picturesRead();
+    state.counters["pictures_read"] = ModelOf(form)->picturesRead();
 }
 BENCHMARK(BM_Scroll)->Arg(1)->Arg(0)->ArgName("read")->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,11 @@
 // The editor on a big list: 500 questions, each with its own 480x300 picture (a
 // file of 216 MB). Each step runs in a fresh process on a fresh copy of the list,
 // so its time is the step's own and its peak memory (VmHWM) is the whole process's:
-//   open        the list opened and its first question's text read, as the main
-//               window shows it on opening
-//   open_preview the list opened and its first question read whole, picture too,
-//               as the preview window or the question dialog shows it
+//   open        the list opened by the editor's document and its current (first)
+//               question's text read, as the main window shows it on opening; the
+//               other questions' texts are read only when first shown
+//   open_preview the list opened by the document and its first question read whole,
+//               picture too, as the preview window or the question dialog shows it
 //   open_whole  the list read whole, as the editor read it before
 //   change      one question's text changed and stored (open not timed)
 //   delete      one question deleted and stored (open not timed)
@@ -15,6 +16,7 @@
 // change or delete within 3x of copying the file.
 #include "BigList.h"
 #include "editor/EditedList.h"
+#include "editor/ListDocument.h"
 #include "platform/Folders.h"
 #include "store/VEdUtils.h"
 
@@ -79,6 +81,14 @@ int RunStep(const QString &step, const QString &path)
 {
     const TListInfo info{QStringLiteral("Список"), QString()};
     EditedList list;
+    // The editor's store read the list's description from its file at the start,
+    // as it reads every list's; that is not part of opening the list.
+    TListStore store(QFileInfo(path).absolutePath());
+    TListInfo described;
+    if (step.startsWith(QLatin1String("open")))
+        ReadListInfo(path, described);
+    store.AddFileInfo(path, described);
+    ListDocument document(store);
     const bool opened = !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
     if (opened)
         list.open(path);
@@ -86,12 +96,12 @@ int RunStep(const QString &step, const QString &path)
     QElapsedTimer clock;
     clock.start();
     if (step == QLatin1String("open")) {
-        list.open(path);
-        benchmark::DoNotOptimize(list.question(0).Text.size());
+        document.openList(0);
+        benchmark::DoNotOptimize(document.questions().question(document.current()).Text.size());
     } else if (step == QLatin1String("open_preview")) {
-        list.open(path);
+        document.openList(0);
         TVQuery first;
-        list.readQuestion(0, first);
+        document.questions().readQuestion(document.current(), first);
     } else if (step == QLatin1String("open_whole")) {
         QList<TVQuery> whole;
         LoadQuestionsFrom(path, whole);

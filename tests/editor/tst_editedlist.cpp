@@ -149,6 +149,7 @@ private Q_SLOTS:
     void sameBytesAsWholeRewrite_data();
     void sameBytesAsWholeRewrite();
     void openReadsNoPicture();
+    void openReadsNoText();
     void damageToldWhenNeeded_data();
     void damageToldWhenNeeded();
     void undoGivesTheSameBytes_data();
@@ -275,6 +276,29 @@ void TestEditedList::openReadsNoPicture()
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
     }
     QVERIFY(damaged.Text.isEmpty());
+}
+
+// Opening reads no question's text: each is read from the file when first asked
+// for, and then kept, as it was read, until the file is rewritten.
+void TestEditedList::openReadsNoText()
+{
+    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    QByteArray file = TListFileBuilder().Question("One?", "1|2").Question("Two?", "2|3").Question("Six?", "6|7").Build();
+    TListFileBuilder::WriteFile(path, file);
+    EditedList list;
+    list.open(path);
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.question(0).Text, QStringLiteral("One?"));
+    // The file's texts change under the open list (same lengths, so the index holds).
+    file.replace(file.indexOf("One?"), 4, "Uno?");
+    file.replace(file.indexOf("Two?"), 4, "Dos?");
+    TListFileBuilder::WriteFile(path, file);
+    QCOMPARE(list.question(0).Text, QStringLiteral("One?")); // read at first use, and kept
+    QCOMPARE(list.question(1).Text, QStringLiteral("Dos?")); // first read now
+    const TVQuery &second = list.question(1);
+    list.readTexts();
+    QCOMPARE(list.question(2).Text, QStringLiteral("Six?"));
+    QCOMPARE(second.Text, QStringLiteral("Dos?")); // a question given out stays valid
 }
 
 void TestEditedList::damageToldWhenNeeded_data()

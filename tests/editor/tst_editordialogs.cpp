@@ -2,6 +2,7 @@
 #include "WindowChecks.h"
 #include "editor/Modal.h"
 #include "editor/EditorAboutDialog.h"
+#include "EditorControls.h"
 #include "editor/AllQuestionsDialog.h"
 #include "editor/EditorWindow.h"
 #include "editor/FormUtils.h"
@@ -492,9 +493,10 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
     TListStore store(dir.filePath(QStringLiteral("data")));
     QVERIFY(QDir().mkpath(store.DataFolder()));
     store.CreateList({QStringLiteral("Список"), QString()});
-    EditorWindow main(store, FArtwork);
-    QVERIFY(!main.startRefused());
-    AllQuestionsDialog all(main);
+    EditorControls main(store, FArtwork);
+    QVERIFY(!main.window->startRefused());
+    AllQuestionsDialog allDialog(main.document(), FArtwork, main.window);
+    const AllQuestionsControls all(allDialog);
     ResultsWindow results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
     ListCommentDialog comment;
     NewListDialog change;

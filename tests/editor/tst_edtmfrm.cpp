@@ -1,5 +1,6 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
+#include "EditorControls.h"
 #include "editor/AllQuestionsDialog.h"
 #include "editor/EditorWindow.h"
 #include "editor/QuestionTable.h"
@@ -113,8 +114,8 @@ private:
     int AddList(const QString &name, int questions, const QString &comment = QString());
     // Appends to the list at index a question with a picture of its own.
     void AddPictured(int index, int n, QSize size = QSize(48, 30));
-    std::unique_ptr<EditorWindow> Open();
-    static void CheckCounters(EditorWindow &form, int count, int current);
+    std::unique_ptr<EditorControls> Open();
+    static void CheckCounters(EditorControls &form, int count, int current);
 };
 
 namespace {
@@ -213,31 +214,31 @@ void TestEditorWindow::AddPictured(int index, int n, QSize size)
     FStore->AddQuestion(index, Q);
 }
 
-std::unique_ptr<EditorWindow> TestEditorWindow::Open()
+std::unique_ptr<EditorControls> TestEditorWindow::Open()
 {
     *FStore = TListStore(FStore->DataFolder()); // as at a start: the window reads the registry itself
-    auto form = std::make_unique<EditorWindow>(*FStore, FArtwork);
-    form->show();
+    auto form = std::make_unique<EditorControls>(*FStore, FArtwork);
+    form->window->show();
     return form;
 }
 
-void TestEditorWindow::CheckCounters(EditorWindow &form, int count, int current)
+void TestEditorWindow::CheckCounters(EditorControls &form, int count, int current)
 {
     QCOMPARE(form.questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
     QCOMPARE(form.currentQuestionLabel->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
-    QCOMPARE(form.m_currentIndex, current);
+    QCOMPARE(form.document().current(), current);
     QCOMPARE(form.previewButton->isEnabled(), current >= 0);
     QCOMPARE(form.editQuestionButton->isEnabled(), current >= 0);
     QCOMPARE(form.deleteQuestionButton->isEnabled(), current >= 0);
     QCOMPARE(form.previousButton->isEnabled(), current > 0);
     QCOMPARE(form.nextButton->isEnabled(), current < count - 1);
-    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.m_questions->question(current).Text : QString());
+    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.document().questions().question(current).Text : QString());
 }
 
 void TestEditorWindow::startWithEmptyRegistry()
 {
     const auto form = Open();
-    QVERIFY(!form->startRefused());
+    QVERIFY(!form->window->startRefused());
     QCOMPARE(form->listCombo->count(), 0);
     QCOMPARE(form->listCombo->currentIndex(), -1);
     CheckCounters(*form, 0, -1);
@@ -248,7 +249,7 @@ void TestEditorWindow::startWithEmptyRegistry()
     QVERIFY(QFile::exists(FStore->DataFolder() + QLatin1String(FileListName)));
     QVERIFY(FMessages->Texts().isEmpty());
     QVERIFY(MutexExists(EditorMutexName));
-    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-empty"));
+    SaveScreenshot(form->window, QStringLiteral("EditorWindow-empty"));
 }
 
 void TestEditorWindow::startWithLists()
@@ -265,7 +266,7 @@ void TestEditorWindow::startWithLists()
     CheckCounters(*form, 3, 0);
     QVERIFY(form->exportButton->isEnabled() && form->deleteListButton->isEnabled());
     QVERIFY(form->commentButton->isEnabled() && form->addQuestionButton->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-list"));
+    SaveScreenshot(form->window, QStringLiteral("EditorWindow-list"));
 }
 
 void TestEditorWindow::startRefused_data()
@@ -287,8 +288,8 @@ void TestEditorWindow::startRefused()
     auto held = CreateNamedMutex(heldMutex);
     QVERIFY(held);
     {
-        EditorWindow form(*FStore, FArtwork);
-        QVERIFY(form.startRefused());
+        EditorControls form(*FStore, FArtwork);
+        QVERIFY(form.window->startRefused());
         QCOMPARE(FMessages->Texts(), QStringList{message});
         QCOMPARE(form.listCombo->count(), 0);
     }
@@ -299,7 +300,7 @@ void TestEditorWindow::startRefused()
     // A running editor keeps its mutex when a second one is refused.
     FMessages->Clear();
     const auto first = Open();
-    QVERIFY(!first->startRefused());
+    QVERIFY(!first->window->startRefused());
     {
         EditorWindow second(*FStore, FArtwork);
         QVERIFY(second.startRefused());
@@ -312,14 +313,14 @@ void TestEditorWindow::captionsShowWhole()
     AddList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
     const auto form = Open();
     // The original 526x410 client area, and below it the strip of the teacher's tools.
-    QCOMPARE(form->size(), QSize(526, 448));
+    QCOMPARE(form->window->size(), QSize(526, 448));
     QCOMPARE(form->toolStrip->geometry(), QRect(0, 410, 526, 38));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QCOMPARE(form->windowTitle(), QStringLiteral("Редактор вопросов"));
+    QCOMPARE(form->window->minimumSize(), form->window->maximumSize());
+    QCOMPARE(form->window->windowTitle(), QStringLiteral("Редактор вопросов"));
     QCOMPARE(form->newListButton->toolTip(), QStringLiteral("Создать новый список вопросов"));
     QCOMPARE(form->deleteListButton->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
     QVERIFY(!form->newListButton->icon().isNull());
-    const QStringList clipped = ClippedCaptions(form.get());
+    const QStringList clipped = ClippedCaptions(form->window);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
 }
 
@@ -681,7 +682,7 @@ void TestEditorWindow::backToStandardPicture()
     TVQuery stored;
     ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
     QVERIFY(stored.DefPicture);
-    QVERIFY(form->m_questions->question(0).DefPicture);
+    QVERIFY(form->document().questions().question(0).DefPicture);
 }
 
 void TestEditorWindow::cancelStoresNothing()
@@ -702,8 +703,8 @@ void TestEditorWindow::cancelStoresNothing()
     QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
     QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
-    QCOMPARE(form->m_questions->question(0).Text, TextOf(1));
-    QCOMPARE(form->m_questions->question(0).Answers, AnswersOf(1));
+    QCOMPARE(form->document().questions().question(0).Text, TextOf(1));
+    QCOMPARE(form->document().questions().question(0).Answers, AnswersOf(1));
     CheckCounters(*form, 2, 0);
 }
 
@@ -747,7 +748,7 @@ void TestEditorWindow::deleteQuestion()
     AddList(QStringLiteral("Список"), count);
     const auto form = Open();
     for (int i = 0; i < current; ++i)
-        form->showNextQuestion();
+        QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     QVERIFY(FMessages->Texts().isEmpty()); // no question asked
     CheckCounters(*form, count - 1, after);
@@ -787,7 +788,7 @@ void TestEditorWindow::storeFailures()
     QFETCH(QStringList, currentAnswers);
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->showNextQuestion();
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     const QString path = FStore->FileList()[0].FileName;
     if (fileRemoved)
         QVERIFY(QFile::remove(path));
@@ -810,8 +811,8 @@ void TestEditorWindow::storeFailures()
     QCOMPARE(QFile::exists(path), !fileRemoved);
     QCOMPARE(Bytes(path), before);
     CheckCounters(*form, count, count - 1);
-    QCOMPARE(form->m_questions->question(count - 1).Text, currentText);
-    QCOMPARE(form->m_questions->question(count - 1).Answers, currentAnswers);
+    QCOMPARE(form->document().questions().question(count - 1).Text, currentText);
+    QCOMPARE(form->document().questions().question(count - 1).Answers, currentAnswers);
 }
 
 void TestEditorWindow::damagedListFile()
@@ -991,16 +992,16 @@ void TestEditorWindow::exportSuggestsTheListsName()
     AddList(name, 1);
     QCOMPARE(QFileInfo(FStore->FileList()[0].FileName).fileName(), QStringLiteral("0.vqe"));
     const auto form = Open();
-    QString offered;
-    const FileDialogHandler old = setFileDialogHandler([&offered](const FileDialogRequest &request) {
-        offered = request.fileName;
+    FileDialogRequest asked;
+    const FileDialogHandler old = setFileDialogHandler([&asked](const FileDialogRequest &request) {
+        asked = request;
         return QString(); // cancelled
     });
     const auto restore = qScopeGuard([&old] { setFileDialogHandler(old); });
     QTest::mouseClick(form->exportButton, Qt::LeftButton);
-    QCOMPARE(offered, suggested);
+    QCOMPARE(asked.fileName, suggested);
     QVERIFY(FMessages->Texts().isEmpty());
-    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(form.get(), form->exportDialog);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(form->window, asked);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
 }
 
@@ -1095,7 +1096,7 @@ void TestEditorWindow::previewAnswerOrder()
 {
     AddList(QStringLiteral("Список"), 2);
     const auto form = Open();
-    form->showNextQuestion();
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QImage shown;
     FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->m_picture; };
     QTest::mouseClick(form->previewButton, Qt::LeftButton);
@@ -1155,13 +1156,13 @@ void Activate(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-AllQuestionsDialog &AllOf(QDialog &dialog)
+AllQuestionsControls AllOf(QDialog &dialog)
 {
-    return static_cast<AllQuestionsDialog &>(dialog);
+    return AllQuestionsControls(dialog);
 }
 
 // Presses a shortcut in the table and waits until its button has been clicked.
-void PressIn(AllQuestionsDialog &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void PressIn(const AllQuestionsControls &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
@@ -1196,17 +1197,17 @@ void TestEditorWindow::undoDelete()
     QCOMPARE(form->undoButton->text(), QStringLiteral("Вернуть"));
     QCOMPARE(form->undoButton->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
     for (int i = 0; i < current; ++i)
-        form->showNextQuestion();
+        QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     QVERIFY(form->undoButton->isEnabled());
-    form->showNextQuestion(); // another question current: the deleted one still comes back to its place
-    if (form->m_currentIndex > 0)
-        form->showPreviousQuestion();
+    QTest::mouseClick(form->nextButton, Qt::LeftButton); // another question current: the deleted one still comes back to its place
+    if (form->document().current() > 0)
+        QTest::mouseClick(form->previousButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton); // and a second one
     QCOMPARE(FStore->GetQuestionCount(index), 3);
 
-    Activate(form.get());
-    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    Activate(form->window);
+    QTest::keyClick(form->window, Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(FStore->GetQuestionCount(index), 4); // a shortcut clicks its button a moment later
     QVERIFY(form->undoButton->isEnabled());
     QTest::mouseClick(form->undoButton, Qt::LeftButton);
@@ -1215,7 +1216,7 @@ void TestEditorWindow::undoDelete()
     CheckCounters(*form, 5, current);
     QCOMPARE(form->questionView->toPlainText(), TextOf(current + 1));
     TVQuery Q;
-    form->m_questions->readQuestion(current, Q);
+    form->document().questions().readQuestion(current, Q);
     QCOMPARE(Q.DefPicture, current < 2);
     QVERIFY(FMessages->Texts().isEmpty());
 }
@@ -1231,7 +1232,7 @@ void TestEditorWindow::undoPerList()
     const QByteArray firstBefore = Bytes(first);
     const QByteArray secondBefore = Bytes(second);
     const auto form = Open();
-    form->showNextQuestion();
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
@@ -1275,11 +1276,11 @@ void TestEditorWindow::allQuestionsShowsTheList()
     const auto form = Open();
     QVERIFY(form->allQuestionsButton->isEnabled());
     QCOMPARE(form->allQuestionsButton->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
-    form->showNextQuestion();
+    QTest::mouseClick(form->nextButton, Qt::LeftButton);
     bool checked = false;
     FActions << [&](QDialog &dialog) {
-        AllQuestionsDialog &all = AllOf(dialog);
-        QCOMPARE(all.windowTitle(), QStringLiteral("Все вопросы — Сложение"));
+        const AllQuestionsControls all = AllOf(dialog);
+        QCOMPARE(all.dialog->windowTitle(), QStringLiteral("Все вопросы — Сложение"));
         QAbstractItemModel *model = all.questionGrid->model();
         QCOMPARE(model->rowCount(), 3);
         QStringList headers;
@@ -1291,21 +1292,21 @@ void TestEditorWindow::allQuestionsShowsTheList()
         QCOMPARE(model->index(2, 2).data().toString(), AnswersOf(3).first());
         QCOMPARE(model->index(2, 3).data().toString(), AnswersOf(3).last());
         QCOMPARE(all.selectedRows(), QList<int>{1}); // the main window's current question
-        for (QPushButton *button : all.findChildren<QPushButton *>())
+        for (QPushButton *button : all.dialog->findChildren<QPushButton *>())
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
         QTRY_VERIFY(all.questionModel->hasThumbnail(2));
-        const QStringList clipped = ClippedCaptions(&all);
+        const QStringList clipped = ClippedCaptions(all.dialog);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
-        SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog"));
+        SaveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog"));
         all.selectRows({2}, 2);
         checked = true;
     };
-    Activate(form.get());
-    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+    Activate(form->window);
+    QTest::keyClick(form->window, Qt::Key_L, Qt::ControlModifier);
     QTRY_VERIFY(checked);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
     CheckCounters(*form, 3, 2); // the main window goes on at the table's question
-    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-strip"));
+    SaveScreenshot(form->window, QStringLiteral("EditorWindow-strip"));
 }
 
 // A double click opens the question dialog for that question; the change is stored
@@ -1316,7 +1317,7 @@ void TestEditorWindow::allQuestionsEdits()
     const auto form = Open();
     QString shownText;
     FActions << [&](QDialog &dialog) {
-        AllQuestionsDialog &all = AllOf(dialog);
+        const AllQuestionsControls all = AllOf(dialog);
         QTableView *grid = all.questionGrid;
         const QRect cell = grid->visualRect(grid->model()->index(2, 1));
         // A double click as the system gives it: a click, then the second press.
@@ -1348,8 +1349,8 @@ void TestEditorWindow::allQuestionsMovesCopiesDeletes()
     const QByteArray before = Bytes(path);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        AllQuestionsDialog &all = AllOf(dialog);
-        Activate(&all);
+        const AllQuestionsControls all = AllOf(dialog);
+        Activate(all.dialog);
         all.selectRows({0, 1}, 1);
         QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && !all.copyButton->isEnabled());
         PressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
@@ -1408,8 +1409,8 @@ void TestEditorWindow::allQuestionsQuickPresses()
     const int index = AddList(QStringLiteral("Длинный"), Count);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        AllQuestionsDialog &all = AllOf(dialog);
-        Activate(&all);
+        const AllQuestionsControls all = AllOf(dialog);
+        Activate(all.dialog);
         all.selectRows({from}, from);
         for (int i = 0; i < Presses; ++i)
             QTest::keyClick(all.questionGrid, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
@@ -1432,7 +1433,7 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
         AddPictured(index, n);
     const auto form = Open();
     FActions << [&](QDialog &dialog) {
-        AllQuestionsDialog &all = AllOf(dialog);
+        const AllQuestionsControls all = AllOf(dialog);
         QTableView *grid = all.questionGrid;
         QTRY_VERIFY(all.questionModel->hasThumbnail(0));
         const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
@@ -1444,7 +1445,7 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
         QTRY_VERIFY(all.questionModel->hasThumbnail(Count - 1));
         QTRY_COMPARE(all.questionModel->thumbnailsWaiting(), 0);
         QVERIFY(!all.questionModel->hasThumbnail(Count / 2));
-        SaveScreenshot(&all, QStringLiteral("AllQuestionsDialog-pictures"));
+        SaveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog-pictures"));
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});

@@ -2,6 +2,7 @@
 // printed to PDF as the print dialog does, and the results window on a journal
 // of the pupil program, with the modal windows driven through the modal seam.
 #include "WindowChecks.h"
+#include "EditorControls.h"
 #include "editor/EditorWindow.h"
 #include "editor/Modal.h"
 #include "editor/ResultsWindow.h"
@@ -62,7 +63,7 @@ private:
 
     int AddList(const QString &name, int questions);
     QString ListFileName(int index) const { return QFileInfo(FStore->FileList().at(index).FileName).fileName(); }
-    std::unique_ptr<EditorWindow> Open();
+    std::unique_ptr<EditorControls> Open();
     QString WriteJournal(const QByteArray &bytes);
 };
 
@@ -167,11 +168,11 @@ int TestPrintResults::AddList(const QString &name, int questions)
     return index;
 }
 
-std::unique_ptr<EditorWindow> TestPrintResults::Open()
+std::unique_ptr<EditorControls> TestPrintResults::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<EditorWindow>(*FStore, FArtwork);
-    form->show();
+    auto form = std::make_unique<EditorControls>(*FStore, FArtwork);
+    form->window->show();
     return form;
 }
 
@@ -197,11 +198,10 @@ void TestPrintResults::toolStripButtons()
     QVERIFY(form->printButton->x() < form->resultsButton->x());
     QVERIFY(!form->printButton->isEnabled()); // nothing to print in an empty list
     QVERIFY(form->resultsButton->isEnabled());
-    form->listCombo->setCurrentIndex(1);
-    form->showSelectedList();
+    form->chooseList(1);
     QVERIFY(form->printButton->isEnabled());
     QVERIFY(form->resultsButton->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-print-results"));
+    SaveScreenshot(form->window, QStringLiteral("EditorWindow-print-results"));
     const QStringList clipped = ClippedCaptions(form->toolStrip);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
@@ -270,9 +270,9 @@ void TestPrintResults::printByKey()
 {
     AddList(QStringLiteral("Сложение"), 1);
     const auto form = Open();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    form->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->window));
+    QTest::keyClick(form->window, Qt::Key_P, Qt::ControlModifier);
     QTRY_COMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"}); // a button's shortcut clicks it a moment later
 }
 
@@ -379,8 +379,7 @@ void TestPrintResults::resultsShowTheJournal()
         QCOMPARE(questions->rowCount(), 1);
     };
     const auto form = Open();
-    form->listCombo->setCurrentIndex(1);
-    form->showSelectedList();
+    form->chooseList(1);
     QTest::mouseClick(form->resultsButton, Qt::LeftButton);
     QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
 }

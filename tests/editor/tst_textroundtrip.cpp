@@ -2,6 +2,7 @@
 // its pictures, and a list built from a source into the data folder, its messages
 // shown in a window whose text can be selected and copied.
 #include "WindowChecks.h"
+#include "EditorControls.h"
 #include "editor/EditorWindow.h"
 #include "editor/Modal.h"
 #include "editor/TextReportDialog.h"
@@ -93,7 +94,7 @@ private:
     ModalHandler FOldModal;
     FileDialogHandler FOldFile;
 
-    std::unique_ptr<EditorWindow> Open();
+    std::unique_ptr<EditorControls> Open();
 };
 
 void TestTextRoundTrip::initTestCase()
@@ -142,11 +143,11 @@ void TestTextRoundTrip::cleanup()
     FDir.reset();
 }
 
-std::unique_ptr<EditorWindow> TestTextRoundTrip::Open()
+std::unique_ptr<EditorControls> TestTextRoundTrip::Open()
 {
     *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<EditorWindow>(*FStore, FArtwork);
-    form->show();
+    auto form = std::make_unique<EditorControls>(*FStore, FArtwork);
+    form->window->show();
     return form;
 }
 
@@ -161,13 +162,13 @@ void TestTextRoundTrip::textButton()
     QCOMPARE(empty->importTextAction->text(), QStringLiteral("Импорт из текста…"));
     QVERIFY(!empty->exportTextAction->isEnabled()); // no list to write out
     QVERIFY(empty->importTextAction->isEnabled());
-    QVERIFY2(ClippedCaptions(empty.get()).isEmpty(), qPrintable(ClippedCaptions(empty.get()).join(u'\n')));
+    QVERIFY2(ClippedCaptions(empty->window).isEmpty(), qPrintable(ClippedCaptions(empty->window).join(u'\n')));
     empty.reset(); // one editor at a time
 
     FStore->CreateList({QStringLiteral("Список"), QString()});
     const auto form = Open();
     QVERIFY(form->exportTextAction->isEnabled());
-    SaveScreenshot(form.get(), QStringLiteral("EditorWindow-text"));
+    SaveScreenshot(form->window, QStringLiteral("EditorWindow-text"));
     form->textMenu->popup(form->textButton->mapToGlobal(QPoint(0, 0)));
     SaveScreenshot(form->textMenu, QStringLiteral("EditorWindow-text-menu"));
     form->textMenu->hide();
@@ -176,15 +177,25 @@ void TestTextRoundTrip::textButton()
 // Export asks for a folder, import for a source file.
 void TestTextRoundTrip::textDialogs()
 {
+    FStore->CreateList({QStringLiteral("Список"), QString()});
     const auto form = Open();
-    const std::unique_ptr<QFileDialog> folder = makeFileDialog(form.get(), form->textExportDialog);
+    QList<FileDialogRequest> asked;
+    setFileDialogHandler([&asked](const FileDialogRequest &request) {
+        asked << request;
+        return QString(); // cancelled
+    });
+    form->exportTextAction->trigger();
+    form->importTextAction->trigger();
+    QCOMPARE(asked.size(), 2);
+    const std::unique_ptr<QFileDialog> folder = makeFileDialog(form->window, asked.at(0));
     QCOMPARE(folder->fileMode(), QFileDialog::Directory);
     QCOMPARE(folder->acceptMode(), QFileDialog::AcceptOpen);
     QVERIFY(folder->testOption(QFileDialog::ShowDirsOnly));
-    const std::unique_ptr<QFileDialog> source = makeFileDialog(form.get(), form->textImportDialog);
+    const std::unique_ptr<QFileDialog> source = makeFileDialog(form->window, asked.at(1));
     QCOMPARE(source->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(source->nameFilters(), (QStringList{QStringLiteral("Текстовые источники списков (*.txt)"),
                                                  QStringLiteral("Все файлы (*)")}));
+    QVERIFY(FMessages->Texts().isEmpty());
 }
 
 void TestTextRoundTrip::exportWritesSourceThatBuildsBack()

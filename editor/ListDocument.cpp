@@ -1,0 +1,267 @@
+#include "editor/ListDocument.h"
+#include "platform/VelmoError.h"
+#include "store/VEdUtils.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+ListDocument::ListDocument(TListStore &store, QObject *parent) : QObject(parent), m_store(store) {}
+
+const TEdtFileInfo &ListDocument::listEntry() const
+{
+    return m_store.ListEntry(m_listIndex);
+}
+
+// ---------------------------------------------------------------------------
+// The store's lists
+
+void ListDocument::load(int index)
+{
+    m_listIndex = index >= 0 && index < m_store.FileList().size() ? index : -1;
+    m_questions.clear();
+    if (hasList()) {
+        try {
+            m_questions.open(listEntry().FileName);
+        } catch (const EVelmoError &error) {
+            m_questions.clear();
+            Q_EMIT failed(error.Message());
+        }
+    }
+    m_current = count() > 0 ? 0 : -1;
+}
+
+void ListDocument::refreshLists()
+{
+    QList<EVelmoError> warnings;
+    try {
+        warnings = m_store.RefreshFileList(false);
+    } catch (const EVelmoError &error) {
+        warnings = {error}; // the lists read so far are offered
+    }
+    for (const EVelmoError &warning : std::as_const(warnings))
+        Q_EMIT failed(warning.Message());
+    load(0);
+    Q_EMIT listsChanged();
+    Q_EMIT changed();
+}
+
+void ListDocument::openList(int index)
+{
+    load(index);
+    Q_EMIT changed();
+}
+
+void ListDocument::createList(const TListInfo &info)
+{
+    load(-1);
+    try {
+        if (const std::optional<EVelmoError> warning = m_store.CreateList(info))
+            Q_EMIT failed(warning->Message()); // the list stands all the same
+    } catch (const EVelmoError &error) {
+        Q_EMIT failed(error.Message());
+    }
+    load(int(m_store.FileList().size()) - 1);
+    Q_EMIT listsChanged();
+    Q_EMIT changed();
+}
+
+void ListDocument::deleteList()
+{
+    const int index = m_listIndex;
+    const QString path = listEntry().FileName;
+    load(-1);
+    try {
+        if (const std::optional<EVelmoError> warning = m_store.DeleteList(index))
+            Q_EMIT failed(warning->Message()); // the list is gone all the same
+    } catch (const EVelmoError &error) {
+        Q_EMIT failed(error.Message());
+    }
+    // A new list may get the same file name; it must not get this one's questions back.
+    if (!QFileInfo::exists(path))
+        m_deleted.forget(path);
+    load(0);
+    Q_EMIT listsChanged();
+    Q_EMIT changed();
+}
+
+bool ListDocument::importListFile(const QString &path)
+{
+    try {
+        if (const std::optional<EVelmoError> warning = m_store.ImportList(path))
+            Q_EMIT failed(warning->Message()); // registered all the same
+    } catch (const EVelmoError &error) {
+        Q_EMIT failed(error.Message());
+        // A refusal is followed by the word a failed copy says alone.
+        if (error.kind() != ErrorKind::ImportFailed)
+            Q_EMIT failed(errorMessage(ErrorKind::ImportFailed, path));
+        return false;
+    }
+    load(int(m_store.FileList().size()) - 1);
+    Q_EMIT listsChanged();
+    Q_EMIT changed();
+    return true;
+}
+
+bool ListDocument::importList(const TListInfo &info, const QList<TVQuery> &questions)
+{
+    if (m_store.DataFolder().isEmpty()) {
+        Q_EMIT failed(errorMessage(ErrorKind::NoDataFolderToImport));
+        return false;
+    }
+    const QString path = m_store.DataFolder() + QString::number(m_store.GetFreeFileNumber()) + QLatin1String(ListFileExt);
+    // The registry holds the description as the file does (cut and encoded).
+    const TListInfo stored = ListInfoFromBytes(ListInfoToBytes(info));
+    bool imported = false;
+    try {
+        writeListFile(path, stored, questions); // whole or not at all
+        m_store.AddFileInfo(path, stored);
+        imported = true;
+        m_store.SaveFileList(); // when only this fails, the list stands, and the next refresh finds its file
+    } catch (const EVelmoError &error) {
+        Q_EMIT failed(error.Message());
+    }
+    load(imported ? int(m_store.FileList().size()) - 1 : m_listIndex);
+    Q_EMIT listsChanged();
+    Q_EMIT changed();
+    return imported;
+}
+
+void ListDocument::writeListFile(const QString &path, const TListInfo &info, const QList<TVQuery> &questions) const
+{
+    // A store of its own writes the file, so that the program's store registers it
+    // only once it is whole.
+    TListStore writer(m_store.DataFolder());
+    writer.AddFileInfo(path, info);
+    writer.SaveQuestions(0, questions);
+}
+
+bool ListDocument::changeListInfo(const TListInfo &info)
+{
+    try {
+        m_store.ChangeListInfo(m_listIndex, info);
+    } catch (const EVelmoError &error) {
+        Q_EMIT failed(error.Message());
+        return false;
+    }
+    // The questions stay as they are: the list is not loaded again.
+    Q_EMIT listsChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The questions of the open list
+
+void ListDocument::keepCurrentInList()
+{
+    m_current = count() == 0 ? -1 : std::clamp(m_current, 0, count() - 1);
+}
+
+void ListDocument::goTo(int number)
+{
+    m_current = number;
+    keepCurrentInList();
+    Q_EMIT changed();
+}
+
+void ListDocument::add(const TVQuery &question)
+{
+    try {
+        m_questions.add(question);
+    } catch (const EVelmoError &error) {
+        Q_EMIT failed(error.Message()); // the file keeps what it held
+    }
+    m_current = count() - 1;
+    Q_EMIT changed();
+}
+
+void ListDocument::change(int number, const TVQuery &question)
+{
+    m_current = number;
+    try {
+        m_questions.change(number, question, listEntry().Info);
+    } catch (const EVelmoError &error) {
+        reportStoreFailure(error.Message());
+    }
+    Q_EMIT changed();
+}
+
+void ListDocument::remove(const QList<int> &numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    try {
+        const QList<DeletedQuestion> deleted = m_questions.remove(numbers, listEntry().Info);
+        m_deleted.push(listEntry().FileName, deleted);
+        m_current = deleted.constLast().number; // the first of them: the next one takes its place
+    } catch (const EVelmoError &error) {
+        reportStoreFailure(error.Message());
+    }
+    keepCurrentInList();
+    Q_EMIT changed();
+}
+
+bool ListDocument::canUndo() const
+{
+    return hasList() && m_deleted.canUndo(listEntry().FileName);
+}
+
+int ListDocument::undo()
+{
+    if (!canUndo())
+        return -1;
+    const QString path = listEntry().FileName;
+    int number = -1;
+    try {
+        number = m_questions.insert(m_deleted.last(path), listEntry().Info);
+        m_deleted.dropLast(path);
+        m_current = number;
+    } catch (const EVelmoError &error) {
+        reportStoreFailure(error.Message()); // the question stays ready to come back
+    }
+    Q_EMIT changed();
+    return number;
+}
+
+bool ListDocument::move(QList<int> &numbers, int step)
+{
+    bool moved = false;
+    try {
+        moved = m_questions.move(numbers, step, listEntry().Info);
+        if (moved && m_current >= 0)
+            m_current = *std::min_element(numbers.begin(), numbers.end());
+    } catch (const EVelmoError &error) {
+        reportStoreFailure(error.Message());
+    }
+    Q_EMIT changed();
+    return moved;
+}
+
+bool ListDocument::copy(int number)
+{
+    bool copied = false;
+    try {
+        m_questions.duplicate(number, listEntry().Info);
+        m_current = number + 1;
+        copied = true;
+    } catch (const EVelmoError &error) {
+        reportStoreFailure(error.Message());
+    }
+    Q_EMIT changed();
+    return copied;
+}
+
+void ListDocument::reportStoreFailure(const QString &message)
+{
+    Q_EMIT failed(message);
+    // The failure was just told: a reload that fails too keeps the list in memory
+    // and tells nothing more. The list object stays the same one, as the views hold it.
+    try {
+        EditedList stored;
+        stored.open(listEntry().FileName);
+        m_questions = std::move(stored);
+    } catch (const EVelmoError &) {
+    }
+    keepCurrentInList();
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include "editor/DeletedHistory.h"
+#include "editor/EditedList.h"
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class TListStore;
+struct TEdtFileInfo;
+
+// The editor's work on its lists, without widgets: which of the store's lists is
+// open, its questions, the current question, the questions deleted from each list
+// to be brought back («Вернуть»), and every change to them. Each change is stored at
+// once. A failure is told through failed() with the store's message; after a failed
+// rewrite the list shows what its file holds. The editor's windows show what this
+// holds and forward the teacher's acts to it.
+//
+// The current question after each act: opening a list, the first; adding, the new
+// one; changing, the changed one; deleting, the first deleted (the next one takes its
+// place, or the new last one); bringing back, the question brought back; moving, the
+// first of the moved ones (when there was a current question); copying, the copy.
+// It is -1 exactly while the open list is empty or no list is open.
+class ListDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ListDocument(TListStore &store, QObject *parent = nullptr);
+
+    const TListStore &store() const { return m_store; }
+    // The open list's index among the store's lists, -1 while none is open.
+    int listIndex() const { return m_listIndex; }
+    bool hasList() const { return m_listIndex >= 0; }
+    // The open list's file and description; hasList must hold.
+    const TEdtFileInfo &listEntry() const;
+    const EditedList &questions() const { return m_questions; }
+    int count() const { return m_questions.count(); }
+    int current() const { return m_current; }
+
+    // The store's lists. Each act below opens a list afterwards and says so through
+    // listsChanged and changed.
+
+    // Brings the store's lists up to date with its folder and opens the first one.
+    void refreshLists();
+    // Opens the list at index (-1: none) with its first question current; a list
+    // file that cannot be read is told and leaves the list empty.
+    void openList(int index);
+    // Creates an empty list and opens it; when it cannot be created, the last list.
+    void createList(const TListInfo &info);
+    // Deletes the open list and its file, forgets the questions deleted from it, and
+    // opens the first list.
+    void deleteList();
+    // Copies the list file at path in as a new list and opens it; false, with
+    // nothing done and the refusal told, when it was not taken in.
+    bool importListFile(const QString &path);
+    // Makes a new list of questions, as the import from text does, in one step: the
+    // list's file is written whole before the list is registered, so either the new
+    // list stands with all its questions and is open, or nothing of it is left and
+    // the list that was open is opened again. True when it stands.
+    bool importList(const TListInfo &info, const QList<TVQuery> &questions);
+    // Gives the open list a new name and comment; false when the store refused.
+    bool changeListInfo(const TListInfo &info);
+
+    // The questions of the open list; each act ends with changed.
+
+    // Makes question number current (kept in 0 .. count - 1).
+    void goTo(int number);
+    // Appends question; when its file cannot take it, it stays in the list all the
+    // same, so the author's text is not lost.
+    void add(const TVQuery &question);
+    void change(int number, const TVQuery &question);
+    // Whether the questions numbers can move one place (step -1 up, 1 down).
+    bool canMove(const QList<int> &numbers, int step) const { return EditedList::canMove(numbers, step, count()); }
+    // Deletes the questions numbers; they can be brought back with undo.
+    void remove(const QList<int> &numbers);
+    bool canUndo() const;
+    // Brings back the question deleted last from the open list; gives its number, or
+    // -1 when nothing came back (it then stays ready to come back).
+    int undo();
+    // Moves the questions numbers one place (step -1 up, 1 down); numbers gets their
+    // new numbers. False when nothing moved.
+    bool move(QList<int> &numbers, int step);
+    // Puts a copy of question number right after it; false when that failed.
+    bool copy(int number);
+
+Q_SIGNALS:
+    // The store's lists were refreshed, created, deleted or renamed.
+    void listsChanged();
+    // The open list, its questions or the current question changed.
+    void changed();
+    // Something failed; message says what, for the teacher.
+    void failed(const QString &message);
+
+private:
+    // Opens the list at index without a word to the windows.
+    void load(int index);
+    // After a failed rewrite: tells it and loads the list again from its file (or,
+    // when that cannot be read either, keeps what is in memory).
+    void reportStoreFailure(const QString &message);
+    void keepCurrentInList();
+    // Writes questions as the whole list file at path under info.
+    void writeListFile(const QString &path, const TListInfo &info, const QList<TVQuery> &questions) const;
+
+    TListStore &m_store;
+    int m_listIndex = -1;
+    EditedList m_questions;
+    int m_current = -1;
+    DeletedHistory m_deleted;
+};

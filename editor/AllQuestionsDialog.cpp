@@ -45,8 +45,8 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
       m_document(document)
 {
     setObjectName(QStringLiteral("AllQuestionsDialog"));
-    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(document.listEntry().Info.Name));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setWindowTitle(QStringLiteral("Все вопросы — %1").arg(document.listEntry().info.name));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     resize(StartWidth, StartHeight);
     setMinimumSize(600, 300);
 
@@ -62,7 +62,7 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
     questionModel = new QuestionTableModel(document.questions(), artwork.pictures().defaultPicture, this);
     questionGrid = new QTableView(this);
     questionGrid->setObjectName(QStringLiteral("questionGrid"));
-    questionGrid->setFont(PixelFont(QStringLiteral("Arial"), TableFontPixels));
+    questionGrid->setFont(pixelFont(QStringLiteral("Arial"), TableFontPixels));
     questionGrid->setModel(questionModel);
     questionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     questionGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -6,12 +6,12 @@
 namespace {
 
 // A question held with its picture, which it drops when it has the standard one.
-TListQuestion inMemory(const TVQuery &question)
+ListQuestion inMemory(const Question &question)
 {
-    TListQuestion q;
-    q.Query = question;
-    if (q.Query.DefPicture)
-        q.Query.Picture = QImage();
+    ListQuestion q;
+    q.question = question;
+    if (q.question.defPicture)
+        q.question.picture = QImage();
     return q;
 }
 
@@ -21,7 +21,7 @@ void EditedList::open(const QString &path)
 {
     clear();
     m_path = path;
-    m_places = ReadListPlaces(path);
+    m_places = readListPlaces(path);
 }
 
 void EditedList::clear()
@@ -31,139 +31,139 @@ void EditedList::clear()
     m_used.clear();
 }
 
-TListQuestion &EditedList::used(int number) const
+ListQuestion &EditedList::used(int number) const
 {
     const auto [at, added] = m_used.try_emplace(number);
     if (added) {
-        at->second.Place = m_places.at(number);
-        at->second.HeadRead = false;
+        at->second.place = m_places.at(number);
+        at->second.headRead = false;
     }
     return at->second;
 }
 
-QList<TListQuestion> EditedList::whole() const
+QList<ListQuestion> EditedList::whole() const
 {
-    QList<TListQuestion> questions;
+    QList<ListQuestion> questions;
     questions.reserve(count());
     for (int n = 0; n < count(); ++n) {
         const auto at = m_used.find(n);
         if (at != m_used.end()) {
             questions.append(at->second);
         } else {
-            TListQuestion &q = questions.emplace_back();
-            q.Place = m_places.at(n);
-            q.HeadRead = false;
+            ListQuestion &q = questions.emplace_back();
+            q.place = m_places.at(n);
+            q.headRead = false;
         }
     }
     return questions;
 }
 
-void EditedList::keep(QList<TListQuestion> questions)
+void EditedList::keep(QList<ListQuestion> questions)
 {
     m_places.clear();
     m_places.reserve(questions.size());
     m_used.clear();
     for (int n = 0; n < questions.size(); ++n) {
-        TListQuestion &q = questions[n];
-        m_places.append(q.Place.value_or(TRecordPlace()));
+        ListQuestion &q = questions[n];
+        m_places.append(q.place.value_or(RecordPlace()));
         // One read by its index alone and not used since is its place again.
-        if (q.HeadRead || !q.Place || q.Held)
+        if (q.headRead || !q.place || q.held)
             m_used.emplace(n, std::move(q));
     }
 }
 
-const TVQuery &EditedList::question(int number) const
+const Question &EditedList::question(int number) const
 {
-    TListQuestion &q = used(number);
-    ReadListHead(m_path, q, number);
-    return q.Query;
+    ListQuestion &q = used(number);
+    readListHead(m_path, q, number);
+    return q.question;
 }
 
 void EditedList::readTexts() const
 {
-    QList<TListQuestion> questions = whole();
+    QList<ListQuestion> questions = whole();
     // The questions read are kept, the ones read before a damaged one too.
     const auto keepRead = [&] {
         for (int n = 0; n < questions.size(); ++n) {
             const auto at = m_used.find(n);
-            if (questions.at(n).HeadRead && (at == m_used.end() || !at->second.HeadRead))
+            if (questions.at(n).headRead && (at == m_used.end() || !at->second.headRead))
                 m_used.insert_or_assign(n, std::move(questions[n]));
         }
     };
     try {
-        ReadListHeads(m_path, questions);
-    } catch (const EVelmoError &) {
+        readListHeads(m_path, questions);
+    } catch (const VelmoError &) {
         keepRead();
         throw;
     }
     keepRead();
 }
 
-void EditedList::readQuestion(int number, TVQuery &complete) const
+void EditedList::readQuestion(int number, Question &complete) const
 {
     question(number); // its texts first, then its picture
-    ReadListQuestion(m_path, used(number), number, complete);
+    readListQuestion(m_path, used(number), number, complete);
 }
 
-void EditedList::add(const TVQuery &question)
+void EditedList::add(const Question &question)
 {
-    m_places.append(TRecordPlace());
-    TListQuestion &q = m_used[count() - 1];
+    m_places.append(RecordPlace());
+    ListQuestion &q = m_used[count() - 1];
     q = inMemory(question);
-    StreamAddQuestion(m_path, q);
+    streamAddQuestion(m_path, q);
 }
 
-void EditedList::change(int number, const TVQuery &question, const TListInfo &info)
+void EditedList::change(int number, const Question &question, const ListInfo &info)
 {
     m_used[number] = inMemory(question);
-    QList<TListQuestion> questions = whole();
-    StreamSaveQuestions(m_path, info, questions);
+    QList<ListQuestion> questions = whole();
+    streamSaveQuestions(m_path, info, questions);
     keep(std::move(questions));
 }
 
 qint64 DeletedQuestion::heldBytes() const
 {
-    return question.Held ? question.Held->Bytes.size() : question.Query.Picture.sizeInBytes();
+    return question.held ? question.held->bytes.size() : question.question.picture.sizeInBytes();
 }
 
-DeletedQuestion EditedList::remove(int number, const TListInfo &info)
+DeletedQuestion EditedList::remove(int number, const ListInfo &info)
 {
     return remove(QList<int>{number}, info).first();
 }
 
-QList<DeletedQuestion> EditedList::remove(QList<int> numbers, const TListInfo &info)
+QList<DeletedQuestion> EditedList::remove(QList<int> numbers, const ListInfo &info)
 {
     std::sort(numbers.begin(), numbers.end(), std::greater<int>());
-    QList<TListQuestion> questions = whole();
+    QList<ListQuestion> questions = whole();
     QList<DeletedQuestion> deleted;
     for (int n : std::as_const(numbers))
         deleted.append({n, questions.takeAt(n)});
     keep(questions); // the list loses them even when the file cannot be read or written
     // The records are read before the file loses them.
     for (DeletedQuestion &d : deleted) {
-        if (d.question.Place) {
-            ReadListHead(m_path, d.question, d.number);
-            d.question.Held = ReadHeldRecord(m_path, d.question, d.number);
-            d.question.Place.reset();
+        if (d.question.place) {
+            readListHead(m_path, d.question, d.number);
+            d.question.held = readHeldRecord(m_path, d.question, d.number);
+            d.question.place.reset();
         }
     }
-    StreamSaveQuestions(m_path, info, questions);
+    streamSaveQuestions(m_path, info, questions);
     keep(std::move(questions));
     return deleted;
 }
 
-int EditedList::insert(const DeletedQuestion &deleted, const TListInfo &info)
+int EditedList::insert(const DeletedQuestion &deleted, const ListInfo &info)
 {
     const int n = std::clamp(deleted.number, 0, count());
-    QList<TListQuestion> questions = whole();
+    QList<ListQuestion> questions = whole();
     questions.insert(n, deleted.question);
     store(std::move(questions), info);
     return n;
 }
 
-void EditedList::duplicate(int number, const TListInfo &info)
+void EditedList::duplicate(int number, const ListInfo &info)
 {
-    QList<TListQuestion> questions = whole();
+    QList<ListQuestion> questions = whole();
     questions.insert(number + 1, questions.at(number)); // the same record, written twice
     store(std::move(questions), info);
 }
@@ -176,7 +176,7 @@ bool EditedList::canMove(const QList<int> &numbers, int step, int count)
     return step < 0 ? *first > 0 : *last < count - 1;
 }
 
-bool EditedList::move(QList<int> &numbers, int step, const TListInfo &info)
+bool EditedList::move(QList<int> &numbers, int step, const ListInfo &info)
 {
     if (!canMove(numbers, step, count()))
         return false;
@@ -186,7 +186,7 @@ bool EditedList::move(QList<int> &numbers, int step, const TListInfo &info)
     // so that a block of questions moves together.
     if (step > 0)
         std::reverse(moving.begin(), moving.end());
-    QList<TListQuestion> questions = whole();
+    QList<ListQuestion> questions = whole();
     for (int n : std::as_const(moving))
         questions.swapItemsAt(n, n + step);
     store(std::move(questions), info);
@@ -195,8 +195,8 @@ bool EditedList::move(QList<int> &numbers, int step, const TListInfo &info)
     return true;
 }
 
-void EditedList::store(QList<TListQuestion> questions, const TListInfo &info)
+void EditedList::store(QList<ListQuestion> questions, const ListInfo &info)
 {
-    StreamSaveQuestions(m_path, info, questions);
+    streamSaveQuestions(m_path, info, questions);
     keep(std::move(questions));
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "store/ListFileReader.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QList>
 #include <QString>
 #include <unordered_map>
@@ -13,7 +13,7 @@
 // changed and not yet stored holds its picture in memory.
 // Every change is stored at once: an addition is appended to the file, a change
 // or a deletion rewrites it by streaming, so memory grows with a question, not
-// with the list. Failures pass on as EVelmoError naming the file.
+// with the list. Failures pass on as VelmoError naming the file.
 
 // A question deleted from a list, kept whole in memory to be brought back: its
 // number in the list when it went and, for a question the file held, its record
@@ -21,7 +21,7 @@
 struct DeletedQuestion
 {
     int number = 0;
-    TListQuestion question;
+    ListQuestion question;
     // The memory it holds, about: its record or its picture.
     qint64 heldBytes() const;
 };
@@ -36,56 +36,56 @@ public:
     int count() const { return int(m_places.size()); }
     // Question N, without its picture when that lies in the file; N must be in
     // 0 .. Count - 1. Its text and answers are read from the file the first time.
-    const TVQuery &question(int number) const;
+    const Question &question(int number) const;
     // Reads the texts of every question not read yet, for a view of them all.
     void readTexts() const;
     // Question N whole, its picture read from the file when it lies there.
-    void readQuestion(int number, TVQuery &complete) const;
+    void readQuestion(int number, Question &complete) const;
 
-    // Appends Query to the list and then to the file; when the file cannot take
+    // Appends question to the list and then to the file; when the file cannot take
     // it, it stays in the list all the same.
-    void add(const TVQuery &question);
+    void add(const Question &question);
     // Changes question N and rewrites the file under the description Info. A
     // standard picture drops the question's own one.
-    void change(int number, const TVQuery &question, const TListInfo &info);
+    void change(int number, const Question &question, const ListInfo &info);
     // Deletes question N and rewrites the file under the description Info. Gives
     // the question deleted, to bring it back with Insert. The list loses it even
     // when the file cannot be read or written.
-    DeletedQuestion remove(int number, const TListInfo &info);
+    DeletedQuestion remove(int number, const ListInfo &info);
     // Deletes the questions numbers (distinct, each 0 .. Count - 1) in one rewrite,
     // as Delete does. Gives them highest number first: brought back in the reverse
     // order, each at its number, they make the list and the file what they were.
-    QList<DeletedQuestion> remove(QList<int> numbers, const TListInfo &info);
+    QList<DeletedQuestion> remove(QList<int> numbers, const ListInfo &info);
 
     // The operations below change the list only when the file takes the change: on
     // failure the list and the file stay as they were.
 
     // Puts Deleted back at its number (the end when the list is shorter now).
     // Gives the number it has.
-    int insert(const DeletedQuestion &deleted, const TListInfo &info);
+    int insert(const DeletedQuestion &deleted, const ListInfo &info);
     // Puts a copy of question N right after it.
-    void duplicate(int number, const TListInfo &info);
+    void duplicate(int number, const ListInfo &info);
     // Moves the questions numbers (distinct) one place up (step -1) or down (step
     // 1), past the neighbour not among them; false, with nothing done, when one
     // of them is already at that end of the list. numbers gets their new numbers.
     static bool canMove(const QList<int> &numbers, int step, int count);
-    bool move(QList<int> &numbers, int step, const TListInfo &info);
+    bool move(QList<int> &numbers, int step, const ListInfo &info);
 
 private:
     // Stores Questions as the list; the list stays as it was when that fails.
-    void store(QList<TListQuestion> questions, const TListInfo &info);
+    void store(QList<ListQuestion> questions, const ListInfo &info);
     // Question N as the store reads and writes it, made from its place when unused.
-    TListQuestion &used(int number) const;
+    ListQuestion &used(int number) const;
     // Every question as the store reads and writes them, for a rewrite.
-    QList<TListQuestion> whole() const;
+    QList<ListQuestion> whole() const;
     // Makes questions the list, keeping whole only the ones used.
-    void keep(QList<TListQuestion> questions);
+    void keep(QList<ListQuestion> questions);
 
     QString m_path;
     // Every question's record in the file (an empty place for one held in memory).
-    QList<TRecordPlace> m_places;
+    QList<RecordPlace> m_places;
     // The questions used since the list was opened or rewritten, by number; the
     // texts read on first use are kept here, by the const readers too. A node
     // each, so that a question given out stays where it is while others are read.
-    mutable std::unordered_map<int, TListQuestion> m_used;
+    mutable std::unordered_map<int, ListQuestion> m_used;
 };

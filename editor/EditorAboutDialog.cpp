@@ -1,6 +1,6 @@
 #include "editor/EditorAboutDialog.h"
 #include "editor/FormUtils.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +18,7 @@ const QColor Background(221, 238, 255);
 QLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(PixelFont(QStringLiteral("Verdana"), LabelFontPixels));
+    label->setFont(pixelFont(QStringLiteral("Verdana"), LabelFontPixels));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -40,12 +40,12 @@ EditorAboutDialog::EditorAboutDialog(QWidget *parent) : QDialog(parent, fixedDia
 {
     setObjectName(QStringLiteral("EditorAboutDialog"));
     setWindowTitle(QStringLiteral("О программе"));
-    setFont(PixelFont(QStringLiteral("Arial"), FontPixels));
+    setFont(pixelFont(QStringLiteral("Arial"), FontPixels));
     setFixedSize(ClientWidth, ClientHeight);
     setBackground(this, Background);
 
     pictureLabel = place(new QLabel(this), "pictureLabel", 16, 24, 80, 80);
-    pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("EditorAbout"))));
+    pictureLabel->setPixmap(QPixmap::fromImage(loadArtwork(QStringLiteral("EditorAbout"))));
     titleLabel = placeLabel(makeLabel(QStringLiteral("Редактор вопросов для программы \"Вельмо\"."), this), "titleLabel",
                         117, 25);
     versionLabel = placeLabel(makeLabel(QStringLiteral("Версия: 1.2"), this), "versionLabel", 230, 52);

@@ -163,13 +163,13 @@ EditorHelpDialog::EditorHelpDialog(QWidget *parent) : QDialog(parent, fixedDialo
 {
     setObjectName(QStringLiteral("EditorHelpDialog"));
     setWindowTitle(QStringLiteral("Справка"));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
     setBackground(this, Background);
 
     helpText = place(new QTextEdit(this), "helpText", 8, 8, 721, 473);
     helpText->setReadOnly(true);
-    helpText->setFont(PixelFont(QStringLiteral("Verdana"), TextFontPixels));
+    helpText->setFont(pixelFont(QStringLiteral("Verdana"), TextFontPixels));
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = helpText->palette();
     palette.setColor(QPalette::Base, Qt::white);

@@ -7,7 +7,7 @@
 #include "editor/Glyphs.h"
 #include "editor/EditorHelpDialog.h"
 #include "platform/Messages.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include "ui/GroupBox.h"
 
 #include <QComboBox>
@@ -76,18 +76,18 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-EditorWindow::EditorWindow(TListStore &store, SceneArtwork &artwork, QWidget *parent)
+EditorWindow::EditorWindow(ListStore &store, SceneArtwork &artwork, QWidget *parent)
     : QWidget(parent), m_store(store), m_artwork(artwork), m_document(std::make_unique<ListDocument>(store))
 {
     setObjectName(QStringLiteral("EditorWindow"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight + ToolStripHeight);
     createControls();
     createToolStrip();
-    connect(m_document.get(), &ListDocument::failed, this, [](const QString &message) { ShowWarning(message); });
+    connect(m_document.get(), &ListDocument::failed, this, [](const QString &message) { showWarning(message); });
     connect(m_document.get(), &ListDocument::listsChanged, this, &EditorWindow::showLists);
     connect(m_document.get(), &ListDocument::changed, this, &EditorWindow::updateListButtons);
     startUp();
@@ -100,15 +100,15 @@ EditorWindow::~EditorWindow()
 
 void EditorWindow::createControls()
 {
-    listGroup = place(new TGroupBox(this), "listGroup", 8, 16, 511, 57);
+    listGroup = place(new GroupBox(this), "listGroup", 8, 16, 511, 57);
     listGroup->setTitle(QStringLiteral("Список вопросов"));
     listCombo = place(new QComboBox(listGroup), "listCombo", 8, 20, 332, 23);
-    listCombo->setFont(PixelFont(QStringLiteral("Arial"), ListFontPixels));
+    listCombo->setFont(pixelFont(QStringLiteral("Arial"), ListFontPixels));
     QPalette listPalette = listCombo->palette();
     listPalette.setColor(QPalette::Base, Qt::white);
     listPalette.setColor(QPalette::Text, Qt::black);
     listCombo->setPalette(listPalette);
-    SetListPopup(listCombo);
+    setListPopup(listCombo);
     newListButton = makeIconButton(listGroup, "newListButton", "BBtnNewKind", 350, QStringLiteral("Создать новый список вопросов"));
     importButton = makeIconButton(listGroup, "importButton", "BBtnImport", 381, QStringLiteral("Импорт"));
     exportButton = makeIconButton(listGroup, "exportButton", "BBtnExport", 413, QStringLiteral("Экспорт"));
@@ -125,7 +125,7 @@ void EditorWindow::createControls()
     questionView->setFocusPolicy(Qt::NoFocus);
     questionView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     questionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    questionView->setFont(PixelFont(QStringLiteral("Verdana"), QuestionViewFontPixels));
+    questionView->setFont(pixelFont(QStringLiteral("Verdana"), QuestionViewFontPixels));
     setTextColour(questionView, QPalette::Base, QuestionViewColour);
     setTextColour(questionView, QPalette::Text, Qt::blue);
     previewButton = makeButton(questionPanel, QStringLiteral("Просмотр"), "previewButton", 8, 234, 89, 25,
@@ -137,7 +137,7 @@ void EditorWindow::createControls()
 
     buttonPanel = makePanel(this, "buttonPanel", 368, 89, 150, 274, ButtonsColour, true);
     counterPanel = makePanel(buttonPanel, "counterPanel", 8, 8, 135, 113, InfoColour, false);
-    const QFont counterFont = PixelFont(QStringLiteral("Arial"), ListFontPixels);
+    const QFont counterFont = pixelFont(QStringLiteral("Arial"), ListFontPixels);
     questionCountLabel = placeLabel(new QLabel(TenSpaces, counterPanel), "questionCountLabel", 8, 16);
     questionCountLabel->setFont(counterFont);
     questionCountLabel->resize(CounterWidth, questionCountLabel->sizeHint().height());
@@ -148,7 +148,7 @@ void EditorWindow::createControls()
     nextButton = makeButton(buttonPanel, QStringLiteral("Следующий"), "nextButton", 8, 198, 134, 25);
     previousButton = makeButton(buttonPanel, QStringLiteral("Предыдущий"), "previousButton", 8, 234, 134, 25);
 
-    const QFont linkFont = PixelFont(QStringLiteral("Verdana"), LinkFontPixels);
+    const QFont linkFont = pixelFont(QStringLiteral("Verdana"), LinkFontPixels);
     helpLink = new LinkLabel(QStringLiteral("Справка"), this);
     helpLink->setFont(linkFont);
     placeLabel(helpLink, "helpLink", 352, 378);
@@ -224,14 +224,14 @@ void EditorWindow::startUp()
     // One step decides whether another editor runs: of two editors started at
     // the same instant, exactly one goes on.
     bool anotherRuns = false;
-    m_mutex = CreateNamedMutex(EditorMutexName, &anotherRuns);
+    m_mutex = createNamedMutex(EditorMutexName, &anotherRuns);
     if (anotherRuns) {
-        ShowWarning(QStringLiteral("Один экземпляр программы уже запущен."));
+        showWarning(QStringLiteral("Один экземпляр программы уже запущен."));
         m_startRefused = true;
         return;
     }
-    if (MutexExists(PupilMutexName)) {
-        ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
+    if (mutexExists(PupilMutexName)) {
+        showWarning(QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
                                    "которую необходимо закрыть прежде чем запустить редактор вопросов."));
         m_startRefused = true;
         return;
@@ -262,7 +262,7 @@ void EditorWindow::handleKey(QKeyEvent *event)
 void EditorWindow::showLists()
 {
     QStringList names;
-    m_store.GetListNames(names);
+    m_store.getListNames(names);
     listCombo->clear();
     listCombo->addItems(names);
     listCombo->setCurrentIndex(m_document->listIndex());
@@ -304,9 +304,9 @@ void EditorWindow::showCurrentQuestion()
     if (current < 0)
         return;
     try {
-        questionView->setPlainText(m_document->questions().question(current).Text);
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+        questionView->setPlainText(m_document->questions().question(current).text);
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
     }
 }
 

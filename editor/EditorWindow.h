@@ -18,7 +18,7 @@ class QToolButton;
 class ListCommentDialog;
 class LinkLabel;
 class SceneArtwork;
-class TListStore;
+class ListStore;
 
 // The editor's main window: picks a question list; creates, deletes, imports and
 // exports lists; walks through the selected list's questions and adds, changes,
@@ -30,7 +30,7 @@ class EditorWindow : public QWidget
 public:
     // The window works on Store, the program's one list store, and draws its
     // previews with the program's artwork.
-    EditorWindow(TListStore &store, SceneArtwork &artwork, QWidget *parent = nullptr);
+    EditorWindow(ListStore &store, SceneArtwork &artwork, QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     // True when the start was refused (another editor or the pupil program runs):
@@ -88,7 +88,7 @@ private:
 
     // Fills question with question number, its picture read from the list file;
     // false, after telling why, when the picture cannot be read.
-    bool readQuestion(int number, TVQuery &question);
+    bool readQuestion(int number, Question &question);
     // False, after showing refusal, while there is no data folder.
     bool dataFolderUsable(const QString &refusal);
     // The comment viewer's "Изменить...": the open list's name and comment.
@@ -134,9 +134,9 @@ private:
     FileDialogRequest textImportDialog; // a list source to import
     FileDialogRequest textExportDialog; // the folder a list is written out into
 
-    TListStore &m_store;
+    ListStore &m_store;
     SceneArtwork &m_artwork;
     std::unique_ptr<ListDocument> m_document;
-    std::unique_ptr<TMutexHandle> m_mutex;
+    std::unique_ptr<MutexHandle> m_mutex;
     bool m_startRefused = false;
 };

@@ -5,7 +5,7 @@
 #include "editor/NewListDialog.h"
 #include "listsource/ListSourceWriter.h"
 #include "platform/Messages.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,11 +33,11 @@ QString withListExtension(const QString &path)
 
 bool EditorWindow::dataFolderUsable(const QString &refusal)
 {
-    if (!m_store.DataFolder().isEmpty())
+    if (!m_store.dataFolder().isEmpty())
         return true;
     // Without a data folder a new file would land in the current directory; the
     // author is told before choosing anything.
-    ShowWarning(refusal);
+    showWarning(refusal);
     return false;
 }
 
@@ -48,18 +48,18 @@ void EditorWindow::createList()
     NewListDialog form(this);
     if (execModal(form) != QDialog::Accepted)
         return;
-    TListInfo info;
-    info.Name = form.nameEdit->text().left(MaxListNameLength);
-    info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
+    ListInfo info;
+    info.name = form.nameEdit->text().left(MaxListNameLength);
+    info.comment = form.commentEdit->storedText().left(MaxListCommentLength);
     m_document->createList(info);
 }
 
 void EditorWindow::deleteList()
 {
-    if (!ShowWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
+    if (!showWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                     "Вы действительно хотите удалить этот список вопросов?")
-                         .arg(m_document->listEntry().Info.Name),
-                     TMsgButtons::YesNo))
+                         .arg(m_document->listEntry().info.name),
+                     MsgButtons::YesNo))
         return;
     m_document->deleteList();
 }
@@ -67,7 +67,7 @@ void EditorWindow::deleteList()
 void EditorWindow::showListComment()
 {
     ListCommentDialog form(this);
-    form.commentView->setStoredText(m_store.GetListComment(m_document->listIndex()));
+    form.commentView->setStoredText(m_store.getListComment(m_document->listIndex()));
     connect(form.editButton, &QPushButton::clicked, &form, [this, &form] { changeListInfo(form); });
     execModal(form);
 }
@@ -76,14 +76,14 @@ void EditorWindow::changeListInfo(ListCommentDialog &viewer)
 {
     const int index = m_document->listIndex();
     NewListDialog form(&viewer);
-    form.forExistingList(m_store.ListEntry(index).Info);
+    form.forExistingList(m_store.listEntry(index).info);
     if (execModal(form) != QDialog::Accepted)
         return;
-    TListInfo info;
-    info.Name = form.nameEdit->text().left(MaxListNameLength);
-    info.Comment = form.commentEdit->storedText().left(MaxListCommentLength);
+    ListInfo info;
+    info.name = form.nameEdit->text().left(MaxListNameLength);
+    info.comment = form.commentEdit->storedText().left(MaxListCommentLength);
     if (m_document->changeListInfo(info))
-        viewer.commentView->setStoredText(m_store.GetListComment(index));
+        viewer.commentView->setStoredText(m_store.getListComment(index));
 }
 
 void EditorWindow::importList()
@@ -99,18 +99,18 @@ void EditorWindow::importList()
 
 void EditorWindow::warnOfNameTwice(int imported, const QString &sourceName)
 {
-    const QList<int> alike = m_store.ListsNamedAlike(imported);
+    const QList<int> alike = m_store.listsNamedAlike(imported);
     if (alike.isEmpty())
         return;
     QStringList numbers;
     for (int index : alike)
         numbers << QString::number(index + 1);
-    const QString existing = m_store.ListEntry(alike.first()).Info.Name;
-    ShowWarning(QStringLiteral("Список «%1» уже есть (№ %2 по порядку).\r\n"
+    const QString existing = m_store.listEntry(alike.first()).info.name;
+    showWarning(QStringLiteral("Список «%1» уже есть (№ %2 по порядку).\r\n"
                                "Список «%3» из файла «%4» добавлен последним (№ %5).\r\n"
                                "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», "
                                "затем «Изменить...».")
-                    .arg(existing, numbers.join(QStringLiteral(", ")), m_store.ListEntry(imported).Info.Name,
+                    .arg(existing, numbers.join(QStringLiteral(", ")), m_store.listEntry(imported).info.name,
                          sourceName, QString::number(imported + 1)));
 }
 
@@ -119,23 +119,23 @@ void EditorWindow::exportList()
     if (!m_document->hasList())
         return;
     // Suggested under the list's name, as the teacher knows it.
-    const TEdtFileInfo &list = m_document->listEntry();
-    exportDialog.fileName = ListSourceBaseName(list.Info.Name, list.FileName) + QLatin1Char('.') + ListExtension;
+    const ListEntry &list = m_document->listEntry();
+    exportDialog.fileName = listSourceBaseName(list.info.name, list.fileName) + QLatin1Char('.') + ListExtension;
     QString fileName = runFileDialog(this, exportDialog);
     if (fileName.isEmpty())
         return;
     fileName = withListExtension(fileName);
     if (QFileInfo::exists(fileName)
-        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(fileName)
+        && !showWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(fileName)
                             + QStringLiteral(" уже существует.\r\nЗаменить?"),
-                        TMsgButtons::YesNo))
+                        MsgButtons::YesNo))
         return;
     try {
-        m_store.ExportList(m_document->listIndex(), fileName);
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+        m_store.exportList(m_document->listIndex(), fileName);
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
         // A refusal is followed by the word a failed copy says alone.
         if (error.kind() != ErrorKind::ExportFailed)
-            ShowWarning(errorMessage(ErrorKind::ExportFailed, fileName));
+            showWarning(errorMessage(ErrorKind::ExportFailed, fileName));
     }
 }

@@ -4,7 +4,7 @@
 #include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "store/JournalCsv.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include "worksheet/Worksheet.h"
 
 #include <QComboBox>
@@ -16,7 +16,7 @@
 namespace {
 
 // The pages the print dialog asked for; all of them for the preview.
-TPageRange printerRange(const QPrinter &printer)
+PageRange printerRange(const QPrinter &printer)
 {
     if (printer.printRange() != QPrinter::PageRange)
         return {};
@@ -29,53 +29,53 @@ void EditorWindow::printList()
 {
     if (m_document->current() < 0)
         return;
-    const QString name = m_document->listEntry().Info.Name;
+    const QString name = m_document->listEntry().info.name;
     const EditedList &list = m_document->questions();
-    QList<TVQuery> questions;
+    QList<Question> questions;
     try {
         list.readTexts();
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
         return;
     }
     for (int number = 0; number < list.count(); ++number)
         questions.append(list.question(number));
     // A new order of the answers at each printing; the preview and the pages
     // printed from it share it, and so does the key.
-    const TWorksheet sheet = MakeWorksheet(name, questions, QRandomGenerator::global()->generate());
+    const Worksheet sheet = makeWorksheet(name, questions, QRandomGenerator::global()->generate());
     questions.clear();
 
     QString pictureFailure; // the first picture that could not be read; the sheet goes on without it
-    const TWorksheetPictures pictures = [&](int number) {
-        TVQuery question;
+    const WorksheetPictures pictures = [&](int number) {
+        Question question;
         try {
             list.readQuestion(number, question);
-        } catch (const EVelmoError &error) {
+        } catch (const VelmoError &error) {
             if (pictureFailure.isEmpty())
-                pictureFailure = error.Message();
+                pictureFailure = error.message();
             return QImage();
         }
-        return question.DefPicture ? QImage() : question.Picture;
+        return question.defPicture ? QImage() : question.picture;
     };
 
     QPrinter printer(QPrinter::HighResolution);
-    SetWorksheetPageLayout(printer);
+    setWorksheetPageLayout(printer);
     printer.setDocName(name);
     printer.setCreator(QStringLiteral("Редактор вопросов"));
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("PrintPreview"));
     preview.setWindowTitle(QStringLiteral("Печать: %1").arg(name));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter *device) { PaintWorksheet(*device, sheet, pictures, printerRange(*device)); });
+            [&](QPrinter *device) { paintWorksheet(*device, sheet, pictures, printerRange(*device)); });
     execModal(preview);
     if (!pictureFailure.isEmpty())
-        ShowWarning(pictureFailure);
+        showWarning(pictureFailure);
 }
 
 void EditorWindow::showResults()
 {
     const QString currentFile =
-        m_document->hasList() ? QFileInfo(m_document->listEntry().FileName).fileName() : QString();
-    ResultsWindow form(JournalFilePath(), currentFile, this);
+        m_document->hasList() ? QFileInfo(m_document->listEntry().fileName).fileName() : QString();
+    ResultsWindow form(journalFilePath(), currentFile, this);
     execModal(form);
 }

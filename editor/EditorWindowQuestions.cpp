@@ -5,8 +5,8 @@
 #include "editor/PreviewWindow.h"
 #include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,43 +24,43 @@ void EditorWindow::editCurrentQuestion()
     editQuestion(m_document->current());
 }
 
-bool EditorWindow::readQuestion(int number, TVQuery &question)
+bool EditorWindow::readQuestion(int number, Question &question)
 {
     try {
         m_document->questions().readQuestion(number, question);
         return true;
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
         return false;
     }
 }
 
 void EditorWindow::editQuestion(int number)
 {
-    TVQuery question;
+    Question question;
     if (number >= 0 && !readQuestion(number, question))
         return;
     QuestionDialog form(m_artwork, this);
     if (number < 0) {
         form.setDefaultPicture();
     } else {
-        form.questionEdit->setText(question.Text);
-        form.m_usesDefaultPicture = question.DefPicture;
-        if (question.DefPicture) {
+        form.questionEdit->setText(question.text);
+        form.m_usesDefaultPicture = question.defPicture;
+        if (question.defPicture) {
             form.setDefaultPicture();
         } else {
-            form.m_picture = question.Picture;
+            form.m_picture = question.picture;
             form.clearPictureButton->setEnabled(true);
             form.drawPictureThumbnail();
         }
         // A question without answers comes only from a foreign file: an empty correct answer.
-        form.rightAnswerEdit->setText(question.Answers.value(0));
-        form.setWrongAnswers(question.Answers);
+        form.rightAnswerEdit->setText(question.answers.value(0));
+        form.setWrongAnswers(question.answers);
     }
     if (execModal(form) != QDialog::Accepted)
         return;
 
-    TVQuery edited;
+    Question edited;
     form.makeQuestion(edited);
     if (number < 0)
         m_document->add(edited);
@@ -80,14 +80,14 @@ void EditorWindow::restoreLastDeleted()
 
 void EditorWindow::previewQuestion()
 {
-    TVQuery question;
+    Question question;
     if (!readQuestion(m_document->current(), question))
         return;
     PreviewWindow form(this);
     {
         SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
-        DrawScene(canvas, question);
-        DrawAnswers(canvas, question, question.Answers, NoAnswer);
+        drawScene(canvas, question);
+        drawAnswers(canvas, question, question.answers, NoAnswer);
     }
     execModal(form);
 }

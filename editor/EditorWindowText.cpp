@@ -6,7 +6,7 @@
 #include "listsource/ListSource.h"
 #include "listsource/ListSourceWriter.h"
 #include "platform/Messages.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -48,12 +48,12 @@ QString takenFilesQuestion(const QString &folder, const QStringList &taken)
 }
 
 // The report's lines as vqetool build prints them for a source given by its name.
-QStringList reportLines(const TSourceReport &report)
+QStringList reportLines(const SourceReport &report)
 {
     QStringList lines;
-    for (TSourceMessage message : report.Messages()) {
-        message.Path = QFileInfo(message.Path).fileName();
-        lines << message.ToString();
+    for (SourceMessage message : report.messages()) {
+        message.path = QFileInfo(message.path).fileName();
+        lines << message.toString();
     }
     return lines;
 }
@@ -66,16 +66,16 @@ void showTextReport(QWidget *parent, const QString &summary, const QStringList &
 
 // Where an export to text put its files: the folder in the summary, then each file's
 // full path on a line of its own, to be selected and copied.
-void showExportedFiles(QWidget *parent, const TListSourceExport &source, const QString &folder)
+void showExportedFiles(QWidget *parent, const ListSourceExport &source, const QString &folder)
 {
     const QString where = QDir::toNativeSeparators(QDir(folder).absolutePath());
     QString summary = QStringLiteral("Список %1 записан в папку %2: текст списка — файл %3")
-                          .arg(quote(source.ListName()), where, quote(source.SourceFileName()));
-    if (source.PictureCount() > 0)
-        summary += QStringLiteral(", картинки вопросов (%1) — файлы рядом с ним").arg(source.PictureCount());
+                          .arg(quote(source.listName()), where, quote(source.sourceFileName()));
+    if (source.pictureCount() > 0)
+        summary += QStringLiteral(", картинки вопросов (%1) — файлы рядом с ним").arg(source.pictureCount());
     summary += QStringLiteral(". Из текста список снова собирает «Импорт из текста…».");
     QStringList paths;
-    for (const QString &name : source.FileNames())
+    for (const QString &name : source.fileNames())
         paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name));
     TextReportDialog form(summary, paths, parent, QStringLiteral("Экспорт в текст"));
     execModal(form);
@@ -108,23 +108,23 @@ void EditorWindow::exportListAsText()
 {
     if (!m_document->hasList())
         return;
-    const TEdtFileInfo &list = m_document->listEntry();
+    const ListEntry &list = m_document->listEntry();
     // Named after the list, as the teacher knows it; the list file's number says nothing.
     // The folder dialog's caption names the file it is chosen for.
     textExportDialog.title = QStringLiteral("Папка для файла %1 и картинок к нему")
-                        .arg(quote(ListSourceBaseName(list.Info.Name, list.FileName) + QStringLiteral(".txt")));
+                        .arg(quote(listSourceBaseName(list.info.name, list.fileName) + QStringLiteral(".txt")));
     const QString folder = runFileDialog(this, textExportDialog);
     if (folder.isEmpty())
         return;
     try {
-        const TListSourceExport source(list.FileName);
-        const QStringList taken = takenFiles(folder, source.FileNames());
-        if (!taken.isEmpty() && !ShowWarning(takenFilesQuestion(folder, taken), TMsgButtons::YesNo))
+        const ListSourceExport source(list.fileName);
+        const QStringList taken = takenFiles(folder, source.fileNames());
+        if (!taken.isEmpty() && !showWarning(takenFilesQuestion(folder, taken), MsgButtons::YesNo))
             return;
-        source.Write(folder);
+        source.write(folder);
         showExportedFiles(this, source, folder);
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
     }
 }
 
@@ -135,27 +135,27 @@ void EditorWindow::importListFromText()
     const QString fileName = runFileDialog(this, textImportDialog);
     if (fileName.isEmpty())
         return;
-    TSourceReport report;
-    TSourceList source = ReadListSource(fileName, report);
-    if (!report.HasErrors())
-        CheckListSource(source, report, m_artwork);
+    SourceReport report;
+    SourceList source = readListSource(fileName, report);
+    if (!report.hasErrors())
+        checkListSource(source, report, m_artwork);
     const QStringList lines = reportLines(report);
-    if (report.HasErrors()) {
+    if (report.hasErrors()) {
         showTextReport(this,
                        QStringLiteral("Список не импортирован: источник %1 нужно исправить (ошибок: %2). "
                                       "В каждой строке ниже — имя файла, номер строки источника и что не так.")
                            .arg(quote(QFileInfo(fileName).fileName()))
-                           .arg(report.ErrorCount()),
+                           .arg(report.errorCount()),
                        lines);
         return;
     }
 
     // A new list with all its questions, or, when that fails, nothing of it.
-    const bool imported = m_document->importList(source.Info, SourceQueries(source));
+    const bool imported = m_document->importList(source.info, sourceQuestions(source));
     if (imported && !lines.isEmpty())
         showTextReport(this,
                        QStringLiteral("Список %1 импортирован (вопросов: %2). Предупреждения:")
-                           .arg(quote(source.Info.Name))
-                           .arg(source.Questions.size()),
+                           .arg(quote(source.info.name))
+                           .arg(source.questions.size()),
                        lines);
 }

@@ -68,13 +68,13 @@ QString invalidCharsMessage()
 bool makeStorable(QLineEdit *edit, const QString &extraForbidden)
 {
     const QString text = edit->text();
-    const TStorableText storable = StorableText(text, edit->cursorPosition(), TLineBreaks::ToSpaces, extraForbidden);
-    if (storable.Text == text)
+    const StorableText storable = storableText(text, edit->cursorPosition(), LineBreaks::ToSpaces, extraForbidden);
+    if (storable.text == text)
         return false;
-    if (storable.Removed)
-        ShowWarning(invalidCharsMessage());
-    edit->setText(storable.Text);
-    edit->setCursorPosition(storable.Cursor);
+    if (storable.removed)
+        showWarning(invalidCharsMessage());
+    edit->setText(storable.text);
+    edit->setCursorPosition(storable.cursor);
     return true;
 }
 
@@ -125,12 +125,12 @@ void MultiLineEdit::keepStorable()
     QTextCursor cursor = textCursor();
     int position = cursor.position();
     bool changed = false;
-    const TStorableText storable = StorableText(text, position, TLineBreaks::Keep);
-    if (storable.Text != text) {
-        if (storable.Removed)
-            ShowWarning(invalidCharsMessage());
-        text = storable.Text;
-        position = storable.Cursor;
+    const StorableText storable = storableText(text, position, LineBreaks::Keep);
+    if (storable.text != text) {
+        if (storable.removed)
+            showWarning(invalidCharsMessage());
+        text = storable.text;
+        position = storable.cursor;
         changed = true;
     }
     if (m_maxLength > 0 && storedLength(text) > m_maxLength) {

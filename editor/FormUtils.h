@@ -26,7 +26,7 @@ QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &ca
 // The message shown when a character cannot be stored in a list file.
 QString invalidCharsMessage();
 
-// Brings a one-line edit's text to what a list file stores (StorableText of the
+// Brings a one-line edit's text to what a list file stores (storableText of the
 // question rules): each pasted line break or tab becomes a space, each look-alike its
 // Windows-1251 stand-in, and every character without a stand-in or of extraForbidden
 // is removed, with the warning first. The cursor stays where it was. Gives whether the text changed (the

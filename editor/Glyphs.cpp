@@ -1,5 +1,5 @@
 #include "editor/Glyphs.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "platform/VelmoError.h"
 
 #include <QPixmap>
@@ -12,9 +12,9 @@ QIcon glyphIcon(const QString &name)
 {
     QIcon icon;
     try {
-        icon.addPixmap(QPixmap::fromImage(LoadArtwork(name)), QIcon::Normal);
-        icon.addPixmap(QPixmap::fromImage(LoadArtwork(name + DisabledSuffix)), QIcon::Disabled);
-    } catch (const EVelmoError &) {
+        icon.addPixmap(QPixmap::fromImage(loadArtwork(name)), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(loadArtwork(name + DisabledSuffix)), QIcon::Disabled);
+    } catch (const VelmoError &) {
         // A button without its glyph still works by its hint and caption.
     }
     return icon;

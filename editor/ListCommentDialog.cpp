@@ -14,11 +14,11 @@ ListCommentDialog::ListCommentDialog(QWidget *parent) : QDialog(parent, fixedDia
 {
     setObjectName(QStringLiteral("ListCommentDialog"));
     setWindowTitle(QStringLiteral("Комментарий"));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
     commentView = place(new MultiLineEdit(this), "commentView", 8, 8, 364, 153);
-    commentView->setFont(PixelFont(QStringLiteral("Arial"), CommentFontPixels));
+    commentView->setFont(pixelFont(QStringLiteral("Arial"), CommentFontPixels));
     commentView->setReadOnly(true);
     commentView->setFocusPolicy(Qt::NoFocus);
     editButton = place(new QPushButton(QStringLiteral("Изменить..."), this), "editButton", 8, 170, 107, 25);

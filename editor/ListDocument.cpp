@@ -1,17 +1,17 @@
 #include "editor/ListDocument.h"
 #include "platform/VelmoError.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
 
-ListDocument::ListDocument(TListStore &store, QObject *parent) : QObject(parent), m_store(store) {}
+ListDocument::ListDocument(ListStore &store, QObject *parent) : QObject(parent), m_store(store) {}
 
-const TEdtFileInfo &ListDocument::listEntry() const
+const ListEntry &ListDocument::listEntry() const
 {
-    return m_store.ListEntry(m_listIndex);
+    return m_store.listEntry(m_listIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -19,14 +19,14 @@ const TEdtFileInfo &ListDocument::listEntry() const
 
 void ListDocument::load(int index)
 {
-    m_listIndex = index >= 0 && index < m_store.FileList().size() ? index : -1;
+    m_listIndex = index >= 0 && index < m_store.fileList().size() ? index : -1;
     m_questions.clear();
     if (hasList()) {
         try {
-            m_questions.open(listEntry().FileName);
-        } catch (const EVelmoError &error) {
+            m_questions.open(listEntry().fileName);
+        } catch (const VelmoError &error) {
             m_questions.clear();
-            Q_EMIT failed(error.Message());
+            Q_EMIT failed(error.message());
         }
     }
     m_current = count() > 0 ? 0 : -1;
@@ -34,14 +34,14 @@ void ListDocument::load(int index)
 
 void ListDocument::refreshLists()
 {
-    QList<EVelmoError> warnings;
+    QList<VelmoError> warnings;
     try {
-        warnings = m_store.RefreshFileList(false);
-    } catch (const EVelmoError &error) {
+        warnings = m_store.refreshFileList(false);
+    } catch (const VelmoError &error) {
         warnings = {error}; // the lists read so far are offered
     }
-    for (const EVelmoError &warning : std::as_const(warnings))
-        Q_EMIT failed(warning.Message());
+    for (const VelmoError &warning : std::as_const(warnings))
+        Q_EMIT failed(warning.message());
     load(0);
     Q_EMIT listsChanged();
     Q_EMIT changed();
@@ -53,16 +53,16 @@ void ListDocument::openList(int index)
     Q_EMIT changed();
 }
 
-void ListDocument::createList(const TListInfo &info)
+void ListDocument::createList(const ListInfo &info)
 {
     load(-1);
     try {
-        if (const std::optional<EVelmoError> warning = m_store.CreateList(info))
-            Q_EMIT failed(warning->Message()); // the list stands all the same
-    } catch (const EVelmoError &error) {
-        Q_EMIT failed(error.Message());
+        if (const std::optional<VelmoError> warning = m_store.createList(info))
+            Q_EMIT failed(warning->message()); // the list stands all the same
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
     }
-    load(int(m_store.FileList().size()) - 1);
+    load(int(m_store.fileList().size()) - 1);
     Q_EMIT listsChanged();
     Q_EMIT changed();
 }
@@ -70,13 +70,13 @@ void ListDocument::createList(const TListInfo &info)
 void ListDocument::deleteList()
 {
     const int index = m_listIndex;
-    const QString path = listEntry().FileName;
+    const QString path = listEntry().fileName;
     load(-1);
     try {
-        if (const std::optional<EVelmoError> warning = m_store.DeleteList(index))
-            Q_EMIT failed(warning->Message()); // the list is gone all the same
-    } catch (const EVelmoError &error) {
-        Q_EMIT failed(error.Message());
+        if (const std::optional<VelmoError> warning = m_store.deleteList(index))
+            Q_EMIT failed(warning->message()); // the list is gone all the same
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
     }
     // A new list may get the same file name; it must not get this one's questions back.
     if (!QFileInfo::exists(path))
@@ -89,60 +89,60 @@ void ListDocument::deleteList()
 bool ListDocument::importListFile(const QString &path)
 {
     try {
-        if (const std::optional<EVelmoError> warning = m_store.ImportList(path))
-            Q_EMIT failed(warning->Message()); // registered all the same
-    } catch (const EVelmoError &error) {
-        Q_EMIT failed(error.Message());
+        if (const std::optional<VelmoError> warning = m_store.importList(path))
+            Q_EMIT failed(warning->message()); // registered all the same
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
         // A refusal is followed by the word a failed copy says alone.
         if (error.kind() != ErrorKind::ImportFailed)
             Q_EMIT failed(errorMessage(ErrorKind::ImportFailed, path));
         return false;
     }
-    load(int(m_store.FileList().size()) - 1);
+    load(int(m_store.fileList().size()) - 1);
     Q_EMIT listsChanged();
     Q_EMIT changed();
     return true;
 }
 
-bool ListDocument::importList(const TListInfo &info, const QList<TVQuery> &questions)
+bool ListDocument::importList(const ListInfo &info, const QList<Question> &questions)
 {
-    if (m_store.DataFolder().isEmpty()) {
+    if (m_store.dataFolder().isEmpty()) {
         Q_EMIT failed(errorMessage(ErrorKind::NoDataFolderToImport));
         return false;
     }
-    const QString path = m_store.DataFolder() + QString::number(m_store.GetFreeFileNumber()) + QLatin1String(ListFileExt);
+    const QString path = m_store.dataFolder() + QString::number(m_store.getFreeFileNumber()) + QLatin1String(ListFileExt);
     // The registry holds the description as the file does (cut and encoded).
-    const TListInfo stored = ListInfoFromBytes(ListInfoToBytes(info));
+    const ListInfo stored = listInfoFromBytes(listInfoToBytes(info));
     bool imported = false;
     try {
         writeListFile(path, stored, questions); // whole or not at all
-        m_store.AddFileInfo(path, stored);
+        m_store.addFileInfo(path, stored);
         imported = true;
-        m_store.SaveFileList(); // when only this fails, the list stands, and the next refresh finds its file
-    } catch (const EVelmoError &error) {
-        Q_EMIT failed(error.Message());
+        m_store.saveFileList(); // when only this fails, the list stands, and the next refresh finds its file
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
     }
-    load(imported ? int(m_store.FileList().size()) - 1 : m_listIndex);
+    load(imported ? int(m_store.fileList().size()) - 1 : m_listIndex);
     Q_EMIT listsChanged();
     Q_EMIT changed();
     return imported;
 }
 
-void ListDocument::writeListFile(const QString &path, const TListInfo &info, const QList<TVQuery> &questions) const
+void ListDocument::writeListFile(const QString &path, const ListInfo &info, const QList<Question> &questions) const
 {
     // A store of its own writes the file, so that the program's store registers it
     // only once it is whole.
-    TListStore writer(m_store.DataFolder());
-    writer.AddFileInfo(path, info);
-    writer.SaveQuestions(0, questions);
+    ListStore writer(m_store.dataFolder());
+    writer.addFileInfo(path, info);
+    writer.saveQuestions(0, questions);
 }
 
-bool ListDocument::changeListInfo(const TListInfo &info)
+bool ListDocument::changeListInfo(const ListInfo &info)
 {
     try {
-        m_store.ChangeListInfo(m_listIndex, info);
-    } catch (const EVelmoError &error) {
-        Q_EMIT failed(error.Message());
+        m_store.changeListInfo(m_listIndex, info);
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
         return false;
     }
     // The questions stay as they are: the list is not loaded again.
@@ -165,24 +165,24 @@ void ListDocument::goTo(int number)
     Q_EMIT changed();
 }
 
-void ListDocument::add(const TVQuery &question)
+void ListDocument::add(const Question &question)
 {
     try {
         m_questions.add(question);
-    } catch (const EVelmoError &error) {
-        Q_EMIT failed(error.Message()); // the file keeps what it held
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message()); // the file keeps what it held
     }
     m_current = count() - 1;
     Q_EMIT changed();
 }
 
-void ListDocument::change(int number, const TVQuery &question)
+void ListDocument::change(int number, const Question &question)
 {
     m_current = number;
     try {
-        m_questions.change(number, question, listEntry().Info);
-    } catch (const EVelmoError &error) {
-        reportStoreFailure(error.Message());
+        m_questions.change(number, question, listEntry().info);
+    } catch (const VelmoError &error) {
+        reportStoreFailure(error.message());
     }
     Q_EMIT changed();
 }
@@ -192,11 +192,11 @@ void ListDocument::remove(const QList<int> &numbers)
     if (numbers.isEmpty())
         return;
     try {
-        const QList<DeletedQuestion> deleted = m_questions.remove(numbers, listEntry().Info);
-        m_deleted.push(listEntry().FileName, deleted);
+        const QList<DeletedQuestion> deleted = m_questions.remove(numbers, listEntry().info);
+        m_deleted.push(listEntry().fileName, deleted);
         m_current = deleted.constLast().number; // the first of them: the next one takes its place
-    } catch (const EVelmoError &error) {
-        reportStoreFailure(error.Message());
+    } catch (const VelmoError &error) {
+        reportStoreFailure(error.message());
     }
     keepCurrentInList();
     Q_EMIT changed();
@@ -204,21 +204,21 @@ void ListDocument::remove(const QList<int> &numbers)
 
 bool ListDocument::canUndo() const
 {
-    return hasList() && m_deleted.canUndo(listEntry().FileName);
+    return hasList() && m_deleted.canUndo(listEntry().fileName);
 }
 
 int ListDocument::undo()
 {
     if (!canUndo())
         return -1;
-    const QString path = listEntry().FileName;
+    const QString path = listEntry().fileName;
     int number = -1;
     try {
-        number = m_questions.insert(m_deleted.last(path), listEntry().Info);
+        number = m_questions.insert(m_deleted.last(path), listEntry().info);
         m_deleted.dropLast(path);
         m_current = number;
-    } catch (const EVelmoError &error) {
-        reportStoreFailure(error.Message()); // the question stays ready to come back
+    } catch (const VelmoError &error) {
+        reportStoreFailure(error.message()); // the question stays ready to come back
     }
     Q_EMIT changed();
     return number;
@@ -228,11 +228,11 @@ bool ListDocument::move(QList<int> &numbers, int step)
 {
     bool moved = false;
     try {
-        moved = m_questions.move(numbers, step, listEntry().Info);
+        moved = m_questions.move(numbers, step, listEntry().info);
         if (moved && m_current >= 0)
             m_current = *std::min_element(numbers.begin(), numbers.end());
-    } catch (const EVelmoError &error) {
-        reportStoreFailure(error.Message());
+    } catch (const VelmoError &error) {
+        reportStoreFailure(error.message());
     }
     Q_EMIT changed();
     return moved;
@@ -242,11 +242,11 @@ bool ListDocument::copy(int number)
 {
     bool copied = false;
     try {
-        m_questions.duplicate(number, listEntry().Info);
+        m_questions.duplicate(number, listEntry().info);
         m_current = number + 1;
         copied = true;
-    } catch (const EVelmoError &error) {
-        reportStoreFailure(error.Message());
+    } catch (const VelmoError &error) {
+        reportStoreFailure(error.message());
     }
     Q_EMIT changed();
     return copied;
@@ -259,9 +259,9 @@ void ListDocument::reportStoreFailure(const QString &message)
     // and tells nothing more. The list object stays the same one, as the views hold it.
     try {
         EditedList stored;
-        stored.open(listEntry().FileName);
+        stored.open(listEntry().fileName);
         m_questions = std::move(stored);
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
     }
     keepCurrentInList();
 }

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-class TListStore;
-struct TEdtFileInfo;
+class ListStore;
+struct ListEntry;
 
 // The editor's work on its lists, without widgets: which of the store's lists is
 // open, its questions, the current question, the questions deleted from each list
@@ -24,14 +24,14 @@ class ListDocument : public QObject
 {
     Q_OBJECT
 public:
-    explicit ListDocument(TListStore &store, QObject *parent = nullptr);
+    explicit ListDocument(ListStore &store, QObject *parent = nullptr);
 
-    const TListStore &store() const { return m_store; }
+    const ListStore &store() const { return m_store; }
     // The open list's index among the store's lists, -1 while none is open.
     int listIndex() const { return m_listIndex; }
     bool hasList() const { return m_listIndex >= 0; }
     // The open list's file and description; hasList must hold.
-    const TEdtFileInfo &listEntry() const;
+    const ListEntry &listEntry() const;
     const EditedList &questions() const { return m_questions; }
     int count() const { return m_questions.count(); }
     int current() const { return m_current; }
@@ -45,7 +45,7 @@ public:
     // file that cannot be read is told and leaves the list empty.
     void openList(int index);
     // Creates an empty list and opens it; when it cannot be created, the last list.
-    void createList(const TListInfo &info);
+    void createList(const ListInfo &info);
     // Deletes the open list and its file, forgets the questions deleted from it, and
     // opens the first list.
     void deleteList();
@@ -56,9 +56,9 @@ public:
     // list's file is written whole before the list is registered, so either the new
     // list stands with all its questions and is open, or nothing of it is left and
     // the list that was open is opened again. True when it stands.
-    bool importList(const TListInfo &info, const QList<TVQuery> &questions);
+    bool importList(const ListInfo &info, const QList<Question> &questions);
     // Gives the open list a new name and comment; false when the store refused.
-    bool changeListInfo(const TListInfo &info);
+    bool changeListInfo(const ListInfo &info);
 
     // The questions of the open list; each act ends with changed.
 
@@ -66,8 +66,8 @@ public:
     void goTo(int number);
     // Appends question; when its file cannot take it, it stays in the list all the
     // same, so the author's text is not lost.
-    void add(const TVQuery &question);
-    void change(int number, const TVQuery &question);
+    void add(const Question &question);
+    void change(int number, const Question &question);
     // Whether the questions numbers can move one place (step -1 up, 1 down).
     bool canMove(const QList<int> &numbers, int step) const { return EditedList::canMove(numbers, step, count()); }
     // Deletes the questions numbers; they can be brought back with undo.
@@ -98,9 +98,9 @@ private:
     void reportStoreFailure(const QString &message);
     void keepCurrentInList();
     // Writes questions as the whole list file at path under info.
-    void writeListFile(const QString &path, const TListInfo &info, const QList<TVQuery> &questions) const;
+    void writeListFile(const QString &path, const ListInfo &info, const QList<Question> &questions) const;
 
-    TListStore &m_store;
+    ListStore &m_store;
     int m_listIndex = -1;
     EditedList m_questions;
     int m_current = -1;

@@ -1,5 +1,5 @@
 #include "editor/Modal.h"
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "platform/VelmoError.h"
 
 #include <QDialog>
@@ -70,10 +70,10 @@ void showPicturePreview(QLabel *preview, const QString &path)
     QImage picture;
     if (QFileInfo(path).isFile()) {
         try {
-            LoadPicture(path, picture);
+            loadPicture(path, picture);
             const QSize room = preview->contentsRect().size();
-            FitBitmap(picture, room.width(), room.height());
-        } catch (const EVelmoError &) {
+            fitBitmap(picture, room.width(), room.height());
+        } catch (const VelmoError &) {
             picture = QImage();
         }
     }

@@ -1,6 +1,6 @@
 #include "editor/NewListDialog.h"
 #include "editor/FormUtils.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +16,10 @@ NewListDialog::NewListDialog(QWidget *parent) : QDialog(parent, fixedDialogFlags
 {
     setObjectName(QStringLiteral("NewListDialog"));
     setWindowTitle(QStringLiteral("Создание нового списка вопросов"));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
-    const QFont editFont = PixelFont(QStringLiteral("Arial"), EditFontPixels);
+    const QFont editFont = pixelFont(QStringLiteral("Arial"), EditFontPixels);
     nameLabel = placeLabel(new QLabel(QStringLiteral("Название:"), this), "nameLabel", 8, 8);
     nameEdit = place(new QLineEdit(this), "nameEdit", 8, 24, 361, 23);
     nameEdit->setFont(editFont);
@@ -60,19 +60,19 @@ void NewListDialog::initialise()
     nameLimitLabel->setGeometry(nameEdit->geometry().right() + 1 - width, nameLabel->y(), width, nameLabel->height());
 }
 
-void NewListDialog::forExistingList(const TListInfo &info)
+void NewListDialog::forExistingList(const ListInfo &info)
 {
     setObjectName(QStringLiteral("ChangeListDialog"));
     setWindowTitle(QStringLiteral("Изменение списка вопросов"));
     saveButton->setText(QStringLiteral("Сохранить"));
-    nameEdit->setText(info.Name);
-    commentEdit->setStoredText(info.Comment);
+    nameEdit->setText(info.name);
+    commentEdit->setStoredText(info.comment);
 }
 
 void NewListDialog::nameEdited()
 {
     if (makeStorable(nameEdit))
         return; // the handler ran again for the cleaned text
-    saveButton->setEnabled(!Breaks(ListNameProblems(nameEdit->text()), TRule::Empty));
+    saveButton->setEnabled(!breaks(listNameProblems(nameEdit->text()), Rule::Empty));
     nameLimitLabel->setVisible(nameEdit->text().size() >= nameEdit->maxLength());
 }

@@ -5,7 +5,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class MultiLineEdit;
-struct TListInfo;
+struct ListInfo;
 
 // The new-list dialog: asks for the name and the comment of a new question list.
 // The main window reads nameEdit and commentEdit after it closed with OK. The same
@@ -29,5 +29,5 @@ public:
     void initialise();
     void nameEdited();
     // Turns the dialog into the one that changes an existing list's name and comment.
-    void forExistingList(const TListInfo &info);
+    void forExistingList(const ListInfo &info);
 };

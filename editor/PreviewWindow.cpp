@@ -1,6 +1,6 @@
 #include "editor/PreviewWindow.h"
 #include "editor/FormUtils.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -14,7 +14,7 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent, fixedDialogFlags
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
     scenePanel = place(new QFrame(this), "scenePanel", 0, 0, 778, 490);

@@ -1,11 +1,11 @@
 #include "editor/QuestionDialog.h"
 #include "editor/FormUtils.h"
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "editor/Glyphs.h"
 #include "editor/PreviewWindow.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "store/QuestionRules.h"
 #include "ui/GroupBox.h"
 #include "scene/Transparency.h"
@@ -49,20 +49,20 @@ QString enumerated(const QStringList &answers)
 }
 
 // Names each group of answers that read alike (the rules' LookAlikeAnswer), "; " between groups.
-QString lookAlikeGroups(const TStrLst &answers)
+QString lookAlikeGroups(const QStringList &answers)
 {
     QList<int> firsts;
     QList<QStringList> groups;
-    for (const TRuleProblem &p : QuestionProblems(QString(), answers)) {
-        if (p.Rule != TRule::LookAlikeAnswer)
+    for (const RuleProblem &p : questionProblems(QString(), answers)) {
+        if (p.rule != Rule::LookAlikeAnswer)
             continue;
-        qsizetype group = firsts.indexOf(p.SameAs);
+        qsizetype group = firsts.indexOf(p.sameAs);
         if (group < 0) {
-            firsts << p.SameAs;
-            groups << QStringList{answers[p.SameAs]};
+            firsts << p.sameAs;
+            groups << QStringList{answers[p.sameAs]};
             group = groups.size() - 1;
         }
-        groups[group] << answers[p.Answer];
+        groups[group] << answers[p.answer];
     }
     QStringList named;
     for (const QStringList &g : groups)
@@ -76,7 +76,7 @@ const QRgb DefPictureBackground = qRgb(246, 229, 183);
 QGroupBox *makeGroup(const QString &title, QWidget *parent, const char *name, int left, int top, int width,
                      int height)
 {
-    auto *group = new TGroupBox(parent);
+    auto *group = new GroupBox(parent);
     group->setTitle(title);
     return place(group, name, left, top, width, height);
 }
@@ -96,7 +96,7 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
 {
     setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
     scenePanel = makeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
@@ -212,7 +212,7 @@ bool QuestionDialog::questionChanged() const
 {
     if (!m_shownQuestion)
         return false;
-    TVQuery question;
+    Question question;
     makeQuestion(question);
     return !(question == *m_shownQuestion);
 }
@@ -223,19 +223,19 @@ void QuestionDialog::reject()
         QDialog::reject();
         return;
     }
-    switch (AskYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
-    case TMsgChoice::Yes:
+    switch (askYesNoCancel(QStringLiteral("Сохранить изменения?"))) {
+    case MsgChoice::Yes:
         // Saved as "Сохранить" saves, through its checks; a question that cannot
         // be saved yet keeps the dialog open and says why.
         if (saveButton->isEnabled())
             accept();
         else
-            ShowNotice(CannotSaveYetMessage);
+            showNotice(CannotSaveYetMessage);
         break;
-    case TMsgChoice::No:
+    case MsgChoice::No:
         QDialog::reject();
         break;
-    case TMsgChoice::Cancel:
+    case MsgChoice::Cancel:
         break;
     }
 }
@@ -243,54 +243,54 @@ void QuestionDialog::reject()
 // ---------------------------------------------------------------------------
 // The edited question
 
-void QuestionDialog::makeQuestion(TVQuery &question) const
+void QuestionDialog::makeQuestion(Question &question) const
 {
     // Spaces at the ends of a text show nowhere: the question keeps none.
-    question.Text = questionEdit->text().trimmed();
-    question.DefPicture = m_usesDefaultPicture;
+    question.text = questionEdit->text().trimmed();
+    question.defPicture = m_usesDefaultPicture;
     if (!m_usesDefaultPicture)
-        question.Picture = m_picture;
-    question.Answers.clear();
+        question.picture = m_picture;
+    question.answers.clear();
     for (const QString &answer : answers())
-        question.Answers << answer.trimmed();
+        question.answers << answer.trimmed();
 }
 
-TStrLst QuestionDialog::answers() const
+QStringList QuestionDialog::answers() const
 {
-    TStrLst answers;
+    QStringList answers;
     answers << rightAnswerEdit->text();
     for (const QLineEdit *edit : wrongAnswerEdits())
         answers << edit->text();
     return answers;
 }
 
-bool QuestionDialog::answersDistinct(const TStrLst &answers)
+bool QuestionDialog::answersDistinct(const QStringList &answers)
 {
-    return !Breaks(QuestionProblems(QString(), answers), TRule::DuplicateAnswer);
+    return !breaks(questionProblems(QString(), answers), Rule::DuplicateAnswer);
 }
 
 void QuestionDialog::updateSaveButton()
 {
     // The texts the question rules want filled; equal answers are told of on saving,
     // and what the edits cannot hold never gets into them.
-    const TRuleProblems problems = QuestionProblems(questionEdit->text(), answers());
-    saveButton->setEnabled(!Breaks(problems, TRule::Empty) && !Breaks(problems, TRule::NoWrongAnswer));
+    const RuleProblems problems = questionProblems(questionEdit->text(), answers());
+    saveButton->setEnabled(!breaks(problems, Rule::Empty) && !breaks(problems, Rule::NoWrongAnswer));
 }
 
 void QuestionDialog::updatePreview()
 {
     if (sceneView->isHidden())
         return; // filling the dialog composes nothing
-    TVQuery question;
+    Question question;
     makeQuestion(question);
     bool fits = true;
     {
         SceneCanvas canvas(&m_scene, m_artwork);
-        DrawScene(canvas, question);
-        DrawAnswers(canvas, question, question.Answers, NoAnswer);
-        fits = QuestionFits(canvas, question); // wraps the texts again, without drawing
+        drawScene(canvas, question);
+        drawAnswers(canvas, question, question.answers, NoAnswer);
+        fits = questionFits(canvas, question); // wraps the texts again, without drawing
     }
-    StretchBitmap(m_scene, m_preview);
+    stretchBitmap(m_scene, m_preview);
     sceneView->m_picture = m_preview;
     sceneView->update();
     noFitLabel->setVisible(!fits);
@@ -298,30 +298,30 @@ void QuestionDialog::updatePreview()
 
 bool QuestionDialog::checkBeforeSave()
 {
-    const TStrLst typed = answers();
+    const QStringList typed = answers();
     if (!answersDistinct(typed)) {
-        ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают."));
+        showNotice(QStringLiteral("Некоторые варианты ответов совпадают."));
         return false;
     }
-    TVQuery question;
+    Question question;
     makeQuestion(question);
     // A text of spaces alone would be stored empty.
-    if (Breaks(QuestionProblems(question.Text, question.Answers), TRule::Empty)) {
-        ShowNotice(CannotSaveYetMessage);
+    if (breaks(questionProblems(question.text, question.answers), Rule::Empty)) {
+        showNotice(CannotSaveYetMessage);
         return false;
     }
     // Answers that differ only in letter case or spaces give the pupil two cards reading the same.
     const QString alike = lookAlikeGroups(typed);
     if (!alike.isEmpty()) {
-        ShowNotice(QStringLiteral("Некоторые варианты ответов совпадают: %1.\r\n"
+        showNotice(QStringLiteral("Некоторые варианты ответов совпадают: %1.\r\n"
                                   "Большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
                                   "а несколько пробелов подряд считаются одним.")
                        .arg(alike));
         return false;
     }
     SceneCanvas canvas(&m_scene, m_artwork);
-    if (!QuestionFits(canvas, question)) {
-        ShowNotice(NoFitMessage);
+    if (!questionFits(canvas, question)) {
+        showNotice(NoFitMessage);
         return false;
     }
     return true;
@@ -418,7 +418,7 @@ void QuestionDialog::removeWrongAnswers(bool all)
     updatePreview();
 }
 
-void QuestionDialog::setWrongAnswers(const TStrLst &answers)
+void QuestionDialog::setWrongAnswers(const QStringList &answers)
 {
     removeWrongAnswers(true);
     for (qsizetype i = 1; i < answers.size(); ++i)
@@ -464,11 +464,11 @@ void QuestionDialog::setDefaultPicture()
 void QuestionDialog::drawPictureThumbnail()
 {
     QImage copy = m_picture;
-    FitBitmap(copy, thumbnailView->width() - ThumbMargin, thumbnailView->height() - ThumbMargin);
+    fitBitmap(copy, thumbnailView->width() - ThumbMargin, thumbnailView->height() - ThumbMargin);
     const int x = (thumbnailView->width() - copy.width()) / 2;
     const int y = (thumbnailView->height() - copy.height()) / 2;
     if (m_usesDefaultPicture)
-        copy = WithTransparentColour(copy, DefPictureBackground);
+        copy = withTransparentColour(copy, DefPictureBackground);
     thumbnailView->m_picture.fill(Qt::white);
     QPainter canvas(&thumbnailView->m_picture);
     canvas.drawImage(x, y, copy);
@@ -487,24 +487,24 @@ void QuestionDialog::choosePicture()
         if (fileName.isEmpty())
             return;
         const QString ext = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
-        if (QFileInfo(fileName).suffix().isEmpty() || !PictureFileExtensions().contains(ext)) {
-            ShowNotice(QStringLiteral("Тип выбранного файла не соответствует указанному."));
+        if (QFileInfo(fileName).suffix().isEmpty() || !pictureFileExtensions().contains(ext)) {
+            showNotice(QStringLiteral("Тип выбранного файла не соответствует указанному."));
             return;
         }
         QImage picture;
-        TPictureNotes notes;
-        LoadPicture(fileName, picture, notes);
-        if (!keepPictureDespite(PictureWarnings(notes)))
+        PictureNotes notes;
+        loadPicture(fileName, picture, notes);
+        if (!keepPictureDespite(pictureWarnings(notes)))
             return; // the picture stays as it was
         m_picture = picture;
         clearPictureButton->setEnabled(true);
         m_usesDefaultPicture = false;
         drawPictureThumbnail();
         updatePreview();
-    } catch (const EVelmoError &error) {
-        ShowNotice(error.Message()); // names the file and what is wrong with it
+    } catch (const VelmoError &error) {
+        showNotice(error.message()); // names the file and what is wrong with it
     } catch (const std::bad_alloc &) {
-        ShowNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
+        showNotice(QStringLiteral("Невозможно открыть выбранную картинку."));
     }
 }
 
@@ -514,20 +514,20 @@ bool QuestionDialog::keepPictureDespite(const QStringList &warnings)
         return true;
     QStringList lines;
     for (const QString &warning : warnings)
-        lines << AsSentence(warning);
+        lines << asSentence(warning);
     lines << QStringLiteral("Оставить эту картинку?");
-    return ShowWarning(lines.join(QStringLiteral("\r\n")), TMsgButtons::YesNo);
+    return showWarning(lines.join(QStringLiteral("\r\n")), MsgButtons::YesNo);
 }
 
 void QuestionDialog::previewQuestion()
 {
     PreviewWindow form(this);
     {
-        TVQuery question;
+        Question question;
         makeQuestion(question);
         SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
-        DrawScene(canvas, question);
-        DrawAnswers(canvas, question, question.Answers, NoAnswer);
+        drawScene(canvas, question);
+        drawAnswers(canvas, question, question.answers, NoAnswer);
     }
     execModal(form);
 }

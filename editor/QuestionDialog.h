@@ -1,6 +1,6 @@
 #pragma once
 #include "editor/Modal.h"
-#include "store/VClasses.h"
+#include "store/Question.h"
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -54,10 +54,10 @@ public:
     // Filling and reading, used by the main window.
     void setDefaultPicture();
     void drawPictureThumbnail();
-    void setWrongAnswers(const TStrLst &answers);
-    TStrLst answers() const;
-    // The edited question as a free-standing TVQuery (the main window stores it so too).
-    void makeQuestion(TVQuery &question) const;
+    void setWrongAnswers(const QStringList &answers);
+    QStringList answers() const;
+    // The edited question as a free-standing Question (the main window stores it so too).
+    void makeQuestion(Question &question) const;
 
     void updateSaveButton();
     int wrongAnswerCount() const;
@@ -67,7 +67,7 @@ public:
     void addWrongAnswer(const QString &value);
     void removeWrongAnswers(bool all);
     void answerEdited(QLineEdit *edit);
-    static bool answersDistinct(const TStrLst &answers);
+    static bool answersDistinct(const QStringList &answers);
     void updatePreview();
     // Whether the question differs from the one the dialog was shown with.
     bool questionChanged() const;
@@ -95,5 +95,5 @@ private:
     bool keepPictureDespite(const QStringList &warnings);
 
     SceneArtwork &m_artwork;
-    std::optional<TVQuery> m_shownQuestion; // as filled by the main window
+    std::optional<Question> m_shownQuestion; // as filled by the main window
 };

@@ -1,6 +1,6 @@
 #include "editor/QuestionTable.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include <QPainter>
 
 namespace {
@@ -23,7 +23,7 @@ QString oneLine(const QString &text)
     return line;
 }
 
-QString wrongAnswers(const TStrLst &answers)
+QString wrongAnswers(const QStringList &answers)
 {
     QStringList wrong;
     for (qsizetype i = 1; i < answers.size(); ++i)
@@ -82,13 +82,13 @@ QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation
     return QVariant();
 }
 
-const TVQuery *QuestionTableModel::question(int row) const
+const Question *QuestionTableModel::question(int row) const
 {
     if (m_unreadableTexts.contains(row))
         return nullptr;
     try {
         return &m_list.question(row);
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
         m_unreadableTexts.insert(row); // the question dialog tells why when it is opened
         return nullptr;
     }
@@ -98,7 +98,7 @@ QVariant QuestionTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_list.count())
         return QVariant();
-    const TVQuery *read = question(index.row());
+    const Question *read = question(index.row());
     if (!read) {
         if (index.column() == NumberColumn && role == Qt::DisplayRole)
             return index.row() + 1;
@@ -106,25 +106,25 @@ QVariant QuestionTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Вопрос не удаётся прочитать");
         return QVariant();
     }
-    const TVQuery &q = *read;
+    const Question &q = *read;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case NumberColumn: return index.row() + 1;
-        case TextColumn: return oneLine(q.Text);
-        case AnswerColumn: return q.Answers.value(0);
-        case WrongAnswersColumn: return wrongAnswers(q.Answers);
+        case TextColumn: return oneLine(q.text);
+        case AnswerColumn: return q.answers.value(0);
+        case WrongAnswersColumn: return wrongAnswers(q.answers);
         default: return QVariant();
         }
     case Qt::ToolTipRole:
         switch (index.column()) {
-        case TextColumn: return q.Text;
-        case AnswerColumn: return q.Answers.value(0);
-        case WrongAnswersColumn: return wrongAnswers(q.Answers);
+        case TextColumn: return q.text;
+        case AnswerColumn: return q.answers.value(0);
+        case WrongAnswersColumn: return wrongAnswers(q.answers);
         case PictureColumn:
             if (m_unreadable.contains(index.row()))
                 return QStringLiteral("Рисунок не удаётся прочитать");
-            return q.DefPicture ? QStringLiteral("Стандартный рисунок") : QStringLiteral("Свой рисунок");
+            return q.defPicture ? QStringLiteral("Стандартный рисунок") : QStringLiteral("Свой рисунок");
         default: return QVariant();
         }
     case Qt::DecorationRole:
@@ -140,7 +140,7 @@ QVariant QuestionTableModel::data(const QModelIndex &index, int role) const
 
 QVariant QuestionTableModel::thumbnail(int row) const
 {
-    if (m_list.question(row).DefPicture) // read by data() already
+    if (m_list.question(row).defPicture) // read by data() already
         return m_standardThumbnail;
     if (const QPixmap *thumbnail = m_thumbnails.object(row))
         return *thumbnail;
@@ -162,11 +162,11 @@ void QuestionTableModel::readWaitingThumbnails()
         const int row = m_waiting.takeFirst();
         if (row >= m_list.count() || hasThumbnail(row) || (m_rowShown && !m_rowShown(row)))
             continue;
-        TVQuery q;
+        Question q;
         try {
             m_list.readQuestion(row, q);
-            m_thumbnails.insert(row, new QPixmap(thumbnailOf(q.Picture)));
-        } catch (const EVelmoError &) {
+            m_thumbnails.insert(row, new QPixmap(thumbnailOf(q.picture)));
+        } catch (const VelmoError &) {
             m_unreadable.insert(row); // the question dialog tells why when it is opened
         }
         ++m_picturesRead;

@@ -45,7 +45,7 @@ public:
 private:
     // Question Row's texts, read from the file when first shown; null when its
     // record cannot be read.
-    const TVQuery *question(int row) const;
+    const Question *question(int row) const;
     QVariant thumbnail(int row) const;
 
     const EditedList &m_list;

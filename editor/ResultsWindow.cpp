@@ -32,9 +32,9 @@ QString minutes(int seconds)
 }
 
 // Wrong answers as a whole percentage of the asked.
-int wrongPercent(const TQuestionStats &question)
+int wrongPercent(const QuestionStats &question)
 {
-    return question.Asked > 0 ? (question.Wrong * 100 + question.Asked / 2) / question.Asked : 0;
+    return question.asked > 0 ? (question.wrong * 100 + question.asked / 2) / question.asked : 0;
 }
 
 // A question's text on one line of a table.
@@ -80,7 +80,7 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
 {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("Результаты"));
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     resize(ClientWidth, ClientHeight);
     setMinimumSize(ClientWidth / 2, ClientHeight / 2);
 
@@ -101,7 +101,7 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
     listCombo = new QComboBox(questionsPage);
     listCombo->setObjectName(QStringLiteral("listCombo"));
     listCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    SetListPopup(listCombo);
+    setListPopup(listCombo);
     listLabel->setBuddy(listCombo);
     listRow->addWidget(listLabel);
     listRow->addWidget(listCombo, 1);
@@ -118,7 +118,7 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
-    messageLabel->setFont(PixelFont(QStringLiteral("Verdana"), MessageFontPixels));
+    messageLabel->setFont(pixelFont(QStringLiteral("Verdana"), MessageFontPixels));
     pageStack->addWidget(resultTabs);
     pageStack->addWidget(messageLabel);
 
@@ -154,26 +154,26 @@ void ResultsWindow::loadJournal(const QString &path, const QString &currentFile)
         return;
     }
     try {
-        m_journal = ReadJournalFile(path);
-    } catch (const EVelmoError &error) {
-        showMessage(error.Message());
+        m_journal = readJournalFile(path);
+    } catch (const VelmoError &error) {
+        showMessage(error.message());
         return;
     }
     QStringList notes;
-    if (m_journal.OnlyTheEnd)
+    if (m_journal.onlyTheEnd)
         notes << QStringLiteral("Журнал очень длинный: показаны только последние задания.");
-    if (m_journal.SkippedRows > 0)
-        notes << QStringLiteral("Непрочитанных строк журнала: %1.").arg(m_journal.SkippedRows);
+    if (m_journal.skippedRows > 0)
+        notes << QStringLiteral("Непрочитанных строк журнала: %1.").arg(m_journal.skippedRows);
     noteLabel->setText(notes.join(QLatin1Char(' ')));
-    if (m_journal.Rows.isEmpty()) {
+    if (m_journal.rows.isEmpty()) {
         showMessage(NothingPlayed);
         return;
     }
     fillTasks();
-    const QList<TJournalList> lists = JournalLists(m_journal);
+    const QList<JournalList> lists = journalLists(m_journal);
     QSignalBlocker blocker(listCombo);
-    for (const TJournalList &list : lists)
-        listCombo->addItem(list.Name.isEmpty() ? list.File : list.Name, list.File);
+    for (const JournalList &list : lists)
+        listCombo->addItem(list.name.isEmpty() ? list.file : list.name, list.file);
     const int current = listCombo->findData(currentFile);
     listCombo->setCurrentIndex(current >= 0 ? current : 0);
     fillQuestions();
@@ -188,15 +188,15 @@ void ResultsWindow::showMessage(const QString &text)
 
 void ResultsWindow::fillTasks()
 {
-    const QList<TJournalTask> tasks = JournalTasks(m_journal);
+    const QList<JournalTask> tasks = journalTasks(m_journal);
     taskGrid->setRowCount(int(tasks.size()));
     for (int row = 0; row < tasks.size(); ++row) {
-        const TJournalTask &task = tasks[tasks.size() - 1 - row]; // newest first
+        const JournalTask &task = tasks[tasks.size() - 1 - row]; // newest first
         setRow(taskGrid, row,
-               {task.Date, task.Time, task.Pupil.trimmed(), task.List, QStringLiteral("%1 из %2").arg(task.Right).arg(task.Asked),
-                minutes(task.Seconds), task.Outcome},
+               {task.date, task.time, task.pupil.trimmed(), task.list, QStringLiteral("%1 из %2").arg(task.right).arg(task.asked),
+                minutes(task.seconds), task.Outcome},
                {4, 5});
-        taskGrid->item(row, 3)->setToolTip(task.File);
+        taskGrid->item(row, 3)->setToolTip(task.file);
     }
 }
 
@@ -207,15 +207,15 @@ void ResultsWindow::showChosenList()
 
 void ResultsWindow::fillQuestions()
 {
-    const QList<TQuestionStats> stats = QuestionStats(m_journal, listCombo->currentData().toString());
+    const QList<QuestionStats> stats = questionStats(m_journal, listCombo->currentData().toString());
     questionGrid->setRowCount(int(stats.size()));
     for (int row = 0; row < stats.size(); ++row) {
-        const TQuestionStats &question = stats[row];
+        const QuestionStats &question = stats[row];
         setRow(questionGrid, row,
-               {QString::number(question.Number), oneLine(question.Text), QString::number(question.Asked), QString::number(question.Wrong),
+               {QString::number(question.number), oneLine(question.text), QString::number(question.asked), QString::number(question.wrong),
                 QStringLiteral("%1 %").arg(wrongPercent(question))},
                {0, 2, 3, 4});
-        questionGrid->item(row, 1)->setToolTip(question.Text);
+        questionGrid->item(row, 1)->setToolTip(question.text);
     }
 }
 
@@ -224,10 +224,10 @@ QList<QStringList> ResultsWindow::tasksTable() const
     QList<QStringList> table{{QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Ученик"),
                               QStringLiteral("Список"), QStringLiteral("Файл"), QStringLiteral("Задано"),
                               QStringLiteral("Верно"), QStringLiteral("Секунды"), QStringLiteral("Итог")}};
-    const QList<TJournalTask> tasks = JournalTasks(m_journal);
+    const QList<JournalTask> tasks = journalTasks(m_journal);
     for (auto task = tasks.crbegin(); task != tasks.crend(); ++task)
-        table << QStringList{task->Date, task->Time, task->Pupil, task->List, task->File, QString::number(task->Asked),
-                             QString::number(task->Right), QString::number(task->Seconds), task->Outcome};
+        table << QStringList{task->date, task->time, task->pupil, task->list, task->file, QString::number(task->asked),
+                             QString::number(task->right), QString::number(task->seconds), task->Outcome};
     return table;
 }
 
@@ -237,9 +237,9 @@ QList<QStringList> ResultsWindow::questionsTable() const
                               QStringLiteral("Вопрос"), QStringLiteral("Задан"), QStringLiteral("Неверно"),
                               QStringLiteral("Доля неверных, %")}};
     const QString file = listCombo->currentData().toString();
-    for (const TQuestionStats &question : QuestionStats(m_journal, file))
-        table << QStringList{listCombo->currentText(), file, QString::number(question.Number), question.Text, QString::number(question.Asked),
-                             QString::number(question.Wrong), QString::number(wrongPercent(question))};
+    for (const QuestionStats &question : questionStats(m_journal, file))
+        table << QStringList{listCombo->currentText(), file, QString::number(question.number), question.text, QString::number(question.asked),
+                             QString::number(question.wrong), QString::number(wrongPercent(question))};
     return table;
 }
 
@@ -252,13 +252,13 @@ void ResultsWindow::saveTable()
     if (QFileInfo(fileName).suffix().compare(CsvExtension, Qt::CaseInsensitive) != 0)
         fileName += QLatin1Char('.') + CsvExtension;
     if (QFileInfo::exists(fileName)
-        && !ShowWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(fileName)
+        && !showWarning(QStringLiteral("Файл ") + QDir::toNativeSeparators(fileName)
                             + QStringLiteral(" уже существует.\r\nЗаменить?"),
-                        TMsgButtons::YesNo))
+                        MsgButtons::YesNo))
         return;
     try {
-        SafeReplaceFile(fileName, CsvTable(tasks ? tasksTable() : questionsTable()));
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+        safeReplaceFile(fileName, csvTable(tasks ? tasksTable() : questionsTable()));
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
     }
 }

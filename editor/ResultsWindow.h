@@ -47,5 +47,5 @@ private:
     void fillTasks();
     void fillQuestions();
 
-    TJournal m_journal;
+    Journal m_journal;
 };

@@ -22,7 +22,7 @@ TextReportDialog::TextReportDialog(const QString &summary, const QStringList &li
 {
     setObjectName(QStringLiteral("TextReportDialog"));
     setWindowTitle(title);
-    setFont(PixelFont(QStringLiteral("Verdana"), FormFontPixels));
+    setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setMinimumSize(MinClientWidth, MinClientHeight);
     resize(MinClientWidth, MinClientHeight);
 
@@ -33,7 +33,7 @@ TextReportDialog::TextReportDialog(const QString &summary, const QStringList &li
 
     reportView = new QPlainTextEdit(this);
     reportView->setObjectName(QStringLiteral("reportView"));
-    reportView->setFont(PixelFont(QStringLiteral("Arial"), ReportFontPixels));
+    reportView->setFont(pixelFont(QStringLiteral("Arial"), ReportFontPixels));
     reportView->setReadOnly(true);
     // Read-only, yet the keyboard selects in it as the mouse does (Ctrl+A, Ctrl+C).
     reportView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

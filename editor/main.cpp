@@ -2,8 +2,8 @@
 #include "editor/EditorWindow.h"
 #include "platform/Messages.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include "ui/Application.h"
 
 #include <QIcon>
@@ -11,15 +11,15 @@
 
 int main(int argc, char *argv[])
 {
-    TVelmoApplication app(argc, argv);
-    TListStore store;
+    VelmoApplication app(argc, argv);
+    ListStore store;
     SceneArtwork artwork;
     try {
-        store.StartStore();
+        store.startStore();
         artwork.load();
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppEditor")))));
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(loadArtwork(QStringLiteral("AppEditor")))));
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
         return 1;
     }
     QApplication::setApplicationName(QStringLiteral("Редактор вопросов"));

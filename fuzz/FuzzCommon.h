@@ -14,7 +14,7 @@
 
 namespace fuzz {
 
-inline QString ScratchFolder()
+inline QString scratchFolder()
 {
     static const QString folder = [] {
         const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
@@ -25,12 +25,12 @@ inline QString ScratchFolder()
     return folder;
 }
 
-inline void RemoveScratchFolder()
+inline void removeScratchFolder()
 {
-    QDir(ScratchFolder()).removeRecursively();
+    QDir(scratchFolder()).removeRecursively();
 }
 
-inline void Init()
+inline void init()
 {
     static bool done = false;
     if (done)
@@ -43,13 +43,13 @@ inline void Init()
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
-    SetWarningHandler([](const QString &, TMsgButtons) { return false; });
-    SetNoticeHandler([](const QString &) {});
-    ScratchFolder(); // made before the exit handler is registered, so it outlives it
-    std::atexit(RemoveScratchFolder);
+    setWarningHandler([](const QString &, MsgButtons) { return false; });
+    setNoticeHandler([](const QString &) {});
+    scratchFolder(); // made before the exit handler is registered, so it outlives it
+    std::atexit(removeScratchFolder);
 }
 
-inline void WriteFile(const QString &path, QByteArrayView bytes)
+inline void writeFile(const QString &path, QByteArrayView bytes)
 {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -57,10 +57,10 @@ inline void WriteFile(const QString &path, QByteArrayView bytes)
 }
 
 // Writes the input to a file of the scratch folder and gives its path.
-inline QString WriteInput(const QString &name, const uint8_t *data, size_t size)
+inline QString writeInput(const QString &name, const uint8_t *data, size_t size)
 {
-    const QString path = ScratchFolder() + name;
-    WriteFile(path, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString path = scratchFolder() + name;
+    writeFile(path, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     return path;
 }
 

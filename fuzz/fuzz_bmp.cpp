@@ -4,31 +4,31 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::Init();
+    fuzz::init();
     const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
     bool headersRead = false;
-    TBmpInfo headers;
+    BmpInfo headers;
     try {
-        headers = ReadBmpInfo(input);
+        headers = readBmpInfo(input);
         headersRead = true;
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
     }
     try {
-        TBmpInfo info;
-        const QImage image = DecodeBmp(input, &info);
+        BmpInfo info;
+        const QImage image = decodeBmp(input, &info);
         // The header check alone decides whether a picture can be decoded.
-        FUZZ_CHECK(headersRead && info.Width == headers.Width && info.Height == headers.Height);
-        FUZZ_CHECK(image.width() == info.Width && image.height() == info.Height);
+        FUZZ_CHECK(headersRead && info.width == headers.width && info.height == headers.height);
+        FUZZ_CHECK(image.width() == info.width && image.height() == info.height);
         // A decoded picture survives being written and read back.
-        FUZZ_CHECK(DecodeBmp(EncodeBmp(image)).convertToFormat(QImage::Format_RGB32)
+        FUZZ_CHECK(decodeBmp(encodeBmp(image)).convertToFormat(QImage::Format_RGB32)
                    == image.convertToFormat(QImage::Format_RGB32));
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
     }
     try {
-        DecodeBmpFile(input);
-    } catch (const EVelmoError &) {
+        decodeBmpFile(input);
+    } catch (const VelmoError &) {
     }
     return 0;
 }

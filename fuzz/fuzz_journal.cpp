@@ -8,27 +8,27 @@
 namespace {
 
 // A row as it reads back once written: every line break inside a field is LF.
-TJournalRow WithLfBreaks(TJournalRow r)
+JournalRow withLfBreaks(JournalRow r)
 {
-    for (QString *text : {&r.Date, &r.Time, &r.Pupil, &r.List, &r.File, &r.Question, &r.Answer, &r.Outcome,
-                          &r.TaskTime, &r.RightAnswer})
+    for (QString *text : {&r.date, &r.time, &r.pupil, &r.list, &r.file, &r.question, &r.answer, &r.Outcome,
+                          &r.taskTime, &r.rightAnswer})
         text->replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return r;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::Init();
-    const TJournal journal = ParseJournal(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
-    QList<TJournalRow> written;
-    for (const TJournalRow &r : journal.Rows) {
-        FUZZ_CHECK(r.Number >= 1 && r.Seconds >= 0 && !r.File.isEmpty());
-        written << WithLfBreaks(r);
+    fuzz::init();
+    const Journal journal = parseJournal(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    QList<JournalRow> written;
+    for (const JournalRow &r : journal.rows) {
+        FUZZ_CHECK(r.number >= 1 && r.seconds >= 0 && !r.file.isEmpty());
+        written << withLfBreaks(r);
     }
-    const TJournal again = ParseJournal(CsvTable({JournalHeader()}) + journalRows(journal.Rows));
-    FUZZ_CHECK(again.Rows == written);
-    FUZZ_CHECK(again.SkippedRows == 0);
+    const Journal again = parseJournal(csvTable({journalHeader()}) + journalRows(journal.rows));
+    FUZZ_CHECK(again.rows == written);
+    FUZZ_CHECK(again.skippedRows == 0);
     return 0;
 }

@@ -7,56 +7,56 @@
 #include "platform/VelmoError.h"
 #include "store/ListFileStream.h"
 #include "store/QuestionRules.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 namespace {
 
 // The list as the store writes it: texts in their file encoding, pictures as pixels.
-struct TQuestionImage
+struct QuestionImage
 {
-    QByteArray Text;
-    QList<QByteArray> Answers;
-    bool DefPicture;
-    QImage Picture;
+    QByteArray text;
+    QList<QByteArray> answers;
+    bool defPicture;
+    QImage picture;
 
-    bool operator==(const TQuestionImage &) const = default;
+    bool operator==(const QuestionImage &) const = default;
 };
 
-QList<TQuestionImage> ImageOf(const QList<TVQuery> &list)
+QList<QuestionImage> imageOf(const QList<Question> &list)
 {
-    QList<TQuestionImage> result;
-    for (const TVQuery &q : list) {
-        TQuestionImage image{EncodeCp1251(q.Text), {}, q.DefPicture || q.Picture.isNull(), {}};
+    QList<QuestionImage> result;
+    for (const Question &q : list) {
+        QuestionImage image{encodeCp1251(q.text), {}, q.defPicture || q.picture.isNull(), {}};
         // The answer format drops an empty last answer ("x||" reads as x and an
         // empty one, which save as "x|", which reads as x alone): compare answers
         // as they stand after one more save.
         QString joined;
-        TStrLst answers;
-        JoinAnswers(q.Answers, joined);
-        SplitAnswers(joined, answers);
+        QStringList answers;
+        joinAnswers(q.answers, joined);
+        splitAnswers(joined, answers);
         for (const QString &a : std::as_const(answers))
-            image.Answers.append(EncodeCp1251(a));
-        if (!image.DefPicture)
-            image.Picture = q.Picture.convertToFormat(QImage::Format_RGB32);
+            image.answers.append(encodeCp1251(a));
+        if (!image.defPicture)
+            image.picture = q.picture.convertToFormat(QImage::Format_RGB32);
         result.append(image);
     }
     return result;
 }
 
 // A store whose only list is the file at path, described by info.
-TListStore StoreOf(const QString &path, const TListInfo &info)
+ListStore storeOf(const QString &path, const ListInfo &info)
 {
-    TListStore store(fuzz::ScratchFolder());
-    store.AddFileInfo(path, info);
+    ListStore store(fuzz::scratchFolder());
+    store.addFileInfo(path, info);
     return store;
 }
 
-bool FormatPasses(const QString &path)
+bool formatPasses(const QString &path)
 {
     try {
-        CheckFileFormat(path);
+        checkFileFormat(path);
         return true;
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
         return false;
     }
 }
@@ -64,77 +64,77 @@ bool FormatPasses(const QString &path)
 // The question rules on whatever the readers give: every problem names a place of
 // the question and has its message, and a text cleaned as the editor cleans a typed
 // one keeps the rules on characters.
-void CheckRules(const TVQuery &q)
+void checkRules(const Question &q)
 {
-    for (const TRuleProblem &p : QuestionProblems(q.Text, q.Answers)) {
-        FUZZ_CHECK(!p.Message.isEmpty());
-        FUZZ_CHECK(p.Answer >= NoAnswerIndex && p.Answer < std::max<qsizetype>(q.Answers.size(), 1));
+    for (const RuleProblem &p : questionProblems(q.text, q.answers)) {
+        FUZZ_CHECK(!p.message.isEmpty());
+        FUZZ_CHECK(p.answer >= NoAnswerIndex && p.answer < std::max<qsizetype>(q.answers.size(), 1));
     }
-    const QString cleaned = StorableText(q.Text, 0, TLineBreaks::ToSpaces).Text;
-    const TRuleProblems left = QuestionProblems(cleaned, {QStringLiteral("a"), QStringLiteral("b")});
-    FUZZ_CHECK(!Breaks(left, TRule::NoCp1251Form) && !Breaks(left, TRule::ControlCharacter));
+    const QString cleaned = storableText(q.text, 0, LineBreaks::ToSpaces).text;
+    const RuleProblems left = questionProblems(cleaned, {QStringLiteral("a"), QStringLiteral("b")});
+    FUZZ_CHECK(!breaks(left, Rule::NoCp1251Form) && !breaks(left, Rule::ControlCharacter));
 }
 
-void CheckRoundTrip(const TListInfo &info, const QList<TVQuery> &loaded)
+void checkRoundTrip(const ListInfo &info, const QList<Question> &loaded)
 {
     // Saving is a rewrite of the registered file from memory.
-    const TListStore store = StoreOf(fuzz::ScratchFolder() + QStringLiteral("copy.vqe"), info);
-    store.SaveQuestions(0, loaded);
-    FUZZ_CHECK(FormatPasses(store.ListEntry(0).FileName));
-    FUZZ_CHECK(store.GetQuestionCount(0) == loaded.size());
-    QList<TVQuery> again;
-    store.LoadQuestions(0, again);
-    FUZZ_CHECK(ImageOf(again) == ImageOf(loaded));
+    const ListStore store = storeOf(fuzz::scratchFolder() + QStringLiteral("copy.vqe"), info);
+    store.saveQuestions(0, loaded);
+    FUZZ_CHECK(formatPasses(store.listEntry(0).fileName));
+    FUZZ_CHECK(store.getQuestionCount(0) == loaded.size());
+    QList<Question> again;
+    store.loadQuestions(0, again);
+    FUZZ_CHECK(imageOf(again) == imageOf(loaded));
     // A question that keeps the rules reads back exactly as it was, answers and all.
     for (qsizetype i = 0; i < loaded.size(); ++i) {
-        const TVQuery &q = loaded.at(i);
-        CheckRules(q);
-        if (QuestionProblems(q.Text, q.Answers).isEmpty())
-            FUZZ_CHECK(again.at(i).Text == q.Text && again.at(i).Answers == q.Answers);
+        const Question &q = loaded.at(i);
+        checkRules(q);
+        if (questionProblems(q.text, q.answers).isEmpty())
+            FUZZ_CHECK(again.at(i).text == q.text && again.at(i).answers == q.answers);
     }
 }
 
-void CheckAppend(const QString &path, const TListInfo &info, int count)
+void checkAppend(const QString &path, const ListInfo &info, int count)
 {
-    const QString copy = fuzz::ScratchFolder() + QStringLiteral("add.vqe");
+    const QString copy = fuzz::scratchFolder() + QStringLiteral("add.vqe");
     QFile::remove(copy);
     if (!QFile::copy(path, copy))
         return;
-    const TListStore store = StoreOf(copy, info);
-    TVQuery added;
-    added.Text = QStringLiteral("2+2?");
-    added.Answers = {QStringLiteral("4"), QStringLiteral("5")};
-    added.DefPicture = false;
-    added.Picture = QImage(3, 2, QImage::Format_RGB888);
-    added.Picture.fill(Qt::red);
+    const ListStore store = storeOf(copy, info);
+    Question added;
+    added.text = QStringLiteral("2+2?");
+    added.answers = {QStringLiteral("4"), QStringLiteral("5")};
+    added.defPicture = false;
+    added.picture = QImage(3, 2, QImage::Format_RGB888);
+    added.picture.fill(Qt::red);
     try {
-        store.AddQuestion(0, added);
-    } catch (const EVelmoError &) {
+        store.addQuestion(0, added);
+    } catch (const VelmoError &) {
         return; // a damaged file is left alone
     }
-    FUZZ_CHECK(store.GetQuestionCount(0) == count + 1);
-    TVQuery last;
-    store.ReadQuestion(0, count, last);
-    FUZZ_CHECK(last.Text == added.Text && last.Answers == added.Answers && !last.DefPicture);
-    FUZZ_CHECK(last.Picture.convertToFormat(QImage::Format_RGB888) == added.Picture);
+    FUZZ_CHECK(store.getQuestionCount(0) == count + 1);
+    Question last;
+    store.readQuestion(0, count, last);
+    FUZZ_CHECK(last.text == added.text && last.answers == added.answers && !last.defPicture);
+    FUZZ_CHECK(last.picture.convertToFormat(QImage::Format_RGB888) == added.picture);
 }
 
 // The editor's way on a copy of the file: the index alone, the texts of every
 // other question, then a streamed save of the list as it stands. It may refuse a
 // damaged file; of a file that loads whole it writes exactly what the whole
 // rewrite at rewritten wrote.
-void CheckStreamedSave(const QString &path, const TListInfo &info, const QString &rewritten)
+void checkStreamedSave(const QString &path, const ListInfo &info, const QString &rewritten)
 {
-    const QString copy = fuzz::ScratchFolder() + QStringLiteral("streamed.vqe");
+    const QString copy = fuzz::scratchFolder() + QStringLiteral("streamed.vqe");
     QFile::remove(copy);
     if (!QFile::copy(path, copy))
         return;
     try {
-        QList<TListQuestion> questions = ReadListIndex(copy);
+        QList<ListQuestion> questions = readListIndex(copy);
         for (int n = 0; n < questions.size(); n += 2)
-            ReadListHead(copy, questions[n], n);
-        StreamSaveQuestions(copy, info, questions);
-    } catch (const EVelmoError &) {
+            readListHead(copy, questions[n], n);
+        streamSaveQuestions(copy, info, questions);
+    } catch (const VelmoError &) {
         FUZZ_CHECK(rewritten.isEmpty());
         return;
     }
@@ -147,63 +147,63 @@ void CheckStreamedSave(const QString &path, const TListInfo &info, const QString
 
 // The whole-file check of import and vqetool: it never throws, keeps no more
 // problems than asked, and passes only a list that every reader takes.
-void CheckWholeFile(const QString &path)
+void checkWholeFile(const QString &path)
 {
     constexpr int maxKept = 3;
-    const TListFileCheck check = CheckListFile(path, maxKept);
-    FUZZ_CHECK(check.Problems.size() <= maxKept && check.Problems.size() <= check.ProblemCount);
-    if (!check.Sound())
+    const ListFileCheck check = checkListFile(path, maxKept);
+    FUZZ_CHECK(check.problems.size() <= maxKept && check.problems.size() <= check.problemCount);
+    if (!check.sound())
         return;
-    QList<TVQuery> questions;
+    QList<Question> questions;
     try {
-        LoadQuestionsFrom(path, questions);
-        FUZZ_CHECK(questions.size() == GetQuestionCountOf(path));
-    } catch (const EVelmoError &) {
+        loadQuestionsFrom(path, questions);
+        FUZZ_CHECK(questions.size() == getQuestionCountOf(path));
+    } catch (const VelmoError &) {
         FUZZ_CHECK(false);
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::Init();
-    const QString path = fuzz::WriteInput(QStringLiteral("list.vqe"), data, size);
-    CheckWholeFile(path);
-    TListInfo info;
+    fuzz::init();
+    const QString path = fuzz::writeInput(QStringLiteral("list.vqe"), data, size);
+    checkWholeFile(path);
+    ListInfo info;
     try {
-        FUZZ_CHECK(ReadFileHeader(path).size() == FileHeaderSize);
-        CheckFileFormat(path);
-        ReadListInfo(path, info);
-    } catch (const EVelmoError &) {
+        FUZZ_CHECK(readFileHeader(path).size() == FileHeaderSize);
+        checkFileFormat(path);
+        readListInfo(path, info);
+    } catch (const VelmoError &) {
         return 0;
     }
-    const TListStore store = StoreOf(path, info);
+    const ListStore store = storeOf(path, info);
     int count = 0;
     try {
-        count = store.GetQuestionCount(0);
-    } catch (const EVelmoError &) {
+        count = store.getQuestionCount(0);
+    } catch (const VelmoError &) {
     }
     // Every question the count promises, and one on each side of the range.
     for (int n = -1; n <= std::max(count, 0); ++n) {
-        TVQuery query;
+        Question question;
         try {
-            store.ReadQuestion(0, n, query);
-        } catch (const EVelmoError &) {
+            store.readQuestion(0, n, question);
+        } catch (const VelmoError &) {
         }
     }
-    QList<TVQuery> questions;
+    QList<Question> questions;
     bool loaded = false;
     try {
-        store.LoadQuestions(0, questions);
+        store.loadQuestions(0, questions);
         loaded = true;
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
     }
     if (loaded) {
         FUZZ_CHECK(questions.size() == std::max(count, 0));
-        CheckRoundTrip(info, questions);
+        checkRoundTrip(info, questions);
     }
-    CheckStreamedSave(path, info, loaded ? fuzz::ScratchFolder() + QStringLiteral("copy.vqe") : QString());
-    CheckAppend(path, info, std::max(count, 0));
+    checkStreamedSave(path, info, loaded ? fuzz::scratchFolder() + QStringLiteral("copy.vqe") : QString());
+    checkAppend(path, info, std::max(count, 0));
     return 0;
 }

@@ -7,50 +7,50 @@
 
 namespace {
 
-// The text read back from the one line that SourceLine writes for it.
-QString ReadBack(TSourceKey key, const QString &text)
+// The text read back from the one line that sourceLine writes for it.
+QString readBack(SourceKey key, const QString &text)
 {
     QByteArray source;
-    if (key != TSourceKey::Name)
+    if (key != SourceKey::Name)
         source += "name: N\n";
-    if (key == TSourceKey::Correct)
+    if (key == SourceKey::Correct)
         source += "? Q\n";
-    source += SourceLine(key, text).toUtf8() + '\n';
-    TSourceReport report;
-    const TSourceList list = ParseListSource(QStringLiteral("s.txt"), source, report);
-    FUZZ_CHECK(!report.HasErrors());
-    if (key == TSourceKey::Name)
-        return list.Info.Name;
-    if (key == TSourceKey::Question)
-        return list.Questions.value(0).Text;
-    return list.Questions.value(0).Correct.value(0).Text;
+    source += sourceLine(key, text).toUtf8() + '\n';
+    SourceReport report;
+    const SourceList list = parseListSource(QStringLiteral("s.txt"), source, report);
+    FUZZ_CHECK(!report.hasErrors());
+    if (key == SourceKey::Name)
+        return list.info.name;
+    if (key == SourceKey::Question)
+        return list.questions.value(0).text;
+    return list.questions.value(0).correct.value(0).text;
 }
 
-void CheckReadsBack(TSourceKey key, const QString &text)
+void checkReadsBack(SourceKey key, const QString &text)
 {
-    FUZZ_CHECK(ReadBack(key, text) == text);
+    FUZZ_CHECK(readBack(key, text) == text);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::Init();
+    fuzz::init();
     if (size > size_t(MaxSourceSize))
         return 0;
-    TSourceReport report;
-    const TSourceList list = ParseListSource(QStringLiteral("fuzz.txt"),
+    SourceReport report;
+    const SourceList list = parseListSource(QStringLiteral("fuzz.txt"),
                                              QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), report);
-    CheckReadsBack(TSourceKey::Name, list.Info.Name);
+    checkReadsBack(SourceKey::Name, list.info.name);
     QByteArray comment;
-    for (const QString &line : SourceCommentLines(list.Info.Comment))
+    for (const QString &line : sourceCommentLines(list.info.comment))
         comment += line.toUtf8() + '\n';
-    TSourceReport commentReport;
-    FUZZ_CHECK(ParseListSource(QStringLiteral("c.txt"), comment, commentReport).Info.Comment == list.Info.Comment);
-    for (const TSourceQuestion &q : list.Questions) {
-        CheckReadsBack(TSourceKey::Question, q.Text);
-        for (const TSourceAnswer &a : q.Correct + q.Wrong)
-            CheckReadsBack(TSourceKey::Correct, a.Text);
+    SourceReport commentReport;
+    FUZZ_CHECK(parseListSource(QStringLiteral("c.txt"), comment, commentReport).info.comment == list.info.comment);
+    for (const SourceQuestion &q : list.questions) {
+        checkReadsBack(SourceKey::Question, q.text);
+        for (const SourceAnswer &a : q.correct + q.wrong)
+            checkReadsBack(SourceKey::Correct, a.text);
     }
     return 0;
 }

@@ -3,13 +3,13 @@
 #include "FuzzCommon.h"
 #include "pupil/PupilSettings.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::Init();
-    const SettingsFolder Folder{fuzz::ScratchFolder()};
-    fuzz::WriteInput(QLatin1String(SettingsFileName), data, size);
+    fuzz::init();
+    const SettingsFolder folder{fuzz::scratchFolder()};
+    fuzz::writeInput(QLatin1String(SettingsFileName), data, size);
     PupilSettings options;
-    loadSettings(Folder, options);
+    loadSettings(folder, options);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     if (size >= size_t(SettingsRecordSize)) {
         // Every byte as it stands, but a count no task can have reads as the default.
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         // A short file gives the defaults, saved at once.
         FUZZ_CHECK(settingsToBytes(options) == settingsToBytes(PupilSettings()));
-        QFile file(settingsFilePath(Folder));
+        QFile file(settingsFilePath(folder));
         FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == settingsToBytes(PupilSettings()));
     }
     return 0;

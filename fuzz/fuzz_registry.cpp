@@ -4,62 +4,62 @@
 // file it writes loads back to the same lists.
 #include "FuzzCommon.h"
 #include "platform/VelmoError.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 namespace {
 
-QString Folder()
+QString folder()
 {
-    return fuzz::ScratchFolder() + QStringLiteral("data/");
+    return fuzz::scratchFolder() + QStringLiteral("data/");
 }
 
-void MakeFolder()
+void makeFolder()
 {
     static bool made = false;
     if (made)
         return;
     made = true;
-    QDir().mkpath(Folder());
-    TListStore store(Folder());
-    store.CreateList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
-    store.CreateList({QStringLiteral("Второй"), QString()});
-    TVQuery q;
-    q.Text = QStringLiteral("2+2?");
-    q.Answers = {QStringLiteral("4"), QStringLiteral("5")};
-    store.SaveQuestions(0, {q});
-    fuzz::WriteFile(Folder() + QStringLiteral("7.vqe"), "not a list");
+    QDir().mkpath(folder());
+    ListStore store(folder());
+    store.createList({QStringLiteral("Первый"), QStringLiteral("комментарий")});
+    store.createList({QStringLiteral("Второй"), QString()});
+    Question q;
+    q.text = QStringLiteral("2+2?");
+    q.answers = {QStringLiteral("4"), QStringLiteral("5")};
+    store.saveQuestions(0, {q});
+    fuzz::writeFile(folder() + QStringLiteral("7.vqe"), "not a list");
 }
 
-QStringList Names(const TListStore &store)
+QStringList names(const ListStore &store)
 {
     QStringList names;
-    for (const TEdtFileInfo &entry : store.FileList())
-        names.append(entry.FileName);
+    for (const ListEntry &entry : store.fileList())
+        names.append(entry.fileName);
     return names;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::Init();
-    MakeFolder();
-    fuzz::WriteInput(QStringLiteral("data/VEdtFLst.vdt"), data, size);
+    fuzz::init();
+    makeFolder();
+    fuzz::writeInput(QStringLiteral("data/VEdtFLst.vdt"), data, size);
     const bool prune = size % 2 == 0;
-    TListStore store(Folder());
+    ListStore store(folder());
     try {
-        (void)store.RefreshFileList(prune);
-    } catch (const EVelmoError &) {
+        (void)store.refreshFileList(prune);
+    } catch (const VelmoError &) {
         return 0;
     }
-    for (const TEdtFileInfo &entry : store.FileList())
-        FUZZ_CHECK(entry.FileName.startsWith(Folder()) && QFileInfo(entry.FileName).isFile());
-    const QStringList refreshed = Names(store);
-    TListStore again(Folder());
-    (void)again.RefreshFileList(prune);
-    FUZZ_CHECK(Names(again) == refreshed);
+    for (const ListEntry &entry : store.fileList())
+        FUZZ_CHECK(entry.fileName.startsWith(folder()) && QFileInfo(entry.fileName).isFile());
+    const QStringList refreshed = names(store);
+    ListStore again(folder());
+    (void)again.refreshFileList(prune);
+    FUZZ_CHECK(names(again) == refreshed);
     QStringList names;
-    again.GetListNames(names);
+    again.getListNames(names);
     FUZZ_CHECK(names.size() == refreshed.size());
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "BmpBuilder.h"
 #include "FuzzCommon.h"
 #include "store/BmpImage.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QBuffer>
 #include <QImageWriter>
 #include <cstdio>
@@ -15,20 +15,20 @@ namespace {
 
 QString Out;
 
-void Put(const QString &target, const QString &name, const QByteArray &bytes)
+void put(const QString &target, const QString &name, const QByteArray &bytes)
 {
     QDir().mkpath(Out + target);
-    fuzz::WriteFile(Out + target + QLatin1Char('/') + name, bytes);
+    fuzz::writeFile(Out + target + QLatin1Char('/') + name, bytes);
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A small picture with four colours, so every depth can hold it.
-QImage Picture(int w, int h)
+QImage picture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
@@ -40,71 +40,71 @@ QImage Picture(int w, int h)
 
 const QList<QRgb> Palette = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
 
-QList<std::pair<QString, QByteArray>> Bmps()
+QList<std::pair<QString, QByteArray>> bmps()
 {
-    const QImage p = Picture(7, 5);
-    using B = TBmpBuilder;
+    const QImage p = picture(7, 5);
+    using B = BmpBuilder;
     return {
-        {QStringLiteral("1bit"), B(Picture(9, 3).convertToFormat(QImage::Format_Mono).convertToFormat(QImage::Format_RGB32))
-                                     .Bits(1).Palette({qRgb(0, 0, 0), qRgb(255, 255, 255)}).Build()},
-        {QStringLiteral("4bit"), B(p).Bits(4).Palette(Palette).Build()},
-        {QStringLiteral("8bit"), B(p).Bits(8).Palette(Palette).Build()},
-        {QStringLiteral("8bit-core"), B(p).Bits(8).Header(B::Core).Palette(Palette).Build()},
-        {QStringLiteral("rle8"), B(p).Bits(8).Compression(B::Rle8).Palette(Palette).Build()},
-        {QStringLiteral("rle4"), B(p).Bits(4).Compression(B::Rle4).Palette(Palette).Build()},
-        {QStringLiteral("16bit"), B(p).Bits(16).Build()},
-        {QStringLiteral("16bit-565"), B(p).Bits(16).Compression(B::BitFields).Masks(0xF800, 0x07E0, 0x001F).Build()},
-        {QStringLiteral("24bit"), B(p).Bits(24).Build()},
-        {QStringLiteral("24bit-topdown"), B(p).Bits(24).TopDown().Build()},
-        {QStringLiteral("32bit"), B(p).Bits(32).Build()},
-        {QStringLiteral("32bit-fields"), B(p).Bits(32).Compression(B::BitFields).Masks(0xFF, 0xFF00, 0xFF0000).Build()},
-        {QStringLiteral("24bit-v4"), B(p).Bits(24).Header(B::V4).Build()},
-        {QStringLiteral("32bit-v5"), B(p).Bits(32).Header(B::V5).Build()},
-        {QStringLiteral("store-written"), EncodeBmp(p)},
+        {QStringLiteral("1bit"), B(picture(9, 3).convertToFormat(QImage::Format_Mono).convertToFormat(QImage::Format_RGB32))
+                                     .bits(1).palette({qRgb(0, 0, 0), qRgb(255, 255, 255)}).build()},
+        {QStringLiteral("4bit"), B(p).bits(4).palette(Palette).build()},
+        {QStringLiteral("8bit"), B(p).bits(8).palette(Palette).build()},
+        {QStringLiteral("8bit-core"), B(p).bits(8).header(B::Core).palette(Palette).build()},
+        {QStringLiteral("rle8"), B(p).bits(8).compression(B::Rle8).palette(Palette).build()},
+        {QStringLiteral("rle4"), B(p).bits(4).compression(B::Rle4).palette(Palette).build()},
+        {QStringLiteral("16bit"), B(p).bits(16).build()},
+        {QStringLiteral("16bit-565"), B(p).bits(16).compression(B::BitFields).masks(0xF800, 0x07E0, 0x001F).build()},
+        {QStringLiteral("24bit"), B(p).bits(24).build()},
+        {QStringLiteral("24bit-topdown"), B(p).bits(24).topDown().build()},
+        {QStringLiteral("32bit"), B(p).bits(32).build()},
+        {QStringLiteral("32bit-fields"), B(p).bits(32).compression(B::BitFields).masks(0xFF, 0xFF00, 0xFF0000).build()},
+        {QStringLiteral("24bit-v4"), B(p).bits(24).header(B::V4).build()},
+        {QStringLiteral("32bit-v5"), B(p).bits(32).header(B::V5).build()},
+        {QStringLiteral("store-written"), encodeBmp(p)},
     };
 }
 
-void ListFiles()
+void listFiles()
 {
-    const QString folder = fuzz::ScratchFolder() + QStringLiteral("lists/");
+    const QString folder = fuzz::scratchFolder() + QStringLiteral("lists/");
     QDir().mkpath(folder);
-    TListStore store(folder);
-    store.CreateList({QStringLiteral("Пустой"), QStringLiteral("без вопросов")});
-    Put(QStringLiteral("fuzz_listfile"), QStringLiteral("empty-v2"), ReadAll(store.ListEntry(0).FileName));
+    ListStore store(folder);
+    store.createList({QStringLiteral("Пустой"), QStringLiteral("без вопросов")});
+    put(QStringLiteral("fuzz_listfile"), QStringLiteral("empty-v2"), readAll(store.listEntry(0).fileName));
 
-    store.CreateList({QStringLiteral("Сложение"), QStringLiteral("строка 1\r\nстрока 2")});
-    TVQuery plain;
-    plain.Text = QStringLiteral("Сколько будет 2+2?");
-    plain.Answers = {QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("22")};
-    store.SaveQuestions(1, {plain});
-    const QByteArray plainList = ReadAll(store.ListEntry(1).FileName);
-    Put(QStringLiteral("fuzz_listfile"), QStringLiteral("plain-v2"), plainList);
+    store.createList({QStringLiteral("Сложение"), QStringLiteral("строка 1\r\nстрока 2")});
+    Question plain;
+    plain.text = QStringLiteral("Сколько будет 2+2?");
+    plain.answers = {QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("22")};
+    store.saveQuestions(1, {plain});
+    const QByteArray plainList = readAll(store.listEntry(1).fileName);
+    put(QStringLiteral("fuzz_listfile"), QStringLiteral("plain-v2"), plainList);
 
-    TVQuery pictured;
-    pictured.Text = QStringLiteral("Что на рисунке?");
-    pictured.Answers = {QStringLiteral("квадраты")};
-    pictured.DefPicture = false;
-    pictured.Picture = Picture(6, 4).convertToFormat(QImage::Format_RGB888);
-    store.AddQuestion(1, pictured);
-    const QByteArray picturedList = ReadAll(store.ListEntry(1).FileName);
-    Put(QStringLiteral("fuzz_listfile"), QStringLiteral("pictured-v2"), picturedList);
+    Question pictured;
+    pictured.text = QStringLiteral("Что на рисунке?");
+    pictured.answers = {QStringLiteral("квадраты")};
+    pictured.defPicture = false;
+    pictured.picture = picture(6, 4).convertToFormat(QImage::Format_RGB888);
+    store.addQuestion(1, pictured);
+    const QByteArray picturedList = readAll(store.listEntry(1).fileName);
+    put(QStringLiteral("fuzz_listfile"), QStringLiteral("pictured-v2"), picturedList);
     for (int version : {0, 1}) {
         QByteArray old = picturedList;
         old[FileHeaderSize - 1] = char(version);
-        Put(QStringLiteral("fuzz_listfile"), QStringLiteral("pictured-v%1").arg(version), old);
+        put(QStringLiteral("fuzz_listfile"), QStringLiteral("pictured-v%1").arg(version), old);
     }
     // Pictures of the kinds other writers store.
-    TListFileBuilder kinds;
-    kinds.Version(1);
-    for (const auto &[name, bmp] : Bmps())
+    ListFileBuilder kinds;
+    kinds.version(1);
+    for (const auto &[name, bmp] : bmps())
         if (name.startsWith(QLatin1String("rle")) || name == QLatin1String("4bit") || name == QLatin1String("16bit"))
-            kinds.Question(name.toLatin1() + "?", "a|b|c", bmp);
-    Put(QStringLiteral("fuzz_listfile"), QStringLiteral("picture-kinds-v1"), kinds.Build());
+            kinds.question(name.toLatin1() + "?", "a|b|c", bmp);
+    put(QStringLiteral("fuzz_listfile"), QStringLiteral("picture-kinds-v1"), kinds.build());
 
     // The registry of the fuzz target's folder names 0.vqe, 1.vqe and a foreign 7.vqe.
-    Put(QStringLiteral("fuzz_registry"), QStringLiteral("two"), "0.vqe\r\n1.vqe\r\n");
-    Put(QStringLiteral("fuzz_registry"), QStringLiteral("mixed"), "1.vqe\n0.vqe\n7.vqe\nnone.vqe\n1.vqe\n../x.vqe\n");
-    Put(QStringLiteral("fuzz_registry"), QStringLiteral("empty"), "");
+    put(QStringLiteral("fuzz_registry"), QStringLiteral("two"), "0.vqe\r\n1.vqe\r\n");
+    put(QStringLiteral("fuzz_registry"), QStringLiteral("mixed"), "1.vqe\n0.vqe\n7.vqe\nnone.vqe\n1.vqe\n../x.vqe\n");
+    put(QStringLiteral("fuzz_registry"), QStringLiteral("empty"), "");
 
     // Journals: rows with quoted fields, and the same cut short inside a row.
     const QByteArray journal = "\xEF\xBB\xBF"
@@ -112,23 +112,23 @@ void ListFiles()
                          "15.12.2026;08:00:01;\" a\";\"b;c\";1.vqe;3;\"q\r\n\"\"x\"\"\";4;да;7;w\r\n")
               .toUtf8();
     const QByteArray row = journal.mid(journal.indexOf("\r\n") + 2);
-    Put(QStringLiteral("fuzz_journal"), QStringLiteral("rows"), journal + row);
-    Put(QStringLiteral("fuzz_journal"), QStringLiteral("torn"), (journal + row).left(140));
+    put(QStringLiteral("fuzz_journal"), QStringLiteral("rows"), journal + row);
+    put(QStringLiteral("fuzz_journal"), QStringLiteral("torn"), (journal + row).left(140));
 }
 
-QByteArray Jpeg()
+QByteArray jpeg()
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(50);
-    writer.write(Picture(16, 8));
+    writer.write(picture(16, 8));
     return bytes;
 }
 
 // A 2x2 GIF with a four-colour table, written out by hand (Qt has no GIF writer).
-QByteArray Gif()
+QByteArray gif()
 {
     return QByteArray::fromHex("474946383961020002008100"
                                "ff000000800000 00ff ffffff"
@@ -137,27 +137,27 @@ QByteArray Gif()
         .replace(' ', "");
 }
 
-void Pictures()
+void pictures()
 {
-    const QByteArray bmp = TBmpBuilder(Picture(7, 5)).Bits(8).Palette(Palette).Build();
-    Put(QStringLiteral("fuzz_picture"), QStringLiteral("bmp"), '\0' + bmp);
-    Put(QStringLiteral("fuzz_picture"), QStringLiteral("dib-packed"), '\1' + bmp.mid(BmpFileHeaderSize));
+    const QByteArray bmp = BmpBuilder(picture(7, 5)).bits(8).palette(Palette).build();
+    put(QStringLiteral("fuzz_picture"), QStringLiteral("bmp"), '\0' + bmp);
+    put(QStringLiteral("fuzz_picture"), QStringLiteral("dib-packed"), '\1' + bmp.mid(BmpFileHeaderSize));
     // Wider than the 480x300 box, so import shrinks it; one colour keeps the codes short.
     QImage wide(600, 8, QImage::Format_RGB32);
     wide.fill(Palette.at(2));
-    Put(QStringLiteral("fuzz_picture"), QStringLiteral("wide-bmp"),
-        '\0' + TBmpBuilder(wide).Bits(4).Compression(TBmpBuilder::Rle4).Palette(Palette).Build());
-    Put(QStringLiteral("fuzz_picture"), QStringLiteral("jpg"), '\2' + Jpeg());
-    Put(QStringLiteral("fuzz_picture"), QStringLiteral("gif"), '\3' + Gif());
+    put(QStringLiteral("fuzz_picture"), QStringLiteral("wide-bmp"),
+        '\0' + BmpBuilder(wide).bits(4).compression(BmpBuilder::Rle4).palette(Palette).build());
+    put(QStringLiteral("fuzz_picture"), QStringLiteral("jpg"), '\2' + jpeg());
+    put(QStringLiteral("fuzz_picture"), QStringLiteral("gif"), '\3' + gif());
 }
 
-void Settings()
+void settings()
 {
     QByteArray defaults(3 + 160, char(255));
     defaults[0] = 3;
     defaults[1] = 1;
     defaults[2] = 1;
-    Put(QStringLiteral("fuzz_options"), QStringLiteral("defaults"), defaults);
+    put(QStringLiteral("fuzz_options"), QStringLiteral("defaults"), defaults);
     QByteArray used = defaults;
     used[0] = 10;
     used[1] = 0;
@@ -167,9 +167,9 @@ void Settings()
         used[3 + 8 * k + 2] = 0;
         used[3 + 8 * k + 3] = 0;
     }
-    Put(QStringLiteral("fuzz_options"), QStringLiteral("used"), used);
-    Put(QStringLiteral("fuzz_options"), QStringLiteral("short"), defaults.left(162));
-    Put(QStringLiteral("fuzz_options"), QStringLiteral("long"), used + QByteArray(37, 'x'));
+    put(QStringLiteral("fuzz_options"), QStringLiteral("used"), used);
+    put(QStringLiteral("fuzz_options"), QStringLiteral("short"), defaults.left(162));
+    put(QStringLiteral("fuzz_options"), QStringLiteral("long"), used + QByteArray(37, 'x'));
 }
 
 } // namespace
@@ -180,12 +180,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fuzz_make_corpus OUTPUT_FOLDER\n");
         return 2;
     }
-    fuzz::Init();
+    fuzz::init();
     Out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
-    for (const auto &[name, bmp] : Bmps())
-        Put(QStringLiteral("fuzz_bmp"), name, bmp);
-    ListFiles();
-    Pictures();
-    Settings();
+    for (const auto &[name, bmp] : bmps())
+        put(QStringLiteral("fuzz_bmp"), name, bmp);
+    listFiles();
+    pictures();
+    settings();
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "listsource/ListSource.h"
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "platform/Cp1251.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "store/QuestionRules.h"
 #include <QDir>
 #include <QFileInfo>
@@ -18,49 +18,49 @@ const QString CommentMark = QStringLiteral("#");
 constexpr QChar EscapeMark = u'\\';
 const QString CommentLineBreak = QStringLiteral("\r\n");
 
-struct TKeyWord
+struct KeyWord
 {
-    TSourceKey Key;
-    QString Word;
+    SourceKey key;
+    QString word;
 };
 
 // In the order a line is tried against them: a line "- name: x" is a wrong answer.
-const TKeyWord KeyWords[] = {
-    {TSourceKey::Question, QStringLiteral("?")},
-    {TSourceKey::Correct, QStringLiteral("=")},
-    {TSourceKey::Wrong, QStringLiteral("-")},
-    {TSourceKey::Picture, QStringLiteral("picture:")},
-    {TSourceKey::Name, QStringLiteral("name:")},
-    {TSourceKey::Comment, QStringLiteral("comment:")},
+const KeyWord KeyWords[] = {
+    {SourceKey::Question, QStringLiteral("?")},
+    {SourceKey::Correct, QStringLiteral("=")},
+    {SourceKey::Wrong, QStringLiteral("-")},
+    {SourceKey::Picture, QStringLiteral("picture:")},
+    {SourceKey::Name, QStringLiteral("name:")},
+    {SourceKey::Comment, QStringLiteral("comment:")},
 };
 
-QString KeyWord(TSourceKey key)
+QString keyWord(SourceKey key)
 {
-    for (const TKeyWord &k : KeyWords)
-        if (k.Key == key)
-            return k.Word;
+    for (const KeyWord &k : KeyWords)
+        if (k.key == key)
+            return k.word;
     return {};
 }
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
 
 // The kind of a line and what follows its marker; false for a line of no kind.
-bool SplitLine(const QString &line, TSourceKey &key, QString &rest)
+bool splitLine(const QString &line, SourceKey &key, QString &rest)
 {
-    for (const TKeyWord &k : KeyWords)
-        if (line.startsWith(k.Word, Qt::CaseInsensitive)) {
-            key = k.Key;
-            rest = line.mid(k.Word.size());
+    for (const KeyWord &k : KeyWords)
+        if (line.startsWith(k.word, Qt::CaseInsensitive)) {
+            key = k.key;
+            rest = line.mid(k.word.size());
             return true;
         }
     return false;
 }
 
 // The text of an escaped line; sets problem and gives nothing for a bad escape.
-QString Unescape(const QString &value, QString &problem)
+QString unescape(const QString &value, QString &problem)
 {
     QString text;
     text.reserve(value.size());
@@ -108,10 +108,10 @@ QString Unescape(const QString &value, QString &problem)
 // A plain line's text: without the spaces around it, its look-alikes replaced by
 // their Windows-1251 stand-ins as the editor replaces them while they are typed
 // ("−" becomes "-"); each replacement is reported as a warning.
-QString PlainText(const QString &path, int lineNumber, const QString &rest, TSourceReport &report)
+QString plainText(const QString &path, int lineNumber, const QString &rest, SourceReport &report)
 {
     const QString written = rest.trimmed();
-    const QString text = ReplaceCp1251LookAlikes(written);
+    const QString text = replaceCp1251LookAlikes(written);
     QStringList replaced;
     for (qsizetype i = 0; i < written.size(); ++i) {
         if (written[i] == text[i])
@@ -121,13 +121,13 @@ QString PlainText(const QString &path, int lineNumber, const QString &rest, TSou
             replaced << change;
     }
     if (!replaced.isEmpty())
-        report.AddWarning(path, lineNumber, QStringLiteral("заменены знаки без кодировки Windows-1251: %1")
+        report.addWarning(path, lineNumber, QStringLiteral("заменены знаки без кодировки Windows-1251: %1")
                                                 .arg(replaced.join(QStringLiteral(", "))));
     return text.trimmed();
 }
 
 // Characters that a line cannot hold as they are; the escaped form writes them.
-bool NeedsEscape(QChar c)
+bool needsEscape(QChar c)
 {
     return c.category() == QChar::Other_Control || c.isSurrogate() || c == QChar::LineSeparator
         || c == QChar::ParagraphSeparator;
@@ -135,13 +135,13 @@ bool NeedsEscape(QChar c)
 
 // True when the plain line of text reads back as text. A backslash is plain there:
 // only a line led by one has escapes.
-bool ReadsBackPlain(const QString &text)
+bool readsBackPlain(const QString &text)
 {
-    return text.trimmed() == text && ReplaceCp1251LookAlikes(text) == text
-        && std::none_of(text.cbegin(), text.cend(), NeedsEscape);
+    return text.trimmed() == text && replaceCp1251LookAlikes(text) == text
+        && std::none_of(text.cbegin(), text.cend(), needsEscape);
 }
 
-QString Escaped(const QString &text)
+QString escaped(const QString &text)
 {
     qsizetype first = 0;
     while (first < text.size() && text[first].isSpace())
@@ -163,7 +163,7 @@ QString Escaped(const QString &text)
             result += QStringLiteral("\\t");
         else if (c == u' ' && atEnd)
             result += QStringLiteral("\\s");
-        else if (NeedsEscape(c) || (atEnd && c.isSpace()))
+        else if (needsEscape(c) || (atEnd && c.isSpace()))
             result += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
         else
             result += c;
@@ -172,162 +172,162 @@ QString Escaped(const QString &text)
 }
 
 // Reports what the question rules find in a list's name and comment.
-void CheckListInfo(const TSourceList &list, TSourceReport &report)
+void checkListInfo(const SourceList &list, SourceReport &report)
 {
-    for (const TRuleProblem &p : ListNameProblems(list.Info.Name)) {
-        if (p.Rule == TRule::Empty)
-            report.AddError(list.Path, list.NameLine ? list.NameLine : SourceFirstLine,
-                            p.Message + QStringLiteral(": до первого вопроса должна стоять строка «name: ...»"));
+    for (const RuleProblem &p : listNameProblems(list.info.name)) {
+        if (p.rule == Rule::Empty)
+            report.addError(list.path, list.nameLine ? list.nameLine : SourceFirstLine,
+                            p.message + QStringLiteral(": до первого вопроса должна стоять строка «name: ...»"));
         else
-            report.AddError(list.Path, list.NameLine, p.Message);
+            report.addError(list.path, list.nameLine, p.message);
     }
-    for (const TRuleProblem &p : ListCommentProblems(list.Info.Comment))
-        report.AddError(list.Path, list.CommentLine, p.Message);
+    for (const RuleProblem &p : listCommentProblems(list.info.comment))
+        report.addError(list.path, list.commentLine, p.message);
 }
 
 // Reports the source's own faults in the answers of a question (the correct answer
 // missing or given twice), then what the question rules find, each at its line.
-void CheckQuestion(const QString &path, const TSourceQuestion &q, TSourceReport &report)
+void checkQuestion(const QString &path, const SourceQuestion &q, SourceReport &report)
 {
-    if (q.Correct.isEmpty())
-        report.AddError(path, q.Line, QStringLiteral("нет правильного ответа: у вопроса должна быть строка «= ...»"));
-    for (int i = 1; i < q.Correct.size(); ++i)
-        report.AddError(path, q.Correct[i].Line,
+    if (q.correct.isEmpty())
+        report.addError(path, q.line, QStringLiteral("нет правильного ответа: у вопроса должна быть строка «= ...»"));
+    for (int i = 1; i < q.correct.size(); ++i)
+        report.addError(path, q.correct[i].line,
                         QStringLiteral("второй правильный ответ: у вопроса должна быть одна строка «= ...»"));
 
-    const QList<TSourceAnswer> answers = q.Correct + q.Wrong;
-    TStrLst texts;
-    for (const TSourceAnswer &a : answers)
-        texts << a.Text;
+    const QList<SourceAnswer> answers = q.correct + q.wrong;
+    QStringList texts;
+    for (const SourceAnswer &a : answers)
+        texts << a.text;
     // Without exactly one correct answer the rules would count a wrong one as correct.
-    const bool countsMean = q.Correct.size() == 1;
-    for (const TRuleProblem &p : QuestionProblems(q.Text, texts)) {
-        if (!countsMean && (p.Rule == TRule::NoWrongAnswer || p.Rule == TRule::TooManyWrongAnswers))
+    const bool countsMean = q.correct.size() == 1;
+    for (const RuleProblem &p : questionProblems(q.text, texts)) {
+        if (!countsMean && (p.rule == Rule::NoWrongAnswer || p.rule == Rule::TooManyWrongAnswers))
             continue;
-        if (p.Answer == NoAnswerIndex)
-            report.AddError(path, q.Line,
-                            p.Rule == TRule::NoWrongAnswer ? p.Message + QStringLiteral(": у вопроса должна быть хотя бы одна строка «- ...»")
-                                                           : p.Message);
-        else if (p.Answer >= answers.size())
+        if (p.answer == NoAnswerIndex)
+            report.addError(path, q.line,
+                            p.rule == Rule::NoWrongAnswer ? p.message + QStringLiteral(": у вопроса должна быть хотя бы одна строка «- ...»")
+                                                           : p.message);
+        else if (p.answer >= answers.size())
             continue;
-        else if (p.Rule == TRule::DuplicateAnswer)
-            report.AddError(path, answers[p.Answer].Line,
-                            p.Message + QStringLiteral(" в строке %1").arg(answers[p.SameAs].Line));
-        else if (p.Rule == TRule::LookAlikeAnswer)
-            report.AddError(path, answers[p.Answer].Line,
-                            LookAlikeAnswerMessage(answers[p.Answer].Text, answers[p.SameAs].Text,
-                                                   QStringLiteral(" в строке %1").arg(answers[p.SameAs].Line)));
+        else if (p.rule == Rule::DuplicateAnswer)
+            report.addError(path, answers[p.answer].line,
+                            p.message + QStringLiteral(" в строке %1").arg(answers[p.sameAs].line));
+        else if (p.rule == Rule::LookAlikeAnswer)
+            report.addError(path, answers[p.answer].line,
+                            lookAlikeAnswerMessage(answers[p.answer].text, answers[p.sameAs].text,
+                                                   QStringLiteral(" в строке %1").arg(answers[p.sameAs].line)));
         else
-            report.AddError(path, answers[p.Answer].Line, p.Message);
+            report.addError(path, answers[p.answer].line, p.message);
     }
 }
 
-void FillQuery(const TSourceQuestion &q, TVQuery &query)
+void fillQuestion(const SourceQuestion &q, Question &question)
 {
-    query.Text = q.Text;
-    query.DefPicture = q.Picture.isNull();
-    if (!query.DefPicture)
-        query.Picture = q.Picture;
-    query.Answers.clear();
-    for (const TSourceAnswer &a : q.Correct + q.Wrong)
-        query.Answers << a.Text;
+    question.text = q.text;
+    question.defPicture = q.picture.isNull();
+    if (!question.defPicture)
+        question.picture = q.picture;
+    question.answers.clear();
+    for (const SourceAnswer &a : q.correct + q.wrong)
+        question.answers << a.text;
 }
 
 // Says what keeps a picture file from being taken before it is decoded: a file that
 // is not there, or a format the programs do not take.
-QString PictureFileProblem(const QString &written, const QString &file)
+QString pictureFileProblem(const QString &written, const QString &file)
 {
     if (!QFileInfo(file).isFile())
-        return QStringLiteral("файл картинки не найден: %1").arg(Quoted(written));
-    const QString accepted = PictureFileExtensions().join(QStringLiteral(", "));
+        return QStringLiteral("файл картинки не найден: %1").arg(quoted(written));
+    const QString accepted = pictureFileExtensions().join(QStringLiteral(", "));
     const QString suffix = QFileInfo(file).suffix();
     if (suffix.isEmpty())
-        return QStringLiteral("у файла картинки %1 нет расширения; подходят файлы %2").arg(Quoted(written), accepted);
-    if (!PictureFileExtensions().contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        return QStringLiteral("у файла картинки %1 нет расширения; подходят файлы %2").arg(quoted(written), accepted);
+    if (!pictureFileExtensions().contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
         return QStringLiteral("картинка %1: формат .%2 не поддерживается; подходят файлы %3")
-            .arg(Quoted(written), suffix, accepted);
+            .arg(quoted(written), suffix, accepted);
     return {};
 }
 
 // Loads a picture as the editor's "Выбор картинки" does, fitted into 480x300; warns,
 // as the editor does, of a picture too small to be seen and of an animation that
 // keeps only its first frame.
-void LoadSourcePicture(const QString &sourcePath, TSourceQuestion &q, TSourceReport &report)
+void loadSourcePicture(const QString &sourcePath, SourceQuestion &q, SourceReport &report)
 {
-    if (q.PicturePath.isEmpty()) {
-        report.AddError(sourcePath, q.PictureLine, QStringLiteral("не указан файл картинки"));
+    if (q.picturePath.isEmpty()) {
+        report.addError(sourcePath, q.pictureLine, QStringLiteral("не указан файл картинки"));
         return;
     }
-    const QString file = QFileInfo(sourcePath).dir().filePath(q.PicturePath);
-    const QString problem = PictureFileProblem(q.PicturePath, file);
+    const QString file = QFileInfo(sourcePath).dir().filePath(q.picturePath);
+    const QString problem = pictureFileProblem(q.picturePath, file);
     if (!problem.isEmpty()) {
-        report.AddError(sourcePath, q.PictureLine, problem);
+        report.addError(sourcePath, q.pictureLine, problem);
         return;
     }
-    TPictureNotes notes;
+    PictureNotes notes;
     try {
-        LoadPicture(file, q.Picture, notes);
-    } catch (const EVelmoError &e) {
-        report.AddError(sourcePath, q.PictureLine,
-                        QStringLiteral("картинка %1 не загружается: %2").arg(Quoted(q.PicturePath), e.Message()));
+        loadPicture(file, q.picture, notes);
+    } catch (const VelmoError &e) {
+        report.addError(sourcePath, q.pictureLine,
+                        QStringLiteral("картинка %1 не загружается: %2").arg(quoted(q.picturePath), e.message()));
         return;
     }
-    for (const QString &warning : PictureWarnings(notes))
-        report.AddWarning(sourcePath, q.PictureLine, QStringLiteral("%1: %2").arg(Quoted(q.PicturePath), warning));
+    for (const QString &warning : pictureWarnings(notes))
+        report.addWarning(sourcePath, q.pictureLine, QStringLiteral("%1: %2").arg(quoted(q.picturePath), warning));
 }
 
 } // namespace
 
-QString TSourceMessage::ToString() const
+QString SourceMessage::toString() const
 {
     return QStringLiteral("%1:%2: %3%4")
-        .arg(Path)
-        .arg(Line)
-        .arg(Warning ? QStringLiteral("предупреждение: ") : QString(), Text);
+        .arg(path)
+        .arg(line)
+        .arg(warning ? QStringLiteral("предупреждение: ") : QString(), text);
 }
 
-void TSourceReport::AddError(const QString &Path, int Line, const QString &Text)
+void SourceReport::addError(const QString &path, int line, const QString &text)
 {
-    FMessages.append({Path, Line, Text, false});
-    ++FErrorCount;
+    m_messages.append({path, line, text, false});
+    ++m_errorCount;
 }
 
-void TSourceReport::AddWarning(const QString &Path, int Line, const QString &Text)
+void SourceReport::addWarning(const QString &path, int line, const QString &text)
 {
-    FMessages.append({Path, Line, Text, true});
+    m_messages.append({path, line, text, true});
 }
 
-QStringList TSourceReport::Lines() const
+QStringList SourceReport::lines() const
 {
     QStringList lines;
-    for (const TSourceMessage &m : FMessages)
-        lines << m.ToString();
+    for (const SourceMessage &m : m_messages)
+        lines << m.toString();
     return lines;
 }
 
-TSourceList ReadListSource(const QString &Path, TSourceReport &Report)
+SourceList readListSource(const QString &path, SourceReport &report)
 {
     QByteArray bytes;
     try {
-        bytes = ReadWholeFile(Path, MaxSourceSize);
-    } catch (const EVelmoError &e) {
-        Report.AddError(Path, SourceFirstLine, e.Message());
-        TSourceList list;
-        list.Path = Path;
+        bytes = readWholeFile(path, MaxSourceSize);
+    } catch (const VelmoError &e) {
+        report.addError(path, SourceFirstLine, e.message());
+        SourceList list;
+        list.path = path;
         return list;
     }
-    return ParseListSource(Path, std::move(bytes), Report);
+    return parseListSource(path, std::move(bytes), report);
 }
 
-TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport &Report)
+SourceList parseListSource(const QString &path, QByteArray bytes, SourceReport &report)
 {
-    TSourceList list;
-    list.Path = Path;
-    if (Bytes.startsWith("\xEF\xBB\xBF"))
-        Bytes.remove(0, 3);
+    SourceList list;
+    list.path = path;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
 
-    const QList<QByteArray> rawLines = Bytes.split('\n');
-    TSourceQuestion *question = nullptr;
+    const QList<QByteArray> rawLines = bytes.split('\n');
+    SourceQuestion *question = nullptr;
     for (int i = 0; i < rawLines.size(); ++i) {
         const int lineNumber = i + 1;
         QByteArray raw = rawLines[i];
@@ -338,7 +338,7 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         if (decoder.hasError()) {
             // A file in another encoding fails at every line with a letter outside ASCII;
             // the lines after the first would only be misread, so reading stops here.
-            Report.AddError(Path, lineNumber,
+            report.addError(path, lineNumber,
                             QStringLiteral("строка не в кодировке UTF-8: источник списка должен быть сохранён "
                                            "в кодировке UTF-8, дальше файл не читается"));
             break;
@@ -350,10 +350,10 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         const bool escaped = line.startsWith(EscapeMark);
         if (escaped)
             line.remove(0, 1);
-        TSourceKey key;
+        SourceKey key;
         QString rest;
-        if (!SplitLine(line, key, rest)) {
-            Report.AddError(Path, lineNumber,
+        if (!splitLine(line, key, rest)) {
+            report.addError(path, lineNumber,
                             QStringLiteral("непонятная строка: строка должна начинаться с «?», «=», «-», «#», "
                                            "«name:», «comment:» или «picture:»"));
             continue;
@@ -361,59 +361,59 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
         QString text;
         if (escaped) {
             QString problem;
-            text = Unescape(rest.trimmed(), problem);
+            text = unescape(rest.trimmed(), problem);
             if (!problem.isEmpty()) {
-                Report.AddError(Path, lineNumber, problem);
+                report.addError(path, lineNumber, problem);
                 continue;
             }
         } else {
-            text = key == TSourceKey::Picture ? rest.trimmed() : PlainText(Path, lineNumber, rest, Report);
+            text = key == SourceKey::Picture ? rest.trimmed() : plainText(path, lineNumber, rest, report);
         }
 
         switch (key) {
-        case TSourceKey::Question:
-            list.Questions.append(TSourceQuestion());
-            question = &list.Questions.last();
-            question->Line = lineNumber;
-            question->Text = text;
+        case SourceKey::Question:
+            list.questions.append(SourceQuestion());
+            question = &list.questions.last();
+            question->line = lineNumber;
+            question->text = text;
             break;
-        case TSourceKey::Correct:
-        case TSourceKey::Wrong:
+        case SourceKey::Correct:
+        case SourceKey::Wrong:
             if (!question)
-                Report.AddError(Path, lineNumber, QStringLiteral("ответ стоит до первого вопроса: строки ответов «= ...» и «- ...» "
+                report.addError(path, lineNumber, QStringLiteral("ответ стоит до первого вопроса: строки ответов «= ...» и «- ...» "
                                                               "должны идти после строки вопроса «? ...»"));
             else
-                (key == TSourceKey::Correct ? question->Correct : question->Wrong).append({lineNumber, text});
+                (key == SourceKey::Correct ? question->correct : question->wrong).append({lineNumber, text});
             break;
-        case TSourceKey::Picture:
+        case SourceKey::Picture:
             if (!question) {
-                Report.AddError(Path, lineNumber, QStringLiteral("картинка стоит до первого вопроса: строка «picture: ...» "
+                report.addError(path, lineNumber, QStringLiteral("картинка стоит до первого вопроса: строка «picture: ...» "
                                                               "должна идти после строки вопроса «? ...»"));
-            } else if (question->PictureLine) {
-                Report.AddError(Path, lineNumber, QStringLiteral("у вопроса уже есть картинка: у вопроса должно быть не больше одной строки «picture: ...»"));
+            } else if (question->pictureLine) {
+                report.addError(path, lineNumber, QStringLiteral("у вопроса уже есть картинка: у вопроса должно быть не больше одной строки «picture: ...»"));
             } else {
-                question->PictureLine = lineNumber;
-                question->PicturePath = text;
+                question->pictureLine = lineNumber;
+                question->picturePath = text;
             }
             break;
-        case TSourceKey::Name:
-        case TSourceKey::Comment:
+        case SourceKey::Name:
+        case SourceKey::Comment:
             if (question) {
-                Report.AddError(Path, lineNumber,
+                report.addError(path, lineNumber,
                                 QStringLiteral("название и комментарий списка стоят после вопроса: строки «name: ...» и "
                                                "«comment: ...» должны идти до первого вопроса"));
-            } else if (key == TSourceKey::Name) {
-                if (list.NameLine)
-                    Report.AddError(Path, lineNumber, QStringLiteral("название списка уже указано: строка «name: ...» должна быть одна"));
-                list.NameLine = lineNumber;
-                list.Info.Name = text;
+            } else if (key == SourceKey::Name) {
+                if (list.nameLine)
+                    report.addError(path, lineNumber, QStringLiteral("название списка уже указано: строка «name: ...» должна быть одна"));
+                list.nameLine = lineNumber;
+                list.info.name = text;
             } else {
                 // Several comment lines make a comment of several lines.
-                if (!list.CommentLine)
-                    list.CommentLine = lineNumber;
+                if (!list.commentLine)
+                    list.commentLine = lineNumber;
                 else
-                    list.Info.Comment += CommentLineBreak;
-                list.Info.Comment += text;
+                    list.info.comment += CommentLineBreak;
+                list.info.comment += text;
             }
             break;
         }
@@ -421,57 +421,57 @@ TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport
     return list;
 }
 
-void CheckListSource(TSourceList &List, TSourceReport &Report, SceneArtwork &Artwork)
+void checkListSource(SourceList &list, SourceReport &report, SceneArtwork &artwork)
 {
-    const QString &path = List.Path;
-    CheckListInfo(List, Report);
-    if (List.Questions.isEmpty())
-        Report.AddError(path, SourceFirstLine, QStringLiteral("в списке нет вопросов: каждый вопрос должен начинаться строкой «? ...»"));
+    const QString &path = list.path;
+    checkListInfo(list, report);
+    if (list.questions.isEmpty())
+        report.addError(path, SourceFirstLine, QStringLiteral("в списке нет вопросов: каждый вопрос должен начинаться строкой «? ...»"));
 
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    for (TSourceQuestion &q : List.Questions) {
-        const qsizetype errorsBefore = Report.ErrorCount();
-        CheckQuestion(path, q, Report);
-        if (q.PictureLine)
-            LoadSourcePicture(path, q, Report);
-        if (Report.ErrorCount() != errorsBefore)
+    for (SourceQuestion &q : list.questions) {
+        const qsizetype errorsBefore = report.errorCount();
+        checkQuestion(path, q, report);
+        if (q.pictureLine)
+            loadSourcePicture(path, q, report);
+        if (report.errorCount() != errorsBefore)
             continue; // the fit test means something only for a question the editor would hold
-        TVQuery query;
-        FillQuery(q, query);
-        SceneCanvas canvas(&scene, Artwork);
-        if (!QuestionFits(canvas, query))
-            Report.AddError(path, q.Line, QStringLiteral("текст не помещается в сцену: сократите вопрос или ответы"));
+        Question question;
+        fillQuestion(q, question);
+        SceneCanvas canvas(&scene, artwork);
+        if (!questionFits(canvas, question))
+            report.addError(path, q.line, QStringLiteral("текст не помещается в сцену: сократите вопрос или ответы"));
     }
 }
 
-QList<TVQuery> SourceQueries(const TSourceList &List)
+QList<Question> sourceQuestions(const SourceList &list)
 {
-    QList<TVQuery> queries;
-    for (const TSourceQuestion &q : List.Questions)
-        FillQuery(q, queries.emplace_back());
-    return queries;
+    QList<Question> questions;
+    for (const SourceQuestion &q : list.questions)
+        fillQuestion(q, questions.emplace_back());
+    return questions;
 }
 
-int PicturedQuestionCount(const TSourceList &List)
+int picturedQuestionCount(const SourceList &list)
 {
-    return int(std::count_if(List.Questions.cbegin(), List.Questions.cend(),
-                             [](const TSourceQuestion &q) { return !q.Picture.isNull(); }));
+    return int(std::count_if(list.questions.cbegin(), list.questions.cend(),
+                             [](const SourceQuestion &q) { return !q.picture.isNull(); }));
 }
 
-QString SourceLine(TSourceKey Key, const QString &Text)
+QString sourceLine(SourceKey key, const QString &text)
 {
-    const QString word = KeyWord(Key);
-    if (ReadsBackPlain(Text))
-        return Text.isEmpty() ? word : word + u' ' + Text;
-    return EscapeMark + word + u' ' + Escaped(Text);
+    const QString word = keyWord(key);
+    if (readsBackPlain(text))
+        return text.isEmpty() ? word : word + u' ' + text;
+    return EscapeMark + word + u' ' + escaped(text);
 }
 
-QStringList SourceCommentLines(const QString &Comment)
+QStringList sourceCommentLines(const QString &comment)
 {
     QStringList lines;
-    if (Comment.isEmpty())
+    if (comment.isEmpty())
         return lines;
-    for (const QString &part : Comment.split(CommentLineBreak))
-        lines << SourceLine(TSourceKey::Comment, part);
+    for (const QString &part : comment.split(CommentLineBreak))
+        lines << sourceLine(SourceKey::Comment, part);
     return lines;
 }

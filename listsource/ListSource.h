@@ -4,7 +4,7 @@
 // the line of each of its parts; checking it applies the editor's rules, loads
 // its pictures and tries each question on the scene, reporting every fault as
 // "FILE:LINE: message".
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -19,82 +19,82 @@ inline constexpr qint64 MaxSourceSize = qint64(1) << 20;
 
 // One message about a source: an error keeps the list from being built, a warning
 // says what the build changed in what was written.
-struct TSourceMessage
+struct SourceMessage
 {
-    QString Path;
-    int Line = SourceFirstLine;
-    QString Text;
-    bool Warning = false;
+    QString path;
+    int line = SourceFirstLine;
+    QString text;
+    bool warning = false;
 
     // "FILE:LINE: message", a warning's message led by "предупреждение: ".
-    QString ToString() const;
+    QString toString() const;
 };
 
-class TSourceReport
+class SourceReport
 {
 public:
-    void AddError(const QString &Path, int Line, const QString &Text);
-    void AddWarning(const QString &Path, int Line, const QString &Text);
-    bool HasErrors() const { return FErrorCount > 0; }
-    qsizetype ErrorCount() const { return FErrorCount; }
-    const QList<TSourceMessage> &Messages() const { return FMessages; }
-    // Every message as ToString gives it, in the order they arose.
-    QStringList Lines() const;
+    void addError(const QString &path, int line, const QString &text);
+    void addWarning(const QString &path, int line, const QString &text);
+    bool hasErrors() const { return m_errorCount > 0; }
+    qsizetype errorCount() const { return m_errorCount; }
+    const QList<SourceMessage> &messages() const { return m_messages; }
+    // Every message as toString gives it, in the order they arose.
+    QStringList lines() const;
 
 private:
-    QList<TSourceMessage> FMessages;
-    qsizetype FErrorCount = 0;
+    QList<SourceMessage> m_messages;
+    qsizetype m_errorCount = 0;
 };
 
-struct TSourceAnswer
+struct SourceAnswer
 {
-    int Line = 0;
-    QString Text;
+    int line = 0;
+    QString text;
 };
 
-struct TSourceQuestion
+struct SourceQuestion
 {
-    int Line = 0;
-    QString Text;
-    QList<TSourceAnswer> Correct;
-    QList<TSourceAnswer> Wrong;
-    int PictureLine = 0;
-    QString PicturePath; // as written in the source, relative to it
-    QImage Picture;      // loaded while checking
+    int line = 0;
+    QString text;
+    QList<SourceAnswer> correct;
+    QList<SourceAnswer> wrong;
+    int pictureLine = 0;
+    QString picturePath; // as written in the source, relative to it
+    QImage picture;      // loaded while checking
 };
 
-struct TSourceList
+struct SourceList
 {
-    QString Path;
-    int NameLine = 0;
-    int CommentLine = 0;
-    TListInfo Info;
-    QList<TSourceQuestion> Questions;
+    QString path;
+    int nameLine = 0;
+    int commentLine = 0;
+    ListInfo info;
+    QList<SourceQuestion> questions;
 };
 
 // Reads the source file at Path; reports what it cannot read or understand.
-TSourceList ReadListSource(const QString &Path, TSourceReport &Report);
+SourceList readListSource(const QString &path, SourceReport &report);
 // The same for the bytes of a source; Path names it in the messages and is the
 // folder its pictures are found from.
-TSourceList ParseListSource(const QString &Path, QByteArray Bytes, TSourceReport &Report);
+SourceList parseListSource(const QString &path, QByteArray bytes, SourceReport &report);
 
 // Checks a list as the editor checks each question before it saves it, loading
 // the pictures (fitted into 480x300 as the editor's "Выбор картинки" fits them).
 // The fit is measured with Artwork, as the editor's scene measures it.
-void CheckListSource(TSourceList &List, TSourceReport &Report, SceneArtwork &Artwork);
+void checkListSource(SourceList &list, SourceReport &report, SceneArtwork &artwork);
 
 // The questions as the programs hold them: the correct answer first, the wrong
 // ones in the order of the source.
-QList<TVQuery> SourceQueries(const TSourceList &List);
+QList<Question> sourceQuestions(const SourceList &list);
 
 // How many questions of a list carry a picture of their own.
-int PicturedQuestionCount(const TSourceList &List);
+int picturedQuestionCount(const SourceList &list);
 
 // ---------------------------------------------------------------------------
 // Writing a source
 
 // The kinds of line that carry a text.
-enum class TSourceKey
+enum class SourceKey
 {
     Name,
     Comment,
@@ -109,8 +109,8 @@ enum class TSourceKey
 // marks) is written in the escaped form: the marker led by "\", and in the text
 // "\\", "\n", "\r", "\t", "\s" (a space) and "\uXXXX" (any other character).
 // A comment of several lines (CR LF between them) needs a line for each:
-// SourceCommentLines.
-QString SourceLine(TSourceKey Key, const QString &Text);
+// sourceCommentLines.
+QString sourceLine(SourceKey key, const QString &text);
 
 // The "comment:" lines of a comment: one per line of it; none for an empty comment.
-QStringList SourceCommentLines(const QString &Comment);
+QStringList sourceCommentLines(const QString &comment);

@@ -5,7 +5,7 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 #include "store/ListFileReader.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,20 +22,20 @@ const QString Preamble = QStringLiteral(
 
 // Question numbers in picture names have as many digits as the last, at least two,
 // so that the files sort in the order of the questions.
-int NumberWidth(int count)
+int numberWidth(int count)
 {
     return std::max(2, int(QString::number(count).size()));
 }
 
 } // namespace
 
-QString SafeFileBaseName(const QString &Text, const QString &Fallback)
+QString safeFileBaseName(const QString &text, const QString &fallback)
 {
     const QString forbidden = QStringLiteral("<>:\"/\\|?*");
     QString name;
-    for (const QChar c : Text)
+    for (const QChar c : text)
         name += c.category() == QChar::Other_Control || c.isSurrogate() || forbidden.contains(c)
-                        || !HasCp1251Form(QString(c))
+                        || !hasCp1251Form(QString(c))
                     ? u'_'
                     : c;
     name.truncate(MaxBaseNameLength);
@@ -44,7 +44,7 @@ QString SafeFileBaseName(const QString &Text, const QString &Fallback)
     while (!name.isEmpty() && (name.back().isSpace() || name.back() == u'.'))
         name.chop(1);
     if (name.isEmpty())
-        return Fallback;
+        return fallback;
     static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
                                              QRegularExpression::CaseInsensitiveOption);
     if (reserved.match(name).hasMatch())
@@ -52,82 +52,82 @@ QString SafeFileBaseName(const QString &Text, const QString &Fallback)
     return name;
 }
 
-QString ListSourceBaseName(const QString &ListName, const QString &ListPath)
+QString listSourceBaseName(const QString &listName, const QString &listPath)
 {
-    return SafeFileBaseName(ListName, SafeFileBaseName(QFileInfo(ListPath).completeBaseName(), QStringLiteral("список")));
+    return safeFileBaseName(listName, safeFileBaseName(QFileInfo(listPath).completeBaseName(), QStringLiteral("список")));
 }
 
-TListSourceExport::TListSourceExport(const QString &ListPath) : TListSourceExport(ListPath, QString())
+ListSourceExport::ListSourceExport(const QString &listPath) : ListSourceExport(listPath, QString())
 {
 }
 
-TListSourceExport::TListSourceExport(const QString &ListPath, const QString &BaseName)
-    : FListPath(ListPath), FBaseName(SafeFileBaseName(BaseName, QStringLiteral("список")))
+ListSourceExport::ListSourceExport(const QString &listPath, const QString &baseName)
+    : m_listPath(listPath), m_baseName(safeFileBaseName(baseName, QStringLiteral("список")))
 {
-    CheckFileFormat(ListPath);
-    TListInfo info;
-    ReadListInfo(ListPath, info);
-    FListName = info.Name;
-    if (BaseName.isNull())
-        FBaseName = ListSourceBaseName(info.Name, ListPath);
-    FQuestions = ReadListQuestions(ListPath);
-    const QList<TListQuestion> &questions = FQuestions;
-    FQuestionCount = int(questions.size());
-    const int width = NumberWidth(FQuestionCount);
+    checkFileFormat(listPath);
+    ListInfo info;
+    readListInfo(listPath, info);
+    m_listName = info.name;
+    if (baseName.isNull())
+        m_baseName = listSourceBaseName(info.name, listPath);
+    m_questions = readListQuestions(listPath);
+    const QList<ListQuestion> &questions = m_questions;
+    m_questionCount = int(questions.size());
+    const int width = numberWidth(m_questionCount);
 
     QStringList lines = Preamble.split(u'\n', Qt::SkipEmptyParts);
-    lines << SourceLine(TSourceKey::Name, info.Name) << SourceCommentLines(info.Comment);
+    lines << sourceLine(SourceKey::Name, info.name) << sourceCommentLines(info.comment);
     for (int n = 0; n < questions.size(); ++n) {
-        const TVQuery &q = questions[n].Query;
-        lines << QString() << SourceLine(TSourceKey::Question, q.Text);
+        const Question &q = questions[n].question;
+        lines << QString() << sourceLine(SourceKey::Question, q.text);
         // The stored order: the correct answer first, then the wrong ones.
-        for (int a = 0; a < q.Answers.size(); ++a)
-            lines << SourceLine(a == 0 ? TSourceKey::Correct : TSourceKey::Wrong, q.Answers[a]);
-        if (!q.DefPicture) {
-            const QString picture = QStringLiteral("%1-%2%3").arg(FBaseName).arg(n + 1, width, 10, QLatin1Char('0'))
+        for (int a = 0; a < q.answers.size(); ++a)
+            lines << sourceLine(a == 0 ? SourceKey::Correct : SourceKey::Wrong, q.answers[a]);
+        if (!q.defPicture) {
+            const QString picture = QStringLiteral("%1-%2%3").arg(m_baseName).arg(n + 1, width, 10, QLatin1Char('0'))
                                         .arg(PictureExtension);
-            FPictured << n;
-            FPictureNames << picture;
-            lines << SourceLine(TSourceKey::Picture, picture);
+            m_pictured << n;
+            m_pictureNames << picture;
+            lines << sourceLine(SourceKey::Picture, picture);
         }
     }
-    FText = (lines.join(u'\n') + u'\n').toUtf8();
+    m_text = (lines.join(u'\n') + u'\n').toUtf8();
 }
 
-QString TListSourceExport::SourceFileName() const
+QString ListSourceExport::sourceFileName() const
 {
-    return FBaseName + SourceExtension;
+    return m_baseName + SourceExtension;
 }
 
-QStringList TListSourceExport::FileNames() const
+QStringList ListSourceExport::fileNames() const
 {
-    return QStringList{SourceFileName()} + FPictureNames;
+    return QStringList{sourceFileName()} + m_pictureNames;
 }
 
-int TListSourceExport::PictureCount() const
+int ListSourceExport::pictureCount() const
 {
-    return int(FPictured.size());
+    return int(m_pictured.size());
 }
 
-QByteArray TListSourceExport::SourceText() const
+QByteArray ListSourceExport::sourceText() const
 {
-    return FText;
+    return m_text;
 }
 
-QString TListSourceExport::Write(const QString &Folder) const
+QString ListSourceExport::write(const QString &folder) const
 {
-    const QDir folder(Folder);
-    if (!QDir().mkpath(folder.absolutePath()))
-        throw EVelmoError(ErrorKind::CannotWrite, Folder);
+    const QDir dir(folder);
+    if (!QDir().mkpath(dir.absolutePath()))
+        throw VelmoError(ErrorKind::CannotWrite, folder);
     // One picture in memory at a time.
-    for (qsizetype i = 0; i < FPictured.size(); ++i) {
-        const int n = FPictured[i];
-        TVQuery query;
-        ReadListQuestion(FListPath, FQuestions[n], n, query);
-        SafeReplaceFile(folder.filePath(FPictureNames[i]), EncodeBmp(query.Picture));
+    for (qsizetype i = 0; i < m_pictured.size(); ++i) {
+        const int n = m_pictured[i];
+        Question question;
+        readListQuestion(m_listPath, m_questions[n], n, question);
+        safeReplaceFile(dir.filePath(m_pictureNames[i]), encodeBmp(question.picture));
     }
     // The source last: it never names a picture that is not yet in place.
-    const QString source = folder.filePath(SourceFileName());
-    SafeReplaceFile(source, FText);
+    const QString source = dir.filePath(sourceFileName());
+    safeReplaceFile(source, m_text);
     return source;
 }

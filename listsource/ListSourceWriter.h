@@ -7,43 +7,43 @@
 #include <QString>
 #include <QStringList>
 
-// The source of the list file ListPath, planned from its texts alone; Write reads
+// The source of the list file listPath, planned from its texts alone; Write reads
 // the pictures one at a time. The files are "BASE.txt" and "BASE-NN.bmp" for the
-// question numbered NN (from 1), BASE being SafeFileBaseName of the base given.
-class TListSourceExport
+// question numbered NN (from 1), BASE being safeFileBaseName of the base given.
+class ListSourceExport
 {
 public:
-    // Reads the list's description and questions; throws EVelmoError naming the
+    // Reads the list's description and questions; throws VelmoError naming the
     // file when it cannot be read.
-    TListSourceExport(const QString &ListPath, const QString &BaseName);
-    // The same, the files named after the list's own name (ListSourceBaseName).
-    explicit TListSourceExport(const QString &ListPath);
+    ListSourceExport(const QString &listPath, const QString &baseName);
+    // The same, the files named after the list's own name (listSourceBaseName).
+    explicit ListSourceExport(const QString &listPath);
 
     // The names of the files Write makes: the source first, then the pictures.
-    QStringList FileNames() const;
+    QStringList fileNames() const;
     // The name of the source file, "BASE.txt".
-    QString SourceFileName() const;
-    QString ListName() const { return FListName; }
-    int QuestionCount() const { return FQuestionCount; }
-    int PictureCount() const;
+    QString sourceFileName() const;
+    QString listName() const { return m_listName; }
+    int questionCount() const { return m_questionCount; }
+    int pictureCount() const;
 
     // Writes the pictures, then the source, into Folder (created when missing),
     // each file replaced whole or left as it was; files of other names stay.
-    // Gives the source's path. Throws EVelmoError.
-    QString Write(const QString &Folder) const;
+    // Gives the source's path. Throws VelmoError.
+    QString write(const QString &folder) const;
 
     // The source's text (UTF-8); the pictures it names are Write's to make.
-    QByteArray SourceText() const;
+    QByteArray sourceText() const;
 
 private:
-    QString FListPath;
-    QString FBaseName;
-    QString FListName;
-    QByteArray FText;
-    QList<TListQuestion> FQuestions; // texts and the places of the pictures
-    int FQuestionCount = 0;
-    QList<int> FPictured;       // the numbers (from 0) of the questions with a picture of their own
-    QStringList FPictureNames;  // their files, in the same order
+    QString m_listPath;
+    QString m_baseName;
+    QString m_listName;
+    QByteArray m_text;
+    QList<ListQuestion> m_questions; // texts and the places of the pictures
+    int m_questionCount = 0;
+    QList<int> m_pictured;       // the numbers (from 0) of the questions with a picture of their own
+    QStringList m_pictureNames;  // their files, in the same order
 };
 
 // A file name without extension made of Text that names a file inside a folder on
@@ -51,9 +51,9 @@ private:
 // has no Windows-1251 form becomes "_"; spaces and dots at the ends go; a name
 // the Windows reserve (CON, NUL, COM1, ...) gets "_" at its end. Fallback when
 // nothing is left.
-QString SafeFileBaseName(const QString &Text, const QString &Fallback);
+QString safeFileBaseName(const QString &text, const QString &fallback);
 
 // The base of the file names a list is written out under: its name as a safe file
 // name, or, when nothing of the name is left, the base name of its list file
 // ("0" for "0.vqe"). A teacher knows a list by its name, not by its file.
-QString ListSourceBaseName(const QString &ListName, const QString &ListPath);
+QString listSourceBaseName(const QString &listName, const QString &listPath);

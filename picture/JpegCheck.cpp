@@ -9,14 +9,14 @@ namespace {
 
 // libjpeg's error manager with a way out of a fatal error and a record of the
 // warnings that mean damaged data.
-struct TCheckingErrors
+struct CheckingErrors
 {
-    jpeg_error_mgr Manager; // first, so that libjpeg's pointer to it is a pointer to this
-    std::jmp_buf Exit;
-    bool Damaged = false;
+    jpeg_error_mgr manager; // first, so that libjpeg's pointer to it is a pointer to this
+    std::jmp_buf exit;
+    bool damaged = false;
 };
 
-bool IsDamageWarning(int code)
+bool isDamageWarning(int code)
 {
     switch (code) {
     case JWRN_EXTRANEOUS_DATA: // "Corrupt JPEG data: N extraneous bytes before marker"
@@ -32,23 +32,23 @@ bool IsDamageWarning(int code)
     }
 }
 
-void FailOut(j_common_ptr info)
+void failOut(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<TCheckingErrors *>(info->err)->Exit, 1);
+    std::longjmp(reinterpret_cast<CheckingErrors *>(info->err)->exit, 1);
 }
 
-void Listen(j_common_ptr info, int level)
+void listen(j_common_ptr info, int level)
 {
-    if (level < 0 && IsDamageWarning(info->err->msg_code)) // a warning, not a trace
-        reinterpret_cast<TCheckingErrors *>(info->err)->Damaged = true;
+    if (level < 0 && isDamageWarning(info->err->msg_code)) // a warning, not a trace
+        reinterpret_cast<CheckingErrors *>(info->err)->damaged = true;
 }
 
 // Decodes the whole file, discarding its rows. Everything that must outlive a
 // longjmp lives in the caller.
-bool DecodeAndListen(jpeg_decompress_struct &info, TCheckingErrors &errors, QByteArrayView data,
+bool decodeAndListen(jpeg_decompress_struct &info, CheckingErrors &errors, QByteArrayView data,
                      std::vector<JSAMPLE> &row)
 {
-    if (setjmp(errors.Exit))
+    if (setjmp(errors.exit))
         return false;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
@@ -64,15 +64,15 @@ bool DecodeAndListen(jpeg_decompress_struct &info, TCheckingErrors &errors, QByt
 
 } // namespace
 
-bool JpegDataDamaged(QByteArrayView data)
+bool jpegDataDamaged(QByteArrayView data)
 {
     jpeg_decompress_struct info{};
-    TCheckingErrors errors;
-    info.err = jpeg_std_error(&errors.Manager);
-    errors.Manager.error_exit = FailOut;
-    errors.Manager.emit_message = Listen;
+    CheckingErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = failOut;
+    errors.manager.emit_message = listen;
     std::vector<JSAMPLE> row;
-    const bool decoded = DecodeAndListen(info, errors, data, row);
+    const bool decoded = decodeAndListen(info, errors, data, row);
     jpeg_destroy_decompress(&info);
-    return !decoded || errors.Damaged;
+    return !decoded || errors.damaged;
 }

@@ -7,4 +7,4 @@
 // grey where the data was bad, and says so only in its log; here the decoder's own
 // warning codes tell it. False for a whole file, also one with unusual but readable
 // parts (an unknown JFIF version, extra bytes after its end).
-bool JpegDataDamaged(QByteArrayView data);
+bool jpegDataDamaged(QByteArrayView data);

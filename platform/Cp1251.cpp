@@ -18,7 +18,7 @@ constexpr std::array<char16_t, 64> HighTable = {
 };
 
 // The byte of a character, or -1 when it has none.
-int ByteOf(char16_t c)
+int byteOf(char16_t c)
 {
     if (c < 0x80)
         return c;
@@ -32,7 +32,7 @@ int ByteOf(char16_t c)
 
 } // namespace
 
-QString DecodeCp1251(QByteArrayView bytes)
+QString decodeCp1251(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -48,14 +48,14 @@ QString DecodeCp1251(QByteArrayView bytes)
     return text;
 }
 
-QByteArray EncodeCp1251(const QString &text, bool *ok)
+QByteArray encodeCp1251(const QString &text, bool *ok)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
     bool all = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        const int b = ByteOf(c);
+        const int b = byteOf(c);
         if (b < 0) {
             all = false;
             bytes.append('?');
@@ -71,33 +71,33 @@ QByteArray EncodeCp1251(const QString &text, bool *ok)
     return bytes;
 }
 
-bool HasCp1251Form(const QString &text)
+bool hasCp1251Form(const QString &text)
 {
     for (QChar c : text)
-        if (ByteOf(c.unicode()) < 0)
+        if (byteOf(c.unicode()) < 0)
             return false;
     return true;
 }
 
-QString StripNonCp1251(const QString &text)
+QString stripNonCp1251(const QString &text)
 {
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text)
-        if (ByteOf(c.unicode()) >= 0)
+        if (byteOf(c.unicode()) >= 0)
             kept.append(c);
     return kept;
 }
 
-char16_t Cp1251StandIn(char16_t c)
+char16_t cp1251StandIn(char16_t c)
 {
-    struct TStandIn
+    struct StandIn
     {
-        char16_t From;
-        char16_t To;
+        char16_t from;
+        char16_t to;
     };
     // Every stand-in has a Windows-1251 form (the test of this unit checks so).
-    static constexpr TStandIn StandIns[] = {
+    static constexpr StandIn standIns[] = {
         // Minus signs and hyphens: the hyphen-minus of the keyboard.
         {0x2010, u'-'}, // hyphen
         {0x2011, u'-'}, // non-breaking hyphen
@@ -129,17 +129,17 @@ char16_t Cp1251StandIn(char16_t c)
         {0x2007, u' '}, {0x2008, u' '}, {0x2009, u' '}, {0x200A, u' '}, {0x205F, u' '},
         {0x202F, 0x00A0},
     };
-    for (const TStandIn &s : StandIns)
-        if (s.From == c)
-            return s.To;
+    for (const StandIn &s : standIns)
+        if (s.from == c)
+            return s.to;
     return 0;
 }
 
-QString ReplaceCp1251LookAlikes(const QString &text)
+QString replaceCp1251LookAlikes(const QString &text)
 {
     QString result = text;
     for (QChar &c : result)
-        if (const char16_t standIn = Cp1251StandIn(c.unicode()))
+        if (const char16_t standIn = cp1251StandIn(c.unicode()))
             c = QChar(standIn);
     return result;
 }

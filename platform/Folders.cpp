@@ -12,20 +12,20 @@
 namespace {
 const QString SeedFolderName = QStringLiteral("VEditor Data");
 
-bool UsableFolderPath(const QString &path)
+bool usableFolderPath(const QString &path)
 {
     return !path.isEmpty() && QDir::isAbsolutePath(path);
 }
 } // namespace
 
-QString AddBackslash(const QString &path)
+QString addBackslash(const QString &path)
 {
     if (path.endsWith(PathDelim))
         return path;
     return path + PathDelim;
 }
 
-QString GetSpecialFolder(int csidl)
+QString getSpecialFolder(int csidl)
 {
     if (csidl != CSIDL_APPDATA)
         return QString();
@@ -34,52 +34,52 @@ QString GetSpecialFolder(int csidl)
     if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE))
         return QString();
     const QString path = QString::fromWCharArray(buffer);
-    return path.isEmpty() ? QString() : AddBackslash(path);
+    return path.isEmpty() ? QString() : addBackslash(path);
 #else
     // The XDG rule: a relative XDG_DATA_HOME is ignored.
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (UsableFolderPath(xdg))
-        return AddBackslash(QDir::cleanPath(xdg));
+    if (usableFolderPath(xdg))
+        return addBackslash(QDir::cleanPath(xdg));
     const QString home = qEnvironmentVariable("HOME");
-    if (UsableFolderPath(home))
-        return AddBackslash(QDir::cleanPath(home + QStringLiteral("/.local/share")));
+    if (usableFolderPath(home))
+        return addBackslash(QDir::cleanPath(home + QStringLiteral("/.local/share")));
     return QString();
 #endif
 }
 
-QString GetProgramFolder()
+QString getProgramFolder()
 {
     QString dir = QCoreApplication::applicationDirPath();
 #ifdef Q_OS_WIN
     dir = QDir::toNativeSeparators(dir);
 #endif
-    return dir.isEmpty() ? QString() : AddBackslash(dir);
+    return dir.isEmpty() ? QString() : addBackslash(dir);
 }
 
-QString GetSeedFolder()
+QString getSeedFolder()
 {
     // Beside the program (a build tree), then <prefix>/share/velmo of an installed
     // copy, found from the program's own folder so the copy may be moved, then the
     // prefix the program was built for.
-    const QString beside = GetProgramFolder() + SeedFolderName;
+    const QString beside = getProgramFolder() + SeedFolderName;
     if (QFileInfo(beside).isDir())
-        return AddBackslash(beside);
+        return addBackslash(beside);
     const QString installed =
-        QDir::cleanPath(GetProgramFolder() + QStringLiteral("../share/velmo/") + SeedFolderName);
+        QDir::cleanPath(getProgramFolder() + QStringLiteral("../share/velmo/") + SeedFolderName);
     if (QFileInfo(installed).isDir())
-        return AddBackslash(installed);
+        return addBackslash(installed);
 #ifdef VELMO_INSTALL_DATADIR
-    return AddBackslash(QStringLiteral(VELMO_INSTALL_DATADIR "/velmo/") + SeedFolderName);
+    return addBackslash(QStringLiteral(VELMO_INSTALL_DATADIR "/velmo/") + SeedFolderName);
 #else
-    return AddBackslash(beside);
+    return addBackslash(beside);
 #endif
 }
 
-bool FolderTakesFiles(const QString &Folder)
+bool folderTakesFiles(const QString &folder)
 {
-    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    QTemporaryFile probe(AddBackslash(Folder) + QStringLiteral(".probe-XXXXXX"));
+    QTemporaryFile probe(addBackslash(folder) + QStringLiteral(".probe-XXXXXX"));
     // A few kilobytes, so that a disk with no block left refuses them.
     const QByteArray bytes(4096, '\0');
     return probe.open() && probe.write(bytes) == bytes.size() && probe.flush();

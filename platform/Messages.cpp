@@ -3,111 +3,111 @@
 
 namespace {
 
-TWarningHandler &WarningHandler()
+WarningHandler &warningHandler()
 {
-    static TWarningHandler handler;
+    static WarningHandler handler;
     return handler;
 }
 
-TNoticeHandler &NoticeHandler()
+NoticeHandler &noticeHandler()
 {
-    static TNoticeHandler handler;
+    static NoticeHandler handler;
     return handler;
 }
 
-TChoiceHandler &ChoiceHandler()
+ChoiceHandler &choiceHandler()
 {
-    static TChoiceHandler handler;
+    static ChoiceHandler handler;
     return handler;
 }
 
-void PrintToConsole(const QString &text)
+void printToConsole(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
 }
 
 } // namespace
 
-bool ShowWarning(const QString &text, TMsgButtons buttons)
+bool showWarning(const QString &text, MsgButtons buttons)
 {
-    if (WarningHandler())
-        return WarningHandler()(text, buttons);
-    PrintToConsole(text);
-    return buttons == TMsgButtons::Ok;
+    if (warningHandler())
+        return warningHandler()(text, buttons);
+    printToConsole(text);
+    return buttons == MsgButtons::Ok;
 }
 
-void ShowNotice(const QString &text)
+void showNotice(const QString &text)
 {
-    if (NoticeHandler())
-        NoticeHandler()(text);
+    if (noticeHandler())
+        noticeHandler()(text);
     else
-        PrintToConsole(text);
+        printToConsole(text);
 }
 
-TMsgChoice AskYesNoCancel(const QString &text)
+MsgChoice askYesNoCancel(const QString &text)
 {
-    if (ChoiceHandler())
-        return ChoiceHandler()(text);
-    PrintToConsole(text);
-    return TMsgChoice::No;
+    if (choiceHandler())
+        return choiceHandler()(text);
+    printToConsole(text);
+    return MsgChoice::No;
 }
 
-TChoiceHandler SetChoiceHandler(TChoiceHandler handler)
+ChoiceHandler setChoiceHandler(ChoiceHandler handler)
 {
-    return std::exchange(ChoiceHandler(), std::move(handler));
+    return std::exchange(choiceHandler(), std::move(handler));
 }
 
-TWarningHandler SetWarningHandler(TWarningHandler handler)
+WarningHandler setWarningHandler(WarningHandler handler)
 {
-    return std::exchange(WarningHandler(), std::move(handler));
+    return std::exchange(warningHandler(), std::move(handler));
 }
 
-TNoticeHandler SetNoticeHandler(TNoticeHandler handler)
+NoticeHandler setNoticeHandler(NoticeHandler handler)
 {
-    return std::exchange(NoticeHandler(), std::move(handler));
+    return std::exchange(noticeHandler(), std::move(handler));
 }
 
-void UseConsoleMessages()
+void useConsoleMessages()
 {
-    SetWarningHandler([](const QString &text, TMsgButtons) {
-        PrintToConsole(text);
+    setWarningHandler([](const QString &text, MsgButtons) {
+        printToConsole(text);
         return false;
     });
-    SetNoticeHandler([](const QString &text) { PrintToConsole(text); });
-    SetChoiceHandler([](const QString &text) {
-        PrintToConsole(text);
-        return TMsgChoice::No;
+    setNoticeHandler([](const QString &text) { printToConsole(text); });
+    setChoiceHandler([](const QString &text) {
+        printToConsole(text);
+        return MsgChoice::No;
     });
 }
 
-TMessageRecorder::TMessageRecorder()
+MessageRecorder::MessageRecorder()
 {
-    FOldWarning = SetWarningHandler([this](const QString &text, TMsgButtons buttons) {
-        if (buttons == TMsgButtons::Ok) {
-            Messages.append({TMessage::Warning, text});
+    m_oldWarning = setWarningHandler([this](const QString &text, MsgButtons buttons) {
+        if (buttons == MsgButtons::Ok) {
+            messages.append({Message::Warning, text});
             return true;
         }
-        Messages.append({TMessage::Question, text});
-        return Answers.isEmpty() ? true : Answers.takeFirst();
+        messages.append({Message::Question, text});
+        return answers.isEmpty() ? true : answers.takeFirst();
     });
-    FOldNotice = SetNoticeHandler([this](const QString &text) { Messages.append({TMessage::Notice, text}); });
-    FOldChoice = SetChoiceHandler([this](const QString &text) {
-        Messages.append({TMessage::Question, text});
-        return Choices.isEmpty() ? TMsgChoice::No : Choices.takeFirst();
+    m_oldNotice = setNoticeHandler([this](const QString &text) { messages.append({Message::Notice, text}); });
+    m_oldChoice = setChoiceHandler([this](const QString &text) {
+        messages.append({Message::Question, text});
+        return choices.isEmpty() ? MsgChoice::No : choices.takeFirst();
     });
 }
 
-TMessageRecorder::~TMessageRecorder()
+MessageRecorder::~MessageRecorder()
 {
-    SetWarningHandler(std::move(FOldWarning));
-    SetNoticeHandler(std::move(FOldNotice));
-    SetChoiceHandler(std::move(FOldChoice));
+    setWarningHandler(std::move(m_oldWarning));
+    setNoticeHandler(std::move(m_oldNotice));
+    setChoiceHandler(std::move(m_oldChoice));
 }
 
-QStringList TMessageRecorder::Texts() const
+QStringList MessageRecorder::texts() const
 {
     QStringList texts;
-    for (const TMessage &m : Messages)
-        texts.append(m.Text);
+    for (const Message &m : messages)
+        texts.append(m.text);
     return texts;
 }

@@ -8,60 +8,60 @@
 // them, tests record them. Without a handler a message goes to standard error
 // and a question is answered "no".
 
-enum class TMsgButtons { Ok, YesNo };
+enum class MsgButtons { Ok, YesNo };
 
 // A warning, or a question with "&Да"/"&Нет"; gives true for "ОК" and "&Да",
 // false for "&Нет".
-bool ShowWarning(const QString &text, TMsgButtons buttons = TMsgButtons::Ok);
+bool showWarning(const QString &text, MsgButtons buttons = MsgButtons::Ok);
 
 // A notice.
-void ShowNotice(const QString &text);
+void showNotice(const QString &text);
 
 // A question with "&Да", "&Нет" and "Отмена"; in a box, Esc and the close box
 // answer "Отмена".
-enum class TMsgChoice { Yes, No, Cancel };
-TMsgChoice AskYesNoCancel(const QString &text);
+enum class MsgChoice { Yes, No, Cancel };
+MsgChoice askYesNoCancel(const QString &text);
 
-using TWarningHandler = std::function<bool(const QString &text, TMsgButtons buttons)>;
-using TNoticeHandler = std::function<void(const QString &text)>;
-using TChoiceHandler = std::function<TMsgChoice(const QString &text)>;
+using WarningHandler = std::function<bool(const QString &text, MsgButtons buttons)>;
+using NoticeHandler = std::function<void(const QString &text)>;
+using ChoiceHandler = std::function<MsgChoice(const QString &text)>;
 
 // Replace the handlers; each gives back the handler it replaced. An empty handler
 // sends the messages to standard error.
-TWarningHandler SetWarningHandler(TWarningHandler handler);
-TNoticeHandler SetNoticeHandler(TNoticeHandler handler);
-TChoiceHandler SetChoiceHandler(TChoiceHandler handler);
+WarningHandler setWarningHandler(WarningHandler handler);
+NoticeHandler setNoticeHandler(NoticeHandler handler);
+ChoiceHandler setChoiceHandler(ChoiceHandler handler);
 
 // Prints messages to standard error instead of showing boxes (for the command-line
 // tools); questions are answered "no".
-void UseConsoleMessages();
+void useConsoleMessages();
 
 // Records every message while it lives, answering yes/no questions from Answers
 // (default "yes" when the queue is empty) and yes/no/cancel questions from Choices
 // (default "no", which leaves things as they were). For tests.
-class TMessageRecorder
+class MessageRecorder
 {
 public:
-    struct TMessage
+    struct Message
     {
-        enum TKind { Warning, Question, Notice } Kind;
-        QString Text;
+        enum Kind { Warning, Question, Notice } kind;
+        QString text;
     };
 
-    TMessageRecorder();
-    ~TMessageRecorder();
-    TMessageRecorder(const TMessageRecorder &) = delete;
-    TMessageRecorder &operator=(const TMessageRecorder &) = delete;
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
 
-    QList<TMessage> Messages;
-    QList<bool> Answers;
-    QList<TMsgChoice> Choices;
+    QList<Message> messages;
+    QList<bool> answers;
+    QList<MsgChoice> choices;
 
-    QStringList Texts() const;
-    void Clear() { Messages.clear(); }
+    QStringList texts() const;
+    void clear() { messages.clear(); }
 
 private:
-    TWarningHandler FOldWarning;
-    TNoticeHandler FOldNotice;
-    TChoiceHandler FOldChoice;
+    WarningHandler m_oldWarning;
+    NoticeHandler m_oldNotice;
+    ChoiceHandler m_oldChoice;
 };

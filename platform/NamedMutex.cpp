@@ -9,7 +9,7 @@
 
 namespace {
 
-QString RuntimeFolder()
+QString runtimeFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && QDir(xdg).exists())
@@ -25,7 +25,7 @@ QString RuntimeFolder()
 }
 
 // Mutex names may hold any characters; the file name keeps only harmless ones.
-QString LockFileName(const QString &name)
+QString lockFileName(const QString &name)
 {
     QString safe;
     for (QChar c : name)
@@ -35,16 +35,16 @@ QString LockFileName(const QString &name)
     return safe + QStringLiteral(".lock");
 }
 
-int OpenLockFile(const QString &name, int flags)
+int openLockFile(const QString &name, int flags)
 {
-    const QString path = MutexLockPath(name);
+    const QString path = mutexLockPath(name);
     if (path.isEmpty())
         return -1;
     return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 // The whole lock file, as a lock request of the given type.
-struct flock WholeFile(short type)
+struct flock wholeFile(short type)
 {
     struct flock lock {};
     lock.l_type = type;
@@ -52,85 +52,85 @@ struct flock WholeFile(short type)
     return lock;
 }
 
-enum class TLockResult { Taken, HeldByOther, Failed };
+enum class LockResult { Taken, HeldByOther, Failed };
 
 // Places a lock on the open file description; waits for it only when asked.
-TLockResult Lock(int fd, short type, bool wait)
+LockResult lock(int fd, short type, bool wait)
 {
-    struct flock lock = WholeFile(type);
+    struct flock lock = wholeFile(type);
     int rc;
     do
         rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
     while (rc != 0 && errno == EINTR);
     if (rc == 0)
-        return TLockResult::Taken;
-    return errno == EAGAIN || errno == EACCES ? TLockResult::HeldByOther : TLockResult::Failed;
+        return LockResult::Taken;
+    return errno == EAGAIN || errno == EACCES ? LockResult::HeldByOther : LockResult::Failed;
 }
 
 // True when a descriptor other than fd's own holds a lock on the file.
-bool HeldElsewhere(int fd)
+bool heldElsewhere(int fd)
 {
-    struct flock lock = WholeFile(F_WRLCK); // an exclusive lock conflicts with any other
+    struct flock lock = wholeFile(F_WRLCK); // an exclusive lock conflicts with any other
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 } // namespace
 
-QString MutexLockPath(const QString &name)
+QString mutexLockPath(const QString &name)
 {
-    const QString folder = RuntimeFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + LockFileName(name);
+    const QString folder = runtimeFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + lockFileName(name);
 }
 
-TMutexHandle::~TMutexHandle()
+MutexHandle::~MutexHandle()
 {
-    if (FFd >= 0)
-        ::close(FFd); // closing the descriptor releases its lock
+    if (m_fd >= 0)
+        ::close(m_fd); // closing the descriptor releases its lock
 }
 
-bool MutexExists(const QString &name)
+bool mutexExists(const QString &name)
 {
-    const int fd = OpenLockFile(name, O_RDONLY); // no file: no mutex, and none is made
+    const int fd = openLockFile(name, O_RDONLY); // no file: no mutex, and none is made
     if (fd < 0)
         return false;
-    const bool exists = HeldElsewhere(fd);
+    const bool exists = heldElsewhere(fd);
     ::close(fd);
     return exists;
 }
 
-std::unique_ptr<TMutexHandle> OpenNamedMutex(const QString &name)
+std::unique_ptr<MutexHandle> openNamedMutex(const QString &name)
 {
-    const int fd = OpenLockFile(name, O_RDWR);
+    const int fd = openLockFile(name, O_RDWR);
     if (fd < 0)
         return nullptr;
     // A shared lock joins the holders; it is kept only when another holder is
     // still there once it is taken, so a mutex that went away is not revived.
-    if (!HeldElsewhere(fd) || Lock(fd, F_RDLCK, true /*wait*/) != TLockResult::Taken || !HeldElsewhere(fd)) {
+    if (!heldElsewhere(fd) || lock(fd, F_RDLCK, true /*wait*/) != LockResult::Taken || !heldElsewhere(fd)) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<TMutexHandle>(new TMutexHandle(fd));
+    return std::unique_ptr<MutexHandle>(new MutexHandle(fd));
 }
 
-std::unique_ptr<TMutexHandle> CreateNamedMutex(const QString &name, bool *alreadyExists)
+std::unique_ptr<MutexHandle> createNamedMutex(const QString &name, bool *alreadyExists)
 {
     if (alreadyExists)
         *alreadyExists = false;
-    const int fd = OpenLockFile(name, O_RDWR | O_CREAT);
+    const int fd = openLockFile(name, O_RDWR | O_CREAT);
     if (fd < 0)
         return nullptr;
     // The exclusive lock is granted to exactly one of any number of simultaneous
     // callers, and only when no handle exists; it is then turned into a shared one
     // in place, so no other caller can come between.
-    const TLockResult exclusive = Lock(fd, F_WRLCK, false /*no wait*/);
+    const LockResult exclusive = lock(fd, F_WRLCK, false /*no wait*/);
     if (alreadyExists)
-        *alreadyExists = exclusive == TLockResult::HeldByOther;
+        *alreadyExists = exclusive == LockResult::HeldByOther;
     // Another caller holds an exclusive lock only for the instant of its own
     // creation, so waiting for the shared lock is short.
-    if (exclusive == TLockResult::Failed
-        || Lock(fd, F_RDLCK, exclusive == TLockResult::HeldByOther /*wait*/) != TLockResult::Taken) {
+    if (exclusive == LockResult::Failed
+        || lock(fd, F_RDLCK, exclusive == LockResult::HeldByOther /*wait*/) != LockResult::Taken) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<TMutexHandle>(new TMutexHandle(fd));
+    return std::unique_ptr<MutexHandle>(new MutexHandle(fd));
 }

@@ -18,27 +18,27 @@ inline const QString EditorMutexName = QStringLiteral("Velmo QEditor by Lorvat S
 // is decided in one step that two simultaneous starts cannot both win, and then
 // turns it into a shared one. A probe only asks the kernel whether a lock is held
 // (F_OFD_GETLK) and takes none, so probes never disturb a start or each other.
-class TMutexHandle
+class MutexHandle
 {
 public:
-    ~TMutexHandle(); // closes the handle
-    TMutexHandle(const TMutexHandle &) = delete;
-    TMutexHandle &operator=(const TMutexHandle &) = delete;
+    ~MutexHandle(); // closes the handle
+    MutexHandle(const MutexHandle &) = delete;
+    MutexHandle &operator=(const MutexHandle &) = delete;
 
 private:
-    friend std::unique_ptr<TMutexHandle> OpenNamedMutex(const QString &);
-    friend std::unique_ptr<TMutexHandle> CreateNamedMutex(const QString &, bool *);
-    explicit TMutexHandle(int fd) : FFd(fd) {}
-    int FFd;
+    friend std::unique_ptr<MutexHandle> openNamedMutex(const QString &);
+    friend std::unique_ptr<MutexHandle> createNamedMutex(const QString &, bool *);
+    explicit MutexHandle(int fd) : m_fd(fd) {}
+    int m_fd;
 };
 
 // True when a mutex of that name exists. Takes no lock and leaves no handle open.
-bool MutexExists(const QString &name);
+bool mutexExists(const QString &name);
 
 // A handle to an existing mutex, or null when none of that name exists. Joining
 // takes a shared lock before it knows the mutex is still there, so a program's
-// start uses CreateNamedMutex instead.
-std::unique_ptr<TMutexHandle> OpenNamedMutex(const QString &name);
+// start uses createNamedMutex instead.
+std::unique_ptr<MutexHandle> openNamedMutex(const QString &name);
 
 // A handle to the mutex of that name, created when it does not exist yet. With
 // alreadyExists given, says whether it existed before this call (held by another
@@ -46,7 +46,7 @@ std::unique_ptr<TMutexHandle> OpenNamedMutex(const QString &name);
 // one is told it did not exist. This is a program's single-instance test.
 // Null only when the system refuses (no usable runtime folder, no locks); then
 // alreadyExists is true only when another handle was seen all the same.
-std::unique_ptr<TMutexHandle> CreateNamedMutex(const QString &name, bool *alreadyExists = nullptr);
+std::unique_ptr<MutexHandle> createNamedMutex(const QString &name, bool *alreadyExists = nullptr);
 
 // The lock file that stands for a mutex name (for tests and diagnostics).
-QString MutexLockPath(const QString &name);
+QString mutexLockPath(const QString &name);

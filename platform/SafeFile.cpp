@@ -12,7 +12,7 @@
 namespace {
 
 // Makes the rename itself durable: the folder's entry must reach the disk too.
-void SyncFolderOf(const QString &path)
+void syncFolderOf(const QString &path)
 {
 #ifdef Q_OS_UNIX
     const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -28,157 +28,157 @@ void SyncFolderOf(const QString &path)
 
 } // namespace
 
-TSafeWriteFaults &SafeWriteFaults()
+SafeWriteFaults &safeWriteFaults()
 {
-    static TSafeWriteFaults faults;
+    static SafeWriteFaults faults;
     return faults;
 }
 
-TSafeFileWriter::TSafeFileWriter(const QString &path) : FPath(path), FFile(std::make_unique<QSaveFile>(path))
+SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path), m_file(std::make_unique<QSaveFile>(path))
 {
     // Never fall back to writing the target in place: that is what loses files.
-    FFile->setDirectWriteFallback(false);
-    if (!FFile->open(QIODevice::WriteOnly))
-        throw EVelmoError(ErrorKind::CannotWrite, path);
-    FPending.reserve(SafeWriteChunk);
+    m_file->setDirectWriteFallback(false);
+    if (!m_file->open(QIODevice::WriteOnly))
+        throw VelmoError(ErrorKind::CannotWrite, path);
+    m_pending.reserve(SafeWriteChunk);
 }
 
 // Without Commit the temporary file is discarded with the QSaveFile.
-TSafeFileWriter::~TSafeFileWriter() = default;
+SafeFileWriter::~SafeFileWriter() = default;
 
-void TSafeFileWriter::Fail()
+void SafeFileWriter::fail()
 {
-    FFile->cancelWriting();
-    throw EVelmoError(ErrorKind::CannotWrite, FPath);
+    m_file->cancelWriting();
+    throw VelmoError(ErrorKind::CannotWrite, m_path);
 }
 
-void TSafeFileWriter::WriteOut(QByteArrayView chunk)
+void SafeFileWriter::writeOut(QByteArrayView chunk)
 {
-    const TSafeWriteFaults &faults = SafeWriteFaults();
-    ++FWriteNumber;
-    if (faults.BeforeWrite)
-        faults.BeforeWrite(FWriteNumber);
-    const qint64 written = faults.FailWrite == FWriteNumber ? -1 : FFile->write(chunk.data(), chunk.size());
+    const SafeWriteFaults &faults = safeWriteFaults();
+    ++m_writeNumber;
+    if (faults.beforeWrite)
+        faults.beforeWrite(m_writeNumber);
+    const qint64 written = faults.failWrite == m_writeNumber ? -1 : m_file->write(chunk.data(), chunk.size());
     if (written != chunk.size())
-        Fail();
+        fail();
 }
 
-void TSafeFileWriter::Write(QByteArrayView data)
+void SafeFileWriter::write(QByteArrayView data)
 {
-    FPos += data.size();
-    // Whole chunks go out straight from data; only a chunk's first part waits in FPending.
-    if (!FPending.isEmpty()) {
-        const qsizetype take = std::min(SafeWriteChunk - FPending.size(), data.size());
-        FPending.append(data.first(take));
+    m_pos += data.size();
+    // Whole chunks go out straight from data; only a chunk's first part waits in m_pending.
+    if (!m_pending.isEmpty()) {
+        const qsizetype take = std::min(SafeWriteChunk - m_pending.size(), data.size());
+        m_pending.append(data.first(take));
         data = data.sliced(take);
-        if (FPending.size() < SafeWriteChunk)
+        if (m_pending.size() < SafeWriteChunk)
             return;
-        WriteOut(FPending);
-        FPending.clear();
+        writeOut(m_pending);
+        m_pending.clear();
     }
     while (data.size() >= SafeWriteChunk) {
-        WriteOut(data.first(SafeWriteChunk));
+        writeOut(data.first(SafeWriteChunk));
         data = data.sliced(SafeWriteChunk);
     }
-    FPending.append(data);
+    m_pending.append(data);
 }
 
-void TSafeFileWriter::Overwrite(qint64 pos, QByteArrayView data)
+void SafeFileWriter::overwrite(qint64 pos, QByteArrayView data)
 {
-    Q_ASSERT(pos >= 0 && pos + data.size() <= FPos);
-    const qint64 pendingStart = FPos - FPending.size();
+    Q_ASSERT(pos >= 0 && pos + data.size() <= m_pos);
+    const qint64 pendingStart = m_pos - m_pending.size();
     if (pos >= pendingStart) {
-        FPending.replace(qsizetype(pos - pendingStart), data.size(), data.toByteArray());
+        m_pending.replace(qsizetype(pos - pendingStart), data.size(), data.toByteArray());
         return;
     }
     // The bytes are out already: the last chunk follows them, then they are written again.
-    if (!FPending.isEmpty()) {
-        WriteOut(FPending);
-        FPending.clear();
+    if (!m_pending.isEmpty()) {
+        writeOut(m_pending);
+        m_pending.clear();
     }
-    if (!FFile->seek(pos))
-        Fail();
-    WriteOut(data);
-    if (!FFile->seek(FPos))
-        Fail();
+    if (!m_file->seek(pos))
+        fail();
+    writeOut(data);
+    if (!m_file->seek(m_pos))
+        fail();
 }
 
-void TSafeFileWriter::Commit()
+void SafeFileWriter::commit()
 {
-    const TSafeWriteFaults &faults = SafeWriteFaults();
-    if (!FPending.isEmpty()) {
-        WriteOut(FPending);
-        FPending.clear();
+    const SafeWriteFaults &faults = safeWriteFaults();
+    if (!m_pending.isEmpty()) {
+        writeOut(m_pending);
+        m_pending.clear();
     }
     // commit() can report success for a file cut short by a full disk, so the
     // buffered bytes are pushed out and checked first.
-    if (faults.FailFlush || !FFile->flush())
-        Fail();
-    if (faults.FailRename) {
-        FFile->cancelWriting();
-        FFile->commit(); // discards the temporary file
-        throw EVelmoError(ErrorKind::CannotWrite, FPath);
+    if (faults.failFlush || !m_file->flush())
+        fail();
+    if (faults.failRename) {
+        m_file->cancelWriting();
+        m_file->commit(); // discards the temporary file
+        throw VelmoError(ErrorKind::CannotWrite, m_path);
     }
-    if (!FFile->commit())
-        throw EVelmoError(ErrorKind::CannotWrite, FPath);
-    SyncFolderOf(FPath);
+    if (!m_file->commit())
+        throw VelmoError(ErrorKind::CannotWrite, m_path);
+    syncFolderOf(m_path);
 }
 
-void SafeReplaceFile(const QString &path, QByteArrayView data)
+void safeReplaceFile(const QString &path, QByteArrayView data)
 {
-    TSafeFileWriter file(path);
-    file.Write(data);
-    file.Commit();
+    SafeFileWriter file(path);
+    file.write(data);
+    file.commit();
 }
 
-bool TrySafeReplaceFile(const QString &path, QByteArrayView data) noexcept
+bool trySafeReplaceFile(const QString &path, QByteArrayView data) noexcept
 {
     try {
-        SafeReplaceFile(path, data);
+        safeReplaceFile(path, data);
         return true;
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
         return false;
     }
 }
 
-bool SafeCopyFile(const QString &source, const QString &target, bool overwrite) noexcept
+bool safeCopyFile(const QString &source, const QString &target, bool overwrite) noexcept
 {
     try {
         if (!overwrite && QFileInfo::exists(target))
             return false;
-        SafeReplaceFile(target, ReadWholeFile(source));
+        safeReplaceFile(target, readWholeFile(source));
         return true;
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
         return false;
     }
 }
 
-void OverwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes)
+void overwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes)
 {
     QFile file(path);
     // Not WriteOnly, which truncates; ExistingOnly: a missing file is an error, never a new one.
-    if (SafeWriteFaults().FailOverwrite || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw EVelmoError(ErrorKind::CannotWrite, path);
+    if (safeWriteFaults().failOverwrite || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw VelmoError(ErrorKind::CannotWrite, path);
     if (pos < 0 || file.size() - pos < bytes.size())
         return;
     if (!file.seek(pos) || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        throw EVelmoError(ErrorKind::CannotWrite, path);
+        throw VelmoError(ErrorKind::CannotWrite, path);
 }
 
-QByteArray ReadWholeFile(const QString &path, qint64 maxSize)
+QByteArray readWholeFile(const QString &path, qint64 maxSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EVelmoError(ErrorKind::CannotRead, path);
+        throw VelmoError(ErrorKind::CannotRead, path);
     const qint64 size = file.size();
     if (size > maxSize)
-        throw EVelmoError(ErrorKind::DamagedFile, path, QStringLiteral("файл слишком велик"));
+        throw VelmoError(ErrorKind::DamagedFile, path, QStringLiteral("файл слишком велик"));
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 got = 0;
     while (got < size) {
         const qint64 n = file.read(bytes.data() + got, size - got);
         if (n <= 0)
-            throw EVelmoError(ErrorKind::CannotRead, path);
+            throw VelmoError(ErrorKind::CannotRead, path);
         got += n;
     }
     return bytes;

@@ -14,56 +14,56 @@ namespace {
 
 // The socket's path: the mutex's lock file with another ending. False when it does
 // not fit a socket address.
-bool SocketAddress(const QString &MutexName, sockaddr_un &Address, QString &Path)
+bool socketAddress(const QString &mutexName, sockaddr_un &address, QString &path)
 {
-    const QString lock = MutexLockPath(MutexName);
+    const QString lock = mutexLockPath(mutexName);
     if (lock.isEmpty())
         return false;
-    Path = lock.left(lock.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".show");
-    const QByteArray native = QFile::encodeName(Path);
-    if (native.size() >= int(sizeof(Address.sun_path)))
+    path = lock.left(lock.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".show");
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= int(sizeof(address.sun_path)))
         return false;
-    std::memset(&Address, 0, sizeof(Address));
-    Address.sun_family = AF_UNIX;
-    std::memcpy(Address.sun_path, native.constData(), size_t(native.size()));
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
     return true;
 }
 
 } // namespace
 
-TShowRequests::TShowRequests(const QString &MutexName, QObject *Parent)
-    : QObject(Parent)
+ShowRequests::ShowRequests(const QString &mutexName, QObject *parent)
+    : QObject(parent)
 {
     sockaddr_un address;
-    if (!SocketAddress(MutexName, address, FPath))
+    if (!socketAddress(mutexName, address, m_path))
         return;
-    FSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (FSocket < 0)
+    m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_socket < 0)
         return;
     // Whoever holds the mutex owns the socket: one left by a copy that was killed goes.
     ::unlink(address.sun_path);
-    if (::bind(FSocket, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(FSocket, 4) != 0) {
-        ::close(FSocket);
-        FSocket = -1;
+    if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(m_socket, 4) != 0) {
+        ::close(m_socket);
+        m_socket = -1;
         return;
     }
-    FNotifier = new QSocketNotifier(FSocket, QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TShowRequests::Accept);
+    m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ShowRequests::accept);
 }
 
-TShowRequests::~TShowRequests()
+ShowRequests::~ShowRequests()
 {
-    if (FSocket < 0)
+    if (m_socket < 0)
         return;
-    delete FNotifier;
-    ::close(FSocket);
-    ::unlink(QFile::encodeName(FPath).constData());
+    delete m_notifier;
+    ::close(m_socket);
+    ::unlink(QFile::encodeName(m_path).constData());
 }
 
-void TShowRequests::Accept()
+void ShowRequests::accept()
 {
     bool asked = false;
-    for (int peer; (peer = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+    for (int peer; (peer = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
         ::close(peer); // the knock is the whole request
         asked = true;
     }
@@ -71,11 +71,11 @@ void TShowRequests::Accept()
         Q_EMIT ShowRequested();
 }
 
-bool AskRunningCopyToShow(const QString &MutexName)
+bool askRunningCopyToShow(const QString &mutexName)
 {
     sockaddr_un address;
     QString path;
-    if (!SocketAddress(MutexName, address, path))
+    if (!socketAddress(mutexName, address, path))
         return false;
     const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (peer < 0)

@@ -8,26 +8,26 @@ class QSocketNotifier;
 // window. The running copy listens on a socket beside its single-instance mutex (in
 // the user's runtime folder, so only the same user reaches it); the second start
 // knocks on it and goes.
-class TShowRequests : public QObject
+class ShowRequests : public QObject
 {
     Q_OBJECT
 public:
-    // Listens for the copy that holds the mutex MutexName; without a usable runtime
+    // Listens for the copy that holds the mutex mutexName; without a usable runtime
     // folder nobody can ask, and nothing else fails.
-    TShowRequests(const QString &MutexName, QObject *Parent);
-    ~TShowRequests() override;
+    ShowRequests(const QString &mutexName, QObject *parent);
+    ~ShowRequests() override;
 
 Q_SIGNALS:
     void ShowRequested();
 
 private:
-    void Accept();
+    void accept();
 
-    int FSocket = -1;
-    QString FPath;
-    QSocketNotifier *FNotifier = nullptr;
+    int m_socket = -1;
+    QString m_path;
+    QSocketNotifier *m_notifier = nullptr;
 };
 
-// Asks the running copy that holds the mutex MutexName to show its window. Gives
+// Asks the running copy that holds the mutex mutexName to show its window. Gives
 // whether the request was delivered; it waits for nobody.
-bool AskRunningCopyToShow(const QString &MutexName);
+bool askRunningCopyToShow(const QString &mutexName);

@@ -1,16 +1,16 @@
 #include "platform/VelmoError.h"
 #include <QDir>
 
-EVelmoError::EVelmoError(ErrorKind kind, const QString &file, const QString &detail)
-    : EVelmoError(Facts{kind, file, detail})
+VelmoError::VelmoError(ErrorKind kind, const QString &file, const QString &detail)
+    : VelmoError(Facts{kind, file, detail})
 {
 }
 
-EVelmoError::EVelmoError(const QString &message) : EVelmoError(Facts{ErrorKind::Worded, QString(), message}) {}
+VelmoError::VelmoError(const QString &message) : VelmoError(Facts{ErrorKind::Worded, QString(), message}) {}
 
-EVelmoError::EVelmoError(Facts facts) : EVelmoError(facts, wording(facts)) {}
+VelmoError::VelmoError(Facts facts) : VelmoError(facts, wording(facts)) {}
 
-EVelmoError::EVelmoError(const Facts &facts, const QString &message)
+VelmoError::VelmoError(const Facts &facts, const QString &message)
     : std::runtime_error(message.toStdString()),
       m_kind(facts.kind),
       m_file(facts.file),
@@ -21,24 +21,24 @@ EVelmoError::EVelmoError(const Facts &facts, const QString &message)
 {
 }
 
-EVelmoError EVelmoError::noSuchList(qsizetype index)
+VelmoError VelmoError::noSuchList(qsizetype index)
 {
-    return EVelmoError(Facts{ErrorKind::NoSuchList, QString(), QString(), index, 0});
+    return VelmoError(Facts{ErrorKind::NoSuchList, QString(), QString(), index, 0});
 }
 
-EVelmoError EVelmoError::noSuchQuestion(qsizetype index, qsizetype count)
+VelmoError VelmoError::noSuchQuestion(qsizetype index, qsizetype count)
 {
-    return EVelmoError(Facts{ErrorKind::NoSuchQuestion, QString(), QString(), index, count});
+    return VelmoError(Facts{ErrorKind::NoSuchQuestion, QString(), QString(), index, count});
 }
 
-bool EVelmoError::operator==(const EVelmoError &other) const noexcept
+bool VelmoError::operator==(const VelmoError &other) const noexcept
 {
     return m_kind == other.m_kind && m_file == other.m_file && m_detail == other.m_detail
         && m_index == other.m_index && m_count == other.m_count;
 }
 
 // Every text a failure of the core shows, in one place.
-QString EVelmoError::wording(const Facts &facts)
+QString VelmoError::wording(const Facts &facts)
 {
     const QString shown = QDir::toNativeSeparators(facts.file);
     switch (facts.kind) {
@@ -95,13 +95,13 @@ QString EVelmoError::wording(const Facts &facts)
 
 QString errorMessage(ErrorKind kind, const QString &file, const QString &detail)
 {
-    return EVelmoError(kind, file, detail).Message();
+    return VelmoError(kind, file, detail).message();
 }
 
-QStringList messagesOf(const QList<EVelmoError> &errors)
+QStringList messagesOf(const QList<VelmoError> &errors)
 {
     QStringList texts;
-    for (const EVelmoError &error : errors)
-        texts.append(error.Message());
+    for (const VelmoError &error : errors)
+        texts.append(error.message());
     return texts;
 }

@@ -30,33 +30,33 @@ enum class ErrorKind {
 };
 
 // The one error type of the core. The contract:
-// - A failure throws EVelmoError. It carries its kind, the file it concerns (empty
+// - A failure throws VelmoError. It carries its kind, the file it concerns (empty
 //   when there is none) and, where the kind needs it, a detail; callers decide by
 //   kind() and file(), never by the text.
 // - The Russian text a user sees is worded in one place, errorMessage(), from the
 //   carried facts; Message() gives it, ready for a message box.
 // - An operation that did its job but has something to tell (a registry file not
 //   saved, a list left out by a refresh) does not throw: it returns that as an
-//   EVelmoError value (std::optional or a list) for the caller to show.
-class EVelmoError : public std::runtime_error
+//   VelmoError value (std::optional or a list) for the caller to show.
+class VelmoError : public std::runtime_error
 {
 public:
-    explicit EVelmoError(ErrorKind kind, const QString &file = QString(), const QString &detail = QString());
+    explicit VelmoError(ErrorKind kind, const QString &file = QString(), const QString &detail = QString());
     // A failure of a program above the core, already worded (kind Worded).
-    explicit EVelmoError(const QString &message);
+    explicit VelmoError(const QString &message);
 
-    static EVelmoError noSuchList(qsizetype index);
-    static EVelmoError noSuchQuestion(qsizetype index, qsizetype count);
+    static VelmoError noSuchList(qsizetype index);
+    static VelmoError noSuchQuestion(qsizetype index, qsizetype count);
 
     ErrorKind kind() const noexcept { return m_kind; }
     const QString &file() const noexcept { return m_file; }
     const QString &detail() const noexcept { return m_detail; }
     qsizetype index() const noexcept { return m_index; }
     qsizetype count() const noexcept { return m_count; }
-    const QString &Message() const noexcept { return m_message; }
+    const QString &message() const noexcept { return m_message; }
 
     // The same failure: the same kind, file, detail and numbers.
-    bool operator==(const EVelmoError &other) const noexcept;
+    bool operator==(const VelmoError &other) const noexcept;
 
 private:
     struct Facts
@@ -67,8 +67,8 @@ private:
         qsizetype index = 0;
         qsizetype count = 0;
     };
-    explicit EVelmoError(Facts facts);
-    EVelmoError(const Facts &facts, const QString &message);
+    explicit VelmoError(Facts facts);
+    VelmoError(const Facts &facts, const QString &message);
     static QString wording(const Facts &facts);
 
     ErrorKind m_kind;
@@ -84,4 +84,4 @@ private:
 QString errorMessage(ErrorKind kind, const QString &file = QString(), const QString &detail = QString());
 
 // The texts of warnings returned as values, in their order.
-QStringList messagesOf(const QList<EVelmoError> &errors);
+QStringList messagesOf(const QList<VelmoError> &errors);

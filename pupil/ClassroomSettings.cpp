@@ -70,7 +70,7 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
     const QTemporaryDir folder;
     const QString path = folder.filePath(QLatin1String(ClassroomFileName));
     if (!folder.isValid())
-        throw EVelmoError(ErrorKind::CannotWrite, path);
+        throw VelmoError(ErrorKind::CannotWrite, path);
     {
         QSettings ini(path, QSettings::IniFormat);
         ini.beginGroup(Section);
@@ -80,10 +80,10 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            throw EVelmoError(ErrorKind::CannotWrite, path);
+            throw VelmoError(ErrorKind::CannotWrite, path);
     }
     // QSettings ends the lines with LF here; the file's lines have always ended with CRLF.
-    return ReadWholeFile(path, MaxClassroomFileSize).replace("\n", "\r\n");
+    return readWholeFile(path, MaxClassroomFileSize).replace("\n", "\r\n");
 }
 
 ClassroomSettings readClassroomFile(const QString &path)
@@ -107,12 +107,12 @@ void loadClassroom(const SettingsFolder &folder, ClassroomSettings &settings)
     if (path.isEmpty() || !QFile::exists(path))
         return;
     try {
-        ReadWholeFile(path, MaxClassroomFileSize); // refuses a file that cannot be read, or too large to be ours
+        readWholeFile(path, MaxClassroomFileSize); // refuses a file that cannot be read, or too large to be ours
         settings = readClassroomFile(path);
-    } catch (const EVelmoError &error) {
-        ShowWarning(QStringLiteral("Невозможно прочитать файл настроек класса; "
+    } catch (const VelmoError &error) {
+        showWarning(QStringLiteral("Невозможно прочитать файл настроек класса; "
                                    "используются настройки по умолчанию.\n")
-                    + error.Message());
+                    + error.message());
     }
 }
 
@@ -120,11 +120,11 @@ bool saveClassroom(const SettingsFolder &folder, const ClassroomSettings &settin
 {
     const QString path = classroomFilePath(folder);
     try {
-        if (!path.isEmpty() && TrySafeReplaceFile(path, classroomToBytes(settings)))
+        if (!path.isEmpty() && trySafeReplaceFile(path, classroomToBytes(settings)))
             return true;
-    } catch (const EVelmoError &) {
+    } catch (const VelmoError &) {
         // told below, as any failed save
     }
-    ShowWarning(QStringLiteral("Невозможно сохранить настройки класса."));
+    showWarning(QStringLiteral("Невозможно сохранить настройки класса."));
     return false;
 }

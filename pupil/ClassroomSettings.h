@@ -8,9 +8,9 @@
 // "VlmClass.ini", read and written by QSettings, its lines ended by CRLF:
 //
 //   [Classroom]
-//   ContinueAfterWrong=0
+//   continueAfterWrong=0
 //   PupilName=
-//   ReadAloud=0
+//   readAloud=0
 //
 // A missing file, key or value reads as the default; the defaults give the
 // program's behaviour without these settings. Unknown lines, and flags other than
@@ -41,7 +41,7 @@ QString classroomFilePath(const SettingsFolder &folder);
 // spaces, the ends are trimmed, and it is cut to MaxPupilNameLength characters.
 QString cleanPupilName(const QString &name);
 
-// The file's text; throws EVelmoError when QSettings cannot make it.
+// The file's text; throws VelmoError when QSettings cannot make it.
 QByteArray classroomToBytes(const ClassroomSettings &settings);
 // The settings the file at path holds, the defaults for what it lacks.
 ClassroomSettings readClassroomFile(const QString &path);

@@ -1,5 +1,5 @@
 #include "pupil/PlayArea.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -8,9 +8,9 @@
 PlayArea::PlayArea(SceneArtwork &artwork, QWidget *parent)
     : QWidget(parent)
     , m_artwork(artwork)
-    , m_canvas(MakeSceneCanvas(1.0))
+    , m_canvas(makeSceneCanvas(1.0))
 {
-    RegisterLargerArtwork(); // the scene shown larger is drawn from them
+    registerLargerArtwork(); // the scene shown larger is drawn from them
     setMouseTracking(true); // moves without a button pressed update the hover
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -31,7 +31,7 @@ void PlayArea::fitCanvas()
     const qreal screenRatio = devicePixelRatio();
     const qreal ratio = m_scale * screenRatio;
     if (m_canvas.devicePixelRatio() != ratio) {
-        m_canvas = MakeSceneCanvas(ratio);
+        m_canvas = makeSceneCanvas(ratio);
         SceneCanvas painter(&m_canvas, m_artwork);
         for (const auto &kept : m_steps)
             kept.second(painter);
@@ -67,10 +67,10 @@ void PlayArea::draw(Layer layer, DrawStep step, const QRect &changed)
     update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void PlayArea::measure(const DrawStep &query)
+void PlayArea::measure(const DrawStep &question)
 {
     SceneCanvas painter(&m_canvas, m_artwork);
-    query(painter);
+    question(painter);
 }
 
 QRect PlayArea::widgetRect(const QRect &sceneRect)

@@ -31,8 +31,8 @@ public:
     // Draws Step on the canvas (in scene coordinates), keeps it and shows the result:
     // the part Changed of the scene, or all of it.
     void draw(Layer layer, DrawStep step, const QRect &changed = QRect());
-    // Runs Query with a painter on the canvas, for the scene's geometry; it must not draw.
-    void measure(const DrawStep &query);
+    // Runs query with a painter on the canvas, for the scene's geometry; it must not draw.
+    void measure(const DrawStep &question);
 
     const QImage &canvas() const { return m_canvas; }
 

@@ -1,6 +1,6 @@
 #include "pupil/PupilAboutDialog.h"
 #include "ui/WindowLayout.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -14,7 +14,7 @@ constexpr int DetailPixels = 12;
 QLabel *makeLabel(QWidget *parent, const char *name, QPoint pos, const QString &text, int pixelSize)
 {
     QLabel *label = makeControl<QLabel>(parent, name, QRect(pos, QSize()));
-    label->setFont(PixelFont(LabelFamily, pixelSize));
+    label->setFont(pixelFont(LabelFamily, pixelSize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
@@ -33,10 +33,10 @@ PupilAboutDialog::PupilAboutDialog(QWidget *owner)
     setFixedSize(ClientSize);
     centreOnOwner(this);
     setBackground(this, FaceColor);
-    setFont(PixelFont(QStringLiteral("Arial"), 12));
+    setFont(pixelFont(QStringLiteral("Arial"), 12));
 
     pictureLabel = makeControl<QLabel>(this, "pictureLabel", QRect(16, 16, 120, 88));
-    pictureLabel->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("VelmoAbout"))));
+    pictureLabel->setPixmap(QPixmap::fromImage(loadArtwork(QStringLiteral("VelmoAbout"))));
 
     nameLabel = makeLabel(this, "nameLabel", {273, 17}, QStringLiteral("Вельмо"), TitlePixels);
     purposeLabel = makeLabel(this, "purposeLabel", {152, 41}, QStringLiteral("Задания для учеников начальных классов"), TitlePixels);

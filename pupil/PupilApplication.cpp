@@ -4,17 +4,17 @@
 #include "pupil/PupilWindow.h"
 #include "pupil/PupilSettings.h"
 #include "pupil/SystemSpeaker.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include <QIcon>
 
 int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &onShown)
 {
     int result = 0;
-    TListStore store;
+    ListStore store;
     try {
         // The scene's artwork is loaded when the first question is drawn (PupilWindow).
-        store.StartStore();
+        store.startStore();
         const SettingsFolder settingsFolder = SettingsFolder::ofProgram();
         QCoreApplication::setApplicationName(QStringLiteral("Вельмо")); // the title on the taskbar
         QGuiApplication::setDesktopFileName(QStringLiteral("ru.kestrovik.Velmo"));
@@ -23,16 +23,16 @@ int runPupil(PupilApplication &app, const std::function<void(PupilWindow &)> &on
             window.setSpeaker(std::make_unique<SystemSpeaker>());
             // The taskbar's icon follows the window's first picture, which comes sooner without it.
             window.afterFirstPaint([] {
-                QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadArtwork(QStringLiteral("AppVelmo")))));
+                QApplication::setWindowIcon(QIcon(QPixmap::fromImage(loadArtwork(QStringLiteral("AppVelmo")))));
             });
             window.show();
             if (onShown)
                 onShown(window);
             result = app.exec();
         }
-    } catch (const EVelmoError &error) {
+    } catch (const VelmoError &error) {
         // Missing artwork: the program cannot draw its first window.
-        ShowWarning(error.Message());
+        showWarning(error.message());
         result = 1;
     }
     return result;

@@ -5,7 +5,7 @@
 class PupilWindow;
 
 // The pupil program's application object: the shared one of both programs.
-using PupilApplication = TVelmoApplication;
+using PupilApplication = VelmoApplication;
 
 // Runs the pupil program in App: the units start (the list store on the data
 // folder, the settings folder), the title is set, the main window is created and, unless its start was

@@ -103,12 +103,12 @@ PupilHelpDialog::PupilHelpDialog(QWidget *owner)
     setFixedSize(ClientSize);
     centreOnOwner(this);
     setBackground(this, FaceColor);
-    setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    setFont(pixelFont(QStringLiteral("Verdana"), 11));
 
     helpText = makeControl<QTextEdit>(this, "helpText", QRect(8, 8, 721, 473));
     helpText->setReadOnly(true);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    helpText->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
+    helpText->setFont(pixelFont(QStringLiteral("Tahoma"), 15));
     setBoxColor(helpText, BoxColor);
     QPalette palette = helpText->palette();
     palette.setColor(QPalette::Text, Qt::black);
@@ -117,7 +117,7 @@ PupilHelpDialog::PupilHelpDialog(QWidget *owner)
 
     closeButton = makeControl<QPushButton>(this, "closeButton", QRect(632, 495, 98, 25));
     closeButton->setText(QStringLiteral("Закрыть"));
-    closeButton->setFont(PixelFont(QStringLiteral("Verdana"), 11));
+    closeButton->setFont(pixelFont(QStringLiteral("Verdana"), 11));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

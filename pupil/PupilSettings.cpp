@@ -2,7 +2,7 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "store/VAppDUtl.h"
+#include "store/AppDataFolders.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ bool isWriteProtected(const QString &path)
 
 SettingsFolder SettingsFolder::ofProgram()
 {
-    SettingsFolder folder{GetAppDataDir()};
+    SettingsFolder folder{getAppDataDir()};
     if (!folder.isEmpty() && !QDir(folder.path).exists() && !QDir().mkpath(folder.path))
         folder.path.clear();
     return folder;
@@ -116,15 +116,15 @@ void setDefaultSettings(const SettingsFolder &folder, PupilSettings &settings)
 void saveSettings(const SettingsFolder &folder, const PupilSettings &settings)
 {
     if (folder.isEmpty()) {
-        ShowWarning(QStringLiteral("Невозможно сохранить настройки."));
+        showWarning(QStringLiteral("Невозможно сохранить настройки."));
         return;
     }
     try {
         if (isWriteProtected(settingsFilePath(folder)))
-            throw EVelmoError(QStringLiteral("Файл настроек защищён от записи."));
-        SafeReplaceFile(settingsFilePath(folder), settingsToBytes(settings));
-    } catch (const EVelmoError &) {
-        ShowWarning(QStringLiteral("Невозможно перезаписать файл настроек."));
+            throw VelmoError(QStringLiteral("Файл настроек защищён от записи."));
+        safeReplaceFile(settingsFilePath(folder), settingsToBytes(settings));
+    } catch (const VelmoError &) {
+        showWarning(QStringLiteral("Невозможно перезаписать файл настроек."));
     }
 }
 

@@ -9,9 +9,9 @@
 // kept in one fixed 163-byte little-endian record, "VlmOpt.dat":
 //
 //   offset 0   QCount        questions per task, 1 to 10 (any other byte reads as 3)
-//   offset 1   HideAnswers   0 or 1 (any other byte is taken as it stands)
-//   offset 2   RepeatWrong   0 or 1
-//   offset 3   Asked[20]     (ListIndex, QuestionIndex) as two signed 32-bit
+//   offset 1   hideAnswers   0 or 1 (any other byte is taken as it stands)
+//   offset 2   repeatWrong   0 or 1
+//   offset 3   Asked[20]     (listIndex, QuestionIndex) as two signed 32-bit
 //                            integers, oldest first; a free entry is all 255 (-1, -1)
 
 inline constexpr int AskedCount = 20;
@@ -47,7 +47,7 @@ struct SettingsFolder
 {
     QString path;
 
-    // The program's data folder (GetAppDataDir), created with its parents when
+    // The program's data folder (getAppDataDir), created with its parents when
     // missing; empty when there is none or it cannot be made.
     static SettingsFolder ofProgram();
     bool isEmpty() const { return path.isEmpty(); }

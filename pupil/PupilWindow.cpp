@@ -12,9 +12,9 @@
 #include "pupil/SettingsDialog.h"
 #include "pupil/PlayArea.h"
 #include "pupil/Speaker.h"
-#include "scene/VlmUtils.h"
-#include "store/VAppDUtl.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/AppDataFolders.h"
+#include "store/ListStore.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -65,7 +65,7 @@ MenuButton *makeCaptionButton(QWidget *parent, const char *name, const QRect &ge
 {
     MenuButton *button = makeMenuButton(parent, name, geometry, hint);
     button->setText(caption);
-    button->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
+    button->setFont(pixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
     button->setCaptionColor(color);
     return button;
 }
@@ -83,7 +83,7 @@ QLabel *makeStatusPanel(QWidget *parent, const char *name, const QRect &geometry
     QLabel *panel = makeControl<QLabel>(parent, name, geometry);
     panel->setFrameStyle(BevelledPanelFrame);
     panel->setAlignment(Qt::AlignCenter);
-    panel->setFont(PixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
+    panel->setFont(pixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
     setBackground(panel, Qt::white);
     setTextColor(panel, QPalette::WindowText, BlueText);
     return panel;
@@ -91,12 +91,12 @@ QLabel *makeStatusPanel(QWidget *parent, const char *name, const QRect &geometry
 
 QIcon glyphIcon(const QString &name)
 {
-    return QIcon(QPixmap::fromImage(LoadArtwork(name)));
+    return QIcon(QPixmap::fromImage(loadArtwork(name)));
 }
 
 } // namespace
 
-PupilWindow::PupilWindow(TListStore &store, SettingsFolder settingsFolder)
+PupilWindow::PupilWindow(ListStore &store, SettingsFolder settingsFolder)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_lists(&store),
@@ -121,13 +121,13 @@ void PupilWindow::createControls()
     // window; a larger window shows the scene scaled (arrangeControls).
     setMinimumSize(ClientSize);
     resize(ClientSize);
-    setFont(PixelFont(QStringLiteral("Tahoma"), FormPixels));
+    setFont(pixelFont(QStringLiteral("Tahoma"), FormPixels));
 
     menuStrip = makeControl<QFrame>(this, "menuStrip", MenuGeometry);
     menuStrip->setFrameStyle(BevelledPanelFrame);
     menuBackground = makeControl<QLabel>(menuStrip, "menuBackground", QRect(2, 2, 774, 37));
     menuBackground->setScaledContents(true);
-    menuBackground->setPixmap(QPixmap::fromImage(LoadArtwork(QStringLiteral("ImgMenu"))));
+    menuBackground->setPixmap(QPixmap::fromImage(loadArtwork(QStringLiteral("ImgMenu"))));
 
     newTaskButton = makeCaptionButton(menuStrip, "newTaskButton", QRect(8, 6, 129, 28), NewTaskHint, NewTaskCaption, BlueText);
     connect(newTaskButton, &QToolButton::clicked, this, &PupilWindow::newTaskClicked);
@@ -140,7 +140,7 @@ void PupilWindow::createControls()
 
     listCombo = makeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
     setBoxColor(listCombo, Qt::white);
-    SetListPopup(listCombo, ListItemHeight);
+    setListPopup(listCombo, ListItemHeight);
 
     clockLabel = makeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
     clockLabel->setText(ClockZero);
@@ -203,7 +203,7 @@ void PupilWindow::arrangeControls()
     const qreal stripScale = menuStripScale();
     if (stripScale != m_scaledMenu.scale()) {
         m_scaledMenu.apply(stripScale);
-        SetListPopup(listCombo, qRound(ListItemHeight * stripScale));
+        setListPopup(listCombo, qRound(ListItemHeight * stripScale));
     }
     if (size() == ClientSize && stripScale == 1.0) {
         menuStrip->move(MenuGeometry.topLeft());
@@ -325,29 +325,29 @@ void PupilWindow::startUp()
     // One step decides whether another copy runs: of two copies started at the
     // same instant, exactly one goes on.
     bool anotherRuns = false;
-    m_mutex = CreateNamedMutex(PupilMutexName, &anotherRuns);
+    m_mutex = createNamedMutex(PupilMutexName, &anotherRuns);
     if (anotherRuns) {
-        ShowWarning(QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен."));
+        showWarning(QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен."));
         // The pupil who started it twice is looking for the running window.
-        AskRunningCopyToShow(PupilMutexName);
+        askRunningCopyToShow(PupilMutexName);
         m_startRefused = true;
         return;
     }
-    if (MutexExists(EditorMutexName)) {
-        ShowWarning(QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
+    if (mutexExists(EditorMutexName)) {
+        showWarning(QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
                                    "необходимо закрыть прежде чем запустить программу \"Вельмо\"."));
         m_startRefused = true;
         return;
     }
     // A second start asks this window to come to the front.
-    connect(new TShowRequests(PupilMutexName, this), &TShowRequests::ShowRequested, this, &PupilWindow::comeToFront);
+    connect(new ShowRequests(PupilMutexName, this), &ShowRequests::ShowRequested, this, &PupilWindow::comeToFront);
     // Qt paints every widget double-buffered, so the panels repainted on every
     // pointer move and clock tick never flicker.
 
     // A data folder that takes no file keeps no settings and no results this run; the
     // window says so once instead of at every save.
-    if (!FolderTakesFiles(m_settingsFolder.path)) {
-        const QString folder = GetAppDataDir();
+    if (!folderTakesFiles(m_settingsFolder.path)) {
+        const QString folder = getAppDataDir();
         m_unwritableFolder = folder.isEmpty() ? QStringLiteral("(папка не найдена)") : folder;
     }
     if (keepsNothing())
@@ -355,14 +355,14 @@ void PupilWindow::startUp()
     else
         loadSettings(m_settingsFolder, m_settings);
     loadClassroom(m_settingsFolder, m_classroom);
-    m_logoPicture = LoadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
+    m_logoPicture = loadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
-    QList<EVelmoError> warnings;
+    QList<VelmoError> warnings;
     try {
-        warnings = m_lists->RefreshFileList(true);
-        m_lists->GetListNames(names);
-    } catch (const EVelmoError &error) {
+        warnings = m_lists->refreshFileList(true);
+        m_lists->getListNames(names);
+    } catch (const VelmoError &error) {
         warnings.append(error);
         names.clear();
     }
@@ -370,20 +370,20 @@ void PupilWindow::startUp()
     const bool shipped = keepsNothing() && names.isEmpty();
     if (shipped) {
         warnings.clear(); // of the data folder, now told as a whole
-        m_shippedLists = std::make_unique<TListStore>(m_lists->SeedFolder());
+        m_shippedLists = std::make_unique<ListStore>(m_lists->seedFolder());
         // Not shown: they are of the program's own files, which a teacher cannot mend.
-        (void)m_shippedLists->RefreshFileList(false);
-        m_shippedLists->GetListNames(names);
+        (void)m_shippedLists->refreshFileList(false);
+        m_shippedLists->getListNames(names);
         m_lists = m_shippedLists.get();
     }
     if (keepsNothing()) {
-        warnings.removeIf([](const EVelmoError &warning) { // part of what is told here
+        warnings.removeIf([](const VelmoError &warning) { // part of what is told here
             return warning.kind() == ErrorKind::RegistryNotSaved;
         });
         warnUnwritableFolder(shipped && !names.isEmpty());
     }
-    for (const EVelmoError &warning : std::as_const(warnings))
-        ShowWarning(warning.Message());
+    for (const VelmoError &warning : std::as_const(warnings))
+        showWarning(warning.message());
     listCombo->addItems(names);
     if (listCombo->count() > 0)
         listCombo->setCurrentIndex(0);
@@ -398,7 +398,7 @@ void PupilWindow::warnUnwritableFolder(bool shippedLists)
                        .arg(QDir::toNativeSeparators(m_unwritableFolder));
     if (shippedLists)
         text += QStringLiteral("\nЗадания составляются из списков вопросов, поставляемых с программой.");
-    ShowWarning(text);
+    showWarning(text);
 }
 
 void PupilWindow::saveSettingsIfKept()
@@ -530,8 +530,8 @@ void PupilWindow::aboutClicked()
     try {
         PupilAboutDialog form(this);
         form.exec();
-    } catch (const EVelmoError &error) {
-        ShowWarning(error.Message());
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
     }
 }
 
@@ -577,7 +577,7 @@ const QImage &PupilWindow::pictureOf(int kind) const
     if (kind == WinPicture || kind == LossPicture) {
         QImage &picture = kind == WinPicture ? m_winPicture : m_lossPicture;
         if (picture.isNull())
-            picture = LoadArtwork(pictureName(kind));
+            picture = loadArtwork(pictureName(kind));
         return picture;
     }
     return kind == LogoPicture ? m_logoPicture : noPicture;

@@ -15,7 +15,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class QToolButton;
-class TListStore;
+class ListStore;
 class PlayArea;
 class Speaker;
 
@@ -36,7 +36,7 @@ class PupilWindow : public QWidget
 public:
     // Builds the window on the program's list store and its settings folder and runs
     // startUp; check startRefused() before showing it.
-    explicit PupilWindow(TListStore &store, SettingsFolder settingsFolder = SettingsFolder::ofProgram());
+    explicit PupilWindow(ListStore &store, SettingsFolder settingsFolder = SettingsFolder::ofProgram());
     ~PupilWindow() override;
 
     // True when the start was refused (another copy or the editor runs).
@@ -171,10 +171,10 @@ private:
     void warnUnwritableFolder(bool shippedLists);
     void saveSettingsIfKept(); // the settings file, where it is kept
 
-    TListStore *m_lists; // the program's lists, or the shipped ones read in place
-    std::unique_ptr<TListStore> m_shippedLists;
+    ListStore *m_lists; // the program's lists, or the shipped ones read in place
+    std::unique_ptr<ListStore> m_shippedLists;
     QString m_unwritableFolder; // the data folder that cannot be written; empty when it can
-    std::unique_ptr<TMutexHandle> m_mutex;
+    std::unique_ptr<MutexHandle> m_mutex;
     bool m_startRefused = false;
     SettingsFolder m_settingsFolder;
     PupilSettings m_settings;

@@ -3,7 +3,7 @@
 #include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
 #include "pupil/Speaker.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -138,8 +138,8 @@ void PupilWindow::readQuestion()
     if (!m_speaker || !m_speaker->unavailable().isEmpty())
         return;
     // Answers still hidden behind «Показать варианты ответа» are not given away.
-    static const TStrLst NoAnswers;
-    m_speaker->say(questionReading(m_task.question().Text, m_task.answersShown() ? m_task.answers() : NoAnswers));
+    static const QStringList NoAnswers;
+    m_speaker->say(questionReading(m_task.question().text, m_task.answersShown() ? m_task.answers() : NoAnswers));
 }
 
 void PupilWindow::readAnswers()

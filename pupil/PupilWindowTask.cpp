@@ -6,8 +6,8 @@
 #include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
 #include "store/JournalCsv.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
@@ -41,8 +41,8 @@ void PupilWindow::newTaskClicked()
     if (!m_task.playing()) {
         try {
             startTask();
-        } catch (const EVelmoError &error) {
-            failTask(error.Message());
+        } catch (const VelmoError &error) {
+            failTask(error.message());
         }
         return;
     }
@@ -56,7 +56,7 @@ void PupilWindow::failTask(const QString &detail)
     stopTask(LogoPicture);
     m_task.cancel();
     clockLabel->setText(ClockZero);
-    ShowWarning(UnreadableList + u'\n' + detail);
+    showWarning(UnreadableList + u'\n' + detail);
 }
 
 void PupilWindow::startTask()
@@ -69,8 +69,8 @@ void PupilWindow::startTask()
     m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
-    m_task.start(listIndex, listPath(), m_lists->GetQuestionCount(listIndex),
-                [this, listIndex](int question, TVQuery &query) { m_lists->ReadQuestion(listIndex, question, query); });
+    m_task.start(listIndex, listPath(), m_lists->getQuestionCount(listIndex),
+                [this, listIndex](int number, Question &question) { m_lists->readQuestion(listIndex, number, question); });
     m_journalPending = true;
     showQuestion();
     showSpeakButton(true);
@@ -84,8 +84,8 @@ void PupilWindow::startTask()
 QString PupilWindow::listPath() const
 {
     const int index = listCombo->currentIndex();
-    const TFileList &lists = m_lists->FileList();
-    return index >= 0 && index < lists.size() ? lists[index].FileName : QString();
+    const ListEntries &lists = m_lists->fileList();
+    return index >= 0 && index < lists.size() ? lists[index].fileName : QString();
 }
 
 void PupilWindow::stopTask(int kind)
@@ -113,7 +113,7 @@ void PupilWindow::showPicture(int kind)
         for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
         playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](SceneCanvas &canvas) {
-            DrawResultScene(canvas, answers, time);
+            drawResultScene(canvas, answers, time);
         });
         return;
     }
@@ -133,7 +133,7 @@ void PupilWindow::showPicture(int kind)
 
 void PupilWindow::showQuestion()
 {
-    playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](SceneCanvas &canvas) { DrawScene(canvas, question); });
+    playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](SceneCanvas &canvas) { drawScene(canvas, question); });
     const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
     updateHover(pointer.x(), pointer.y());
     if (readsQuestionsAloud())
@@ -151,7 +151,7 @@ quint8 PupilWindow::answerAt(int x, int y)
     playArea->measure([&](SceneCanvas &canvas) {
         for (int i = 0; i < m_task.answers().size() && found == PressedNothing; ++i) {
             QRect r;
-            GetAnswerRect(canvas, m_task.question(), i, r);
+            getAnswerRect(canvas, m_task.question(), i, r);
             if (r.contains(x, y))
                 found = quint8(i);
         }
@@ -162,7 +162,7 @@ quint8 PupilWindow::answerAt(int x, int y)
 bool PupilWindow::pointInShowAnswers(int x, int y)
 {
     QRect r;
-    playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, m_task.question(), r); });
+    playArea->measure([&](SceneCanvas &canvas) { getShowAnswersRect(canvas, m_task.question(), r); });
     return r.contains(x, y);
 }
 
@@ -173,13 +173,13 @@ void PupilWindow::updateHover(int x, int y)
     // Only the answers area changes: the screen is updated there alone, which matters
     // when the scene fills a large screen.
     QRect area;
-    playArea->measure([this, &area](SceneCanvas &canvas) { GetAnswersRect(canvas, m_task.question(), area); });
+    playArea->measure([this, &area](SceneCanvas &canvas) { getAnswersRect(canvas, m_task.question(), area); });
     if (m_task.answersShown()) {
         const quint8 hot = answerAt(x, y);
         playArea->draw(
             PlayArea::AnswersLayer,
             [question = m_task.question(), answers = m_task.answers(), hot](SceneCanvas &canvas) {
-                DrawAnswers(canvas, question, answers, hot);
+                drawAnswers(canvas, question, answers, hot);
             },
             area);
     } else {
@@ -187,7 +187,7 @@ void PupilWindow::updateHover(int x, int y)
         playArea->draw(
             PlayArea::AnswersLayer,
             [question = m_task.question(), highlighted](SceneCanvas &canvas) {
-                DrawShowAnswersButton(canvas, question, highlighted);
+                drawShowAnswersButton(canvas, question, highlighted);
             },
             area);
     }
@@ -258,8 +258,8 @@ void PupilWindow::feedbackTicked()
     TaskModel::Outcome outcome;
     try {
         outcome = m_task.finishFeedback();
-    } catch (const EVelmoError &error) {
-        failTask(error.Message());
+    } catch (const VelmoError &error) {
+        failTask(error.message());
         return;
     }
     takeOutcome(outcome);
@@ -269,7 +269,7 @@ void PupilWindow::startFeedback(quint8 card)
 {
     stopReading(); // the pupil has answered
     playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](SceneCanvas &canvas) {
-        DrawAnswerResult(canvas, question, right, card);
+        drawAnswerResult(canvas, question, right, card);
     });
     m_feedbackFramesLeft = AnimFrames;
     feedbackTimer->start();
@@ -303,7 +303,7 @@ void PupilWindow::showRightAnswer()
     const quint8 right = m_task.rightPos();
     playArea->draw(PlayArea::RightAnswerLayer,
                   [question = m_task.question(), answer = m_task.answers()[right], right](SceneCanvas &canvas) {
-                      DrawRightAnswerMark(canvas, question, answer, right);
+                      drawRightAnswerMark(canvas, question, answer, right);
                   });
     rightAnswerTimer->start();
 }
@@ -320,8 +320,8 @@ void PupilWindow::continueAfterRight()
     TaskModel::Outcome outcome;
     try {
         outcome = m_task.finishShowRight();
-    } catch (const EVelmoError &error) {
-        failTask(error.Message());
+    } catch (const VelmoError &error) {
+        failTask(error.message());
         return;
     }
     takeOutcome(outcome);
@@ -362,35 +362,35 @@ void PupilWindow::writeJournal()
         return;
     }
     m_journalPending = false;
-    TJournalRow task; // the fields every row of the task shares
-    task.Date = m_task.startedAt().toString(QLatin1String(JournalDateFormat));
-    task.Time = m_task.startedAt().toString(QLatin1String(JournalTimeFormat));
-    task.Pupil = m_classroom.pupilName;
-    task.List = listCombo->itemText(m_task.listIndex());
-    task.File = QFileInfo(listPath()).fileName();
+    JournalRow task; // the fields every row of the task shares
+    task.date = m_task.startedAt().toString(QLatin1String(JournalDateFormat));
+    task.time = m_task.startedAt().toString(QLatin1String(JournalTimeFormat));
+    task.pupil = m_classroom.pupilName;
+    task.list = listCombo->itemText(m_task.listIndex());
+    task.file = QFileInfo(listPath()).fileName();
     task.Outcome = journalOutcomeText(m_task.taskEnd());
-    task.TaskTime = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
-    QList<TJournalRow> rows;
+    task.taskTime = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
+    QList<JournalRow> rows;
     for (const AskedRecord &asked : m_task.askedRecords()) {
-        TJournalRow row = task;
-        row.Place = int(rows.size()) + 1;
-        row.RightAnswer = asked.rightAnswer;
-        row.Number = asked.questionIndex + 1;
-        row.Question = asked.text;
-        row.Answer = asked.answer;
-        row.Verdict = asked.result;
-        row.Seconds = int((asked.milliseconds + 500) / 1000);
+        JournalRow row = task;
+        row.place = int(rows.size()) + 1;
+        row.rightAnswer = asked.rightAnswer;
+        row.number = asked.questionIndex + 1;
+        row.question = asked.text;
+        row.answer = asked.answer;
+        row.verdict = asked.result;
+        row.seconds = int((asked.milliseconds + 500) / 1000);
         rows.append(row);
     }
     // Play goes on without the journal; a journal that cannot be written is told of once.
     try {
-        const QString path = JournalFilePath();
+        const QString path = journalFilePath();
         if (path.isEmpty())
-            throw EVelmoError(QStringLiteral("Невозможно записать журнал результатов."));
+            throw VelmoError(QStringLiteral("Невозможно записать журнал результатов."));
         appendToJournal(path, rows);
         m_journalWarned = false; // a later failure is news again
-    } catch (const EVelmoError &error) {
+    } catch (const VelmoError &error) {
         if (!std::exchange(m_journalWarned, true))
-            ShowWarning(error.Message());
+            showWarning(error.message());
     }
 }

@@ -27,21 +27,21 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     setFixedSize(ClientSize);
     centreOnOwner(this);
     setBackground(this, FaceColor);
-    setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+    setFont(pixelFont(QStringLiteral("Tahoma"), 13));
 
-    questionCountBox = makeControl<TGroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
+    questionCountBox = makeControl<GroupBox>(this, "questionCountBox", QRect(8, 16, 353, 65));
     questionCountBox->setTitle(QStringLiteral("Кол-во вопросов в задании"));
     questionCountCombo = makeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
-    questionCountCombo->setFont(PixelFont(QStringLiteral("Verdana"), 13));
+    questionCountCombo->setFont(pixelFont(QStringLiteral("Verdana"), 13));
     questionCountCombo->addItems(QuestionCountItems);
     setBoxColor(questionCountCombo, Qt::white);
-    SetListPopup(questionCountCombo); // items as high as a line of its font
+    setListPopup(questionCountCombo); // items as high as a line of its font
 
-    hideAnswersBox = makeControl<TGroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
+    hideAnswersBox = makeControl<GroupBox>(this, "hideAnswersBox", QRect(8, 96, 353, 57));
     hideAnswersCheck = makeControl<QCheckBox>(hideAnswersBox, "hideAnswersCheck", QRect(16, 24, 241, 17));
     hideAnswersCheck->setText(QStringLiteral("Скрывать варианты ответов"));
 
-    repeatWrongBox = makeControl<TGroupBox>(this, "repeatWrongBox", QRect(8, 160, 353, 57));
+    repeatWrongBox = makeControl<GroupBox>(this, "repeatWrongBox", QRect(8, 160, 353, 57));
     repeatWrongCheck = makeControl<QCheckBox>(repeatWrongBox, "repeatWrongCheck", QRect(16, 24, 329, 17));
     repeatWrongCheck->setText(QStringLiteral("Повторить вопрос в случае неправильного ответа"));
 
@@ -55,7 +55,7 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     // Left auto-default: Enter on the focused button cancels rather than accepting.
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
-    afterWrongBox = makeControl<TGroupBox>(this, "afterWrongBox", QRect(ClassroomLeft, 16, 353, 73));
+    afterWrongBox = makeControl<GroupBox>(this, "afterWrongBox", QRect(ClassroomLeft, 16, 353, 73));
     afterWrongBox->setTitle(QStringLiteral("После неверного ответа"));
     stopTaskRadio = makeControl<QRadioButton>(afterWrongBox, "stopTaskRadio", QRect(16, 24, 329, 17));
     stopTaskRadio->setText(QStringLiteral("закончить задание"));
@@ -63,13 +63,13 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     showRightRadio = makeControl<QRadioButton>(afterWrongBox, "showRightRadio", QRect(16, 46, 329, 17));
     showRightRadio->setText(QStringLiteral("показать верный ответ и продолжить"));
 
-    pupilNameBox = makeControl<TGroupBox>(this, "pupilNameBox", QRect(ClassroomLeft, 96, 353, 57));
+    pupilNameBox = makeControl<GroupBox>(this, "pupilNameBox", QRect(ClassroomLeft, 96, 353, 57));
     pupilNameBox->setTitle(QStringLiteral("Имя ученика"));
     pupilNameEdit = makeControl<QLineEdit>(pupilNameBox, "pupilNameEdit", QRect(16, 22, 321, 24));
     pupilNameEdit->setMaxLength(MaxPupilNameLength);
     setBoxColor(pupilNameEdit, Qt::white);
 
-    readAloudBox = makeControl<TGroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
+    readAloudBox = makeControl<GroupBox>(this, "readAloudBox", QRect(ClassroomLeft, 160, 353, 57));
     readAloudCheck = makeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
     readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 

@@ -12,7 +12,7 @@ QString answerOrdinalWord(int number)
     return QString::number(number);
 }
 
-QStringList answersReading(const TStrLst &answers)
+QStringList answersReading(const QStringList &answers)
 {
     QStringList phrases;
     for (int i = 0; i < answers.size(); ++i)
@@ -21,7 +21,7 @@ QStringList answersReading(const TStrLst &answers)
     return phrases;
 }
 
-QStringList questionReading(const QString &question, const TStrLst &answers)
+QStringList questionReading(const QString &question, const QStringList &answers)
 {
     return QStringList{spokenText(question)} + answersReading(answers);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/VClasses.h"
+#include "store/Question.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,9 +16,9 @@ QString answerOrdinalWord(int number);
 // its place («Ответ первый: 15»), so that a number answer is never run together
 // with the number of its place. Signs are put into words (SpokenText.h); line
 // breaks and runs of spaces read as one space.
-QStringList questionReading(const QString &question, const TStrLst &answers);
+QStringList questionReading(const QString &question, const QStringList &answers);
 // Only the answers after their places, for answers shown after the question was read.
-QStringList answersReading(const TStrLst &answers);
+QStringList answersReading(const QStringList &answers);
 
 // A reader of phrases. It may take a while to find out whether it can read at
 // all; it tells the window through availabilityChanged.

@@ -85,7 +85,7 @@ void TaskModel::start(int listIndex, const QString &listPath, int listCount, Que
         m_repeats.clear();
     try {
         if (m_listCount <= 0) // the list was emptied since start-up: nothing to ask
-            throw EVelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(m_listPath)));
+            throw VelmoError(QStringLiteral("В файле %1 нет ни одного вопроса.").arg(QDir::toNativeSeparators(m_listPath)));
         drawNextQuestion();
     } catch (...) {
         m_playing = false;
@@ -167,18 +167,18 @@ void TaskModel::drawNextQuestion()
     m_answersShown = !m_settings.hideAnswers;
 
     // Emptied first: a question the file no longer holds then reads as one without answers.
-    m_question.Text.clear();
-    m_question.DefPicture = true;
-    m_question.Picture = QImage();
-    m_question.Answers.clear();
+    m_question.text.clear();
+    m_question.defPicture = true;
+    m_question.picture = QImage();
+    m_question.answers.clear();
     m_reader(question, m_question);
-    if (m_question.Answers.isEmpty() || m_question.Answers.size() > MaxAnswers)
-        throw EVelmoError(ErrorKind::DamagedFile, m_listPath, QStringLiteral("у вопроса нет вариантов ответа"));
-    shuffleAnswers(m_question.Answers, m_answers, m_rightPos);
+    if (m_question.answers.isEmpty() || m_question.answers.size() > MaxAnswers)
+        throw VelmoError(ErrorKind::DamagedFile, m_listPath, QStringLiteral("у вопроса нет вариантов ответа"));
+    shuffleAnswers(m_question.answers, m_answers, m_rightPos);
     AskedRecord record;
     record.questionIndex = question;
-    record.text = m_question.Text;
-    record.rightAnswer = m_question.Answers.front(); // the right answer is stored first
+    record.text = m_question.text;
+    record.rightAnswer = m_question.answers.front(); // the right answer is stored first
     m_record.append(record);
     m_questionShownAt = m_clock();
 }
@@ -253,7 +253,7 @@ TaskModel::Outcome TaskModel::advance()
     return finished ? Outcome::Finished : Outcome::Lost;
 }
 
-void TaskModel::shuffleAnswers(const TStrLst &answers, TStrLst &shuffled, quint8 &rightPos)
+void TaskModel::shuffleAnswers(const QStringList &answers, QStringList &shuffled, quint8 &rightPos)
 {
     const int n = int(answers.size());
     QList<quint8> slots(n, PressedNothing); // slot -> index of the answer placed there

@@ -1,7 +1,7 @@
 #pragma once
 #include "pupil/PupilSettings.h"
 #include "store/JournalCsv.h"
-#include "store/VClasses.h"
+#include "store/Question.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
@@ -30,8 +30,8 @@ QString formatElapsed(qint64 milliseconds);
 using RandomDraw = std::function<int(int range)>;
 // A reading of a steady clock in milliseconds.
 using ClockReading = std::function<qint64()>;
-// Reads question QuestionIndex of the task's list into Query; throws EVelmoError.
-using QuestionReader = std::function<void(int questionIndex, TVQuery &question)>;
+// Reads question questionIndex of the task's list into question; throws VelmoError.
+using QuestionReader = std::function<void(int questionIndex, Question &question)>;
 // The date and time of day, for the start of a task.
 using WallClock = std::function<QDateTime()>;
 
@@ -40,7 +40,7 @@ using WallClock = std::function<QDateTime()>;
 // from its showing to the answer or to the end of the task.
 struct AskedRecord
 {
-    using Result = TJournalVerdict; // as the results journal records it
+    using Result = JournalVerdict; // as the results journal records it
     int questionIndex = -1;
     QString text;
     QString answer;
@@ -70,8 +70,8 @@ using TaskEnd = JournalOutcome;
 class TaskModel
 {
 public:
-    // Options: the settings in use; the task reads QCount, HideAnswers and
-    // RepeatWrong and changes the memory Asked. Questions are drawn from a generator
+    // Options: the settings in use; the task reads QCount, hideAnswers and
+    // repeatWrong and changes the memory Asked. Questions are drawn from a generator
     // reseeded from the time of day at every start, the clock is a steady one; tests
     // replace both.
     explicit TaskModel(PupilSettings &settings);
@@ -84,8 +84,8 @@ public:
     // Learning mode for the tasks started from now on.
     void setContinueAfterWrong(bool continueAfterWrong) { m_continueSetting = continueAfterWrong; }
 
-    // Begins a task in list ListIndex, the file listPath of listCount questions, and
-    // reads its first question. Throws EVelmoError when the list holds no question or
+    // Begins a task in list listIndex, the file listPath of listCount questions, and
+    // reads its first question. Throws VelmoError when the list holds no question or
     // cannot be read; the task is then over.
     void start(int listIndex, const QString &listPath, int listCount, QuestionReader reader);
     // Ends the task; a cancel also drops a pending repeat.
@@ -99,7 +99,7 @@ public:
     enum class Release { Nothing, Answered, Revealed };
     Release release(quint8 target);
 
-    // After the feedback of an answer: the next question is read (throws EVelmoError
+    // After the feedback of an answer: the next question is read (throws VelmoError
     // and ends the task when it cannot be), or the task ends won or lost; in learning
     // mode a wrong answer goes on to the showing of the right card (ShowRight).
     enum class Outcome { NextQuestion, Won, Lost, ShowRight, Finished };
@@ -111,7 +111,7 @@ public:
     // Display order of Answers (the correct one first) and the position of the
     // correct one: each answer in turn takes a drawn slot, or the next free one to
     // its right, wrapping.
-    void shuffleAnswers(const TStrLst &answers, TStrLst &shuffled, quint8 &rightPos);
+    void shuffleAnswers(const QStringList &answers, QStringList &shuffled, quint8 &rightPos);
 
     bool playing() const { return m_playing; }
     bool inFeedback() const { return m_inFeedback; }
@@ -125,8 +125,8 @@ public:
     int repeatCount() const { return m_repeatCount; }
     quint8 pressed() const { return m_pressed; }
     quint8 rightPos() const { return m_rightPos; }
-    const TVQuery &question() const { return m_question; }
-    const TStrLst &answers() const { return m_answers; } // in display order
+    const Question &question() const { return m_question; }
+    const QStringList &answers() const { return m_answers; } // in display order
     QString counterText() const;                          // "2 из 5"
     qint64 elapsed() const { return m_clock() - m_startTime; }
     // The elapsed time at the end of the last task.
@@ -161,8 +161,8 @@ private:
     WallClock m_wallClock;
     QuestionReader m_reader;
 
-    TVQuery m_question;
-    TStrLst m_answers;
+    Question m_question;
+    QStringList m_answers;
     quint8 m_rightPos = 0;
     bool m_playing = false;
     bool m_inFeedback = false;

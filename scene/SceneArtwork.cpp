@@ -3,7 +3,7 @@
 #include "scene/SceneArtwork.h"
 #include "platform/VelmoError.h"
 #include "scene/Transparency.h"
-#include "scene/VlmUtilsInternal.h"
+#include "scene/QuestionSceneInternal.h"
 
 namespace {
 
@@ -13,32 +13,32 @@ constexpr int FrameTopBar = 6;            // the height of the top bar of the bo
 // The factor of the larger sources used at a device pixel ratio: sources are stored
 // at two and four times the size, and each is drawn at most slightly enlarged
 // on the screens that matter (a whole 1920x1080 or 3840x2160 screen, a ratio of 2).
-int SourceFactor(qreal Ratio)
+int sourceFactor(qreal ratio)
 {
-    return Ratio <= 2 ? 2 : 4;
+    return ratio <= 2 ? 2 : 4;
 }
 
-QImage Keyed(const QImage &Picture)
+QImage keyed(const QImage &picture)
 {
-    QImage Result = WithTransparentColour(Picture, KeyColor).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Result.setDevicePixelRatio(Picture.devicePixelRatio());
+    QImage Result = withTransparentColour(picture, KeyColor).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Result.setDevicePixelRatio(picture.devicePixelRatio());
     return Result;
 }
 
-QColor MeanOfTopBar(const QImage &Desk)
+QColor meanOfTopBar(const QImage &desk)
 {
-    qint64 Red = 0, Green = 0, Blue = 0, Count = 0;
-    for (int y = 0; y < qMin(FrameTopBar, Desk.height()); ++y)
-        for (int x = FrameTopBar; x < Desk.width() - FrameTopBar; ++x) {
-            const QRgb C = Desk.pixel(x, y);
-            Red += qRed(C);
-            Green += qGreen(C);
-            Blue += qBlue(C);
-            ++Count;
+    qint64 red = 0, green = 0, blue = 0, count = 0;
+    for (int y = 0; y < qMin(FrameTopBar, desk.height()); ++y)
+        for (int x = FrameTopBar; x < desk.width() - FrameTopBar; ++x) {
+            const QRgb C = desk.pixel(x, y);
+            red += qRed(C);
+            green += qGreen(C);
+            blue += qBlue(C);
+            ++count;
         }
-    if (Count == 0)
+    if (count == 0)
         return QColor(Qt::black);
-    return QColor(int(Red / Count), int(Green / Count), int(Blue / Count));
+    return QColor(int(red / count), int(green / count), int(blue / count));
 }
 
 } // namespace
@@ -57,16 +57,16 @@ void SceneArtwork::load()
     if (loaded())
         return;
     ScenePictures read;
-    read.desk = LoadArtwork(QStringLiteral("Desk"));
-    read.rope = WithTransparentColour(LoadArtwork(QStringLiteral("Rope")), KeyColor);
-    read.defaultPicture = LoadArtwork(QStringLiteral("DefBmp"));
-    read.answerCard = LoadArtwork(QStringLiteral("AwrBG"));
-    read.pin = WithTransparentColour(LoadArtwork(QStringLiteral("Btn")), KeyColor);
-    read.sheet = LoadArtwork(QStringLiteral("ImgBG"));
-    read.leftShadow = LoadArtwork(QStringLiteral("LShdw"));
-    read.bottomShadow = LoadArtwork(QStringLiteral("BShdw"));
+    read.desk = loadArtwork(QStringLiteral("Desk"));
+    read.rope = withTransparentColour(loadArtwork(QStringLiteral("Rope")), KeyColor);
+    read.defaultPicture = loadArtwork(QStringLiteral("DefBmp"));
+    read.answerCard = loadArtwork(QStringLiteral("AwrBG"));
+    read.pin = withTransparentColour(loadArtwork(QStringLiteral("Btn")), KeyColor);
+    read.sheet = loadArtwork(QStringLiteral("ImgBG"));
+    read.leftShadow = loadArtwork(QStringLiteral("LShdw"));
+    read.bottomShadow = loadArtwork(QStringLiteral("BShdw"));
     // Kept only whole: a picture missing leaves the artwork unread, to be tried again.
-    m_memory->frameColour = MeanOfTopBar(read.desk);
+    m_memory->frameColour = meanOfTopBar(read.desk);
     m_memory->pictures = std::move(read);
 }
 
@@ -85,8 +85,8 @@ QColor SceneArtwork::frameColour()
 QImage SceneArtwork::forRatio(const QString &name, qreal ratio)
 {
     if (ratio <= 1)
-        return LoadArtwork(name);
-    const int factor = SourceFactor(ratio);
+        return loadArtwork(name);
+    const int factor = sourceFactor(ratio);
     const QString larger = name + QStringLiteral("@%1x").arg(factor);
     auto &sources = m_memory->largerSources;
     auto found = sources.constFind(larger);
@@ -94,10 +94,10 @@ QImage SceneArtwork::forRatio(const QString &name, qreal ratio)
         return *found;
     QImage picture;
     try {
-        picture = LoadArtwork(larger);
+        picture = loadArtwork(larger);
         picture.setDevicePixelRatio(factor);
-    } catch (const EVelmoError &) {
-        picture = LoadArtwork(name); // an artist's picture without larger sources is drawn enlarged
+    } catch (const VelmoError &) {
+        picture = loadArtwork(name); // an artist's picture without larger sources is drawn enlarged
     }
     sources.insert(larger, picture);
     return picture;
@@ -112,29 +112,29 @@ void SceneArtwork::forgetTextLayouts()
 
 namespace VlmScene {
 
-const ScenePictures &ArtFor(const TCanvas &Canvas)
+const ScenePictures &artFor(const SceneCanvas &canvas)
 {
-    SceneArtwork &Artwork = Canvas.artwork();
-    const qreal Ratio = CanvasRatio(Canvas);
-    if (Ratio == 1.0)
-        return Artwork.pictures();
-    auto &Sets = Artwork.memory().largerSets;
-    auto Found = Sets.find(SourceFactor(Ratio));
-    if (Found == Sets.end()) {
-        const auto Opaque = [&Artwork, Ratio](const char *Name) {
-            const QImage Picture = Artwork.forRatio(QLatin1String(Name), Ratio);
-            QImage Result = Picture.convertToFormat(QImage::Format_RGB32);
-            Result.setDevicePixelRatio(Picture.devicePixelRatio());
+    SceneArtwork &artwork = canvas.artwork();
+    const qreal ratio = canvasRatio(canvas);
+    if (ratio == 1.0)
+        return artwork.pictures();
+    auto &sets = artwork.memory().largerSets;
+    auto found = sets.find(sourceFactor(ratio));
+    if (found == sets.end()) {
+        const auto opaque = [&artwork, ratio](const char *name) {
+            const QImage picture = artwork.forRatio(QLatin1String(name), ratio);
+            QImage Result = picture.convertToFormat(QImage::Format_RGB32);
+            Result.setDevicePixelRatio(picture.devicePixelRatio());
             return Result;
         };
-        const ScenePictures Art{Opaque("Desk"),   Keyed(Artwork.forRatio(QStringLiteral("Rope"), Ratio)),
-                                Opaque("DefBmp"), Opaque("AwrBG"),
-                                Keyed(Artwork.forRatio(QStringLiteral("Btn"), Ratio)),
-                                Opaque("ImgBG"),  Opaque("LShdw"),
-                                Opaque("BShdw")};
-        Found = Sets.emplace(SourceFactor(Ratio), Art).first;
+        const ScenePictures Art{opaque("Desk"),   keyed(artwork.forRatio(QStringLiteral("Rope"), ratio)),
+                                opaque("DefBmp"), opaque("AwrBG"),
+                                keyed(artwork.forRatio(QStringLiteral("Btn"), ratio)),
+                                opaque("ImgBG"),  opaque("LShdw"),
+                                opaque("BShdw")};
+        found = sets.emplace(sourceFactor(ratio), Art).first;
     }
-    return Found->second;
+    return found->second;
 }
 
 } // namespace VlmScene

@@ -39,7 +39,7 @@ public:
     SceneArtwork(const SceneArtwork &) = delete;
     SceneArtwork &operator=(const SceneArtwork &) = delete;
 
-    // Reads the pictures unless they are read; throws EVelmoError when a resource is missing.
+    // Reads the pictures unless they are read; throws VelmoError when a resource is missing.
     void load();
     bool loaded() const;
 
@@ -53,7 +53,7 @@ public:
     // The picture Name for a canvas of device pixel ratio Ratio: above 1, the stored
     // source drawn at two or four times its size, with that device pixel ratio set,
     // so it is drawn at its usual size in scene coordinates; otherwise, or when there
-    // is no larger source, LoadArtwork(Name). Larger sources are read once, when first asked for.
+    // is no larger source, loadArtwork(Name). Larger sources are read once, when first asked for.
     QImage forRatio(const QString &name, qreal ratio);
 
     // Forgets the remembered fonts and wraps (benchmarks measure fresh layouts with it).

@@ -1,13 +1,13 @@
 #include "scene/Transparency.h"
 
-QImage WithTransparentColour(const QImage &Picture, QRgb Key)
+QImage withTransparentColour(const QImage &picture, QRgb key)
 {
-    QImage Result = Picture.convertToFormat(QImage::Format_ARGB32);
+    QImage Result = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < Result.height(); ++y) {
-        auto *Line = reinterpret_cast<QRgb *>(Result.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(Result.scanLine(y));
         for (int x = 0; x < Result.width(); ++x)
-            if ((Line[x] & RGB_MASK) == (Key & RGB_MASK))
-                Line[x] = 0;
+            if ((line[x] & RGB_MASK) == (key & RGB_MASK))
+                line[x] = 0;
     }
     return Result;
 }

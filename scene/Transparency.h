@@ -3,4 +3,4 @@
 
 // A copy of Picture, as 32 bits with alpha, whose pixels of the key colour Key are
 // fully transparent: artwork drawn on a key colour shows only its drawing.
-QImage WithTransparentColour(const QImage &Picture, QRgb Key);
+QImage withTransparentColour(const QImage &picture, QRgb key);

@@ -29,14 +29,14 @@ qint64 completeRowsEnd(qint64 size, const QByteArray &tail)
 // The start of a journal: the byte-order mark and the header line.
 QByteArray journalStart()
 {
-    return CsvTable({JournalHeader()});
+    return csvTable({journalHeader()});
 }
 
 // The start of the journals written before the task's time, the right answer and
 // the place in the task were recorded.
 QByteArray oldJournalStart()
 {
-    return CsvTable({JournalHeader().mid(0, OldJournalFieldCount)});
+    return csvTable({journalHeader().mid(0, OldJournalFieldCount)});
 }
 
 bool startsWithOldHeader(QFile &file)
@@ -52,35 +52,35 @@ void renewHeader(const QString &path, qint64 size, const QByteArray &rows)
 {
     QByteArray bytes;
     if (size <= MaxJournalRead)
-        bytes = ReadWholeFile(path, MaxJournalRead);
+        bytes = readWholeFile(path, MaxJournalRead);
     if (bytes.size() < size) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(rows) != rows.size() || !file.flush())
-            throw EVelmoError(journalError(path));
+            throw VelmoError(journalError(path));
         return;
     }
     bytes.truncate(size);
     bytes.replace(0, oldJournalStart().size(), journalStart());
-    if (!TrySafeReplaceFile(path, bytes + rows))
-        throw EVelmoError(journalError(path));
+    if (!trySafeReplaceFile(path, bytes + rows))
+        throw VelmoError(journalError(path));
 }
 
 } // namespace
 
-void appendToJournal(const QString &path, const QList<TJournalRow> &rows)
+void appendToJournal(const QString &path, const QList<JournalRow> &rows)
 {
     if (rows.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        throw EVelmoError(journalError(path));
+        throw VelmoError(journalError(path));
     qint64 size = file.size();
     QByteArray block;
     if (size > 0) {
         const qint64 tailSize = std::min(size, TornTailLimit);
         QByteArray tail;
         if (!file.seek(size - tailSize) || (tail = file.read(tailSize)).size() != tailSize)
-            throw EVelmoError(journalError(path));
+            throw VelmoError(journalError(path));
         if (!tail.endsWith(RowEnd)) {
             // A row torn by an earlier failure is dropped, so that the new rows start
             // a line; a tail too long to be one of ours is kept and ended instead.
@@ -90,7 +90,7 @@ void appendToJournal(const QString &path, const QList<TJournalRow> &rows)
             } else {
                 size = std::max<qint64>(complete, 0);
                 if (!file.resize(size))
-                    throw EVelmoError(journalError(path));
+                    throw VelmoError(journalError(path));
             }
         }
     }
@@ -104,5 +104,5 @@ void appendToJournal(const QString &path, const QList<TJournalRow> &rows)
     }
     block += journalRows(rows);
     if (file.write(block) != block.size() || !file.flush())
-        throw EVelmoError(journalError(path));
+        throw VelmoError(journalError(path));
 }

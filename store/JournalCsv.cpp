@@ -1,6 +1,6 @@
 #include "store/JournalCsv.h"
 #include "platform/VelmoError.h"
-#include "store/VAppDUtl.h"
+#include "store/AppDataFolders.h"
 
 #include <QDate>
 #include <QFile>
@@ -19,127 +19,127 @@ const QByteArray RowEnd = QByteArrayLiteral("\r\n");
 
 // One record of the text: its fields, whether its line end was there, and
 // whether a quote stood where none may.
-struct TRecord
+struct ListRecord
 {
-    QStringList Fields;
-    bool Closed = false;
-    bool Malformed = false;
+    QStringList fields;
+    bool closed = false;
+    bool malformed = false;
 };
 
-QList<TRecord> SplitRecords(QStringView Text)
+QList<ListRecord> splitRecords(QStringView text)
 {
-    QList<TRecord> Records;
-    TRecord Record;
-    QString Field;
-    bool InQuotes = false;
-    bool Quoted = false;     // the field began with a quote
-    bool AfterQuote = false; // its closing quote has been read
-    bool Pending = false;    // something of a record has been read
-    qsizetype Start = 0;     // where the record began
-    const qsizetype Size = Text.size();
-    for (qsizetype i = 0; i < Size; ++i) {
-        const QChar c = Text[i];
-        Pending = true;
-        if (InQuotes && i - Start > MaxRecordLength) {
+    QList<ListRecord> records;
+    ListRecord record;
+    QString field;
+    bool inQuotes = false;
+    bool quoted = false;     // the field began with a quote
+    bool afterQuote = false; // its closing quote has been read
+    bool pending = false;    // something of a record has been read
+    qsizetype start = 0;     // where the record began
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        pending = true;
+        if (inQuotes && i - start > MaxRecordLength) {
             // A quote that never closes would swallow every row after it: the
             // record ends with its first line, and reading goes on after that.
-            const qsizetype LineEnd = Text.indexOf(QLatin1Char('\n'), Start);
-            Record.Closed = true;
-            Record.Malformed = true;
-            Records << Record;
-            Record = TRecord();
-            Field.clear();
-            InQuotes = Quoted = AfterQuote = Pending = false;
-            i = LineEnd >= 0 ? LineEnd : Size;
-            Start = i + 1;
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);
+            record.closed = true;
+            record.malformed = true;
+            records << record;
+            record = ListRecord();
+            field.clear();
+            inQuotes = quoted = afterQuote = pending = false;
+            i = lineEnd >= 0 ? lineEnd : size;
+            start = i + 1;
             continue;
         }
-        if (InQuotes) {
+        if (inQuotes) {
             if (c != QLatin1Char('"')) {
-                Field += c;
-            } else if (i + 1 < Size && Text[i + 1] == QLatin1Char('"')) {
-                Field += c;
+                field += c;
+            } else if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
+                field += c;
                 ++i;
             } else {
-                InQuotes = false;
-                AfterQuote = true;
+                inQuotes = false;
+                afterQuote = true;
             }
         } else if (c == QLatin1Char('"')) {
-            if (Field.isEmpty() && !Quoted)
-                InQuotes = Quoted = true;
+            if (field.isEmpty() && !quoted)
+                inQuotes = quoted = true;
             else
-                Record.Malformed = true;
+                record.malformed = true;
         } else if (c == QLatin1Char(';')) {
-            Record.Fields << Field;
-            Field.clear();
-            Quoted = AfterQuote = false;
-        } else if (c == QLatin1Char('\r') && i + 1 < Size && Text[i + 1] == QLatin1Char('\n')) {
+            record.fields << field;
+            field.clear();
+            quoted = afterQuote = false;
+        } else if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
             // the CR of a CRLF line end
         } else if (c == QLatin1Char('\n')) {
-            Record.Fields << Field;
-            Record.Closed = true;
-            Records << Record;
-            Record = TRecord();
-            Field.clear();
-            Quoted = AfterQuote = Pending = false;
-            Start = i + 1;
+            record.fields << field;
+            record.closed = true;
+            records << record;
+            record = ListRecord();
+            field.clear();
+            quoted = afterQuote = pending = false;
+            start = i + 1;
         } else {
-            if (AfterQuote)
-                Record.Malformed = true; // text after a closing quote
-            Field += c;
+            if (afterQuote)
+                record.malformed = true; // text after a closing quote
+            field += c;
         }
     }
-    if (Pending) { // the last record has no line end, or an open quote: torn
-        Record.Fields << Field;
-        Records << Record;
+    if (pending) { // the last record has no line end, or an open quote: torn
+        record.fields << field;
+        records << record;
     }
-    return Records;
+    return records;
 }
 
 // The number of Count digits at From of Text, or -1.
-int Digits(const QString &Text, int From, int Count)
+int digits(const QString &text, int from, int count)
 {
-    int Value = 0;
-    for (int i = From; i < From + Count; ++i) {
-        const QChar c = Text[i];
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text[i];
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return -1;
-        Value = Value * 10 + c.digitValue();
+        value = value * 10 + c.digitValue();
     }
-    return Value;
+    return value;
 }
 
 // dd.MM.yyyy and HH:mm:ss, checked by hand: QDate::fromString reads its format
 // anew for each of the many rows of a long journal.
-bool IsDate(const QString &Text)
+bool isDate(const QString &text)
 {
-    return Text.size() == 10 && Text[2] == QLatin1Char('.') && Text[5] == QLatin1Char('.')
-        && QDate::isValid(Digits(Text, 6, 4), Digits(Text, 3, 2), Digits(Text, 0, 2));
+    return text.size() == 10 && text[2] == QLatin1Char('.') && text[5] == QLatin1Char('.')
+        && QDate::isValid(digits(text, 6, 4), digits(text, 3, 2), digits(text, 0, 2));
 }
 
-bool IsTime(const QString &Text)
+bool isTime(const QString &text)
 {
-    return Text.size() == 8 && Text[2] == QLatin1Char(':') && Text[5] == QLatin1Char(':')
-        && QTime::isValid(Digits(Text, 0, 2), Digits(Text, 3, 2), Digits(Text, 6, 2));
+    return text.size() == 8 && text[2] == QLatin1Char(':') && text[5] == QLatin1Char(':')
+        && QTime::isValid(digits(text, 0, 2), digits(text, 3, 2), digits(text, 6, 2));
 }
 
-bool ParseCount(const QString &Text, int Least, int &Value)
+bool parseCount(const QString &text, int least, int &value)
 {
-    bool Ok = false;
-    Value = Text.toInt(&Ok);
-    return Ok && Value >= Least && !Text.startsWith(QLatin1Char('+'));
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= least && !text.startsWith(QLatin1Char('+'));
 }
 
 } // namespace
 
-QString JournalVerdictText(TJournalVerdict Verdict)
+QString journalVerdictText(JournalVerdict verdict)
 {
-    switch (Verdict) {
-    case TJournalVerdict::Right:
+    switch (verdict) {
+    case JournalVerdict::Right:
         return Yes;
-    case TJournalVerdict::Wrong:
+    case JournalVerdict::Wrong:
         return No;
-    case TJournalVerdict::NotAnswered:
+    case JournalVerdict::NotAnswered:
         break;
     }
     return QString();
@@ -160,14 +160,14 @@ QString journalOutcomeText(JournalOutcome outcome)
     return QStringLiteral("прервано");
 }
 
-int ClockSeconds(const QString &Text)
+int clockSeconds(const QString &text)
 {
     // H:MM:SS, the hours of any length.
-    const QStringList parts = Text.split(QLatin1Char(':'));
+    const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 3 || parts[1].size() != 2 || parts[2].size() != 2 || parts[0].isEmpty())
         return -1;
     int hours = 0, minutes = 0, seconds = 0;
-    if (!ParseCount(parts[0], 0, hours) || !ParseCount(parts[1], 0, minutes) || !ParseCount(parts[2], 0, seconds)
+    if (!parseCount(parts[0], 0, hours) || !parseCount(parts[1], 0, minutes) || !parseCount(parts[2], 0, seconds)
         || minutes > 59 || seconds > 59 || hours > 9999)
         return -1;
     return (hours * 60 + minutes) * 60 + seconds;
@@ -176,48 +176,48 @@ int ClockSeconds(const QString &Text)
 namespace {
 
 // A record that is a row of the journal; false for anything else.
-bool ParseRow(const TRecord &Record, TJournalRow &Row)
+bool parseRow(const ListRecord &record, JournalRow &row)
 {
-    const QStringList &F = Record.Fields;
+    const QStringList &F = record.fields;
     const bool old = F.size() == OldJournalFieldCount;
-    if (!Record.Closed || Record.Malformed || (F.size() != JournalFieldCount && !old))
+    if (!record.closed || record.malformed || (F.size() != JournalFieldCount && !old))
         return false;
-    Row.Date = F[0];
-    Row.Time = F[1];
-    Row.Pupil = F[2];
-    Row.List = F[3];
-    Row.File = F[4];
-    Row.Question = F[6];
-    Row.Answer = F[7];
-    Row.Outcome = F[10];
+    row.date = F[0];
+    row.time = F[1];
+    row.pupil = F[2];
+    row.list = F[3];
+    row.file = F[4];
+    row.question = F[6];
+    row.answer = F[7];
+    row.Outcome = F[10];
     if (F[8] == Yes)
-        Row.Verdict = TJournalVerdict::Right;
+        row.verdict = JournalVerdict::Right;
     else if (F[8] == No)
-        Row.Verdict = TJournalVerdict::Wrong;
+        row.verdict = JournalVerdict::Wrong;
     else if (F[8].isEmpty())
-        Row.Verdict = TJournalVerdict::NotAnswered;
+        row.verdict = JournalVerdict::NotAnswered;
     else
         return false;
     if (!old) {
-        Row.TaskTime = F[11];
-        Row.RightAnswer = F[12];
-        if (!ParseCount(F[13], 1, Row.Place) || ClockSeconds(Row.TaskTime) < 0)
+        row.taskTime = F[11];
+        row.rightAnswer = F[12];
+        if (!parseCount(F[13], 1, row.place) || clockSeconds(row.taskTime) < 0)
             return false;
     }
-    return IsDate(Row.Date) && IsTime(Row.Time) && !Row.File.isEmpty()
-        && ParseCount(F[5], 1, Row.Number) && ParseCount(F[9], 0, Row.Seconds);
+    return isDate(row.date) && isTime(row.time) && !row.file.isEmpty()
+        && parseCount(F[5], 1, row.number) && parseCount(F[9], 0, row.seconds);
 }
 
-// The fields of a row in the order ParseRow reads them; a row of an older journal
+// The fields of a row in the order parseRow reads them; a row of an older journal
 // (no place in the task) has its first eleven only.
-QStringList journalFields(const TJournalRow &row)
+QStringList journalFields(const JournalRow &row)
 {
-    QStringList fields = {row.Date,     row.Time,   row.Pupil,  row.List,
-                          row.File,     QString::number(row.Number),
-                          row.Question, row.Answer, JournalVerdictText(row.Verdict),
-                          QString::number(row.Seconds), row.Outcome};
-    if (row.Place > 0)
-        fields << row.TaskTime << row.RightAnswer << QString::number(row.Place);
+    QStringList fields = {row.date,     row.time,   row.pupil,  row.list,
+                          row.file,     QString::number(row.number),
+                          row.question, row.answer, journalVerdictText(row.verdict),
+                          QString::number(row.seconds), row.Outcome};
+    if (row.place > 0)
+        fields << row.taskTime << row.rightAnswer << QString::number(row.place);
     return fields;
 }
 
@@ -227,24 +227,24 @@ QByteArray csvLine(const QStringList &fields)
     QStringList quoted;
     quoted.reserve(fields.size());
     for (const QString &field : fields)
-        quoted << CsvField(field);
+        quoted << csvField(field);
     return quoted.join(QLatin1Char(';')).toUtf8() + RowEnd;
 }
 
-bool IsBlank(const TRecord &Record)
+bool isBlank(const ListRecord &record)
 {
-    return Record.Fields.size() == 1 && Record.Fields.first().isEmpty();
+    return record.fields.size() == 1 && record.fields.first().isEmpty();
 }
 
 } // namespace
 
-QString JournalFilePath()
+QString journalFilePath()
 {
-    const QString Folder = GetAppDataDir();
-    return Folder.isEmpty() ? QString() : Folder + QLatin1String(JournalFileName);
+    const QString folder = getAppDataDir();
+    return folder.isEmpty() ? QString() : folder + QLatin1String(JournalFileName);
 }
 
-const QStringList &JournalHeader()
+const QStringList &journalHeader()
 {
     static const QStringList Header =
         QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
@@ -253,73 +253,73 @@ const QStringList &JournalHeader()
     return Header;
 }
 
-TJournal ParseJournal(QByteArrayView Bytes)
+Journal parseJournal(QByteArrayView bytes)
 {
-    if (Bytes.startsWith(QByteArrayView(Bom)))
-        Bytes = Bytes.sliced(Bom.size());
-    const QList<TRecord> Records = SplitRecords(QString::fromUtf8(Bytes));
-    TJournal Journal;
-    for (qsizetype i = 0; i < Records.size(); ++i) {
-        const TRecord &Record = Records[i];
-        if (IsBlank(Record) && Record.Closed)
+    if (bytes.startsWith(QByteArrayView(Bom)))
+        bytes = bytes.sliced(Bom.size());
+    const QList<ListRecord> records = splitRecords(QString::fromUtf8(bytes));
+    Journal journal;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const ListRecord &record = records[i];
+        if (isBlank(record) && record.closed)
             continue;
         if (i == 0
-            && (Record.Fields == JournalHeader() || Record.Fields == JournalHeader().mid(0, OldJournalFieldCount)))
+            && (record.fields == journalHeader() || record.fields == journalHeader().mid(0, OldJournalFieldCount)))
             continue;
-        TJournalRow Row;
-        if (ParseRow(Record, Row))
-            Journal.Rows.append(Row);
+        JournalRow row;
+        if (parseRow(record, row))
+            journal.rows.append(row);
         else
-            ++Journal.SkippedRows;
+            ++journal.skippedRows;
     }
-    return Journal;
+    return journal;
 }
 
-TJournal ReadJournalFile(const QString &Path, qint64 MaxRead)
+Journal readJournalFile(const QString &path, qint64 maxRead)
 {
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        throw EVelmoError(ErrorKind::CannotRead, Path);
-    const qint64 Size = File.size();
-    const bool OnlyTheEnd = Size > MaxRead;
-    if (OnlyTheEnd && !File.seek(Size - MaxRead))
-        throw EVelmoError(ErrorKind::CannotRead, Path);
-    QByteArray Bytes = File.read(std::min(Size, MaxRead));
-    if (File.error() != QFileDevice::NoError)
-        throw EVelmoError(ErrorKind::CannotRead, Path);
-    if (OnlyTheEnd) // the read began inside some line: the rows start after its end
-        Bytes.remove(0, Bytes.indexOf('\n') + 1);
-    TJournal Journal = ParseJournal(Bytes);
-    Journal.OnlyTheEnd = OnlyTheEnd;
-    return Journal;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VelmoError(ErrorKind::CannotRead, path);
+    const qint64 size = file.size();
+    const bool onlyTheEnd = size > maxRead;
+    if (onlyTheEnd && !file.seek(size - maxRead))
+        throw VelmoError(ErrorKind::CannotRead, path);
+    QByteArray bytes = file.read(std::min(size, maxRead));
+    if (file.error() != QFileDevice::NoError)
+        throw VelmoError(ErrorKind::CannotRead, path);
+    if (onlyTheEnd) // the read began inside some line: the rows start after its end
+        bytes.remove(0, bytes.indexOf('\n') + 1);
+    Journal journal = parseJournal(bytes);
+    journal.onlyTheEnd = onlyTheEnd;
+    return journal;
 }
 
-QString CsvField(const QString &Field)
+QString csvField(const QString &field)
 {
     // A line break inside a field is LF alone: CRLF only ever ends a row.
-    QString Text = Field;
-    Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const bool Quote = Text.contains(QLatin1Char(';')) || Text.contains(QLatin1Char('"'))
-        || Text.contains(QLatin1Char('\n')) || Text.startsWith(QLatin1Char(' ')) || Text.endsWith(QLatin1Char(' '));
-    if (!Quote)
-        return Text;
-    Text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + Text + QLatin1Char('"');
+    QString text = field;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const bool quote = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"'))
+        || text.contains(QLatin1Char('\n')) || text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));
+    if (!quote)
+        return text;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QByteArray CsvTable(const QList<QStringList> &Rows)
+QByteArray csvTable(const QList<QStringList> &rows)
 {
-    QByteArray Bytes = Bom;
-    for (const QStringList &Row : Rows)
-        Bytes += csvLine(Row);
-    return Bytes;
+    QByteArray bytes = Bom;
+    for (const QStringList &row : rows)
+        bytes += csvLine(row);
+    return bytes;
 }
 
-QByteArray journalRows(const QList<TJournalRow> &rows)
+QByteArray journalRows(const QList<JournalRow> &rows)
 {
     QByteArray bytes;
-    for (const TJournalRow &row : rows)
+    for (const JournalRow &row : rows)
         bytes += csvLine(journalFields(row));
     return bytes;
 }

@@ -4,71 +4,71 @@
 #include <map>
 #include <tuple>
 
-QList<TJournalTask> JournalTasks(const TJournal &Journal)
+QList<JournalTask> journalTasks(const Journal &journal)
 {
-    QList<TJournalTask> Tasks;
-    std::map<std::tuple<QString, QString, QString, QString>, qsizetype> Index; // task -> place in Tasks
-    for (const TJournalRow &Row : Journal.Rows) {
-        auto [Found, New] = Index.try_emplace({Row.Date, Row.Time, Row.Pupil, Row.File}, Tasks.size());
+    QList<JournalTask> tasks;
+    std::map<std::tuple<QString, QString, QString, QString>, qsizetype> index; // task -> place in Tasks
+    for (const JournalRow &row : journal.rows) {
+        auto [found, New] = index.try_emplace({row.date, row.time, row.pupil, row.file}, tasks.size());
         if (New) {
-            TJournalTask Task;
-            Task.Date = Row.Date;
-            Task.Time = Row.Time;
-            Task.Pupil = Row.Pupil;
-            Task.File = Row.File;
-            Tasks.append(Task);
+            JournalTask task;
+            task.date = row.date;
+            task.time = row.time;
+            task.pupil = row.pupil;
+            task.file = row.file;
+            tasks.append(task);
         }
-        TJournalTask &Task = Tasks[Found->second];
-        Task.List = Row.List;
-        Task.Outcome = Row.Outcome;
-        ++Task.Asked;
-        Task.Right += Row.Verdict == TJournalVerdict::Right ? 1 : 0;
+        JournalTask &task = tasks[found->second];
+        task.list = row.list;
+        task.Outcome = row.Outcome;
+        ++task.asked;
+        task.right += row.verdict == JournalVerdict::Right ? 1 : 0;
         // The clock's reading where the row has it; older rows give their questions' sum.
-        const int clock = Row.TaskTime.isEmpty() ? -1 : ClockSeconds(Row.TaskTime);
-        Task.Seconds = clock >= 0 ? clock : Task.Seconds + Row.Seconds;
+        const int clock = row.taskTime.isEmpty() ? -1 : clockSeconds(row.taskTime);
+        task.seconds = clock >= 0 ? clock : task.seconds + row.seconds;
     }
-    return Tasks;
+    return tasks;
 }
 
-QList<TJournalList> JournalLists(const TJournal &Journal)
+QList<JournalList> journalLists(const Journal &journal)
 {
-    QList<TJournalList> Lists;
-    QHash<QString, qsizetype> Index;
-    for (const TJournalRow &Row : Journal.Rows) {
-        auto Found = Index.constFind(Row.File);
-        if (Found == Index.constEnd()) {
-            Found = Index.insert(Row.File, Lists.size());
-            Lists.append({Row.File, QString()});
+    QList<JournalList> lists;
+    QHash<QString, qsizetype> index;
+    for (const JournalRow &row : journal.rows) {
+        auto found = index.constFind(row.file);
+        if (found == index.constEnd()) {
+            found = index.insert(row.file, lists.size());
+            lists.append({row.file, QString()});
         }
-        Lists[*Found].Name = Row.List;
+        lists[*found].name = row.list;
     }
-    return Lists;
+    return lists;
 }
 
-QList<TQuestionStats> QuestionStats(const TJournal &Journal, const QString &File)
+QList<QuestionStats> questionStats(const Journal &journal, const QString &file)
 {
-    QList<TQuestionStats> Stats;
-    QHash<QString, qsizetype> Index;
-    for (const TJournalRow &Row : Journal.Rows) {
-        if (Row.File != File || Row.Verdict == TJournalVerdict::NotAnswered)
+    QList<QuestionStats> stats;
+    QHash<QString, qsizetype> index;
+    for (const JournalRow &row : journal.rows) {
+        if (row.file != file || row.verdict == JournalVerdict::NotAnswered)
             continue;
-        auto Found = Index.constFind(Row.Question);
-        if (Found == Index.constEnd()) {
-            Found = Index.insert(Row.Question, Stats.size());
-            Stats.append({0, Row.Question, 0, 0});
+        auto found = index.constFind(row.question);
+        if (found == index.constEnd()) {
+            found = index.insert(row.question, stats.size());
+            stats.append({0, row.question, 0, 0});
         }
-        TQuestionStats &Q = Stats[*Found];
-        Q.Number = Row.Number;
-        ++Q.Asked;
-        Q.Wrong += Row.Verdict == TJournalVerdict::Wrong ? 1 : 0;
+        QuestionStats &Q = stats[*found];
+        Q.number = row.number;
+        ++Q.asked;
+        Q.wrong += row.verdict == JournalVerdict::Wrong ? 1 : 0;
     }
-    std::stable_sort(Stats.begin(), Stats.end(), [](const TQuestionStats &A, const TQuestionStats &B) {
-        const qint64 ShareA = qint64(A.Wrong) * B.Asked, ShareB = qint64(B.Wrong) * A.Asked; // A.Wrong/A.Asked vs B's
-        if (ShareA != ShareB)
-            return ShareA > ShareB;
-        if (A.Wrong != B.Wrong)
-            return A.Wrong > B.Wrong;
-        return A.Number < B.Number;
+    std::stable_sort(stats.begin(), stats.end(), [](const QuestionStats &A, const QuestionStats &B) {
+        const qint64 shareA = qint64(A.wrong) * B.asked, shareB = qint64(B.wrong) * A.asked; // A.Wrong/A.Asked vs B's
+        if (shareA != shareB)
+            return shareA > shareB;
+        if (A.wrong != B.wrong)
+            return A.wrong > B.wrong;
+        return A.number < B.number;
     });
-    return Stats;
+    return stats;
 }

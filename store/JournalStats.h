@@ -3,42 +3,42 @@
 // how often each question was asked and answered wrong.
 #include "store/JournalCsv.h"
 
-struct TJournalTask
+struct JournalTask
 {
-    QString Date;    // dd.MM.yyyy
-    QString Time;    // HH:mm:ss
-    QString Pupil;
-    QString List;
-    QString File;
+    QString date;    // dd.MM.yyyy
+    QString time;    // HH:mm:ss
+    QString pupil;
+    QString list;
+    QString file;
     QString Outcome;
-    int Asked = 0;   // questions shown
-    int Right = 0;   // of them answered right
-    int Seconds = 0; // as its clock showed it at the end (older rows: the time of all its questions)
+    int asked = 0;   // questions shown
+    int right = 0;   // of them answered right
+    int seconds = 0; // as its clock showed it at the end (older rows: the time of all its questions)
 };
 
 // The tasks of the journal in the order played. A task is the rows of one
 // (Дата, Время, Ученик, Файл); its list name and outcome are those of its last row.
-QList<TJournalTask> JournalTasks(const TJournal &Journal);
+QList<JournalTask> journalTasks(const Journal &journal);
 
-struct TJournalList
+struct JournalList
 {
-    QString File;
-    QString Name; // the name in its latest row
+    QString file;
+    QString name; // the name in its latest row
 };
 
 // The lists played, by file name, in the order they first appear.
-QList<TJournalList> JournalLists(const TJournal &Journal);
+QList<JournalList> journalLists(const Journal &journal);
 
-struct TQuestionStats
+struct QuestionStats
 {
-    int Number = 0; // its place in the list when it was last asked
-    QString Text;
-    int Asked = 0; // answered, right or wrong
-    int Wrong = 0;
+    int number = 0; // its place in the list when it was last asked
+    QString text;
+    int asked = 0; // answered, right or wrong
+    int wrong = 0;
 };
 
 // The questions of the list file File that were answered (a question shown but left
 // unanswered by a task cut short counts in neither figure), each known by its text
 // (places move when questions are deleted), the hardest first: the larger share
 // of wrong answers, then more wrong answers, then list order.
-QList<TQuestionStats> QuestionStats(const TJournal &Journal, const QString &File);
+QList<QuestionStats> questionStats(const Journal &journal, const QString &file);

@@ -5,55 +5,55 @@ using namespace store;
 
 namespace {
 
-THdr EntryAt(const QByteArray &index, int n)
+IndexEntry entryAt(const QByteArray &index, int n)
 {
     const qsizetype at = qsizetype(n) * IndexEntrySize;
-    return {ReadSLE32(index, at), ReadSLE32(index, at + 4), ReadSLE32(index, at + 8)};
+    return {readSLE32(index, at), readSLE32(index, at + 4), readSLE32(index, at + 8)};
 }
 
 // The index of source, every question's place in it; a question's text, answers
 // and flag are read only when Heads, its whole record's length known only then.
 // Places, when given, gets the places alone and the list of questions stays empty.
-QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads, QList<TRecordPlace> *Places = nullptr)
+QList<ListQuestion> readQuestions(ListFileBytes &source, bool heads, QList<RecordPlace> *places = nullptr)
 {
-    const QString &Path = source.Path();
-    const qint64 indexPos = source.IndexPosition();
-    const qint64 indexLength = source.Size() - indexPos;
+    const QString &path = source.path();
+    const qint64 indexPos = source.indexPosition();
+    const qint64 indexLength = source.size() - indexPos;
     if (indexLength % IndexEntrySize != 0)
-        ThrowDamaged(Path, CutIndexDetail());
+        throwDamaged(path, cutIndexDetail());
     const int count = int(indexLength / IndexEntrySize);
-    const QByteArray index = source.Read(indexPos, indexLength);
-    TRecordSpace space(source);
+    const QByteArray index = source.read(indexPos, indexLength);
+    RecordSpace space(source);
     const auto claim = [&](qint64 bytes) {
-        if (!space.Claim(bytes))
-            ThrowDamaged(Path, TRecordSpace::OverflowDetail());
+        if (!space.claim(bytes))
+            throwDamaged(path, RecordSpace::overflowDetail());
     };
-    QList<TListQuestion> questions;
-    if (Places)
-        Places->reserve(count);
+    QList<ListQuestion> questions;
+    if (places)
+        places->reserve(count);
     else
         questions.reserve(count);
     for (int n = 0; n < count; ++n) {
-        const THdr h = EntryAt(index, n);
-        claim(RecordHeadLength(h));
-        if (Places) {
-            if (!RecordInBounds(source, h))
-                ThrowDamaged(Path, RecordOutOfBoundsDetail(n));
-            Places->append(TRecordPlace{h.Offset, 0, h.TextLen, h.AwrLen});
+        const IndexEntry h = entryAt(index, n);
+        claim(recordHeadLength(h));
+        if (places) {
+            if (!recordInBounds(source, h))
+                throwDamaged(path, recordOutOfBoundsDetail(n));
+            places->append(RecordPlace{h.offset, 0, h.textLen, h.answerLen});
             continue;
         }
-        TListQuestion &q = questions.emplace_back();
-        if (Heads) {
-            TRecord record = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
-            const qint64 pictureLength = record.Query.DefPicture ? 0 : record.PictureInfo.ImageLength;
+        ListQuestion &q = questions.emplace_back();
+        if (heads) {
+            ListRecord record = readRecord(source, h, n, PictureRead::HeadersOnly);
+            const qint64 pictureLength = record.question.defPicture ? 0 : record.pictureInfo.imageLength;
             claim(pictureLength);
-            q.Query = std::move(record.Query);
-            q.Place = TRecordPlace{h.Offset, RecordHeadLength(h) + pictureLength, h.TextLen, h.AwrLen};
+            q.question = std::move(record.question);
+            q.place = RecordPlace{h.offset, recordHeadLength(h) + pictureLength, h.textLen, h.answerLen};
         } else {
-            if (!RecordInBounds(source, h))
-                ThrowDamaged(Path, RecordOutOfBoundsDetail(n));
-            q.Place = TRecordPlace{h.Offset, 0, h.TextLen, h.AwrLen};
-            q.HeadRead = false;
+            if (!recordInBounds(source, h))
+                throwDamaged(path, recordOutOfBoundsDetail(n));
+            q.place = RecordPlace{h.offset, 0, h.textLen, h.answerLen};
+            q.headRead = false;
         }
     }
     return questions;
@@ -61,91 +61,91 @@ QList<TListQuestion> ReadQuestions(TListSource &source, bool Heads, QList<TRecor
 
 // Reads the text, answers and flag of Q, number N, whose head is unread; its
 // picture stays in the file.
-void ReadHead(TListSource &source, TListQuestion &Q, int N)
+void readHead(ListFileBytes &source, ListQuestion &Q, int N)
 {
-    Q_ASSERT(Q.Place && !Q.HeadRead);
-    TRecord record = ReadRecord(source, EntryOf(*Q.Place), N, TPictureRead::None);
-    Q.Query = std::move(record.Query);
-    Q.HeadRead = true;
+    Q_ASSERT(Q.place && !Q.headRead);
+    ListRecord record = readRecord(source, entryOf(*Q.place), N, PictureRead::None);
+    Q.question = std::move(record.question);
+    Q.headRead = true;
 }
 
 } // namespace
 
-QList<TListQuestion> ReadListQuestions(const QString &Path)
+QList<ListQuestion> readListQuestions(const QString &path)
 {
-    TListSource source(Path);
-    return ReadQuestions(source, true);
+    ListFileBytes source(path);
+    return readQuestions(source, true);
 }
 
-QList<TListQuestion> ReadListQuestions(const QString &Path, const QByteArray &Image)
+QList<ListQuestion> readListQuestions(const QString &path, const QByteArray &image)
 {
-    TListSource source(Path, Image);
-    return ReadQuestions(source, true);
+    ListFileBytes source(path, image);
+    return readQuestions(source, true);
 }
 
-QList<TListQuestion> ReadListIndex(const QString &Path)
+QList<ListQuestion> readListIndex(const QString &path)
 {
-    TListSource source(Path);
-    return ReadQuestions(source, false);
+    ListFileBytes source(path);
+    return readQuestions(source, false);
 }
 
-QList<TRecordPlace> ReadListPlaces(const QString &Path)
+QList<RecordPlace> readListPlaces(const QString &path)
 {
-    TListSource source(Path);
-    QList<TRecordPlace> places;
-    ReadQuestions(source, false, &places);
+    ListFileBytes source(path);
+    QList<RecordPlace> places;
+    readQuestions(source, false, &places);
     return places;
 }
 
-void ReadListHead(const QString &Path, TListQuestion &Q, int N)
+void readListHead(const QString &path, ListQuestion &Q, int N)
 {
-    if (Q.HeadRead)
+    if (Q.headRead)
         return;
-    TListSource source(Path);
-    ReadHead(source, Q, N);
+    ListFileBytes source(path);
+    readHead(source, Q, N);
 }
 
-void ReadListHeads(const QString &Path, QList<TListQuestion> &Questions)
+void readListHeads(const QString &path, QList<ListQuestion> &questions)
 {
-    std::optional<TListSource> source; // opened for the first head unread
-    for (int n = 0; n < Questions.size(); ++n) {
-        if (Questions.at(n).HeadRead)
+    std::optional<ListFileBytes> source; // opened for the first head unread
+    for (int n = 0; n < questions.size(); ++n) {
+        if (questions.at(n).headRead)
             continue;
         if (!source)
-            source.emplace(Path);
-        ReadHead(*source, Questions[n], n);
+            source.emplace(path);
+        readHead(*source, questions[n], n);
     }
 }
 
-void ReadListQuestion(const QString &Path, const TListQuestion &Q, int N, TVQuery &Query)
+void readListQuestion(const QString &path, const ListQuestion &Q, int N, Question &question)
 {
-    Q_ASSERT(Q.HeadRead);
-    TVQuery whole = Q.Query;
-    if (!whole.DefPicture && Q.Place) {
-        TListSource source(Path);
-        whole.Picture = ReadRecord(source, EntryOf(*Q.Place), N).Query.Picture;
-    } else if (!whole.DefPicture && Q.Held) {
-        TListSource source(Path, Q.Held->Bytes);
-        whole.Picture = ReadRecord(source, {0, Q.Held->TextLen, Q.Held->AwrLen}, N).Query.Picture;
+    Q_ASSERT(Q.headRead);
+    Question whole = Q.question;
+    if (!whole.defPicture && Q.place) {
+        ListFileBytes source(path);
+        whole.picture = readRecord(source, entryOf(*Q.place), N).question.picture;
+    } else if (!whole.defPicture && Q.held) {
+        ListFileBytes source(path, Q.held->bytes);
+        whole.picture = readRecord(source, {0, Q.held->textLen, Q.held->answerLen}, N).question.picture;
     }
     // A question without a picture of its own leaves the one the target holds.
-    if (whole.DefPicture)
-        whole.Picture = std::move(Query.Picture);
-    Query = std::move(whole);
+    if (whole.defPicture)
+        whole.picture = std::move(question.picture);
+    question = std::move(whole);
 }
 
-THeldRecord ReadHeldRecord(const QString &Path, const TListQuestion &Q, int N)
+HeldRecord readHeldRecord(const QString &path, const ListQuestion &Q, int N)
 {
-    Q_ASSERT(Q.Place && Q.HeadRead);
-    TListSource source(Path);
-    const qint64 length = Q.Place->Length > 0
-        ? Q.Place->Length
-        : RecordLength(source, EntryOf(*Q.Place), N);
-    if (!source.Contains(Q.Place->Offset, length))
-        ThrowDamaged(Path, RecordOutOfBoundsDetail(N));
-    THeldRecord held;
-    source.ReadInto(Q.Place->Offset, length, held.Bytes);
-    held.TextLen = Q.Place->TextLen;
-    held.AwrLen = Q.Place->AwrLen;
+    Q_ASSERT(Q.place && Q.headRead);
+    ListFileBytes source(path);
+    const qint64 length = Q.place->length > 0
+        ? Q.place->length
+        : recordLength(source, entryOf(*Q.place), N);
+    if (!source.contains(Q.place->offset, length))
+        throwDamaged(path, recordOutOfBoundsDetail(N));
+    HeldRecord held;
+    source.readInto(Q.place->offset, length, held.bytes);
+    held.textLen = Q.place->textLen;
+    held.answerLen = Q.place->answerLen;
     return held;
 }

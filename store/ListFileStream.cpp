@@ -18,109 +18,109 @@ namespace {
 constexpr qint64 CopyChunk = qint64(1) << 20;
 
 // True when text encodes back to the same bytes.
-bool TextRoundTrips(QByteArrayView bytes)
+bool textRoundTrips(QByteArrayView bytes)
 {
-    return EncodeCp1251(DecodeCp1251(bytes)) == bytes;
+    return encodeCp1251(decodeCp1251(bytes)) == bytes;
 }
 
-bool AnswersRoundTrip(QByteArrayView bytes)
+bool answersRoundTrip(QByteArrayView bytes)
 {
-    TStrLst answers;
-    SplitAnswers(DecodeCp1251(bytes), answers);
+    QStringList answers;
+    splitAnswers(decodeCp1251(bytes), answers);
     QString joined;
-    JoinAnswers(answers, joined);
-    return EncodeCp1251(joined) == bytes;
+    joinAnswers(answers, joined);
+    return encodeCp1251(joined) == bytes;
 }
 
-// True when record is exactly what BuildRecord writes for the question it holds.
-bool InWrittenForm(QByteArrayView record, const TRecordPlace &place)
+// True when record is exactly what buildRecord writes for the question it holds.
+bool inWrittenForm(QByteArrayView record, const RecordPlace &place)
 {
-    const qint64 flagPos = qint64(place.TextLen) + place.AwrLen;
-    if (!TextRoundTrips(record.first(place.TextLen)) || !AnswersRoundTrip(record.sliced(place.TextLen, place.AwrLen)))
+    const qint64 flagPos = qint64(place.textLen) + place.answerLen;
+    if (!textRoundTrips(record.first(place.textLen)) || !answersRoundTrip(record.sliced(place.textLen, place.answerLen)))
         return false;
     switch (record.at(flagPos)) {
     case StandardPictureFlag:
         return record.size() == flagPos + 1;
     case OwnPictureFlag:
-        return IsEncodedBmp(record.sliced(flagPos + 1));
+        return isEncodedBmp(record.sliced(flagPos + 1));
     default:
         return false;
     }
 }
 
-QByteArray RecordOf(const TListQuestion &Q, TRecordPlace &at)
+QByteArray recordOf(const ListQuestion &Q, RecordPlace &at)
 {
-    return BuildRecord(Q.Query, at.TextLen, at.AwrLen);
+    return buildRecord(Q.question, at.textLen, at.answerLen);
 }
 
 // The text and answers a record holds, as a reader of the file gets them.
-struct TStoredTexts
+struct StoredTexts
 {
-    QString Text;
-    TStrLst Answers;
+    QString text;
+    QStringList answers;
 };
 
-TStoredTexts StoredTexts(QByteArrayView record, const TRecordPlace &at)
+StoredTexts storedTexts(QByteArrayView record, const RecordPlace &at)
 {
-    TStoredTexts texts;
-    texts.Text = DecodeCp1251(record.first(at.TextLen));
-    SplitAnswers(DecodeCp1251(record.sliced(at.TextLen, at.AwrLen)), texts.Answers);
+    StoredTexts texts;
+    texts.text = decodeCp1251(record.first(at.textLen));
+    splitAnswers(decodeCp1251(record.sliced(at.textLen, at.answerLen)), texts.answers);
     return texts;
 }
 
 // Puts into record the record of question n for the new file, from the old file
 // at place; at gets the lengths of the record written, copied says whether it is
 // the old record. record's memory serves from record to record.
-void CopyRecord(TListSource &old, const TRecordPlace &place, int n, QByteArray &record, TRecordPlace &at, bool &copied)
+void copyRecord(ListFileBytes &old, const RecordPlace &place, int n, QByteArray &record, RecordPlace &at, bool &copied)
 {
-    if (!old.Contains(place.Offset, place.Length) || place.Length <= qint64(place.TextLen) + place.AwrLen)
-        ThrowDamaged(old.Path(), RecordOutOfBoundsDetail(n));
-    old.ReadInto(place.Offset, place.Length, record);
-    copied = InWrittenForm(record, place);
+    if (!old.contains(place.offset, place.length) || place.length <= qint64(place.textLen) + place.answerLen)
+        throwDamaged(old.path(), recordOutOfBoundsDetail(n));
+    old.readInto(place.offset, place.length, record);
+    copied = inWrittenForm(record, place);
     if (copied) {
-        at.TextLen = place.TextLen;
-        at.AwrLen = place.AwrLen;
+        at.textLen = place.textLen;
+        at.answerLen = place.answerLen;
         return;
     }
-    const TRecord decoded = ReadRecord(old, EntryOf(place), n);
-    record = BuildRecord(decoded.Query, at.TextLen, at.AwrLen);
+    const ListRecord decoded = readRecord(old, entryOf(place), n);
+    record = buildRecord(decoded.question, at.textLen, at.answerLen);
 }
 
 // The same for a record held in memory, as though it lay in the file at Path.
-void CopyHeldRecord(const QString &Path, const THeldRecord &held, int n, QByteArray &record, TRecordPlace &at,
+void copyHeldRecord(const QString &path, const HeldRecord &held, int n, QByteArray &record, RecordPlace &at,
                     bool &copied)
 {
-    TListSource source(Path, held.Bytes);
-    CopyRecord(source, {0, held.Bytes.size(), held.TextLen, held.AwrLen}, n, record, at, copied);
+    ListFileBytes source(path, held.bytes);
+    copyRecord(source, {0, held.bytes.size(), held.textLen, held.answerLen}, n, record, at, copied);
     record.detach(); // its own bytes, not a view of the held ones
 }
 
-void CopyRange(TListSource &old, TSafeFileWriter &out, qint64 from, qint64 to)
+void copyRange(ListFileBytes &old, SafeFileWriter &out, qint64 from, qint64 to)
 {
     QByteArray chunk;
     for (qint64 pos = from; pos < to; pos += CopyChunk) {
-        old.ReadInto(pos, std::min(CopyChunk, to - pos), chunk);
-        out.Write(chunk);
+        old.readInto(pos, std::min(CopyChunk, to - pos), chunk);
+        out.write(chunk);
     }
 }
 
 QByteArray LE32(qint64 value)
 {
     QByteArray bytes;
-    AppendLE32(bytes, quint32(value));
+    appendLE32(bytes, quint32(value));
     return bytes;
 }
 
 } // namespace
 
-void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TListQuestion> &Questions)
+void streamSaveQuestions(const QString &path, const ListInfo &info, QList<ListQuestion> &questions)
 {
-    TSafeFileWriter out(Path);
-    std::optional<TListSource> old; // opened for the first question still in it
-    out.Write(FileHeader() + ListInfoToBytes(Info) + LE32(0)); // the index position is known at the end
-    QList<TRecordPlace> places;
-    places.reserve(Questions.size());
-    QHash<int, TStoredTexts> changedTexts; // of records not copied as they were
+    SafeFileWriter out(path);
+    std::optional<ListFileBytes> old; // opened for the first question still in it
+    out.write(fileHeader() + listInfoToBytes(info) + LE32(0)); // the index position is known at the end
+    QList<RecordPlace> places;
+    places.reserve(questions.size());
+    QHash<int, StoredTexts> changedTexts; // of records not copied as they were
     // Records of the old file lie side by side, so together they fit into it;
     // only a question just copied holds its record twice. An index whose entries
     // share records would make a file many times the old one.
@@ -128,81 +128,81 @@ void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TList
     qint64 largestCopied = 0;
     QByteArray index;
     QByteArray record;
-    for (int n = 0; n < Questions.size(); ++n) {
-        const TListQuestion &q = Questions.at(n);
-        TRecordPlace place;
-        place.Offset = out.Pos();
+    for (int n = 0; n < questions.size(); ++n) {
+        const ListQuestion &q = questions.at(n);
+        RecordPlace place;
+        place.offset = out.pos();
         bool copied = false;
-        if (q.Place) {
+        if (q.place) {
             if (!old)
-                old.emplace(Path);
-            TRecordPlace from = *q.Place;
-            if (from.Length == 0) // not known yet
-                from.Length = RecordLength(*old, EntryOf(from), n);
-            bytesCopied += from.Length;
-            largestCopied = std::max(largestCopied, from.Length);
-            if (bytesCopied > old->Size() - EmptyListFileSize + largestCopied)
-                ThrowDamaged(Path, TRecordSpace::OverflowDetail());
-            CopyRecord(*old, from, n, record, place, copied);
-        } else if (q.Held) {
-            CopyHeldRecord(Path, *q.Held, n, record, place, copied);
+                old.emplace(path);
+            RecordPlace from = *q.place;
+            if (from.length == 0) // not known yet
+                from.length = recordLength(*old, entryOf(from), n);
+            bytesCopied += from.length;
+            largestCopied = std::max(largestCopied, from.length);
+            if (bytesCopied > old->size() - EmptyListFileSize + largestCopied)
+                throwDamaged(path, RecordSpace::overflowDetail());
+            copyRecord(*old, from, n, record, place, copied);
+        } else if (q.held) {
+            copyHeldRecord(path, *q.held, n, record, place, copied);
         } else {
-            record = RecordOf(q, place);
+            record = recordOf(q, place);
         }
         if (!copied)
-            changedTexts.insert(n, StoredTexts(record, place));
-        place.Length = record.size();
-        CheckWritableSize(Path, place.Offset + place.Length);
-        out.Write(record);
-        AppendEntry(index, place.Offset, place.TextLen, place.AwrLen);
+            changedTexts.insert(n, storedTexts(record, place));
+        place.length = record.size();
+        checkWritableSize(path, place.offset + place.length);
+        out.write(record);
+        appendEntry(index, place.offset, place.textLen, place.answerLen);
         places.append(place);
     }
-    const qint64 indexPos = out.Pos();
-    CheckWritableSize(Path, indexPos + index.size());
-    out.Write(index);
-    out.Overwrite(IndexPosOffset, LE32(indexPos));
+    const qint64 indexPos = out.pos();
+    checkWritableSize(path, indexPos + index.size());
+    out.write(index);
+    out.overwrite(IndexPosOffset, LE32(indexPos));
     old.reset();
-    out.Commit();
+    out.commit();
     // The questions are now what the file holds.
-    for (int n = 0; n < Questions.size(); ++n) {
-        TListQuestion &q = Questions[n];
-        q.Place = places.at(n);
-        q.Held.reset();
-        q.Query.Picture = QImage();
+    for (int n = 0; n < questions.size(); ++n) {
+        ListQuestion &q = questions[n];
+        q.place = places.at(n);
+        q.held.reset();
+        q.question.picture = QImage();
         // A question whose head was not read keeps it in the file, to be read from there.
-        if (changedTexts.contains(n) && q.HeadRead) {
-            q.Query.Text = changedTexts.value(n).Text;
-            q.Query.Answers = changedTexts.value(n).Answers;
+        if (changedTexts.contains(n) && q.headRead) {
+            q.question.text = changedTexts.value(n).text;
+            q.question.answers = changedTexts.value(n).answers;
         }
     }
 }
 
-void StreamAddQuestion(const QString &Path, TListQuestion &Q)
+void streamAddQuestion(const QString &path, ListQuestion &Q)
 {
-    TListSource old(Path);
-    const qint64 indexPos = old.IndexPosition();
+    ListFileBytes old(path);
+    const qint64 indexPos = old.indexPosition();
     // A new entry after a broken index would be misread; such a file is left alone.
-    if ((old.Size() - indexPos) % IndexEntrySize != 0)
-        ThrowDamaged(Path, CutIndexDetail());
-    TRecordPlace place;
-    place.Offset = indexPos;
-    const QByteArray record = RecordOf(Q, place);
-    place.Length = record.size();
-    CheckWritableSize(Path, old.Size() + record.size() + IndexEntrySize);
+    if ((old.size() - indexPos) % IndexEntrySize != 0)
+        throwDamaged(path, cutIndexDetail());
+    RecordPlace place;
+    place.offset = indexPos;
+    const QByteArray record = recordOf(Q, place);
+    place.length = record.size();
+    checkWritableSize(path, old.size() + record.size() + IndexEntrySize);
 
     // The header and the description stay as they were, the version byte included.
-    TSafeFileWriter out(Path);
-    CopyRange(old, out, 0, indexPos);
-    out.Write(record);
-    CopyRange(old, out, indexPos, old.Size());
+    SafeFileWriter out(path);
+    copyRange(old, out, 0, indexPos);
+    out.write(record);
+    copyRange(old, out, indexPos, old.size());
     QByteArray entry;
-    AppendEntry(entry, place.Offset, place.TextLen, place.AwrLen);
-    out.Write(entry);
-    out.Overwrite(IndexPosOffset, LE32(indexPos + record.size()));
-    out.Commit();
-    const TStoredTexts stored = StoredTexts(record, place);
-    Q.Query.Text = stored.Text;
-    Q.Query.Answers = stored.Answers;
-    Q.Place = place;
-    Q.Query.Picture = QImage();
+    appendEntry(entry, place.offset, place.textLen, place.answerLen);
+    out.write(entry);
+    out.overwrite(IndexPosOffset, LE32(indexPos + record.size()));
+    out.commit();
+    const StoredTexts stored = storedTexts(record, place);
+    Q.question.text = stored.text;
+    Q.question.answers = stored.answers;
+    Q.place = place;
+    Q.question.picture = QImage();
 }

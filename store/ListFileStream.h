@@ -3,9 +3,9 @@
 // the old file are copied from it, the others written from memory, into the safe
 // replacement of the file. Memory stays bounded by the largest record.
 #include "store/ListFileReader.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
-// Writes the list file at Path as SaveQuestions writes it for Questions and Info,
+// Writes the list file at Path as saveQuestions writes it for Questions and Info,
 // byte for byte: the current header, Info, the records and the index. A question
 // with a Place has its record copied from the old file, one with a held record
 // from memory (either re-encoded, as a whole rewrite would, when the record is not
@@ -13,9 +13,9 @@
 // holds (Place its record there, the texts as a reader gets them back) and no
 // picture or record is held in memory any more; on failure the old file and
 // Questions stay as they were.
-void StreamSaveQuestions(const QString &Path, const TListInfo &Info, QList<TListQuestion> &Questions);
+void streamSaveQuestions(const QString &path, const ListInfo &info, QList<ListQuestion> &questions);
 
-// Appends Q to the list file at Path as AddQuestion does, byte for byte, copying
+// Appends Q to the list file at Path as addQuestion does, byte for byte, copying
 // the old file in chunks. On success Q is what the file holds, as after
-// StreamSaveQuestions.
-void StreamAddQuestion(const QString &Path, TListQuestion &Q);
+// streamSaveQuestions.
+void streamAddQuestion(const QString &path, ListQuestion &Q);

@@ -8,127 +8,127 @@ namespace {
 // The headers of the BMP image at [pos, pos + length), checked; its pixel rows
 // are not read. have holds the image's first bytes as far as they were read
 // already. The caller has checked the range.
-TBmpInfo ReadPictureHeaders(TListSource &source, qint64 pos, qint64 length, QByteArrayView have)
+BmpInfo readPictureHeaders(ListFileBytes &source, qint64 pos, qint64 length, QByteArrayView have)
 {
     constexpr qint64 pixelOffsetField = 10;
     constexpr qint64 fieldsUpToHeaderSize = BmpFileHeaderSize + 4;
     have = have.first(std::min<qint64>(have.size(), length));
     const QByteArray fixed = have.size() >= fieldsUpToHeaderSize ? QByteArray()
-                                                                 : source.Read(pos, std::min(length, fieldsUpToHeaderSize));
+                                                                 : source.read(pos, std::min(length, fieldsUpToHeaderSize));
     const QByteArrayView start = fixed.isNull() ? have : QByteArrayView(fixed);
     qint64 headLength = start.size();
     if (start.size() >= fieldsUpToHeaderSize)
-        headLength = std::clamp<qint64>(ReadLE32(start, pixelOffsetField), fieldsUpToHeaderSize, length);
+        headLength = std::clamp<qint64>(readLE32(start, pixelOffsetField), fieldsUpToHeaderSize, length);
     if (headLength <= have.size())
-        return ReadBmpHeaders(have.first(headLength), length);
-    return ReadBmpHeaders(source.Read(pos, headLength), length);
+        return readBmpHeaders(have.first(headLength), length);
+    return readBmpHeaders(source.read(pos, headLength), length);
 }
 
 } // namespace
 
-void ThrowDamaged(const QString &path, const QString &detail)
+void throwDamaged(const QString &path, const QString &detail)
 {
-    throw EVelmoError(ErrorKind::DamagedFile, path, detail);
+    throw VelmoError(ErrorKind::DamagedFile, path, detail);
 }
 
-qint64 RecordHeadLength(const THdr &h)
+qint64 recordHeadLength(const IndexEntry &h)
 {
-    return qint64(std::max(h.TextLen, 0)) + std::max(h.AwrLen, 0) + 1;
+    return qint64(std::max(h.textLen, 0)) + std::max(h.answerLen, 0) + 1;
 }
 
-bool RecordInBounds(const TListSource &source, const THdr &h)
+bool recordInBounds(const ListFileBytes &source, const IndexEntry &h)
 {
-    return h.Offset >= EmptyListFileSize && h.TextLen >= 0 && h.AwrLen >= 0
-        && source.Contains(h.Offset, RecordHeadLength(h));
+    return h.offset >= EmptyListFileSize && h.textLen >= 0 && h.answerLen >= 0
+        && source.contains(h.offset, recordHeadLength(h));
 }
 
-QString RecordOutOfBoundsDetail(int n)
+QString recordOutOfBoundsDetail(int n)
 {
     return QStringLiteral("вопрос %1 выходит за пределы файла").arg(n + 1);
 }
 
-TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead picture)
+ListRecord readRecord(ListFileBytes &source, const IndexEntry &h, int n, PictureRead picture)
 {
-    const QString &path = source.Path();
-    if (!RecordInBounds(source, h))
-        ThrowDamaged(path, RecordOutOfBoundsDetail(n));
-    const qint64 textAndAnswers = qint64(h.TextLen) + h.AwrLen;
+    const QString &path = source.path();
+    if (!recordInBounds(source, h))
+        throwDamaged(path, recordOutOfBoundsDetail(n));
+    const qint64 textAndAnswers = qint64(h.textLen) + h.answerLen;
 
     // Text, answers and flag, and with them the picture's file header when there is
     // one; its info header too when only the headers are wanted, so one read does.
-    const qint64 picturePos = h.Offset + textAndAnswers + 1;
-    const qint64 pictureHead = picture == TPictureRead::None  ? 0
-                               : picture == TPictureRead::Whole ? BmpFileHeaderSize
+    const qint64 picturePos = h.offset + textAndAnswers + 1;
+    const qint64 pictureHead = picture == PictureRead::None  ? 0
+                               : picture == PictureRead::Whole ? BmpFileHeaderSize
                                                                 : BmpFileHeaderSize + BmpInfoHeaderSize;
-    const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(pictureHead, source.Size() - picturePos);
-    const QByteArray head = source.Read(h.Offset, headLength);
+    const qint64 headLength = textAndAnswers + 1 + std::min<qint64>(pictureHead, source.size() - picturePos);
+    const QByteArray head = source.read(h.offset, headLength);
 
-    TRecord record;
-    record.Query.Text = DecodeCp1251(QByteArrayView(head).first(h.TextLen));
-    SplitAnswers(DecodeCp1251(QByteArrayView(head).sliced(h.TextLen, h.AwrLen)), record.Query.Answers);
-    record.Query.DefPicture = head.at(textAndAnswers) != OwnPictureFlag;
-    if (record.Query.DefPicture || picture == TPictureRead::None)
+    ListRecord record;
+    record.question.text = decodeCp1251(QByteArrayView(head).first(h.textLen));
+    splitAnswers(decodeCp1251(QByteArrayView(head).sliced(h.textLen, h.answerLen)), record.question.answers);
+    record.question.defPicture = head.at(textAndAnswers) != OwnPictureFlag;
+    if (record.question.defPicture || picture == PictureRead::None)
         return record;
 
     // The picture's length is written only in its own header.
     constexpr qint64 sizeFieldOffset = 2;
-    if (!source.Contains(picturePos, BmpFileHeaderSize))
-        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
-    const qint64 imageLength = ReadLE32(head, textAndAnswers + 1 + sizeFieldOffset);
-    if (!source.Contains(picturePos, imageLength))
-        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
+    if (!source.contains(picturePos, BmpFileHeaderSize))
+        throwDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
+    const qint64 imageLength = readLE32(head, textAndAnswers + 1 + sizeFieldOffset);
+    if (!source.contains(picturePos, imageLength))
+        throwDamaged(path, QStringLiteral("рисунок вопроса %1 выходит за пределы файла").arg(n + 1));
     try {
-        if (picture == TPictureRead::Whole)
-            record.Query.Picture = source.ReadPicture(picturePos, imageLength, &record.PictureInfo);
+        if (picture == PictureRead::Whole)
+            record.question.picture = source.readPicture(picturePos, imageLength, &record.pictureInfo);
         else
-            record.PictureInfo =
-                ReadPictureHeaders(source, picturePos, imageLength, QByteArrayView(head).sliced(textAndAnswers + 1));
-    } catch (const EVelmoError &e) {
-        ThrowDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.Message()));
+            record.pictureInfo =
+                readPictureHeaders(source, picturePos, imageLength, QByteArrayView(head).sliced(textAndAnswers + 1));
+    } catch (const VelmoError &e) {
+        throwDamaged(path, QStringLiteral("рисунок вопроса %1: %2").arg(n + 1).arg(e.message()));
     }
     return record;
 }
 
-qint64 RecordLength(TListSource &source, const THdr &h, int n)
+qint64 recordLength(ListFileBytes &source, const IndexEntry &h, int n)
 {
-    const TRecord head = ReadRecord(source, h, n, TPictureRead::HeadersOnly);
-    return RecordHeadLength(h) + (head.Query.DefPicture ? 0 : head.PictureInfo.ImageLength);
+    const ListRecord head = readRecord(source, h, n, PictureRead::HeadersOnly);
+    return recordHeadLength(h) + (head.question.defPicture ? 0 : head.pictureInfo.imageLength);
 }
 
-QString CutIndexDetail()
+QString cutIndexDetail()
 {
     return QStringLiteral("оглавление обрывается посреди записи");
 }
 
-QByteArray BuildRecord(const TVQuery &Query, qint32 &TextLen, qint32 &AwrLen)
+QByteArray buildRecord(const Question &question, qint32 &textLen, qint32 &answerLen)
 {
-    const QByteArray text = EncodeCp1251(Query.Text);
+    const QByteArray text = encodeCp1251(question.text);
     QString joined;
-    JoinAnswers(Query.Answers, joined);
-    const QByteArray answers = EncodeCp1251(joined);
+    joinAnswers(question.answers, joined);
+    const QByteArray answers = encodeCp1251(joined);
     // A question marked as having its own picture but holding none is stored
     // with the standard picture, so that the file stays readable.
-    const bool ownPicture = !Query.DefPicture && !Query.Picture.isNull();
+    const bool ownPicture = !question.defPicture && !question.picture.isNull();
     QByteArray record = text + answers;
     record.append(ownPicture ? OwnPictureFlag : StandardPictureFlag);
     if (ownPicture)
-        record.append(EncodeBmp(Query.Picture));
-    TextLen = qint32(text.size());
-    AwrLen = qint32(answers.size());
+        record.append(encodeBmp(question.picture));
+    textLen = qint32(text.size());
+    answerLen = qint32(answers.size());
     return record;
 }
 
-void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen)
+void appendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 answerLen)
 {
-    AppendLE32(image, quint32(offset));
-    AppendLE32(image, quint32(textLen));
-    AppendLE32(image, quint32(awrLen));
+    appendLE32(image, quint32(offset));
+    appendLE32(image, quint32(textLen));
+    appendLE32(image, quint32(answerLen));
 }
 
-void CheckWritableSize(const QString &path, qint64 size)
+void checkWritableSize(const QString &path, qint64 size)
 {
     if (size > MaxListFileSize)
-        throw EVelmoError(ErrorKind::CannotWrite, path);
+        throw VelmoError(ErrorKind::CannotWrite, path);
 }
 
 } // namespace store

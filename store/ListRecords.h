@@ -17,69 +17,69 @@ namespace store {
 constexpr char OwnPictureFlag = 0;
 constexpr char StandardPictureFlag = 1;
 
-// One index entry (THdr).
-struct THdr
+// One index entry (IndexEntry).
+struct IndexEntry
 {
-    qint32 Offset = 0;
-    qint32 TextLen = 0;
-    qint32 AwrLen = 0;
+    qint32 offset = 0;
+    qint32 textLen = 0;
+    qint32 answerLen = 0;
 };
 
 // What one record holds, parsed completely before anything is handed out.
-struct TRecord
+struct ListRecord
 {
-    TVQuery Query;
-    TBmpInfo PictureInfo;
+    Question question;
+    BmpInfo pictureInfo;
 };
 
-[[noreturn]] void ThrowDamaged(const QString &path, const QString &detail);
+[[noreturn]] void throwDamaged(const QString &path, const QString &detail);
 
 // The bytes of a list file, read on demand with every range checked: from the
 // open file (one question) or from a whole image in memory (all questions).
-class TListSource
+class ListFileBytes
 {
 public:
     // Reads the file from disk range by range.
-    explicit TListSource(const QString &path) : FPath(path), FFile(path)
+    explicit ListFileBytes(const QString &path) : m_path(path), m_file(path)
     {
         // Unbuffered: each read asks for exactly its own bytes.
-        if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw EVelmoError(ErrorKind::CannotRead, path);
-        FSize = FFile.size();
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw VelmoError(ErrorKind::CannotRead, path);
+        m_size = m_file.size();
     }
 
     // Works on a whole image of the file.
-    TListSource(const QString &path, QByteArray image) : FPath(path), FImage(std::move(image)), FInMemory(true)
+    ListFileBytes(const QString &path, QByteArray image) : m_path(path), m_image(std::move(image)), m_inMemory(true)
     {
-        FSize = FImage.size();
+        m_size = m_image.size();
     }
 
-    const QString &Path() const { return FPath; }
-    qint64 Size() const { return FSize; }
+    const QString &path() const { return m_path; }
+    qint64 size() const { return m_size; }
 
-    bool Contains(qint64 pos, qint64 length) const
+    bool contains(qint64 pos, qint64 length) const
     {
-        return pos >= 0 && length >= 0 && pos <= FSize && length <= FSize - pos;
+        return pos >= 0 && length >= 0 && pos <= m_size && length <= m_size - pos;
     }
 
     // The bytes at [pos, pos + length); the caller has checked the range with Contains.
-    QByteArray Read(qint64 pos, qint64 length)
+    QByteArray read(qint64 pos, qint64 length)
     {
-        Q_ASSERT(Contains(pos, length));
-        if (FInMemory)
-            return QByteArray::fromRawData(FImage.constData() + pos, qsizetype(length));
+        Q_ASSERT(contains(pos, length));
+        if (m_inMemory)
+            return QByteArray::fromRawData(m_image.constData() + pos, qsizetype(length));
         QByteArray bytes;
-        ReadInto(pos, length, bytes);
+        readInto(pos, length, bytes);
         return bytes;
     }
 
     // The same into buffer, whose memory serves read after read: a copy of many
     // records touches no new memory for each.
-    void ReadInto(qint64 pos, qint64 length, QByteArray &buffer)
+    void readInto(qint64 pos, qint64 length, QByteArray &buffer)
     {
-        Q_ASSERT(Contains(pos, length));
-        if (FInMemory) {
-            buffer = Read(pos, length);
+        Q_ASSERT(contains(pos, length));
+        if (m_inMemory) {
+            buffer = read(pos, length);
             return;
         }
         buffer.resize(qsizetype(length));
@@ -87,117 +87,117 @@ public:
 #ifdef Q_OS_UNIX
         // One system call per read, where seeking first would take two.
         while (got < length) {
-            const ssize_t n = ::pread(FFile.handle(), buffer.data() + got, size_t(length - got), pos + got);
+            const ssize_t n = ::pread(m_file.handle(), buffer.data() + got, size_t(length - got), pos + got);
             if (n <= 0)
-                throw EVelmoError(ErrorKind::CannotRead, FPath);
+                throw VelmoError(ErrorKind::CannotRead, m_path);
             got += n;
         }
 #else
-        if (!FFile.seek(pos))
-            throw EVelmoError(ErrorKind::CannotRead, FPath);
+        if (!m_file.seek(pos))
+            throw VelmoError(ErrorKind::CannotRead, m_path);
         while (got < length) {
-            const qint64 n = FFile.read(buffer.data() + got, length - got);
+            const qint64 n = m_file.read(buffer.data() + got, length - got);
             if (n <= 0)
-                throw EVelmoError(ErrorKind::CannotRead, FPath);
+                throw VelmoError(ErrorKind::CannotRead, m_path);
             got += n;
         }
 #endif
     }
 
     // The BMP image at [pos, pos + length), decoded; the caller has checked the range.
-    QImage ReadPicture(qint64 pos, qint64 length, TBmpInfo *info)
+    QImage readPicture(qint64 pos, qint64 length, BmpInfo *info)
     {
-        Q_ASSERT(Contains(pos, length));
-        if (FInMemory)
-            return DecodeBmp(QByteArrayView(FImage.constData() + pos, qsizetype(length)), info);
-        if (!FFile.seek(pos))
-            throw EVelmoError(ErrorKind::CannotRead, FPath);
-        return ReadBmp(FFile, length, info);
+        Q_ASSERT(contains(pos, length));
+        if (m_inMemory)
+            return decodeBmp(QByteArrayView(m_image.constData() + pos, qsizetype(length)), info);
+        if (!m_file.seek(pos))
+            throw VelmoError(ErrorKind::CannotRead, m_path);
+        return readBmp(m_file, length, info);
     }
 
     // The index position P, checked: the index starts after the fixed part and inside the file.
-    qint64 IndexPosition()
+    qint64 indexPosition()
     {
-        if (FSize < EmptyListFileSize)
-            ThrowDamaged(FPath, QStringLiteral("файл короче заголовка списка"));
-        const qint32 pos = ReadSLE32(Read(IndexPosOffset, sizeof(qint32)), 0);
-        if (pos < EmptyListFileSize || pos > FSize)
-            ThrowDamaged(FPath, QStringLiteral("неверное положение оглавления (%1)").arg(pos));
+        if (m_size < EmptyListFileSize)
+            throwDamaged(m_path, QStringLiteral("файл короче заголовка списка"));
+        const qint32 pos = readSLE32(read(IndexPosOffset, sizeof(qint32)), 0);
+        if (pos < EmptyListFileSize || pos > m_size)
+            throwDamaged(m_path, QStringLiteral("неверное положение оглавления (%1)").arg(pos));
         return pos;
     }
 
-    THdr Entry(qint64 pos, int n)
+    IndexEntry Entry(qint64 pos, int n)
     {
-        if (!Contains(pos, IndexEntrySize))
-            ThrowDamaged(FPath, QStringLiteral("оглавление обрывается на вопросе %1").arg(n + 1));
-        const QByteArray bytes = Read(pos, IndexEntrySize);
-        return {ReadSLE32(bytes, 0), ReadSLE32(bytes, 4), ReadSLE32(bytes, 8)};
+        if (!contains(pos, IndexEntrySize))
+            throwDamaged(m_path, QStringLiteral("оглавление обрывается на вопросе %1").arg(n + 1));
+        const QByteArray bytes = read(pos, IndexEntrySize);
+        return {readSLE32(bytes, 0), readSLE32(bytes, 4), readSLE32(bytes, 8)};
     }
 
 private:
-    QString FPath;
-    QFile FFile;
-    QByteArray FImage;
-    bool FInMemory = false;
-    qint64 FSize = 0;
+    QString m_path;
+    QFile m_file;
+    QByteArray m_image;
+    bool m_inMemory = false;
+    qint64 m_size = 0;
 };
 
 // The index entry of a record at place.
-inline THdr EntryOf(const TRecordPlace &place)
+inline IndexEntry entryOf(const RecordPlace &place)
 {
-    return {qint32(place.Offset), place.TextLen, place.AwrLen};
+    return {qint32(place.offset), place.textLen, place.answerLen};
 }
 
 // The bytes of the text, the answers and the flag of the record that entry h points at.
-qint64 RecordHeadLength(const THdr &h);
+qint64 recordHeadLength(const IndexEntry &h);
 
 // True when the text, the answers and the flag of the record lie inside the file.
-bool RecordInBounds(const TListSource &source, const THdr &h);
+bool recordInBounds(const ListFileBytes &source, const IndexEntry &h);
 
-QString RecordOutOfBoundsDetail(int n);
+QString recordOutOfBoundsDetail(int n);
 
-// What ReadRecord reads of a record's picture: all of it, only its headers,
-// checked as the whole picture's would be, giving its length in PictureInfo, or
+// What readRecord reads of a record's picture: all of it, only its headers,
+// checked as the whole picture's would be, giving its length in pictureInfo, or
 // nothing (the text, the answers and the flag alone).
-enum class TPictureRead { Whole, HeadersOnly, None };
+enum class PictureRead { Whole, HeadersOnly, None };
 
 // Reads the record of question n (counted from 0) that entry h points at.
-TRecord ReadRecord(TListSource &source, const THdr &h, int n, TPictureRead picture = TPictureRead::Whole);
+ListRecord readRecord(ListFileBytes &source, const IndexEntry &h, int n, PictureRead picture = PictureRead::Whole);
 
 // The length of the whole record that entry h points at, its picture's headers checked.
-qint64 RecordLength(TListSource &source, const THdr &h, int n);
+qint64 recordLength(ListFileBytes &source, const IndexEntry &h, int n);
 
 // Records lie side by side in the file, so together they fit into it. Index
 // entries that share one record would make a list in memory many times the file,
 // and a check of it read the same bytes over and over; both stop at the first
 // claim that does not fit.
-class TRecordSpace
+class RecordSpace
 {
 public:
-    explicit TRecordSpace(const TListSource &source) : FLeft(source.Size() - EmptyListFileSize) {}
+    explicit RecordSpace(const ListFileBytes &source) : m_left(source.size() - EmptyListFileSize) {}
 
     // Takes bytes of the space; false once the records claimed exceed the file.
-    bool Claim(qint64 bytes)
+    bool claim(qint64 bytes)
     {
-        FLeft -= std::max<qint64>(bytes, 0);
-        return FLeft >= 0;
+        m_left -= std::max<qint64>(bytes, 0);
+        return m_left >= 0;
     }
 
-    static QString OverflowDetail() { return QStringLiteral("записи вопросов не помещаются в файл"); }
+    static QString overflowDetail() { return QStringLiteral("записи вопросов не помещаются в файл"); }
 
 private:
-    qint64 FLeft;
+    qint64 m_left;
 };
 
-QString CutIndexDetail();
+QString cutIndexDetail();
 
 // The record of a question as the list file stores it; the caller places it and
 // notes the lengths in the question's index entry.
-QByteArray BuildRecord(const TVQuery &Query, qint32 &TextLen, qint32 &AwrLen);
+QByteArray buildRecord(const Question &question, qint32 &textLen, qint32 &answerLen);
 
-void AppendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 awrLen);
+void appendEntry(QByteArray &image, qint64 offset, qint32 textLen, qint32 answerLen);
 
 // Refuses a list file that would grow past what its 32-bit offsets and the readers take.
-void CheckWritableSize(const QString &path, qint64 size);
+void checkWritableSize(const QString &path, qint64 size);
 
 } // namespace store

@@ -6,166 +6,166 @@ namespace {
 
 const QString CommentLineBreak = QStringLiteral("\r\n");
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
 
-bool IsLineBreak(QChar c)
+bool isLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-bool IsControl(QChar c)
+bool isControl(QChar c)
 {
     return c.category() == QChar::Other_Control;
 }
 
-TRuleProblem Problem(TRule rule, int answer, const QString &message)
+RuleProblem problem(Rule rule, int answer, const QString &message)
 {
-    TRuleProblem problem;
-    problem.Rule = rule;
-    problem.Answer = answer;
-    problem.Message = message;
+    RuleProblem problem;
+    problem.rule = rule;
+    problem.answer = answer;
+    problem.message = message;
     return problem;
 }
 
 // The problems every stored text may have: characters without a Windows-1251 form,
 // control characters, more than maxLength characters. what names the text.
-void AddTextProblems(TRuleProblems &problems, int answer, const QString &what, const QString &text, int maxLength,
+void addTextProblems(RuleProblems &problems, int answer, const QString &what, const QString &text, int maxLength,
                      bool lineBreaksAllowed = false)
 {
-    if (!HasCp1251Form(text)) {
+    if (!hasCp1251Form(text)) {
         QString bad;
         for (const QChar c : text)
-            if (!HasCp1251Form(QString(c)))
+            if (!hasCp1251Form(QString(c)))
                 bad += c;
-        problems << Problem(TRule::NoCp1251Form, answer,
-                            QStringLiteral("%1: символы без кодировки Windows-1251: %2").arg(what, Quoted(bad)));
+        problems << problem(Rule::NoCp1251Form, answer,
+                            QStringLiteral("%1: символы без кодировки Windows-1251: %2").arg(what, quoted(bad)));
     }
     const QString checked = lineBreaksAllowed ? QString(text).remove(CommentLineBreak) : text;
-    if (std::any_of(checked.cbegin(), checked.cend(), IsControl))
-        problems << Problem(TRule::ControlCharacter, answer,
+    if (std::any_of(checked.cbegin(), checked.cend(), isControl))
+        problems << problem(Rule::ControlCharacter, answer,
                             QStringLiteral("%1: управляющий символ (например, табуляция)").arg(what));
     // A length in a list file is a length in bytes, one a character.
-    const qsizetype length = EncodeCp1251(text).size();
+    const qsizetype length = encodeCp1251(text).size();
     if (length > maxLength)
-        problems << Problem(TRule::TooLong, answer,
+        problems << problem(Rule::TooLong, answer,
                             QStringLiteral("%1 длиннее %2 символов (%3)").arg(what).arg(maxLength).arg(length));
 }
 
 } // namespace
 
-TRuleProblems AnswerProblems(const QString &Answer, int Index)
+RuleProblems answerProblems(const QString &answer, int index)
 {
-    TRuleProblems problems;
-    if (Answer.isEmpty())
-        problems << Problem(TRule::Empty, Index, QStringLiteral("пустой ответ"));
-    if (Answer.contains(AnswerSeparator))
-        problems << Problem(TRule::SeparatorInAnswer, Index, QStringLiteral("символ «|» в ответе"));
-    AddTextProblems(problems, Index, QStringLiteral("ответ"), Answer, MaxAnswerLength);
+    RuleProblems problems;
+    if (answer.isEmpty())
+        problems << problem(Rule::Empty, index, QStringLiteral("пустой ответ"));
+    if (answer.contains(AnswerSeparator))
+        problems << problem(Rule::SeparatorInAnswer, index, QStringLiteral("символ «|» в ответе"));
+    addTextProblems(problems, index, QStringLiteral("ответ"), answer, MaxAnswerLength);
     return problems;
 }
 
-TRuleProblems QuestionProblems(const QString &Text, const TStrLst &Answers)
+RuleProblems questionProblems(const QString &text, const QStringList &answers)
 {
-    TRuleProblems problems;
-    if (Text.isEmpty())
-        problems << Problem(TRule::Empty, NoAnswerIndex, QStringLiteral("пустой текст вопроса"));
-    AddTextProblems(problems, NoAnswerIndex, QStringLiteral("текст вопроса"), Text, MaxQuestionTextLength);
+    RuleProblems problems;
+    if (text.isEmpty())
+        problems << problem(Rule::Empty, NoAnswerIndex, QStringLiteral("пустой текст вопроса"));
+    addTextProblems(problems, NoAnswerIndex, QStringLiteral("текст вопроса"), text, MaxQuestionTextLength);
 
-    const qsizetype wrongAnswers = std::max<qsizetype>(Answers.size() - 1, 0);
+    const qsizetype wrongAnswers = std::max<qsizetype>(answers.size() - 1, 0);
     if (wrongAnswers < MinWrongAnswers)
-        problems << Problem(TRule::NoWrongAnswer, NoAnswerIndex, QStringLiteral("нет неправильного ответа"));
-    for (qsizetype i = 1 + MaxWrongAnswers; i < Answers.size(); ++i)
-        problems << Problem(TRule::TooManyWrongAnswers, int(i),
+        problems << problem(Rule::NoWrongAnswer, NoAnswerIndex, QStringLiteral("нет неправильного ответа"));
+    for (qsizetype i = 1 + MaxWrongAnswers; i < answers.size(); ++i)
+        problems << problem(Rule::TooManyWrongAnswers, int(i),
                             QStringLiteral("больше %1 неправильных ответов").arg(MaxWrongAnswers));
 
-    if (Answers.isEmpty())
-        problems << AnswerProblems(QString(), 0); // the correct answer is missing
-    for (qsizetype i = 0; i < Answers.size(); ++i) {
-        problems << AnswerProblems(Answers[i], int(i));
-        const auto earlier = Answers.cbegin();
-        const auto same = std::find(earlier, earlier + i, Answers[i]);
+    if (answers.isEmpty())
+        problems << answerProblems(QString(), 0); // the correct answer is missing
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        problems << answerProblems(answers[i], int(i));
+        const auto earlier = answers.cbegin();
+        const auto same = std::find(earlier, earlier + i, answers[i]);
         if (same != earlier + i) {
-            TRuleProblem duplicate = Problem(TRule::DuplicateAnswer, int(i),
-                                             QStringLiteral("ответ %1 уже есть").arg(Quoted(Answers[i])));
-            duplicate.SameAs = int(same - earlier);
+            RuleProblem duplicate = problem(Rule::DuplicateAnswer, int(i),
+                                             QStringLiteral("ответ %1 уже есть").arg(quoted(answers[i])));
+            duplicate.sameAs = int(same - earlier);
             problems << duplicate;
             continue;
         }
         // Answers with nothing to read are told of as empty or as holding control characters.
-        const QString key = SameAnswerKey(Answers[i]);
+        const QString key = sameAnswerKey(answers[i]);
         if (key.isEmpty())
             continue;
-        const auto alike = std::find_if(earlier, earlier + i, [&key](const QString &a) { return SameAnswerKey(a) == key; });
+        const auto alike = std::find_if(earlier, earlier + i, [&key](const QString &a) { return sameAnswerKey(a) == key; });
         if (alike != earlier + i) {
-            TRuleProblem lookAlike = Problem(TRule::LookAlikeAnswer, int(i), LookAlikeAnswerMessage(Answers[i], *alike));
-            lookAlike.SameAs = int(alike - earlier);
+            RuleProblem lookAlike = problem(Rule::LookAlikeAnswer, int(i), lookAlikeAnswerMessage(answers[i], *alike));
+            lookAlike.sameAs = int(alike - earlier);
             problems << lookAlike;
         }
     }
     return problems;
 }
 
-QString SameAnswerKey(const QString &Answer)
+QString sameAnswerKey(const QString &answer)
 {
-    return Answer.simplified().toCaseFolded();
+    return answer.simplified().toCaseFolded();
 }
 
-QString LookAlikeAnswerMessage(const QString &Answer, const QString &Earlier, const QString &Where)
+QString lookAlikeAnswerMessage(const QString &answer, const QString &earlier, const QString &where)
 {
     return QStringLiteral("ответ %1 совпадает с %2%3: большие и маленькие буквы не различаются, "
                           "пробелы по краям не в счёт, несколько пробелов подряд — как один")
-        .arg(Quoted(Answer), Quoted(Earlier), Where);
+        .arg(quoted(answer), quoted(earlier), where);
 }
 
-TRuleProblems ListNameProblems(const QString &Name)
+RuleProblems listNameProblems(const QString &name)
 {
-    TRuleProblems problems;
-    if (Name.isEmpty())
-        problems << Problem(TRule::Empty, NoAnswerIndex, QStringLiteral("у списка нет названия"));
-    AddTextProblems(problems, NoAnswerIndex, QStringLiteral("название"), Name, MaxListNameLength);
+    RuleProblems problems;
+    if (name.isEmpty())
+        problems << problem(Rule::Empty, NoAnswerIndex, QStringLiteral("у списка нет названия"));
+    addTextProblems(problems, NoAnswerIndex, QStringLiteral("название"), name, MaxListNameLength);
     return problems;
 }
 
-TRuleProblems ListCommentProblems(const QString &Comment)
+RuleProblems listCommentProblems(const QString &comment)
 {
-    TRuleProblems problems;
-    AddTextProblems(problems, NoAnswerIndex, QStringLiteral("комментарий"), Comment, MaxListCommentLength,
+    RuleProblems problems;
+    addTextProblems(problems, NoAnswerIndex, QStringLiteral("комментарий"), comment, MaxListCommentLength,
                     true /*line breaks allowed*/);
     return problems;
 }
 
-bool Breaks(const TRuleProblems &Problems, TRule Rule)
+bool breaks(const RuleProblems &problems, Rule rule)
 {
-    return std::any_of(Problems.cbegin(), Problems.cend(), [Rule](const TRuleProblem &p) { return p.Rule == Rule; });
+    return std::any_of(problems.cbegin(), problems.cend(), [rule](const RuleProblem &p) { return p.rule == rule; });
 }
 
-TStorableText StorableText(const QString &Text, int Cursor, TLineBreaks LineBreaks, const QString &ExtraForbidden)
+StorableText storableText(const QString &text, int cursor, LineBreaks lineBreaks, const QString &extraForbidden)
 {
-    const QString replaced = ReplaceCp1251LookAlikes(Text); // one for one: the cursor stays valid
-    TStorableText result;
-    result.Text.reserve(replaced.size());
-    result.Cursor = -1;
+    const QString replaced = replaceCp1251LookAlikes(text); // one for one: the cursor stays valid
+    StorableText result;
+    result.text.reserve(replaced.size());
+    result.cursor = -1;
     for (qsizetype i = 0; i < replaced.size(); ++i) {
-        if (i >= Cursor && result.Cursor < 0)
-            result.Cursor = int(result.Text.size());
+        if (i >= cursor && result.cursor < 0)
+            result.cursor = int(result.text.size());
         const QChar c = replaced[i];
-        if (IsLineBreak(c) && LineBreaks == TLineBreaks::Keep) {
-            result.Text += c;
-        } else if (IsLineBreak(c) || IsControl(c)) {
+        if (isLineBreak(c) && lineBreaks == LineBreaks::Keep) {
+            result.text += c;
+        } else if (isLineBreak(c) || isControl(c)) {
             if (c == u'\r' && i + 1 < replaced.size() && replaced[i + 1] == u'\n')
                 ++i;
-            result.Text += u' ';
-        } else if (ExtraForbidden.contains(c) || !HasCp1251Form(QString(c))) {
+            result.text += u' ';
+        } else if (extraForbidden.contains(c) || !hasCp1251Form(QString(c))) {
             // A surrogate pair stands for one character outside Windows-1251: both halves go.
-            result.Removed = true;
+            result.removed = true;
         } else {
-            result.Text += c;
+            result.text += c;
         }
     }
-    if (result.Cursor < 0)
-        result.Cursor = int(result.Text.size());
+    if (result.cursor < 0)
+        result.cursor = int(result.text.size());
     return result;
 }

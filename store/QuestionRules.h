@@ -1,5 +1,5 @@
 #pragma once
-#include "store/VClasses.h"
+#include "store/Question.h"
 #include <QList>
 #include <QString>
 
@@ -17,7 +17,7 @@ inline constexpr int MaxListCommentLength = 250;
 // Separates the answers in a list file, so no answer holds it; a question text may.
 inline constexpr QChar AnswerSeparator = u'|';
 
-enum class TRule
+enum class Rule
 {
     Empty,               // a text that must hold something is empty
     TooLong,             // more characters than its limit
@@ -27,62 +27,62 @@ enum class TRule
     NoWrongAnswer,       // fewer than MinWrongAnswers wrong answers
     TooManyWrongAnswers, // one problem for each wrong answer past MaxWrongAnswers
     DuplicateAnswer,     // one problem for each answer equal to an earlier one
-    LookAlikeAnswer,     // one problem for each answer that reads as an earlier one (SameAnswerKey)
+    LookAlikeAnswer,     // one problem for each answer that reads as an earlier one (sameAnswerKey)
 };
 
 // The Answer of a problem about the question text or the number of answers.
 inline constexpr int NoAnswerIndex = -1;
 
-struct TRuleProblem
+struct RuleProblem
 {
-    TRule Rule = TRule::Empty;
-    int Answer = NoAnswerIndex; // the answer it is about, 0 being the correct one
-    int SameAs = NoAnswerIndex; // DuplicateAnswer, LookAlikeAnswer: the earliest answer it repeats
-    QString Message;            // Russian, e.g. "ответ «12» уже есть"
+    Rule rule = Rule::Empty;
+    int answer = NoAnswerIndex; // the answer it is about, 0 being the correct one
+    int sameAs = NoAnswerIndex; // DuplicateAnswer, LookAlikeAnswer: the earliest answer it repeats
+    QString message;            // Russian, e.g. "ответ «12» уже есть"
 };
 
-using TRuleProblems = QList<TRuleProblem>;
+using RuleProblems = QList<RuleProblem>;
 
 // Every problem of a question (Answers[0] the correct answer): the text's first,
 // then the number of wrong answers, then each answer's in order. An answer equal
 // to an earlier one is a DuplicateAnswer; one that differs from an earlier one only
-// in letter case or in spaces (SameAnswerKey) is a LookAlikeAnswer, since a pupil
+// in letter case or in spaces (sameAnswerKey) is a LookAlikeAnswer, since a pupil
 // would see two cards reading the same (answers of spaces alone are left to the
 // other rules).
-TRuleProblems QuestionProblems(const QString &Text, const TStrLst &Answers);
+RuleProblems questionProblems(const QString &text, const QStringList &answers);
 // What two answers that read the same share: the text without the spaces at its
 // ends, each run of spaces inside as one, letter case folded.
-QString SameAnswerKey(const QString &Answer);
+QString sameAnswerKey(const QString &answer);
 // "ответ «кошка» совпадает с «Кошка»" + Where (e.g. " в строке 3") + the rule of the comparison.
-QString LookAlikeAnswerMessage(const QString &Answer, const QString &Earlier, const QString &Where = QString());
+QString lookAlikeAnswerMessage(const QString &answer, const QString &earlier, const QString &where = QString());
 // Every problem of one answer's own text (Index 0 the correct answer).
-TRuleProblems AnswerProblems(const QString &Answer, int Index);
+RuleProblems answerProblems(const QString &answer, int index);
 // Every problem of a list's name and of its comment (which may be empty and holds CR LF line breaks).
-TRuleProblems ListNameProblems(const QString &Name);
-TRuleProblems ListCommentProblems(const QString &Comment);
+RuleProblems listNameProblems(const QString &name);
+RuleProblems listCommentProblems(const QString &comment);
 
-bool Breaks(const TRuleProblems &Problems, TRule Rule);
+bool breaks(const RuleProblems &problems, Rule rule);
 
 // ---------------------------------------------------------------------------
 // Text as it is typed
 
-enum class TLineBreaks
+enum class LineBreaks
 {
     Keep,     // a multi-line field
     ToSpaces, // a one-line field, which would keep pasted line breaks invisibly
 };
 
 // A typed text brought to what a list file stores, with the cursor that followed it.
-struct TStorableText
+struct StorableText
 {
-    QString Text;
-    int Cursor = 0;
-    bool Removed = false; // some character had no stand-in and was removed
+    QString text;
+    int cursor = 0;
+    bool removed = false; // some character had no stand-in and was removed
 };
 
 // Look-alikes become their Windows-1251 stand-ins ("−" a "-", "×" a "·"); each
 // control character becomes a space (with ToSpaces each line break too, CR LF
 // counting as one; with Keep line breaks stay); then what has no Windows-1251
-// form, or is in ExtraForbidden, is removed.
-TStorableText StorableText(const QString &Text, int Cursor, TLineBreaks LineBreaks,
-                           const QString &ExtraForbidden = QString());
+// form, or is in extraForbidden, is removed.
+StorableText storableText(const QString &text, int cursor, LineBreaks lineBreaks,
+                           const QString &extraForbidden = QString());

@@ -5,34 +5,34 @@
 
 namespace store {
 
-QString ExtractFileName(const QString &path)
+QString extractFileName(const QString &path)
 {
     return path.mid(path.lastIndexOf(PathDelim) + 1);
 }
 
-QString ExtractFilePath(const QString &path)
+QString extractFilePath(const QString &path)
 {
     return path.left(path.lastIndexOf(PathDelim) + 1);
 }
 
-QString ExtractFileExt(const QString &path)
+QString extractFileExt(const QString &path)
 {
-    const QString name = ExtractFileName(path);
+    const QString name = extractFileName(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-bool IsRegistrableName(const QString &name)
+bool isRegistrableName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (QChar c : name)
         if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\'))
             return false;
-    return HasCp1251Form(name);
+    return hasCp1251Form(name);
 }
 
-QList<QByteArray> RegistryLines(const QByteArray &bytes)
+QList<QByteArray> registryLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -6,23 +6,23 @@
 #include <QLocale>
 #include <new>
 
-TVelmoApplication::TVelmoApplication(int &Argc, char **Argv)
-    : QApplication(Argc, Argv)
+VelmoApplication::VelmoApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
-    if (FQtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (m_qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&FQtTexts);
-    UseMessageBoxes();
+        installTranslator(&m_qtTexts);
+    useMessageBoxes();
 }
 
-bool TVelmoApplication::notify(QObject *Receiver, QEvent *Event)
+bool VelmoApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
-        return QApplication::notify(Receiver, Event);
-    } catch (const EVelmoError &Error) {
-        ShowWarning(Error.Message());
+        return QApplication::notify(receiver, event);
+    } catch (const VelmoError &error) {
+        showWarning(error.message());
     } catch (const std::bad_alloc &) {
-        ShowWarning(QStringLiteral("Недостаточно памяти для выполнения операции."));
+        showWarning(QStringLiteral("Недостаточно памяти для выполнения операции."));
     }
     return false;
 }

@@ -6,12 +6,12 @@
 // last-resort error report: a failure that no window handler caught is shown in a
 // warning box, and the program goes on. It also loads the Russian texts of Qt's own
 // dialogs and menus (file dialogs, standard buttons, a text's context menu).
-class TVelmoApplication : public QApplication
+class VelmoApplication : public QApplication
 {
 public:
-    TVelmoApplication(int &Argc, char **Argv);
-    bool notify(QObject *Receiver, QEvent *Event) override;
+    VelmoApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
 
 private:
-    QTranslator FQtTexts;
+    QTranslator m_qtTexts;
 };

@@ -1,11 +1,11 @@
 #include "ui/Fonts.h"
 #include "platform/Fonts.h"
 
-QFont PixelFont(const QString &Family, int PixelSize, bool Bold)
+QFont pixelFont(const QString &family, int pixelSize, bool bold)
 {
-    QFont Font(InstalledFamily(Family));
-    Font.setPixelSize(PixelSize);
-    Font.setBold(Bold);
-    Font.setStyleHint(QFont::SansSerif);
-    return Font;
+    QFont font(installedFamily(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
 }

@@ -5,4 +5,4 @@
 // A font of the given family whose height is set in pixels, so that the layout of the
 // fixed windows does not depend on the screen's resolution. The family is one of the
 // Windows faces the windows are drawn with; it resolves to its fixed stand-in.
-QFont PixelFont(const QString &Family, int PixelSize, bool Bold = false);
+QFont pixelFont(const QString &family, int pixelSize, bool bold = false);

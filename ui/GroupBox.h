@@ -5,17 +5,17 @@
 // the middle of the caption, which stands 8 pixels in and interrupts the line. The line
 // lies half a text height down even without a caption, so that boxes with and without
 // one line up.
-class TGroupBox : public QGroupBox
+class GroupBox : public QGroupBox
 {
 public:
-    explicit TGroupBox(QWidget *Parent);
+    explicit GroupBox(QWidget *parent);
 
 protected:
-    void paintEvent(QPaintEvent *Event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The frame's rectangle in the box's own coordinates.
-    QRect FrameRect() const;
+    QRect frameRect() const;
     // Where the caption is drawn, in the box's own coordinates; empty without a caption.
-    QRect CaptionRect() const;
+    QRect captionRect() const;
 };

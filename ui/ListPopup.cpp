@@ -6,36 +6,36 @@
 namespace {
 
 // Items of a fixed height, drawn as plain list items rather than as menu entries.
-class TListItemDelegate : public QStyledItemDelegate
+class ListItemDelegate : public QStyledItemDelegate
 {
 public:
-    TListItemDelegate(int ItemHeight, QObject *Parent) : QStyledItemDelegate(Parent), FItemHeight(ItemHeight) {}
+    ListItemDelegate(int itemHeight, QObject *parent) : QStyledItemDelegate(parent), m_itemHeight(itemHeight) {}
 
-    QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {QStyledItemDelegate::sizeHint(Option, Index).width(), FItemHeight};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_itemHeight};
     }
 
 private:
-    int FItemHeight;
+    int m_itemHeight;
 };
 
 } // namespace
 
-void SetListPopup(QComboBox *Box, int ItemHeight)
+void setListPopup(QComboBox *box, int itemHeight)
 {
-    if (ItemHeight <= 0)
-        ItemHeight = Box->fontMetrics().height();
+    if (itemHeight <= 0)
+        itemHeight = box->fontMetrics().height();
     // A box given a new height drops the delegate it was given before.
-    QAbstractItemDelegate *Old = Box->itemDelegate();
-    Box->setItemDelegate(new TListItemDelegate(ItemHeight, Box));
-    if (dynamic_cast<TListItemDelegate *>(Old))
-        delete Old;
+    QAbstractItemDelegate *old = box->itemDelegate();
+    box->setItemDelegate(new ListItemDelegate(itemHeight, box));
+    if (dynamic_cast<ListItemDelegate *>(old))
+        delete old;
     // The style would give the open list the grey of a menu; it takes the box's colours.
-    QAbstractItemView *View = Box->view();
-    QPalette Palette = View->palette();
+    QAbstractItemView *view = box->view();
+    QPalette palette = view->palette();
     for (const QPalette::ColorRole Role : {QPalette::Base, QPalette::Window})
-        Palette.setColor(Role, Box->palette().color(QPalette::Base));
-    Palette.setColor(QPalette::Text, Box->palette().color(QPalette::Text));
-    View->setPalette(Palette);
+        palette.setColor(Role, box->palette().color(QPalette::Base));
+    palette.setColor(QPalette::Text, box->palette().color(QPalette::Text));
+    view->setPalette(palette);
 }

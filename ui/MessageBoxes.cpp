@@ -14,7 +14,7 @@ namespace {
 
 // The widest box QMessageBox makes on the screen of box (its own rule): wider
 // content would be squeezed and cut.
-int WidestBox(const QMessageBox &box)
+int widestBox(const QMessageBox &box)
 {
     const int screenWidth = box.screen()->availableGeometry().width();
     return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
@@ -23,7 +23,7 @@ int WidestBox(const QMessageBox &box)
 // QMessageBox wraps a text wider than half the screen (at most 500 px) at that
 // width, which leaves the last words of a given line alone on the next. Sizing the
 // label to the widest given line keeps each line whole, as far as the screen allows.
-void KeepLinesWhole(QMessageBox &box)
+void keepLinesWhole(QMessageBox &box)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     if (!label || !box.layout())
@@ -34,18 +34,18 @@ void KeepLinesWhole(QMessageBox &box)
     for (const QString &line : box.text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     label->setMinimumWidth(int(std::ceil(widest)));
-    const int excess = box.layout()->totalMinimumSize().width() - WidestBox(box);
+    const int excess = box.layout()->totalMinimumSize().width() - widestBox(box);
     if (excess > 0)
         label->setMinimumWidth(std::max(0, label->minimumWidth() - excess));
 }
 
-bool WarningBox(const QString &text, TMsgButtons buttons)
+bool warningBox(const QString &text, MsgButtons buttons)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Предупреждение"), text,
                     QMessageBox::NoButton, QApplication::activeWindow());
-    if (buttons == TMsgButtons::Ok) {
+    if (buttons == MsgButtons::Ok) {
         box.setDefaultButton(box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole));
-        KeepLinesWhole(box);
+        keepLinesWhole(box);
         box.exec();
         return true;
     }
@@ -53,12 +53,12 @@ bool WarningBox(const QString &text, TMsgButtons buttons)
     QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    KeepLinesWhole(box);
+    keepLinesWhole(box);
     box.exec();
     return box.clickedButton() == yes;
 }
 
-TMsgChoice ChoiceBox(const QString &text)
+MsgChoice choiceBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Предупреждение"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -67,28 +67,28 @@ TMsgChoice ChoiceBox(const QString &text)
     QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
-    KeepLinesWhole(box);
+    keepLinesWhole(box);
     box.exec();
     if (box.clickedButton() == yes)
-        return TMsgChoice::Yes;
-    return box.clickedButton() == no ? TMsgChoice::No : TMsgChoice::Cancel;
+        return MsgChoice::Yes;
+    return box.clickedButton() == no ? MsgChoice::No : MsgChoice::Cancel;
 }
 
-void NoticeBox(const QString &text)
+void noticeBox(const QString &text)
 {
     // The exclamation icon of the platform's plain message box.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-    KeepLinesWhole(box);
+    keepLinesWhole(box);
     box.exec();
 }
 
 } // namespace
 
-void UseMessageBoxes()
+void useMessageBoxes()
 {
-    SetWarningHandler(WarningBox);
-    SetNoticeHandler(NoticeBox);
-    SetChoiceHandler(ChoiceBox);
+    setWarningHandler(warningBox);
+    setNoticeHandler(noticeBox);
+    setChoiceHandler(choiceBox);
 }

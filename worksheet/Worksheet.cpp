@@ -1,6 +1,6 @@
 #include "worksheet/Worksheet.h"
 #include "platform/Fonts.h"
-#include "store/VClasses.h"
+#include "store/Question.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -42,21 +42,21 @@ constexpr qreal FooterPoints = 9;
 
 // Printed worksheets use the faces of the scene: the question text in its serif
 // face, headings in the sans one, each drawn in its stand-in of the font table.
-QFont PrintFont(const char *Family, qreal Points, bool Bold = false)
+QFont printFont(const char *family, qreal points, bool bold = false)
 {
-    QFont Font(InstalledFamily(QLatin1String(Family)));
-    Font.setPointSizeF(Points);
-    Font.setBold(Bold);
-    return Font;
+    QFont font(installedFamily(QLatin1String(family)));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
 const QString NameLine = QStringLiteral("Имя и фамилия: ______________________________     Дата: ______________");
 const QString KeyTitle = QStringLiteral("Ответы");
 
 // Text as the layout takes it: a line break is a line separator.
-QString LayoutText(const QString &Text)
+QString layoutText(const QString &text)
 {
-    QString s = Text;
+    QString s = text;
     s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     s.replace(QLatin1Char('\n'), QChar::LineSeparator).replace(QLatin1Char('\r'), QChar::LineSeparator);
     return s;
@@ -64,307 +64,307 @@ QString LayoutText(const QString &Text)
 
 // Text wrapped to a width, at word boundaries or, for a word wider than the
 // width, anywhere; measured and drawn by the same lines.
-class TWrapped
+class Wrapped
 {
 public:
-    TWrapped(const QString &Text, const QFont &Font, QPaintDevice *Device, qreal Width,
-             Qt::Alignment Align = Qt::AlignLeft)
-        : FLayout(LayoutText(Text), Font, Device)
+    Wrapped(const QString &text, const QFont &font, QPaintDevice *device, qreal width,
+             Qt::Alignment align = Qt::AlignLeft)
+        : m_layout(layoutText(text), font, device)
     {
-        QTextOption Option;
-        Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        Option.setAlignment(Align);
-        FLayout.setTextOption(Option);
-        FLayout.beginLayout();
-        for (QTextLine Line = FLayout.createLine(); Line.isValid(); Line = FLayout.createLine()) {
-            Line.setLineWidth(Width);
-            Line.setPosition(QPointF(0, FHeight));
-            FHeight += Line.height();
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(align);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, m_height));
+            m_height += line.height();
         }
-        FLayout.endLayout();
-        if (FLayout.lineCount() > 0)
-            FFirstLineHeight = FLayout.lineAt(0).height();
+        m_layout.endLayout();
+        if (m_layout.lineCount() > 0)
+            m_firstLineHeight = m_layout.lineAt(0).height();
     }
-    qreal Height() const { return FHeight; }
-    qreal FirstLineHeight() const { return FFirstLineHeight; }
-    void Draw(QPainter &Painter, QPointF At) const { FLayout.draw(&Painter, At); }
+    qreal height() const { return m_height; }
+    qreal firstLineHeight() const { return m_firstLineHeight; }
+    void draw(QPainter &painter, QPointF at) const { m_layout.draw(&painter, at); }
 
 private:
-    QTextLayout FLayout;
-    qreal FHeight = 0;
-    qreal FFirstLineHeight = 0;
+    QTextLayout m_layout;
+    qreal m_height = 0;
+    qreal m_firstLineHeight = 0;
 };
 
 // Where a question stands on its page.
-struct TPlacedQuestion
+struct PlacedQuestion
 {
-    int Number;
-    qreal Top;
+    int number;
+    qreal top;
 };
 
-struct TPage
+struct Page
 {
-    bool Head = false;              // the title and the name line at the top
-    QList<TPlacedQuestion> Questions;
-    int KeyFrom = -1;               // an answer-key page: its first question
-    int KeyCount = 0;
+    bool head = false;              // the title and the name line at the top
+    QList<PlacedQuestion> questions;
+    int keyFrom = -1;               // an answer-key page: its first question
+    int keyCount = 0;
 };
 
-class TWorksheetPainter
+class WorksheetPainter
 {
 public:
-    TWorksheetPainter(QPagedPaintDevice &Device, const TWorksheet &Sheet, const TWorksheetPictures &Pictures)
-        : FDevice(Device), FSheet(Sheet), FPictures(Pictures), FDpi(Device.logicalDpiY()),
-          FText(PrintFont("Times New Roman", TextPoints)), FNumber(PrintFont("Times New Roman", TextPoints, true)),
-          FTitle(PrintFont("Arial", TitlePoints, true)), FNameLine(PrintFont("Arial", NameLinePoints)),
-          FFooter(PrintFont("Arial", FooterPoints))
+    WorksheetPainter(QPagedPaintDevice &device, const Worksheet &sheet, const WorksheetPictures &pictures)
+        : m_device(device), m_sheet(sheet), m_pictures(pictures), m_dpi(device.logicalDpiY()),
+          m_text(printFont("Times New Roman", TextPoints)), m_number(printFont("Times New Roman", TextPoints, true)),
+          m_title(printFont("Arial", TitlePoints, true)), m_nameLine(printFont("Arial", NameLinePoints)),
+          m_footer(printFont("Arial", FooterPoints))
     {
-        const QRect Paint = Device.pageLayout().paintRectPixels(Device.logicalDpiX());
-        FWidth = Paint.width();
-        FBodyHeight = Paint.height() - Mm(FooterMm);
+        const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+        m_width = paint.width();
+        m_bodyHeight = paint.height() - mm(FooterMm);
     }
 
-    int Paint(TPageRange Range);
+    int paint(PageRange range);
 
 private:
-    qreal Mm(qreal mm) const { return mm * FDpi / MmPerInch; }
-    QSizeF PictureBox(const QImage &Picture) const;
-    qreal HeadHeight() const;
-    qreal QuestionHeight(int N, QSizeF Picture) const;
-    qreal KeyLineHeight() const { return QFontMetricsF(FText, &FDevice).lineSpacing() * 1.3; }
-    qreal KeyHeadHeight() const;
-    int KeyRowsPerColumn() const;
-    int KeyColumns() const { return std::max(1, int(FWidth / Mm(KeyColumnMm))); }
-    QList<TPage> LayOutPages();
+    qreal mm(qreal mm) const { return mm * m_dpi / MmPerInch; }
+    QSizeF pictureBox(const QImage &picture) const;
+    qreal headHeight() const;
+    qreal questionHeight(int N, QSizeF picture) const;
+    qreal keyLineHeight() const { return QFontMetricsF(m_text, &m_device).lineSpacing() * 1.3; }
+    qreal keyHeadHeight() const;
+    int keyRowsPerColumn() const;
+    int keyColumns() const { return std::max(1, int(m_width / mm(KeyColumnMm))); }
+    QList<Page> layOutPages();
 
-    qreal DrawHead(QPainter &Painter) const;
-    void DrawQuestion(QPainter &Painter, int N, qreal Top) const;
-    void DrawKey(QPainter &Painter, const TPage &Page) const;
-    void DrawFooter(QPainter &Painter, int Page, int Pages) const;
+    qreal drawHead(QPainter &painter) const;
+    void drawQuestion(QPainter &painter, int N, qreal top) const;
+    void drawKey(QPainter &painter, const Page &page) const;
+    void drawFooter(QPainter &painter, int page, int pages) const;
 
-    QPagedPaintDevice &FDevice;
-    const TWorksheet &FSheet;
-    const TWorksheetPictures &FPictures;
-    qreal FDpi;
-    QFont FText, FNumber, FTitle, FNameLine, FFooter;
-    qreal FWidth = 0;
-    qreal FBodyHeight = 0;
-    QList<QSizeF> FPictureBoxes; // of each question, from the layout pass; empty for none
+    QPagedPaintDevice &m_device;
+    const Worksheet &m_sheet;
+    const WorksheetPictures &m_pictures;
+    qreal m_dpi;
+    QFont m_text, m_number, m_title, m_nameLine, m_footer;
+    qreal m_width = 0;
+    qreal m_bodyHeight = 0;
+    QList<QSizeF> m_pictureBoxes; // of each question, from the layout pass; empty for none
 };
 
-QSizeF TWorksheetPainter::PictureBox(const QImage &Picture) const
+QSizeF WorksheetPainter::pictureBox(const QImage &picture) const
 {
-    if (Picture.isNull())
+    if (picture.isNull())
         return QSizeF();
-    const QSizeF Natural(Mm(Picture.width() * MmPerInch / PictureDpi), Mm(Picture.height() * MmPerInch / PictureDpi));
-    const qreal Scale =
-        std::min({qreal(1), Mm(PictureMaxWidthMm) / Natural.width(), Mm(PictureMaxHeightMm) / Natural.height()});
-    return Natural * Scale;
+    const QSizeF natural(mm(picture.width() * MmPerInch / PictureDpi), mm(picture.height() * MmPerInch / PictureDpi));
+    const qreal scale =
+        std::min({qreal(1), mm(PictureMaxWidthMm) / natural.width(), mm(PictureMaxHeightMm) / natural.height()});
+    return natural * scale;
 }
 
-qreal TWorksheetPainter::HeadHeight() const
+qreal WorksheetPainter::headHeight() const
 {
-    const TWrapped Title(FSheet.Title, FTitle, &FDevice, FWidth, Qt::AlignHCenter);
-    const TWrapped Name(NameLine, FNameLine, &FDevice, FWidth);
-    return Title.Height() + Mm(TitleGapMm) + Name.Height() + Mm(HeadGapMm);
+    const Wrapped title(m_sheet.title, m_title, &m_device, m_width, Qt::AlignHCenter);
+    const Wrapped name(NameLine, m_nameLine, &m_device, m_width);
+    return title.height() + mm(TitleGapMm) + name.height() + mm(HeadGapMm);
 }
 
-qreal TWorksheetPainter::QuestionHeight(int N, QSizeF Picture) const
+qreal WorksheetPainter::questionHeight(int N, QSizeF picture) const
 {
-    const TWorksheetQuestion &Q = FSheet.Questions.at(N);
-    const TWrapped Text(Q.Text, FText, &FDevice, FWidth - Mm(NumberColumnMm));
-    const qreal AnswersLeft = Mm(NumberColumnMm) + (Picture.isEmpty() ? 0 : Picture.width() + Mm(PictureGapMm));
-    const qreal AnswerWidth = FWidth - AnswersLeft - Mm(AnswerTextMm);
-    qreal Answers = 0;
-    for (const QString &A : Q.Answers)
-        Answers += TWrapped(A, FText, &FDevice, AnswerWidth).Height() + Mm(AnswerGapMm);
-    const qreal TextHeight = std::max(Text.Height(), QFontMetricsF(FText, &FDevice).height());
-    return TextHeight + Mm(TextGapMm) + std::max(Picture.height(), Answers);
+    const WorksheetQuestion &Q = m_sheet.questions.at(N);
+    const Wrapped text(Q.text, m_text, &m_device, m_width - mm(NumberColumnMm));
+    const qreal answersLeft = mm(NumberColumnMm) + (picture.isEmpty() ? 0 : picture.width() + mm(PictureGapMm));
+    const qreal answerWidth = m_width - answersLeft - mm(AnswerTextMm);
+    qreal answers = 0;
+    for (const QString &A : Q.answers)
+        answers += Wrapped(A, m_text, &m_device, answerWidth).height() + mm(AnswerGapMm);
+    const qreal textHeight = std::max(text.height(), QFontMetricsF(m_text, &m_device).height());
+    return textHeight + mm(TextGapMm) + std::max(picture.height(), answers);
 }
 
-qreal TWorksheetPainter::KeyHeadHeight() const
+qreal WorksheetPainter::keyHeadHeight() const
 {
-    const TWrapped Title(KeyTitle, FTitle, &FDevice, FWidth, Qt::AlignHCenter);
-    const TWrapped Name(FSheet.Title, FNameLine, &FDevice, FWidth, Qt::AlignHCenter);
-    return Title.Height() + Mm(TitleGapMm) + Name.Height() + Mm(HeadGapMm);
+    const Wrapped title(KeyTitle, m_title, &m_device, m_width, Qt::AlignHCenter);
+    const Wrapped name(m_sheet.title, m_nameLine, &m_device, m_width, Qt::AlignHCenter);
+    return title.height() + mm(TitleGapMm) + name.height() + mm(HeadGapMm);
 }
 
-int TWorksheetPainter::KeyRowsPerColumn() const
+int WorksheetPainter::keyRowsPerColumn() const
 {
-    return std::max(1, int((FBodyHeight - KeyHeadHeight()) / KeyLineHeight()));
+    return std::max(1, int((m_bodyHeight - keyHeadHeight()) / keyLineHeight()));
 }
 
-QList<TPage> TWorksheetPainter::LayOutPages()
+QList<Page> WorksheetPainter::layOutPages()
 {
-    QList<TPage> Pages(1);
-    Pages.first().Head = true;
-    qreal Top = HeadHeight();
-    const int Count = int(FSheet.Questions.size());
-    FPictureBoxes.clear();
-    for (int N = 0; N < Count; ++N) {
-        QSizeF Box;
-        if (FSheet.Questions.at(N).HasPicture && FPictures)
-            Box = PictureBox(FPictures(N)); // read to learn its size, then let go
-        FPictureBoxes.append(Box);
-        const qreal Height = QuestionHeight(N, Box);
+    QList<Page> pages(1);
+    pages.first().head = true;
+    qreal top = headHeight();
+    const int count = int(m_sheet.questions.size());
+    m_pictureBoxes.clear();
+    for (int N = 0; N < count; ++N) {
+        QSizeF box;
+        if (m_sheet.questions.at(N).hasPicture && m_pictures)
+            box = pictureBox(m_pictures(N)); // read to learn its size, then let go
+        m_pictureBoxes.append(box);
+        const qreal height = questionHeight(N, box);
         // A question never breaks: one that does not fit goes to the next page,
         // unless the page holds nothing yet (a question taller than a page).
-        if (Top + Height > FBodyHeight && !Pages.last().Questions.isEmpty()) {
-            Pages.append(TPage());
-            Top = 0;
+        if (top + height > m_bodyHeight && !pages.last().questions.isEmpty()) {
+            pages.append(Page());
+            top = 0;
         }
-        Pages.last().Questions.append({N, Top});
-        Top += Height + Mm(QuestionGapMm);
+        pages.last().questions.append({N, top});
+        top += height + mm(QuestionGapMm);
     }
-    const int PerPage = KeyRowsPerColumn() * KeyColumns();
-    for (int From = 0; From < Count; From += PerPage) {
-        TPage Key;
-        Key.KeyFrom = From;
-        Key.KeyCount = std::min(PerPage, Count - From);
-        Pages.append(Key);
+    const int perPage = keyRowsPerColumn() * keyColumns();
+    for (int from = 0; from < count; from += perPage) {
+        Page key;
+        key.keyFrom = from;
+        key.keyCount = std::min(perPage, count - from);
+        pages.append(key);
     }
-    return Pages;
+    return pages;
 }
 
-qreal TWorksheetPainter::DrawHead(QPainter &Painter) const
+qreal WorksheetPainter::drawHead(QPainter &painter) const
 {
-    const TWrapped Title(FSheet.Title, FTitle, &FDevice, FWidth, Qt::AlignHCenter);
-    Title.Draw(Painter, QPointF(0, 0));
-    const TWrapped Name(NameLine, FNameLine, &FDevice, FWidth);
-    Name.Draw(Painter, QPointF(0, Title.Height() + Mm(TitleGapMm)));
-    return HeadHeight();
+    const Wrapped title(m_sheet.title, m_title, &m_device, m_width, Qt::AlignHCenter);
+    title.draw(painter, QPointF(0, 0));
+    const Wrapped name(NameLine, m_nameLine, &m_device, m_width);
+    name.draw(painter, QPointF(0, title.height() + mm(TitleGapMm)));
+    return headHeight();
 }
 
-void TWorksheetPainter::DrawQuestion(QPainter &Painter, int N, qreal Top) const
+void WorksheetPainter::drawQuestion(QPainter &painter, int N, qreal top) const
 {
-    const TWorksheetQuestion &Q = FSheet.Questions.at(N);
-    const TWrapped Number(QStringLiteral("%1.").arg(N + 1), FNumber, &FDevice, Mm(NumberColumnMm));
-    Number.Draw(Painter, QPointF(0, Top));
-    const TWrapped Text(Q.Text, FText, &FDevice, FWidth - Mm(NumberColumnMm));
-    Text.Draw(Painter, QPointF(Mm(NumberColumnMm), Top));
+    const WorksheetQuestion &Q = m_sheet.questions.at(N);
+    const Wrapped number(QStringLiteral("%1.").arg(N + 1), m_number, &m_device, mm(NumberColumnMm));
+    number.draw(painter, QPointF(0, top));
+    const Wrapped text(Q.text, m_text, &m_device, m_width - mm(NumberColumnMm));
+    text.draw(painter, QPointF(mm(NumberColumnMm), top));
 
-    const qreal Below = Top + std::max(Text.Height(), QFontMetricsF(FText, &FDevice).height()) + Mm(TextGapMm);
-    const QSizeF Box = FPictureBoxes.value(N);
-    qreal AnswersLeft = Mm(NumberColumnMm);
-    if (!Box.isEmpty()) {
+    const qreal below = top + std::max(text.height(), QFontMetricsF(m_text, &m_device).height()) + mm(TextGapMm);
+    const QSizeF box = m_pictureBoxes.value(N);
+    qreal answersLeft = mm(NumberColumnMm);
+    if (!box.isEmpty()) {
         // The picture is read again here: only one is held at a time. It is drawn
         // in the box the layout gave it, whatever the second read brought.
-        const QImage Picture = FPictures ? FPictures(N) : QImage();
-        if (!Picture.isNull())
-            Painter.drawImage(QRectF(QPointF(AnswersLeft, Below), Box), Picture);
-        AnswersLeft += Box.width() + Mm(PictureGapMm);
+        const QImage picture = m_pictures ? m_pictures(N) : QImage();
+        if (!picture.isNull())
+            painter.drawImage(QRectF(QPointF(answersLeft, below), box), picture);
+        answersLeft += box.width() + mm(PictureGapMm);
     }
 
-    const qreal AnswerWidth = FWidth - AnswersLeft - Mm(AnswerTextMm);
-    qreal Y = Below;
-    for (int Place = 0; Place < Q.Answers.size(); ++Place) {
-        const TWrapped Answer(Q.Answers.at(Place), FText, &FDevice, AnswerWidth);
-        const TWrapped Letter(AnswerLetter(Place), FText, &FDevice, Mm(AnswerTextMm - LetterMm));
-        const qreal Middle = Y + std::max(Letter.FirstLineHeight(), Answer.FirstLineHeight()) / 2;
-        Painter.drawRect(QRectF(AnswersLeft, Middle - Mm(BoxMm) / 2, Mm(BoxMm), Mm(BoxMm)));
-        Letter.Draw(Painter, QPointF(AnswersLeft + Mm(LetterMm), Y));
-        Answer.Draw(Painter, QPointF(AnswersLeft + Mm(AnswerTextMm), Y));
-        Y += std::max(Letter.Height(), Answer.Height()) + Mm(AnswerGapMm);
-    }
-}
-
-void TWorksheetPainter::DrawKey(QPainter &Painter, const TPage &Page) const
-{
-    const TWrapped Title(KeyTitle, FTitle, &FDevice, FWidth, Qt::AlignHCenter);
-    Title.Draw(Painter, QPointF(0, 0));
-    const TWrapped Name(FSheet.Title, FNameLine, &FDevice, FWidth, Qt::AlignHCenter);
-    Name.Draw(Painter, QPointF(0, Title.Height() + Mm(TitleGapMm)));
-    const qreal Top = KeyHeadHeight();
-    const int Rows = KeyRowsPerColumn();
-    const qreal ColumnWidth = FWidth / KeyColumns();
-    for (int i = 0; i < Page.KeyCount; ++i) {
-        const int N = Page.KeyFrom + i;
-        const TWrapped Line(AnswerKeyLine(FSheet, N), FText, &FDevice, ColumnWidth);
-        Line.Draw(Painter, QPointF((i / Rows) * ColumnWidth, Top + (i % Rows) * KeyLineHeight()));
+    const qreal answerWidth = m_width - answersLeft - mm(AnswerTextMm);
+    qreal Y = below;
+    for (int place = 0; place < Q.answers.size(); ++place) {
+        const Wrapped answer(Q.answers.at(place), m_text, &m_device, answerWidth);
+        const Wrapped letter(answerLetter(place), m_text, &m_device, mm(AnswerTextMm - LetterMm));
+        const qreal middle = Y + std::max(letter.firstLineHeight(), answer.firstLineHeight()) / 2;
+        painter.drawRect(QRectF(answersLeft, middle - mm(BoxMm) / 2, mm(BoxMm), mm(BoxMm)));
+        letter.draw(painter, QPointF(answersLeft + mm(LetterMm), Y));
+        answer.draw(painter, QPointF(answersLeft + mm(AnswerTextMm), Y));
+        Y += std::max(letter.height(), answer.height()) + mm(AnswerGapMm);
     }
 }
 
-void TWorksheetPainter::DrawFooter(QPainter &Painter, int Page, int Pages) const
+void WorksheetPainter::drawKey(QPainter &painter, const Page &page) const
 {
-    const TWrapped Footer(QStringLiteral("Страница %1 из %2").arg(Page).arg(Pages), FFooter, &FDevice, FWidth,
+    const Wrapped title(KeyTitle, m_title, &m_device, m_width, Qt::AlignHCenter);
+    title.draw(painter, QPointF(0, 0));
+    const Wrapped name(m_sheet.title, m_nameLine, &m_device, m_width, Qt::AlignHCenter);
+    name.draw(painter, QPointF(0, title.height() + mm(TitleGapMm)));
+    const qreal top = keyHeadHeight();
+    const int rows = keyRowsPerColumn();
+    const qreal columnWidth = m_width / keyColumns();
+    for (int i = 0; i < page.keyCount; ++i) {
+        const int N = page.keyFrom + i;
+        const Wrapped line(answerKeyLine(m_sheet, N), m_text, &m_device, columnWidth);
+        line.draw(painter, QPointF((i / rows) * columnWidth, top + (i % rows) * keyLineHeight()));
+    }
+}
+
+void WorksheetPainter::drawFooter(QPainter &painter, int page, int pages) const
+{
+    const Wrapped footer(QStringLiteral("Страница %1 из %2").arg(page).arg(pages), m_footer, &m_device, m_width,
                           Qt::AlignHCenter);
-    Footer.Draw(Painter, QPointF(0, FBodyHeight + Mm(FooterMm) - Footer.Height()));
+    footer.draw(painter, QPointF(0, m_bodyHeight + mm(FooterMm) - footer.height()));
 }
 
-int TWorksheetPainter::Paint(TPageRange Range)
+int WorksheetPainter::paint(PageRange range)
 {
-    const QList<TPage> Pages = LayOutPages();
-    const int Count = int(Pages.size());
-    const int From = Range.From > 0 ? Range.From : 1;
-    const int To = Range.To > 0 ? std::min(Range.To, Count) : Count;
-    QPainter Painter(&FDevice);
-    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Painter.setPen(QPen(Qt::black, Mm(LineWidthMm)));
-    for (int Number = From; Number <= To; ++Number) {
-        if (Number > From)
-            FDevice.newPage();
-        const TPage &Page = Pages.at(Number - 1);
-        if (Page.Head)
-            DrawHead(Painter);
-        for (const TPlacedQuestion &Q : Page.Questions)
-            DrawQuestion(Painter, Q.Number, Q.Top);
-        if (Page.KeyFrom >= 0)
-            DrawKey(Painter, Page);
-        DrawFooter(Painter, Number, Count);
+    const QList<Page> pages = layOutPages();
+    const int count = int(pages.size());
+    const int from = range.from > 0 ? range.from : 1;
+    const int to = range.to > 0 ? std::min(range.to, count) : count;
+    QPainter painter(&m_device);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(QPen(Qt::black, mm(LineWidthMm)));
+    for (int number = from; number <= to; ++number) {
+        if (number > from)
+            m_device.newPage();
+        const Page &page = pages.at(number - 1);
+        if (page.head)
+            drawHead(painter);
+        for (const PlacedQuestion &Q : page.questions)
+            drawQuestion(painter, Q.number, Q.top);
+        if (page.keyFrom >= 0)
+            drawKey(painter, page);
+        drawFooter(painter, number, count);
     }
-    return Count;
+    return count;
 }
 
 } // namespace
 
-TWorksheet MakeWorksheet(const QString &Title, const QList<TVQuery> &Questions, quint32 Seed)
+Worksheet makeWorksheet(const QString &title, const QList<Question> &questions, quint32 seed)
 {
-    TWorksheet Sheet;
-    Sheet.Title = Title;
-    QRandomGenerator Random(Seed);
-    for (const TVQuery &Q : Questions) {
-        TWorksheetQuestion Printed;
-        Printed.Text = Q.Text;
-        Printed.HasPicture = !Q.DefPicture;
+    Worksheet sheet;
+    sheet.title = title;
+    QRandomGenerator random(seed);
+    for (const Question &Q : questions) {
+        WorksheetQuestion printed;
+        printed.text = Q.text;
+        printed.hasPicture = !Q.defPicture;
         // Fisher-Yates over the places; the correct answer is Answers[0] of the record.
-        QList<int> Order(Q.Answers.size());
-        std::iota(Order.begin(), Order.end(), 0);
-        for (qsizetype i = Order.size() - 1; i > 0; --i)
-            std::swap(Order[i], Order[qsizetype(Random.bounded(quint32(i + 1)))]);
-        for (int Place = 0; Place < Order.size(); ++Place) {
-            Printed.Answers.append(Q.Answers.at(Order[Place]));
-            if (Order[Place] == 0)
-                Printed.RightPlace = Place;
+        QList<int> order(Q.answers.size());
+        std::iota(order.begin(), order.end(), 0);
+        for (qsizetype i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[qsizetype(random.bounded(quint32(i + 1)))]);
+        for (int place = 0; place < order.size(); ++place) {
+            printed.answers.append(Q.answers.at(order[place]));
+            if (order[place] == 0)
+                printed.rightPlace = place;
         }
-        Sheet.Questions.append(Printed);
+        sheet.questions.append(printed);
     }
-    return Sheet;
+    return sheet;
 }
 
-QString AnswerLetter(int Place)
+QString answerLetter(int place)
 {
     // Russian lists skip the letters that read like others (й, ё, ъ, ы, ь).
     static const QString Letters = QStringLiteral("абвгдежзиклмнопрстуфхцчшщэюя");
-    if (Place >= 0 && Place < Letters.size())
-        return Letters.at(Place) + QStringLiteral(")");
-    return QStringLiteral("%1)").arg(Place + 1);
+    if (place >= 0 && place < Letters.size())
+        return Letters.at(place) + QStringLiteral(")");
+    return QStringLiteral("%1)").arg(place + 1);
 }
 
-QString AnswerKeyLine(const TWorksheet &Sheet, int N)
+QString answerKeyLine(const Worksheet &sheet, int N)
 {
-    const int Right = Sheet.Questions.at(N).RightPlace;
-    return QStringLiteral("%1 — %2").arg(N + 1).arg(Right >= 0 ? AnswerLetter(Right) : QStringLiteral("нет ответа"));
+    const int right = sheet.questions.at(N).rightPlace;
+    return QStringLiteral("%1 — %2").arg(N + 1).arg(right >= 0 ? answerLetter(right) : QStringLiteral("нет ответа"));
 }
 
-void SetWorksheetPageLayout(QPagedPaintDevice &Device)
+void setWorksheetPageLayout(QPagedPaintDevice &device)
 {
-    Device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
 }
 
-int PaintWorksheet(QPagedPaintDevice &Device, const TWorksheet &Sheet, const TWorksheetPictures &Pictures,
-                   TPageRange Range)
+int paintWorksheet(QPagedPaintDevice &device, const Worksheet &sheet, const WorksheetPictures &pictures,
+                   PageRange range)
 {
-    TWorksheetPainter Painter(Device, Sheet, Pictures);
-    return Painter.Paint(Range);
+    WorksheetPainter painter(device, sheet, pictures);
+    return painter.paint(range);
 }

@@ -24,48 +24,48 @@
 #include <functional>
 
 class QPagedPaintDevice;
-struct TVQuery;
+struct Question;
 
-struct TWorksheetQuestion
+struct WorksheetQuestion
 {
-    QString Text;
-    QStringList Answers;     // in printed order
-    int RightPlace = -1;     // where the correct answer stands in Answers; -1 when there is none
-    bool HasPicture = false; // the question has a picture of its own (the standard one is not printed)
+    QString text;
+    QStringList answers;     // in printed order
+    int rightPlace = -1;     // where the correct answer stands in Answers; -1 when there is none
+    bool hasPicture = false; // the question has a picture of its own (the standard one is not printed)
 };
 
-struct TWorksheet
+struct Worksheet
 {
-    QString Title;
-    QList<TWorksheetQuestion> Questions;
+    QString title;
+    QList<WorksheetQuestion> questions;
 };
 
 // The worksheet of the list Title: its questions in list order, the answers of
 // each shuffled by a generator seeded with Seed, so that a seed gives the same
 // sheet again.
-TWorksheet MakeWorksheet(const QString &Title, const QList<TVQuery> &Questions, quint32 Seed);
+Worksheet makeWorksheet(const QString &title, const QList<Question> &questions, quint32 seed);
 
 // The mark of an answer place: "а)" for 0, "б)" for 1, ... "д)" for 4.
-QString AnswerLetter(int Place);
+QString answerLetter(int place);
 
 // The answer key's line of question N (from 0): "1 — в)".
-QString AnswerKeyLine(const TWorksheet &Sheet, int N);
+QString answerKeyLine(const Worksheet &sheet, int N);
 
 // Gives question N's own picture (N from 0) when it is drawn; a null image prints
 // none. Pictures are asked for one at a time and not kept.
-using TWorksheetPictures = std::function<QImage(int N)>;
+using WorksheetPictures = std::function<QImage(int N)>;
 
 // A4 portrait with the worksheet's margins. The print dialog may change it after.
-void SetWorksheetPageLayout(QPagedPaintDevice &Device);
+void setWorksheetPageLayout(QPagedPaintDevice &device);
 
 // Pages to paint, counted from 1; 0 and 0 for all (a print dialog's page range).
-struct TPageRange
+struct PageRange
 {
-    int From = 0;
-    int To = 0;
+    int from = 0;
+    int to = 0;
 };
 
 // Paints the worksheet onto Device, which is on its first, empty page, in the
 // page size and margins it has; gives the number of pages of the whole worksheet.
-int PaintWorksheet(QPagedPaintDevice &Device, const TWorksheet &Sheet, const TWorksheetPictures &Pictures,
-                   TPageRange Range = {});
+int paintWorksheet(QPagedPaintDevice &device, const Worksheet &sheet, const WorksheetPictures &pictures,
+                   PageRange range = {});

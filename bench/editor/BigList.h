@@ -1,7 +1,7 @@
 #pragma once
 // The big list of the editor's benchmarks: 500 questions, each with its own
 // 480x300 picture (a file of 216 MB).
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,7 +11,7 @@ namespace biglist {
 constexpr int BigListSize = 500;
 const QSize BigPicture(480, 300);
 
-inline QImage Picture(int seed)
+inline QImage picture(int seed)
 {
     QImage img(BigPicture, QImage::Format_RGB888);
     for (int y = 0; y < img.height(); ++y) {
@@ -22,23 +22,23 @@ inline QImage Picture(int seed)
     return img;
 }
 
-inline void MakeQuestion(TVQuery &Q, int n)
+inline void makeQuestion(Question &Q, int n)
 {
-    Q.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
-    Q.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
-    Q.DefPicture = false;
-    Q.Picture = Picture(n);
+    Q.text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+    Q.answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
+    Q.defPicture = false;
+    Q.picture = picture(n);
 }
 
-inline void MakeBigList(const QString &path)
+inline void makeBigList(const QString &path)
 {
     QFile(path).open(QIODevice::WriteOnly);
-    TListStore store(QFileInfo(path).absolutePath());
-    store.AddFileInfo(path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()});
-    QList<TVQuery> list(BigListSize);
+    ListStore store(QFileInfo(path).absolutePath());
+    store.addFileInfo(path, {QStringLiteral("Пятьсот вопросов с картинками"), QString()});
+    QList<Question> list(BigListSize);
     for (int n = 0; n < BigListSize; ++n)
-        MakeQuestion(list[n], n);
-    store.SaveQuestions(0, list);
+        makeQuestion(list[n], n);
+    store.saveQuestions(0, list);
 }
 
 } // namespace biglist

@@ -11,7 +11,7 @@
 #include "editor/AllQuestionsDialog.h"
 #include "editor/EditorWindow.h"
 #include "editor/QuestionTable.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,50 +24,50 @@
 namespace {
 
 // The editor on a data folder that holds only the big list.
-struct TBigEditor
+struct BigEditor
 {
-    QTemporaryDir Folder;
-    SceneArtwork Artwork;
-    std::unique_ptr<TListStore> Store;
-    std::unique_ptr<EditorWindow> Main;
+    QTemporaryDir folder;
+    SceneArtwork artwork;
+    std::unique_ptr<ListStore> store;
+    std::unique_ptr<EditorWindow> main;
 
-    TBigEditor()
+    BigEditor()
     {
-        const QString data = Folder.filePath(QStringLiteral("data"));
+        const QString data = folder.filePath(QStringLiteral("data"));
         QDir().mkpath(data);
-        biglist::MakeBigList(data + QStringLiteral("/1.vqe"));
-        Store = std::make_unique<TListStore>(data);
-        Main = std::make_unique<EditorWindow>(*Store, Artwork);
+        biglist::makeBigList(data + QStringLiteral("/1.vqe"));
+        store = std::make_unique<ListStore>(data);
+        main = std::make_unique<EditorWindow>(*store, artwork);
     }
 };
 
-TBigEditor &Editor()
+BigEditor &editor()
 {
-    static TBigEditor editor;
+    static BigEditor editor;
     return editor;
 }
 
-QTableView *GridOf(AllQuestionsDialog &form)
+QTableView *gridOf(AllQuestionsDialog &form)
 {
     return form.findChild<QTableView *>(QStringLiteral("questionGrid"));
 }
 
-QuestionTableModel *ModelOf(AllQuestionsDialog &form)
+QuestionTableModel *modelOf(AllQuestionsDialog &form)
 {
-    return qobject_cast<QuestionTableModel *>(GridOf(form)->model());
+    return qobject_cast<QuestionTableModel *>(gridOf(form)->model());
 }
 
 // Paints the window and waits for the thumbnails its rows asked for.
-void PaintAndRead(AllQuestionsDialog &form)
+void paintAndRead(AllQuestionsDialog &form)
 {
     benchmark::DoNotOptimize(form.grab());
-    while (ModelOf(form)->thumbnailsWaiting() > 0)
+    while (modelOf(form)->thumbnailsWaiting() > 0)
         QCoreApplication::processEvents();
 }
 
-bool Ready(benchmark::State &state)
+bool ready(benchmark::State &state)
 {
-    if (Editor().Main->startRefused() || Editor().Main->document().count() != biglist::BigListSize) {
+    if (editor().main->startRefused() || editor().main->document().count() != biglist::BigListSize) {
         state.SkipWithError("the editor did not start on the big list (another editor runs?)");
         return false;
     }
@@ -76,36 +76,36 @@ bool Ready(benchmark::State &state)
 
 void BM_Open(benchmark::State &state)
 {
-    if (!Ready(state))
+    if (!ready(state))
         return;
     for (auto _ : state) {
-        AllQuestionsDialog form(Editor().Main->document(), Editor().Artwork, Editor().Main.get());
+        AllQuestionsDialog form(editor().main->document(), editor().artwork, editor().main.get());
         form.show();
-        PaintAndRead(form);
+        paintAndRead(form);
     }
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 
 void BM_Scroll(benchmark::State &state)
 {
-    if (!Ready(state))
+    if (!ready(state))
         return;
     const bool read = state.range(0) != 0;
-    AllQuestionsDialog form(Editor().Main->document(), Editor().Artwork, Editor().Main.get());
+    AllQuestionsDialog form(editor().main->document(), editor().artwork, editor().main.get());
     form.show();
-    PaintAndRead(form);
-    QScrollBar *bar = GridOf(form)->verticalScrollBar();
+    paintAndRead(form);
+    QScrollBar *bar = gridOf(form)->verticalScrollBar();
     if (!read) { // every thumbnail read before: only the view's own work is left
         while (bar->value() < bar->maximum()) {
             bar->setValue(bar->value() + bar->pageStep());
-            PaintAndRead(form);
+            paintAndRead(form);
         }
     }
     for (auto _ : state) {
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
-        PaintAndRead(form);
+        paintAndRead(form);
     }
-    state.counters["pictures_read"] = ModelOf(form)->picturesRead();
+    state.counters["pictures_read"] = modelOf(form)->picturesRead();
 }
 BENCHMARK(BM_Scroll)->Arg(1)->Arg(0)->ArgName("read")->Unit(benchmark::kMillisecond);
 
@@ -121,6 +121,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Editor().Main.reset();
+    editor().main.reset();
     return 0;
 }

@@ -18,7 +18,7 @@
 #include "editor/EditedList.h"
 #include "editor/ListDocument.h"
 #include "platform/Folders.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,19 +34,19 @@
 namespace {
 
 using biglist::BigListSize;
-using biglist::MakeBigList;
-using biglist::MakeQuestion;
+using biglist::makeBigList;
+using biglist::makeQuestion;
 constexpr qint64 CopyChunk = qint64(1) << 20;
 constexpr double KiloBytesPerMegaByte = 1024;
 
-QString BiggestShippedList()
+QString biggestShippedList()
 {
     const QFileInfoList lists =
-        QDir(GetSeedFolder()).entryInfoList({QStringLiteral("*.vqe")}, QDir::Files, QDir::Size);
+        QDir(getSeedFolder()).entryInfoList({QStringLiteral("*.vqe")}, QDir::Files, QDir::Size);
     return lists.isEmpty() ? QString() : lists.first().filePath();
 }
 
-long PeakKb()
+long peakKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -57,7 +57,7 @@ long PeakKb()
     return 0;
 }
 
-bool PlainCopy(const QString &from, const QString &to, bool sync)
+bool plainCopy(const QString &from, const QString &to, bool sync)
 {
     QFile in(from);
     QFile out(to);
@@ -77,17 +77,17 @@ bool PlainCopy(const QString &from, const QString &to, bool sync)
 }
 
 // The child: one step on the list at path; prints its seconds and the process's peak.
-int RunStep(const QString &step, const QString &path)
+int runStep(const QString &step, const QString &path)
 {
-    const TListInfo info{QStringLiteral("Список"), QString()};
+    const ListInfo info{QStringLiteral("Список"), QString()};
     EditedList list;
     // The editor's store read the list's description from its file at the start,
     // as it reads every list's; that is not part of opening the list.
-    TListStore store(QFileInfo(path).absolutePath());
-    TListInfo described;
+    ListStore store(QFileInfo(path).absolutePath());
+    ListInfo described;
     if (step.startsWith(QLatin1String("open")))
-        ReadListInfo(path, described);
-    store.AddFileInfo(path, described);
+        readListInfo(path, described);
+    store.addFileInfo(path, described);
     ListDocument document(store);
     const bool opened = !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
     if (opened)
@@ -97,69 +97,69 @@ int RunStep(const QString &step, const QString &path)
     clock.start();
     if (step == QLatin1String("open")) {
         document.openList(0);
-        benchmark::DoNotOptimize(document.questions().question(document.current()).Text.size());
+        benchmark::DoNotOptimize(document.questions().question(document.current()).text.size());
     } else if (step == QLatin1String("open_preview")) {
         document.openList(0);
-        TVQuery first;
+        Question first;
         document.questions().readQuestion(document.current(), first);
     } else if (step == QLatin1String("open_whole")) {
-        QList<TVQuery> whole;
-        LoadQuestionsFrom(path, whole);
+        QList<Question> whole;
+        loadQuestionsFrom(path, whole);
     } else if (step == QLatin1String("change")) {
-        TVQuery Q;
+        Question Q;
         list.readQuestion(middle, Q);
-        Q.Text = QStringLiteral("Изменённый вопрос");
+        Q.text = QStringLiteral("Изменённый вопрос");
         list.change(middle, Q, info);
     } else if (step == QLatin1String("delete")) {
         list.remove(middle, info);
     } else if (step == QLatin1String("add")) {
-        TVQuery Q;
-        MakeQuestion(Q, BigListSize);
+        Question Q;
+        makeQuestion(Q, BigListSize);
         list.add(Q);
     } else if (step.startsWith(QLatin1String("copy"))) {
-        if (!PlainCopy(path, path + QStringLiteral(".copy"), step == QLatin1String("copy_synced")))
+        if (!plainCopy(path, path + QStringLiteral(".copy"), step == QLatin1String("copy_synced")))
             return 1;
     } else {
         return 2;
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    std::printf("%.6f %ld\n", seconds, PeakKb());
+    std::printf("%.6f %ld\n", seconds, peakKb());
     return 0;
 }
 
-QString &Program()
+QString &program()
 {
     static QString program;
     return program;
 }
 
-void BM_Step(benchmark::State &State, const QString &step, const QString &list)
+void BM_Step(benchmark::State &state, const QString &step, const QString &list)
 {
     if (list.isEmpty()) {
-        State.SkipWithError("no list");
+        state.SkipWithError("no list");
         return;
     }
     QTemporaryDir work;
     const QString copy = work.filePath(QStringLiteral("list.vqe"));
     long peakKb = 0;
-    for (auto _ : State) {
+    for (auto _ : state) {
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral(".copy"));
         if (!QFile::copy(list, copy)) {
-            State.SkipWithError("the list could not be copied");
+            state.SkipWithError("the list could not be copied");
             return;
         }
         QProcess child;
-        child.start(Program(), {QStringLiteral("--step"), step, copy});
+        child.start(program(), {QStringLiteral("--step"), step, copy});
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            State.SkipWithError("the step failed");
+            state.SkipWithError("the step failed");
             return;
         }
         const QList<QByteArray> said = child.readAllStandardOutput().trimmed().split(' ');
-        State.SetIterationTime(said.value(0).toDouble());
+        state.SetIterationTime(said.value(0).toDouble());
         peakKb = std::max(peakKb, said.value(1).toLong());
     }
-    State.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
+    state.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
 }
 
 } // namespace
@@ -168,20 +168,20 @@ int main(int argc, char **argv)
 {
     // By hand: "--make-list PATH" writes the big list, "--step STEP PATH" runs one step on it.
     if (argc == 4 && QByteArray(argv[1]) == "--step")
-        return RunStep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return runStep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && QByteArray(argv[1]) == "--make-list") {
-        MakeBigList(QString::fromLocal8Bit(argv[2]));
+        makeBigList(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
     QGuiApplication app(argc, argv);
-    Program() = QCoreApplication::applicationFilePath();
+    program() = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QTemporaryDir folder;
     const QString big = folder.filePath(QStringLiteral("big.vqe"));
-    MakeBigList(big);
-    const QString shipped = BiggestShippedList();
+    makeBigList(big);
+    const QString shipped = biggestShippedList();
     for (const char *step : {"open", "open_preview", "open_whole", "change", "delete", "add", "copy", "copy_synced"})
         for (const auto &[name, list] : {std::pair{"big", big}, std::pair{"shipped", shipped}})
             benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(QLatin1String(step), QLatin1String(name))

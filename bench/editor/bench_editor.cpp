@@ -1,13 +1,13 @@
 // Speed of the question dialog's live preview and save check, and of importing a
 // large photograph.
-//   keystroke: the question text changes: the temporary question, DrawScene,
-//              DrawAnswers and StretchBitmap to 484x300 (goal: under 8 ms)
+//   keystroke: the question text changes: the temporary question, drawScene,
+//              drawAnswers and stretchBitmap to 484x300 (goal: under 8 ms)
 //   save check: distinct answers and the fit test of "Сохранить"
-//   import:    LoadPicture of a 4000x3000 JPEG (goal: under 300 ms)
+//   import:    loadPicture of a 4000x3000 JPEG (goal: under 300 ms)
 #include "editor/FormUtils.h"
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "editor/QuestionDialog.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,7 +23,7 @@ constexpr int PhotoWidth = 4000;
 constexpr int PhotoHeight = 3000;
 
 // A dialog as the author sees it while writing a question with four wrong answers.
-std::unique_ptr<QuestionDialog> FilledDialog(SceneArtwork &artwork, bool ownPicture)
+std::unique_ptr<QuestionDialog> filledDialog(SceneArtwork &artwork, bool ownPicture)
 {
     auto form = std::make_unique<QuestionDialog>(artwork);
     form->setDefaultPicture();
@@ -44,7 +44,7 @@ std::unique_ptr<QuestionDialog> FilledDialog(SceneArtwork &artwork, bool ownPict
 void BM_Keystroke(benchmark::State &state)
 {
     SceneArtwork artwork;
-    const auto form = FilledDialog(artwork, state.range(0) != 0);
+    const auto form = filledDialog(artwork, state.range(0) != 0);
     const QString base = form->questionEdit->text();
     int n = 0;
     for (auto _ : state) {
@@ -58,20 +58,20 @@ BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->ArgName("ownPicture")->Unit(benchmark::
 void BM_KeystrokeSteps(benchmark::State &state)
 {
     SceneArtwork artwork;
-    const auto form = FilledDialog(artwork, false);
+    const auto form = filledDialog(artwork, false);
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     QImage preview(484, 300, QImage::Format_RGB888);
     for (auto _ : state) {
-        TVQuery Q;
+        Question Q;
         form->makeQuestion(Q);
         SceneCanvas canvas(&scene, artwork);
         if (state.range(0) >= 1)
-            DrawScene(canvas, Q);
+            drawScene(canvas, Q);
         if (state.range(0) >= 2)
-            DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+            drawAnswers(canvas, Q, Q.answers, NoAnswer);
         canvas.end();
         if (state.range(0) >= 3)
-            StretchBitmap(scene, preview);
+            stretchBitmap(scene, preview);
         benchmark::DoNotOptimize(preview.constBits());
     }
 }
@@ -80,7 +80,7 @@ BENCHMARK(BM_KeystrokeSteps)->DenseRange(0, 3)->ArgName("steps")->Unit(benchmark
 void BM_SaveCheck(benchmark::State &state)
 {
     SceneArtwork artwork;
-    const auto form = FilledDialog(artwork, false);
+    const auto form = filledDialog(artwork, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(form->checkBeforeSave());
 }
@@ -108,7 +108,7 @@ void BM_ImportJpeg(benchmark::State &state)
     }
     for (auto _ : state) {
         QImage picture;
-        LoadPicture(path, picture);
+        loadPicture(path, picture);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }

@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <ctime>
 
-class TFirstPaint : public QObject
+class FirstPaint : public QObject
 {
 public:
-    explicit TFirstPaint(QObject *Watched) : QObject(Watched) { Watched->installEventFilter(this); }
+    explicit FirstPaint(QObject *watched) : QObject(watched) { watched->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (Event->type() == QEvent::Paint && !FSeen) {
-            FSeen = true;
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
             // Queued, so it runs after this paint has reached the window.
             QTimer::singleShot(0, qApp, [] {
                 timespec now{};
@@ -27,9 +27,9 @@ protected:
                 QCoreApplication::quit();
             });
         }
-        return QObject::eventFilter(Watched, Event);
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool FSeen = false;
+    bool m_seen = false;
 };

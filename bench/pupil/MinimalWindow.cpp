@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     QLabel caption(&window);
     if (argc > 1 && QByteArray(argv[1]) == "--text")
         caption.setText(QStringLiteral("Новое задание"));
-    new TFirstPaint(&window);
+    new FirstPaint(&window);
     window.show();
     return app.exec();
 }

@@ -8,5 +8,5 @@
 int main(int argc, char **argv)
 {
     PupilApplication app(argc, argv);
-    return runPupil(app, [](PupilWindow &Form) { new TFirstPaint(Form.playArea); });
+    return runPupil(app, [](PupilWindow &form) { new FirstPaint(form.playArea); });
 }

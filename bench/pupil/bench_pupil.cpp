@@ -10,8 +10,8 @@
 #include "pupil/PupilWindow.h"
 #include "pupil/PupilSettings.h"
 #include "pupil/PlayArea.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -34,25 +34,25 @@ constexpr int StartRuns = 10;
 constexpr int ListSize = 500;
 constexpr double KiloBytesPerMegaByte = 1024.0;
 
-long long MonotonicNs()
+long long monotonicNs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-struct TRunResult
+struct RunResult
 {
-    double Seconds = 0;   // spawn to first paint
-    long PeakKb = 0;      // the child's peak resident memory
-    double CpuSeconds = 0; // the child's processor time, start to exit: steadier than the clock on a busy machine
-    bool Ok = false;
+    double seconds = 0;   // spawn to first paint
+    long peakKb = 0;      // the child's peak resident memory
+    double cpuSeconds = 0; // the child's processor time, start to exit: steadier than the clock on a busy machine
+    bool ok = false;
 };
 
 // Starts Program, reads the moment it reports its first paint, and waits for it to end.
-TRunResult RunProbe(const std::string &Program, const char *Argument = nullptr)
+RunResult runProbe(const std::string &program, const char *argument = nullptr)
 {
-    TRunResult result;
+    RunResult result;
     int out[2];
     if (pipe(out) != 0)
         return result;
@@ -60,10 +60,10 @@ TRunResult RunProbe(const std::string &Program, const char *Argument = nullptr)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char *argv[] = {const_cast<char *>(Program.c_str()), const_cast<char *>(Argument), nullptr};
-    const long long start = MonotonicNs();
+    char *argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>(argument), nullptr};
+    const long long start = monotonicNs();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -80,66 +80,66 @@ TRunResult RunProbe(const std::string &Program, const char *Argument = nullptr)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    result.Ok = painted > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.Seconds = double(painted - start) / 1e9;
-    result.PeakKb = usage.ru_maxrss;
-    result.CpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+    result.ok = painted > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.seconds = double(painted - start) / 1e9;
+    result.peakKb = usage.ru_maxrss;
+    result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return result;
 }
 
-std::string ProbePath(const char *Name)
+std::string probePath(const char *name)
 {
-    return (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
+    return (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name)).toStdString();
 }
 
-void StartToPaint(benchmark::State &State, const char *Probe, const char *Argument = nullptr)
+void startToPaint(benchmark::State &state, const char *probe, const char *argument = nullptr)
 {
-    const std::string program = ProbePath(Probe);
+    const std::string program = probePath(probe);
     // One start first: it seeds the data folder, which later starts find in place.
-    if (!RunProbe(program, Argument).Ok) {
-        State.SkipWithError("the probe did not paint");
+    if (!runProbe(program, argument).ok) {
+        state.SkipWithError("the probe did not paint");
         return;
     }
     long peakKb = 0;
     double cpuSeconds = 0;
-    for (auto _ : State) {
-        const TRunResult run = RunProbe(program, Argument);
-        if (!run.Ok) {
-            State.SkipWithError("the probe did not paint");
+    for (auto _ : state) {
+        const RunResult run = runProbe(program, argument);
+        if (!run.ok) {
+            state.SkipWithError("the probe did not paint");
             return;
         }
-        State.SetIterationTime(run.Seconds);
-        peakKb = std::max(peakKb, run.PeakKb);
-        cpuSeconds += run.CpuSeconds;
+        state.SetIterationTime(run.seconds);
+        peakKb = std::max(peakKb, run.peakKb);
+        cpuSeconds += run.cpuSeconds;
     }
-    State.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
-    State.counters["cpu_ms"] = cpuSeconds * 1000 / double(State.iterations());
+    state.counters["peak_MB"] = double(peakKb) / KiloBytesPerMegaByte;
+    state.counters["cpu_ms"] = cpuSeconds * 1000 / double(state.iterations());
 }
 
-void BM_StartToPaint_MinimalQt(benchmark::State &State) { StartToPaint(State, "minimal_window_probe"); }
-void BM_StartToPaint_MinimalQtWithText(benchmark::State &State)
+void BM_StartToPaint_MinimalQt(benchmark::State &state) { startToPaint(state, "minimal_window_probe"); }
+void BM_StartToPaint_MinimalQtWithText(benchmark::State &state)
 {
-    StartToPaint(State, "minimal_window_probe", "--text");
+    startToPaint(state, "minimal_window_probe", "--text");
 }
-void BM_StartToPaint_Velmo(benchmark::State &State) { StartToPaint(State, "velmo_startup_probe"); }
+void BM_StartToPaint_Velmo(benchmark::State &state) { startToPaint(state, "velmo_startup_probe"); }
 // The same with the classroom setting «Читать вопросы вслух» on: the speech engine
 // must not be looked for before the first window.
-void BM_StartToPaint_VelmoReadingAloud(benchmark::State &State)
+void BM_StartToPaint_VelmoReadingAloud(benchmark::State &state)
 {
     ClassroomSettings reading;
     reading.readAloud = true;
     const SettingsFolder folder = SettingsFolder::ofProgram();
     if (!saveClassroom(folder, reading)) {
-        State.SkipWithError("the classroom settings could not be written");
+        state.SkipWithError("the classroom settings could not be written");
         return;
     }
-    StartToPaint(State, "velmo_startup_probe");
+    startToPaint(state, "velmo_startup_probe");
     QFile::remove(classroomFilePath(folder));
 }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
-QImage MakePicture(int N)
+QImage makePicture(int N)
 {
     const int width = 160 + (N * 37) % 321;  // 160 ... 480
     const int height = 120 + (N * 53) % 181; // 120 ... 300
@@ -154,38 +154,38 @@ QImage MakePicture(int N)
 }
 
 // The benchmark's store, on the user's data folder of the sandbox, as the program has it.
-TListStore &Store()
+ListStore &store()
 {
-    static TListStore store;
+    static ListStore store;
     return store;
 }
 
-void SeedPicturedList()
+void seedPicturedList()
 {
-    const QString folder = Store().DataFolder();
+    const QString folder = store().dataFolder();
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    TListStore store(folder);
-    store.CreateList(TListInfo{QStringLiteral("Пятьсот вопросов с картинками"), QString()});
-    QList<TVQuery> questions;
+    ListStore store(folder);
+    store.createList(ListInfo{QStringLiteral("Пятьсот вопросов с картинками"), QString()});
+    QList<Question> questions;
     for (int n = 0; n < ListSize; ++n) {
-        TVQuery &query = questions.emplace_back();
-        query.Text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
-        query.DefPicture = false;
-        query.Picture = MakePicture(n);
-        query.Answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
+        Question &question = questions.emplace_back();
+        question.text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+        question.defPicture = false;
+        question.picture = makePicture(n);
+        question.answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Треугольник"),
                           QStringLiteral("Звезда %1").arg(n)};
     }
-    store.SaveQuestions(0, questions);
+    store.saveQuestions(0, questions);
 }
 
 // A task started and cancelled: the list counted, a question chosen, read and drawn.
-void BM_StartTask(benchmark::State &State)
+void BM_StartTask(benchmark::State &state)
 {
-    SeedPicturedList();
-    PupilWindow form(Store());
+    seedPicturedList();
+    PupilWindow form(store());
     form.show();
-    for (auto _ : State) {
+    for (auto _ : state) {
         form.newTaskClicked(); // starts a task on the list
         form.newTaskClicked(); // and cancels it
     }
@@ -194,13 +194,13 @@ void BM_StartTask(benchmark::State &State)
 
 // A pointer move from one card to the next as the pupil makes it: the card row drawn
 // again on the canvas at the scale it is shown at, and the play area painted at once.
-void BM_HoverRepaint(benchmark::State &State)
+void BM_HoverRepaint(benchmark::State &state)
 {
-    SeedPicturedList();
-    PupilWindow form(Store());
+    seedPicturedList();
+    PupilWindow form(store());
     form.settings().hideAnswers = 0;
     form.show();
-    form.resize(int(State.range(0)), int(State.range(1)));
+    form.resize(int(state.range(0)), int(state.range(1)));
     QCoreApplication::processEvents();
     form.newTaskClicked();
     QList<QPoint> cardCentres;
@@ -209,16 +209,16 @@ void BM_HoverRepaint(benchmark::State &State)
         QImage scratch(SceneWidth, SceneHeight, QImage::Format_RGB32);
         SceneCanvas canvas(&scratch, artwork);
         QRect card;
-        GetAnswerRect(canvas, form.task().question(), i, card);
+        getAnswerRect(canvas, form.task().question(), i, card);
         cardCentres.append(card.center());
     }
     int next = 0;
-    for (auto _ : State) {
+    for (auto _ : state) {
         const QPoint at = cardCentres[next++ % cardCentres.size()];
         form.playAreaMoved(at.x(), at.y());
         form.playArea->repaint();
     }
-    State.counters["scale"] = form.playArea->scale();
+    state.counters["scale"] = form.playArea->scale();
     form.newTaskClicked();
     form.close();
 }
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     // The in-process benchmark needs the units started, as the program has them.
-    Store().StartStore();
+    store().startStore();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,8 +2,8 @@
 // mouse move, the editor lays out and tests the scene on every keystroke.
 // "Warm" runs repeat the same texts, as hover repaints do; "fresh" runs forget
 // every remembered wrap first, as after an edit.
-#include "scene/VlmUtils.h"
-#include "scene/VlmUtilsInternal.h"
+#include "scene/QuestionScene.h"
+#include "scene/QuestionSceneInternal.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -18,74 +18,74 @@ const QString Prose = QStringLiteral(
     "Маленький ёжик шёл по лесной тропинке и нёс на спине красное яблоко, а навстречу ему "
     "бежала белка с орешком — и они решили вместе устроить праздник для всех зверей леса. ");
 
-QString TextOfLength(int Length, int Shift)
+QString textOfLength(int length, int shift)
 {
-    QString Text;
-    while (Text.size() < Length + Shift)
-        Text += Prose;
-    return Text.mid(Shift, Length);
+    QString text;
+    while (text.size() < length + shift)
+        text += Prose;
+    return text.mid(shift, length);
 }
 
-struct TScene
+struct Scene
 {
     // Texts at the editor's limits; the standard picture or a 480x300 one.
-    explicit TScene(bool Standard)
+    explicit Scene(bool standard)
     {
-        Canvas = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        Painter = std::make_unique<SceneCanvas>(&Canvas, Artwork);
-        Question.Text = TextOfLength(QuestionLength, 0);
+        canvas = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        painter = std::make_unique<SceneCanvas>(&canvas, artwork);
+        question.text = textOfLength(QuestionLength, 0);
         for (int i = 0; i < AnswerCount; ++i)
-            Question.Answers << TextOfLength(AnswerLength, 7 * (i + 1));
-        if (!Standard) {
-            Question.DefPicture = false;
-            Question.Picture = QImage(480, 300, QImage::Format_RGB888);
-            Question.Picture.fill(QColor(90, 160, 220));
+            question.answers << textOfLength(AnswerLength, 7 * (i + 1));
+        if (!standard) {
+            question.defPicture = false;
+            question.picture = QImage(480, 300, QImage::Format_RGB888);
+            question.picture.fill(QColor(90, 160, 220));
         }
     }
-    SceneArtwork Artwork;
-    QImage Canvas;
-    std::unique_ptr<SceneCanvas> Painter;
-    TVQuery Question;
+    SceneArtwork artwork;
+    QImage canvas;
+    std::unique_ptr<SceneCanvas> painter;
+    Question question;
 };
 
-void DrawAnswersHover(benchmark::State &State, bool Fresh)
+void drawAnswersHover(benchmark::State &state, bool fresh)
 {
-    TScene S(true);
-    DrawScene(*S.Painter, S.Question);
-    quint8 Hot = 0;
-    for (auto _ : State) {
-        if (Fresh)
-            S.Artwork.forgetTextLayouts();
-        DrawAnswers(*S.Painter, S.Question, S.Question.Answers, Hot);
-        Hot = quint8((Hot + 1) % (AnswerCount + 1));
+    Scene S(true);
+    drawScene(*S.painter, S.question);
+    quint8 hot = 0;
+    for (auto _ : state) {
+        if (fresh)
+            S.artwork.forgetTextLayouts();
+        drawAnswers(*S.painter, S.question, S.question.answers, hot);
+        hot = quint8((hot + 1) % (AnswerCount + 1));
     }
 }
-BENCHMARK_CAPTURE(DrawAnswersHover, warm, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DrawAnswersHover, fresh, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(drawAnswersHover, warm, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(drawAnswersHover, fresh, true)->Unit(benchmark::kMicrosecond);
 
-void DrawScenePicture(benchmark::State &State, bool Fresh)
+void drawScenePicture(benchmark::State &state, bool fresh)
 {
-    TScene S(false);
-    for (auto _ : State) {
-        if (Fresh)
-            S.Artwork.forgetTextLayouts();
-        DrawScene(*S.Painter, S.Question);
+    Scene S(false);
+    for (auto _ : state) {
+        if (fresh)
+            S.artwork.forgetTextLayouts();
+        drawScene(*S.painter, S.question);
     }
 }
-BENCHMARK_CAPTURE(DrawScenePicture, warm, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DrawScenePicture, fresh, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(drawScenePicture, warm, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(drawScenePicture, fresh, true)->Unit(benchmark::kMicrosecond);
 
-void QuestionFitsLongTexts(benchmark::State &State, bool Fresh)
+void questionFitsLongTexts(benchmark::State &state, bool fresh)
 {
-    TScene S(true);
-    for (auto _ : State) {
-        if (Fresh)
-            S.Artwork.forgetTextLayouts();
-        benchmark::DoNotOptimize(QuestionFits(*S.Painter, S.Question));
+    Scene S(true);
+    for (auto _ : state) {
+        if (fresh)
+            S.artwork.forgetTextLayouts();
+        benchmark::DoNotOptimize(questionFits(*S.painter, S.question));
     }
 }
-BENCHMARK_CAPTURE(QuestionFitsLongTexts, warm, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(QuestionFitsLongTexts, fresh, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(questionFitsLongTexts, warm, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(questionFitsLongTexts, fresh, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,7 @@
 // beside reading the whole file and reading just the one record's bytes.
 #include "platform/SafeFile.h"
 #include "store/BmpImage.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ constexpr int QuestionCount = 500;
 constexpr int PictureWidth = 480;
 constexpr int PictureHeight = 300;
 
-QImage Picture(int seed)
+QImage picture(int seed)
 {
     QImage img(PictureWidth, PictureHeight, QImage::Format_RGB888);
     for (int y = 0; y < img.height(); ++y) {
@@ -26,101 +26,101 @@ QImage Picture(int seed)
 }
 
 // A list of 500 questions, each with its own picture, written once for all benchmarks.
-class TBigList
+class BigList
 {
 public:
-    TBigList() : Store(FDir.path())
+    BigList() : store(m_dir.path())
     {
-        Path = FDir.path() + QStringLiteral("/big.vqe");
-        QFile empty(Path);
+        path = m_dir.path() + QStringLiteral("/big.vqe");
+        QFile empty(path);
         empty.open(QIODevice::WriteOnly);
         empty.close();
-        Store.AddFileInfo(Path, {QStringLiteral("Большой список"), QString()});
-        QList<TVQuery> list;
+        store.addFileInfo(path, {QStringLiteral("Большой список"), QString()});
+        QList<Question> list;
         for (int i = 0; i < QuestionCount; ++i) {
-            TVQuery &q = list.emplace_back();
-            q.Text = QStringLiteral("Вопрос номер %1: сколько будет %1 + %1?").arg(i);
-            q.Answers = {QString::number(2 * i), QString::number(2 * i + 1), QString::number(i)};
-            q.DefPicture = false;
-            q.Picture = Picture(i);
+            Question &q = list.emplace_back();
+            q.text = QStringLiteral("Вопрос номер %1: сколько будет %1 + %1?").arg(i);
+            q.answers = {QString::number(2 * i), QString::number(2 * i + 1), QString::number(i)};
+            q.defPicture = false;
+            q.picture = picture(i);
         }
-        Store.SaveQuestions(0, list);
+        store.saveQuestions(0, list);
         // Where the last record lies, for the baseline that reads just its bytes.
-        const QByteArray file = ReadWholeFile(Path);
+        const QByteArray file = readWholeFile(path);
         const auto le32 = [&](qsizetype pos) {
             return qint64(quint8(file[pos]) | quint8(file[pos + 1]) << 8 | quint8(file[pos + 2]) << 16
                           | quint32(quint8(file[pos + 3])) << 24);
         };
         const qint64 entry = le32(IndexPosOffset) + qint64(QuestionCount - 1) * IndexEntrySize;
-        LastRecordOffset = le32(entry);
-        LastRecordLength = le32(entry + 4) + le32(entry + 8) + 1 + ReadBmpInfo(file.sliced(LastRecordOffset + le32(entry + 4) + le32(entry + 8) + 1)).ImageLength;
-        FileSize = file.size();
+        lastRecordOffset = le32(entry);
+        lastRecordLength = le32(entry + 4) + le32(entry + 8) + 1 + readBmpInfo(file.sliced(lastRecordOffset + le32(entry + 4) + le32(entry + 8) + 1)).imageLength;
+        fileSize = file.size();
     }
 
 private:
-    QTemporaryDir FDir; // made before the store on it
+    QTemporaryDir m_dir; // made before the store on it
 
 public:
-    TListStore Store;
-    QString Path;
-    qint64 LastRecordOffset = 0;
-    qint64 LastRecordLength = 0;
-    qint64 FileSize = 0;
+    ListStore store;
+    QString path;
+    qint64 lastRecordOffset = 0;
+    qint64 lastRecordLength = 0;
+    qint64 fileSize = 0;
 };
 
-TBigList &BigList()
+BigList &bigList()
 {
-    static TBigList list;
+    static BigList list;
     return list;
 }
 
 void BM_ReadQuestionLast(benchmark::State &state)
 {
-    TBigList &list = BigList();
-    TVQuery q;
+    BigList &list = bigList();
+    Question q;
     for (auto _ : state) {
-        list.Store.ReadQuestion(0, QuestionCount - 1, q);
-        benchmark::DoNotOptimize(q.Picture.constBits());
+        list.store.readQuestion(0, QuestionCount - 1, q);
+        benchmark::DoNotOptimize(q.picture.constBits());
     }
-    state.SetBytesProcessed(state.iterations() * list.LastRecordLength);
+    state.SetBytesProcessed(state.iterations() * list.lastRecordLength);
 }
 
 void BM_GetQuestionCount(benchmark::State &state)
 {
-    const TListStore &store = BigList().Store;
+    const ListStore &store = bigList().store;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.GetQuestionCount(0));
+        benchmark::DoNotOptimize(store.getQuestionCount(0));
 }
 
 // The baseline: open the file, seek to the last record and read its bytes.
 void BM_ReadRecordBytes(benchmark::State &state)
 {
-    TBigList &list = BigList();
+    BigList &list = bigList();
     for (auto _ : state) {
-        QFile file(list.Path);
+        QFile file(list.path);
         file.open(QIODevice::ReadOnly);
-        file.seek(list.LastRecordOffset);
-        const QByteArray bytes = file.read(list.LastRecordLength);
+        file.seek(list.lastRecordOffset);
+        const QByteArray bytes = file.read(list.lastRecordLength);
         benchmark::DoNotOptimize(bytes.constData());
     }
-    state.SetBytesProcessed(state.iterations() * list.LastRecordLength);
+    state.SetBytesProcessed(state.iterations() * list.lastRecordLength);
 }
 
 void BM_ReadWholeFile(benchmark::State &state)
 {
-    TBigList &list = BigList();
+    BigList &list = bigList();
     for (auto _ : state) {
-        const QByteArray bytes = ReadWholeFile(list.Path);
+        const QByteArray bytes = readWholeFile(list.path);
         benchmark::DoNotOptimize(bytes.constData());
     }
-    state.SetBytesProcessed(state.iterations() * list.FileSize);
+    state.SetBytesProcessed(state.iterations() * list.fileSize);
 }
 
 void BM_DecodeBmp480x300(benchmark::State &state)
 {
-    const QByteArray bmp = EncodeBmp(Picture(1));
+    const QByteArray bmp = encodeBmp(picture(1));
     for (auto _ : state) {
-        const QImage img = DecodeBmp(bmp);
+        const QImage img = decodeBmp(bmp);
         benchmark::DoNotOptimize(img.constBits());
     }
 }

@@ -24,7 +24,7 @@ QObject *namedChild(const QObject *window, const char *name)
     return child;
 }
 
-EditorControls::EditorControls(TListStore &store, SceneArtwork &artwork)
+EditorControls::EditorControls(ListStore &store, SceneArtwork &artwork)
     : owned(std::make_unique<EditorWindow>(store, artwork)), window(owned.get()),
       listCombo(controlOf<QComboBox>(window, "listCombo")),
       newListButton(controlOf<QToolButton>(window, "newListButton")),

@@ -22,7 +22,7 @@ class QTableView;
 class QToolButton;
 class QuestionTableModel;
 class QWidget;
-class TListStore;
+class ListStore;
 
 // The child of window named name; a missing one stops the test run, naming it.
 QObject *namedChild(const QObject *window, const char *name);
@@ -39,7 +39,7 @@ T *controlOf(const QObject *window, const char *name)
 // The main window on store, not shown yet, with its controls.
 struct EditorControls
 {
-    EditorControls(TListStore &store, SceneArtwork &artwork);
+    EditorControls(ListStore &store, SceneArtwork &artwork);
     ~EditorControls();
 
     std::unique_ptr<EditorWindow> owned;

@@ -13,40 +13,40 @@ constexpr int GifCodeBits = GifCodeSize + 1;
 constexpr int GifCodesPerClear = 250;  // keeps the code width at 9 bits
 constexpr int GifBlockSize = 255;
 
-void PutLE16(QByteArray &data, qsizetype at, int value)
+void putLE16(QByteArray &data, qsizetype at, int value)
 {
     data[at] = char(value & 0xFF);
     data[at + 1] = char((value >> 8) & 0xFF);
 }
 
 // LZW codes of a constant width, packed least significant bit first.
-class TBitWriter
+class BitWriter
 {
 public:
-    void Put(int code)
+    void put(int code)
     {
-        FBits |= quint32(code) << FCount;
-        FCount += GifCodeBits;
-        while (FCount >= 8) {
-            FBytes += char(FBits & 0xFF);
-            FBits >>= 8;
-            FCount -= 8;
+        m_bits |= quint32(code) << m_count;
+        m_count += GifCodeBits;
+        while (m_count >= 8) {
+            m_bytes += char(m_bits & 0xFF);
+            m_bits >>= 8;
+            m_count -= 8;
         }
     }
-    QByteArray Finish()
+    QByteArray finish()
     {
-        if (FCount > 0)
-            FBytes += char(FBits & 0xFF);
-        return FBytes;
+        if (m_count > 0)
+            m_bytes += char(m_bits & 0xFF);
+        return m_bytes;
     }
 
 private:
-    QByteArray FBytes;
-    quint32 FBits = 0;
-    int FCount = 0;
+    QByteArray m_bytes;
+    quint32 m_bits = 0;
+    int m_count = 0;
 };
 
-QByteArray Write(const QImage &image, const char *format, int quality = -1)
+QByteArray write(const QImage &image, const char *format, int quality = -1)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -59,13 +59,13 @@ QByteArray Write(const QImage &image, const char *format, int quality = -1)
 
 } // namespace
 
-QByteArray MakeGif(const QImage &image)
+QByteArray makeGif(const QImage &image)
 {
     const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     QByteArray gif("GIF89a");
     gif += QByteArray(7, '\0');
-    PutLE16(gif, 6, indexed.width());
-    PutLE16(gif, 8, indexed.height());
+    putLE16(gif, 6, indexed.width());
+    putLE16(gif, 8, indexed.height());
     gif[10] = char(0xF7); // global colour table of 256 entries
     for (int i = 0; i < 256; ++i) {
         const QRgb c = i < indexed.colorCount() ? indexed.color(i) : 0;
@@ -75,23 +75,23 @@ QByteArray MakeGif(const QImage &image)
     }
     QByteArray descriptor(10, '\0');
     descriptor[0] = ',';
-    PutLE16(descriptor, 5, indexed.width());
-    PutLE16(descriptor, 7, indexed.height());
+    putLE16(descriptor, 5, indexed.width());
+    putLE16(descriptor, 7, indexed.height());
     gif += descriptor;
     gif += char(GifCodeSize);
-    TBitWriter codes;
-    codes.Put(GifClear);
+    BitWriter codes;
+    codes.put(GifClear);
     int sinceClear = 0;
     for (int y = 0; y < indexed.height(); ++y)
         for (int x = 0; x < indexed.width(); ++x) {
-            codes.Put(indexed.pixelIndex(x, y));
+            codes.put(indexed.pixelIndex(x, y));
             if (++sinceClear == GifCodesPerClear) {
-                codes.Put(GifClear);
+                codes.put(GifClear);
                 sinceClear = 0;
             }
         }
-    codes.Put(GifEnd);
-    const QByteArray data = codes.Finish();
+    codes.put(GifEnd);
+    const QByteArray data = codes.finish();
     for (qsizetype at = 0; at < data.size(); at += GifBlockSize) {
         const QByteArray block = data.mid(at, GifBlockSize);
         gif += char(block.size());
@@ -102,21 +102,21 @@ QByteArray MakeGif(const QImage &image)
     return gif;
 }
 
-QByteArray MakeAnimatedGif(const QList<QImage> &frames)
+QByteArray makeAnimatedGif(const QList<QImage> &frames)
 {
     constexpr qsizetype FirstImageAt = 13 + 3 * 256; // after the screen descriptor and colour table
-    QByteArray gif = MakeGif(frames.first()).chopped(1); // without its trailer
+    QByteArray gif = makeGif(frames.first()).chopped(1); // without its trailer
     for (qsizetype i = 1; i < frames.size(); ++i)
-        gif += MakeGif(frames[i]).mid(FirstImageAt).chopped(1);
+        gif += makeGif(frames[i]).mid(FirstImageAt).chopped(1);
     return gif + ';';
 }
 
-QByteArray MakePng(const QImage &image)
+QByteArray makePng(const QImage &image)
 {
-    return Write(image, "png");
+    return write(image, "png");
 }
 
-QByteArray WithPngSize(QByteArray png, int width, int height)
+QByteArray withPngSize(QByteArray png, int width, int height)
 {
     // The header chunk follows the signature: length, "IHDR", width and height
     // big-endian, five more bytes, then its CRC-32 over type and data.
@@ -134,29 +134,29 @@ QByteArray WithPngSize(QByteArray png, int width, int height)
     return png;
 }
 
-QByteArray MakeJpeg(const QImage &image, int quality)
+QByteArray makeJpeg(const QImage &image, int quality)
 {
-    return Write(image, "jpeg", quality);
+    return write(image, "jpeg", quality);
 }
 
-QByteArray MakeBmp8(const QImage &image)
+QByteArray makeBmp8(const QImage &image)
 {
     QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     indexed.setColorCount(256); // Qt writes fewer bits for a short palette
-    return Write(indexed, "bmp");
+    return write(indexed, "bmp");
 }
 
-QByteArray WithGifSize(QByteArray gif, int width, int height)
+QByteArray withGifSize(QByteArray gif, int width, int height)
 {
-    PutLE16(gif, 6, width);
-    PutLE16(gif, 8, height);
+    putLE16(gif, 6, width);
+    putLE16(gif, 8, height);
     const qsizetype descriptor = 13 + 3 * 256;
-    PutLE16(gif, descriptor + 5, width);
-    PutLE16(gif, descriptor + 7, height);
+    putLE16(gif, descriptor + 5, width);
+    putLE16(gif, descriptor + 7, height);
     return gif;
 }
 
-QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
+QByteArray withJpegSize(QByteArray jpeg, int width, int height)
 {
     // The frame header: FF C0, length, precision, height and width big-endian.
     const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
@@ -167,14 +167,14 @@ QByteArray WithJpegSize(QByteArray jpeg, int width, int height)
     return jpeg;
 }
 
-QByteArray WithBmpSize(QByteArray bmp, int width, int height)
+QByteArray withBmpSize(QByteArray bmp, int width, int height)
 {
     qToLittleEndian<qint32>(width, bmp.data() + 18);
     qToLittleEndian<qint32>(height, bmp.data() + 22);
     return bmp;
 }
 
-QImage Bands(int width, int height)
+QImage bands(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
     const QRgb colours[] = {qRgb(200, 30, 30), qRgb(30, 160, 40), qRgb(20, 40, 190)};
@@ -184,7 +184,7 @@ QImage Bands(int width, int height)
     return image;
 }
 
-void WriteFile(const QString &path, const QByteArray &data)
+void writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))

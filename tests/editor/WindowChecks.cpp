@@ -13,14 +13,14 @@ constexpr int ButtonPadding = 8;
 constexpr int IconGap = 4;
 constexpr int GroupTitlePadding = 16;
 
-QString Describe(const QWidget *w, const QString &text, int need, int room)
+QString describe(const QWidget *w, const QString &text, int need, int room)
 {
     return QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(w->objectName(), text).arg(need).arg(room);
 }
 
 } // namespace
 
-QStringList ClippedCaptions(QWidget *window)
+QStringList clippedCaptions(QWidget *window)
 {
     QStringList problems;
     for (QWidget *w : window->findChildren<QWidget *>()) {
@@ -34,7 +34,7 @@ QStringList ClippedCaptions(QWidget *window)
         if (auto *label = qobject_cast<QLabel *>(w); label && !label->text().isEmpty()) {
             const int need = label->fontMetrics().horizontalAdvance(label->text());
             if (need > label->width() || label->fontMetrics().height() > label->height())
-                problems << Describe(label, label->text(), need, label->width());
+                problems << describe(label, label->text(), need, label->width());
         } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty()) {
             QString text = button->text();
             text.remove(QLatin1Char('&'));
@@ -42,17 +42,17 @@ QStringList ClippedCaptions(QWidget *window)
             if (!button->icon().isNull())
                 need += button->iconSize().width() + IconGap;
             if (need > button->width())
-                problems << Describe(button, text, need, button->width());
+                problems << describe(button, text, need, button->width());
         } else if (auto *group = qobject_cast<QGroupBox *>(w); group && !group->title().isEmpty()) {
             const int need = group->fontMetrics().horizontalAdvance(group->title()) + GroupTitlePadding;
             if (need > group->width())
-                problems << Describe(group, group->title(), need, group->width());
+                problems << describe(group, group->title(), need, group->width());
         }
     }
     return problems;
 }
 
-void SaveScreenshot(QWidget *window, const QString &name)
+void saveScreenshot(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("VELMO_SCREENSHOTS");
     if (folder.isEmpty())
@@ -61,7 +61,7 @@ void SaveScreenshot(QWidget *window, const QString &name)
     window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-void TypeText(QWidget *widget, const QString &text)
+void typeText(QWidget *widget, const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         // A character outside the basic plane comes as one key with both halves.

@@ -5,7 +5,7 @@
 #include "editor/EditedList.h"
 #include "platform/SafeFile.h"
 #include "store/BmpImage.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include "tests/store/BmpBuilder.h"
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -13,9 +13,9 @@
 
 namespace {
 
-const TListInfo Info{QStringLiteral("Список"), QStringLiteral("для проверки")};
+const ListInfo Info{QStringLiteral("Список"), QStringLiteral("для проверки")};
 
-QImage Filled(QSize size, QImage::Format format, int seed)
+QImage filled(QSize size, QImage::Format format, int seed)
 {
     QImage picture(size, format);
     for (int y = 0; y < size.height(); ++y)
@@ -26,118 +26,118 @@ QImage Filled(QSize size, QImage::Format format, int seed)
 
 // A list as the programs write it: questions with the standard picture or with
 // pictures of the sizes and formats the editor stores (rows with and without padding, 24 and 32 bits).
-QByteArray WrittenList(const QString &folder, bool pictures)
+QByteArray writtenList(const QString &folder, bool pictures)
 {
     const QString path = folder + QStringLiteral("/written.vqe");
-    TListFileBuilder::WriteFile(path, TListFileBuilder().Build());
-    TListStore store(folder);
-    store.AddFileInfo(path, Info);
-    QList<TVQuery> list;
-    const QList<QImage> shapes = {Filled({480, 300}, QImage::Format_RGB888, 1), Filled({33, 21}, QImage::Format_RGB888, 2),
-                                  Filled({40, 30}, QImage::Format_RGB32, 3)};
+    ListFileBuilder::writeFile(path, ListFileBuilder().build());
+    ListStore store(folder);
+    store.addFileInfo(path, Info);
+    QList<Question> list;
+    const QList<QImage> shapes = {filled({480, 300}, QImage::Format_RGB888, 1), filled({33, 21}, QImage::Format_RGB888, 2),
+                                  filled({40, 30}, QImage::Format_RGB32, 3)};
     for (int n = 0; n < 5; ++n) {
-        TVQuery &q = list.emplace_back();
-        q.Text = QStringLiteral("Вопрос %1?").arg(n + 1);
-        q.Answers = {QStringLiteral("да %1").arg(n), QStringLiteral("нет"), QString(), QStringLiteral("может быть")};
-        q.DefPicture = !pictures || n == 3;
-        if (!q.DefPicture)
-            q.Picture = shapes.at(n % shapes.size());
+        Question &q = list.emplace_back();
+        q.text = QStringLiteral("Вопрос %1?").arg(n + 1);
+        q.answers = {QStringLiteral("да %1").arg(n), QStringLiteral("нет"), QString(), QStringLiteral("может быть")};
+        q.defPicture = !pictures || n == 3;
+        if (!q.defPicture)
+            q.picture = shapes.at(n % shapes.size());
     }
-    store.SaveQuestions(0, list);
-    return TListFileBuilder::ReadFile(path);
+    store.saveQuestions(0, list);
+    return ListFileBuilder::readFile(path);
 }
 
 // A list another writer made, in forms the programs do not write: an old version,
 // a text byte without a character, answers ending in "|", a picture flag of 2, and
 // pictures of 8 bits, of 24 bits with other headers, and of 32 bits without alpha.
-QByteArray ForeignList()
+QByteArray foreignList()
 {
-    const QImage picture = Filled({7, 5}, QImage::Format_RGB32, 4);
+    const QImage picture = filled({7, 5}, QImage::Format_RGB32, 4);
     QList<QRgb> palette;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             if (!palette.contains(picture.pixel(x, y)))
                 palette << picture.pixel(x, y);
-    QByteArray file = TListFileBuilder()
-                          .Version(1)
-                          .Question("\x98 2+2?", "4|5|", TBmpBuilder(picture).Bits(8).Palette(palette).Build())
-                          .Question("3+3?", "6|7")
-                          .Question("4+4?", "8|9", TBmpBuilder(picture).Bits(24).Build())
-                          .Question("5+5?", "10|11", TBmpBuilder(picture).Bits(32).Build())
-                          .Question("6+6?", "12|13")
-                          .Build();
-    file[TListFileBuilder::RecordPos(file, 4) + 4 + 5] = 2; // the flag of the last question
+    QByteArray file = ListFileBuilder()
+                          .version(1)
+                          .question("\x98 2+2?", "4|5|", BmpBuilder(picture).bits(8).palette(palette).build())
+                          .question("3+3?", "6|7")
+                          .question("4+4?", "8|9", BmpBuilder(picture).bits(24).build())
+                          .question("5+5?", "10|11", BmpBuilder(picture).bits(32).build())
+                          .question("6+6?", "12|13")
+                          .build();
+    file[ListFileBuilder::recordPos(file, 4) + 4 + 5] = 2; // the flag of the last question
     return file;
 }
 
 // One step of editing, done both ways.
-struct TStep
+struct Step
 {
-    enum TKind { Change, Delete, Add, MoveUp, MoveDown, Copy } Kind = Change;
+    enum Kind { Change, Delete, Add, MoveUp, MoveDown, Copy } kind = Change;
     int N = 0;
 };
 
-void ChangeQuestion(TVQuery &Q, int step)
+void changeQuestion(Question &Q, int step)
 {
-    Q.Text = QStringLiteral("Изменённый вопрос %1").arg(step);
-    Q.Answers = {QStringLiteral("новый ответ"), QStringLiteral("другой")};
+    Q.text = QStringLiteral("Изменённый вопрос %1").arg(step);
+    Q.answers = {QStringLiteral("новый ответ"), QStringLiteral("другой")};
 }
 
-void NewQuestion(TVQuery &Q, int step)
+void newQuestion(Question &Q, int step)
 {
-    ChangeQuestion(Q, step);
-    Q.DefPicture = step % 2 == 0;
-    if (!Q.DefPicture)
-        Q.Picture = Filled({61, 47}, QImage::Format_RGB888, step);
+    changeQuestion(Q, step);
+    Q.defPicture = step % 2 == 0;
+    if (!Q.defPicture)
+        Q.picture = filled({61, 47}, QImage::Format_RGB888, step);
 }
 
 // The whole rewrite of today: the list read whole, changed and written again.
-void WholeRewrite(const TListStore &store, const TStep &step, int number)
+void wholeRewrite(const ListStore &store, const Step &step, int number)
 {
-    QList<TVQuery> list;
-    store.LoadQuestions(0, list);
-    if (step.Kind == TStep::Add) {
-        TVQuery Q;
-        NewQuestion(Q, number);
-        store.AddQuestion(0, Q);
+    QList<Question> list;
+    store.loadQuestions(0, list);
+    if (step.kind == Step::Add) {
+        Question Q;
+        newQuestion(Q, number);
+        store.addQuestion(0, Q);
         return;
     }
-    if (step.Kind == TStep::Delete)
+    if (step.kind == Step::Delete)
         list.removeAt(step.N);
-    else if (step.Kind == TStep::MoveUp)
+    else if (step.kind == Step::MoveUp)
         list.swapItemsAt(step.N, step.N - 1);
-    else if (step.Kind == TStep::MoveDown)
+    else if (step.kind == Step::MoveDown)
         list.swapItemsAt(step.N, step.N + 1);
-    else if (step.Kind == TStep::Copy)
+    else if (step.kind == Step::Copy)
         list.insert(step.N + 1, list.at(step.N));
     else
-        ChangeQuestion(list[step.N], number);
-    store.SaveQuestions(0, list);
+        changeQuestion(list[step.N], number);
+    store.saveQuestions(0, list);
 }
 
-void Streamed(EditedList &list, const TStep &step, int number)
+void streamedRewrite(EditedList &list, const Step &step, int number)
 {
-    TVQuery Q;
-    if (step.Kind == TStep::Add) {
-        NewQuestion(Q, number);
+    Question Q;
+    if (step.kind == Step::Add) {
+        newQuestion(Q, number);
         list.add(Q);
-    } else if (step.Kind == TStep::Delete) {
+    } else if (step.kind == Step::Delete) {
         list.remove(step.N, Info);
-    } else if (step.Kind == TStep::MoveUp || step.Kind == TStep::MoveDown) {
+    } else if (step.kind == Step::MoveUp || step.kind == Step::MoveDown) {
         QList<int> moved{step.N};
-        QVERIFY(list.move(moved, step.Kind == TStep::MoveUp ? -1 : 1, Info));
-    } else if (step.Kind == TStep::Copy) {
+        QVERIFY(list.move(moved, step.kind == Step::MoveUp ? -1 : 1, Info));
+    } else if (step.kind == Step::Copy) {
         list.duplicate(step.N, Info);
     } else {
         list.readQuestion(step.N, Q); // as the question dialog is filled
-        ChangeQuestion(Q, number);
+        changeQuestion(Q, number);
         list.change(step.N, Q, Info);
     }
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(TStep)
+Q_DECLARE_METATYPE(Step)
 
 class TestEditedList : public QObject
 {
@@ -159,47 +159,47 @@ private Q_SLOTS:
     void historyPerList();
 
 private:
-    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestEditedList::init()
 {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
 }
 
 void TestEditedList::cleanup()
 {
-    FDir.reset();
+    m_dir.reset();
 }
 
 void TestEditedList::sameBytesAsWholeRewrite_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QList<TStep>>("steps");
+    QTest::addColumn<QList<Step>>("steps");
     QTemporaryDir dir;
-    const QList<std::pair<const char *, QByteArray>> files = {{"standard pictures", WrittenList(dir.path(), false)},
-                                                              {"own pictures", WrittenList(dir.path(), true)},
-                                                              {"foreign forms", ForeignList()}};
-    const QList<std::pair<const char *, QList<TStep>>> edits = {
-        {"change first", {{TStep::Change, 0}}},
-        {"change middle", {{TStep::Change, 2}}},
-        {"change last", {{TStep::Change, 4}}},
-        {"delete first", {{TStep::Delete, 0}}},
-        {"delete middle", {{TStep::Delete, 2}}},
-        {"delete last", {{TStep::Delete, 4}}},
-        {"add", {{TStep::Add, 0}}},
+    const QList<std::pair<const char *, QByteArray>> files = {{"standard pictures", writtenList(dir.path(), false)},
+                                                              {"own pictures", writtenList(dir.path(), true)},
+                                                              {"foreign forms", foreignList()}};
+    const QList<std::pair<const char *, QList<Step>>> edits = {
+        {"change first", {{Step::Change, 0}}},
+        {"change middle", {{Step::Change, 2}}},
+        {"change last", {{Step::Change, 4}}},
+        {"delete first", {{Step::Delete, 0}}},
+        {"delete middle", {{Step::Delete, 2}}},
+        {"delete last", {{Step::Delete, 4}}},
+        {"add", {{Step::Add, 0}}},
         // Each step works on what the one before stored.
         {"add, change it, delete first, add, change last",
-         {{TStep::Add, 0}, {TStep::Change, 5}, {TStep::Delete, 0}, {TStep::Add, 0}, {TStep::Change, 5}}},
-        {"delete every question", {{TStep::Delete, 4}, {TStep::Delete, 0}, {TStep::Delete, 1}, {TStep::Delete, 0},
-                                   {TStep::Delete, 0}}},
-        {"move first down", {{TStep::MoveDown, 0}}},
-        {"move last up", {{TStep::MoveUp, 4}}},
-        {"copy middle", {{TStep::Copy, 2}}},
-        {"copy last", {{TStep::Copy, 4}}},
+         {{Step::Add, 0}, {Step::Change, 5}, {Step::Delete, 0}, {Step::Add, 0}, {Step::Change, 5}}},
+        {"delete every question", {{Step::Delete, 4}, {Step::Delete, 0}, {Step::Delete, 1}, {Step::Delete, 0},
+                                   {Step::Delete, 0}}},
+        {"move first down", {{Step::MoveDown, 0}}},
+        {"move last up", {{Step::MoveUp, 4}}},
+        {"copy middle", {{Step::Copy, 2}}},
+        {"copy last", {{Step::Copy, 4}}},
         {"add, move it up, copy it, change the copy",
-         {{TStep::Add, 0}, {TStep::MoveUp, 5}, {TStep::Copy, 4}, {TStep::Change, 5}}},
+         {{Step::Add, 0}, {Step::MoveUp, 5}, {Step::Copy, 4}, {Step::Change, 5}}},
     };
     for (const auto &[fileName, file] : files)
         for (const auto &[editName, steps] : edits)
@@ -209,35 +209,35 @@ void TestEditedList::sameBytesAsWholeRewrite_data()
 void TestEditedList::sameBytesAsWholeRewrite()
 {
     QFETCH(QByteArray, file);
-    QFETCH(QList<TStep>, steps);
-    const QString whole = FDir->filePath(QStringLiteral("whole.vqe"));
-    const QString streamed = FDir->filePath(QStringLiteral("streamed.vqe"));
-    TListFileBuilder::WriteFile(whole, file);
-    TListFileBuilder::WriteFile(streamed, file);
-    TListStore store(FDir->path());
-    store.AddFileInfo(whole, Info);
+    QFETCH(QList<Step>, steps);
+    const QString whole = m_dir->filePath(QStringLiteral("whole.vqe"));
+    const QString streamed = m_dir->filePath(QStringLiteral("streamed.vqe"));
+    ListFileBuilder::writeFile(whole, file);
+    ListFileBuilder::writeFile(streamed, file);
+    ListStore store(m_dir->path());
+    store.addFileInfo(whole, Info);
     EditedList list;
     list.open(streamed);
     for (int i = 0; i < steps.size(); ++i) {
-        WholeRewrite(store, steps.at(i), i);
-        Streamed(list, steps.at(i), i);
-        const QByteArray expected = TListFileBuilder::ReadFile(whole);
-        QVERIFY2(TListFileBuilder::ReadFile(streamed) == expected, qPrintable(QStringLiteral("step %1").arg(i + 1)));
+        wholeRewrite(store, steps.at(i), i);
+        streamedRewrite(list, steps.at(i), i);
+        const QByteArray expected = ListFileBuilder::readFile(whole);
+        QVERIFY2(ListFileBuilder::readFile(streamed) == expected, qPrintable(QStringLiteral("step %1").arg(i + 1)));
     }
     // What the list holds is what the file holds.
     EditedList again;
     again.open(streamed);
     QCOMPARE(again.count(), list.count());
     for (int n = 0; n < list.count(); ++n) {
-        TVQuery fromFile;
-        TVQuery held;
+        Question fromFile;
+        Question held;
         again.readQuestion(n, fromFile);
         list.readQuestion(n, held);
-        QCOMPARE(held.Text, fromFile.Text);
-        QCOMPARE(held.Answers, fromFile.Answers);
-        QCOMPARE(held.DefPicture, fromFile.DefPicture);
-        if (!held.DefPicture)
-            QCOMPARE(held.Picture, fromFile.Picture);
+        QCOMPARE(held.text, fromFile.text);
+        QCOMPARE(held.answers, fromFile.answers);
+        QCOMPARE(held.defPicture, fromFile.defPicture);
+        if (!held.defPicture)
+            QCOMPARE(held.picture, fromFile.picture);
     }
 }
 
@@ -245,60 +245,60 @@ void TestEditedList::sameBytesAsWholeRewrite()
 // list is opened; a picture that can no longer be read is told then, naming the file.
 void TestEditedList::openReadsNoPicture()
 {
-    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
+    const QString path = m_dir->filePath(QStringLiteral("list.vqe"));
     QImage picture(20, 10, QImage::Format_RGB888);
     picture.fill(Qt::red);
-    const QByteArray red = EncodeBmp(picture);
-    QByteArray file = TListFileBuilder().Question("Colour?", "red|blue", red).Question("Next?", "yes|no").Build();
-    TListFileBuilder::WriteFile(path, file);
+    const QByteArray red = encodeBmp(picture);
+    QByteArray file = ListFileBuilder().question("Colour?", "red|blue", red).question("Next?", "yes|no").build();
+    ListFileBuilder::writeFile(path, file);
     EditedList list;
     list.open(path);
     QCOMPARE(list.count(), 2);
-    QCOMPARE(list.question(0).Text, QStringLiteral("Colour?"));
-    QVERIFY(!list.question(0).DefPicture);
-    QVERIFY(list.question(0).Picture.isNull());
+    QCOMPARE(list.question(0).text, QStringLiteral("Colour?"));
+    QVERIFY(!list.question(0).defPicture);
+    QVERIFY(list.question(0).picture.isNull());
 
     const qsizetype picturePos = file.indexOf(red);
     picture.fill(Qt::blue);
-    file.replace(picturePos, red.size(), EncodeBmp(picture));
-    TListFileBuilder::WriteFile(path, file);
-    TVQuery Q;
+    file.replace(picturePos, red.size(), encodeBmp(picture));
+    ListFileBuilder::writeFile(path, file);
+    Question Q;
     list.readQuestion(0, Q);
-    QCOMPARE(Q.Picture.pixel(5, 5), QColor(Qt::blue).rgb());
+    QCOMPARE(Q.picture.pixel(5, 5), QColor(Qt::blue).rgb());
 
     file[picturePos] = 'X'; // no longer a BMP image
-    TListFileBuilder::WriteFile(path, file);
-    TVQuery damaged;
+    ListFileBuilder::writeFile(path, file);
+    Question damaged;
     try {
         list.readQuestion(0, damaged);
         QFAIL("a damaged picture was read");
-    } catch (const EVelmoError &e) {
-        QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+    } catch (const VelmoError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
     }
-    QVERIFY(damaged.Text.isEmpty());
+    QVERIFY(damaged.text.isEmpty());
 }
 
 // Opening reads no question's text: each is read from the file when first asked
 // for, and then kept, as it was read, until the file is rewritten.
 void TestEditedList::openReadsNoText()
 {
-    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
-    QByteArray file = TListFileBuilder().Question("One?", "1|2").Question("Two?", "2|3").Question("Six?", "6|7").Build();
-    TListFileBuilder::WriteFile(path, file);
+    const QString path = m_dir->filePath(QStringLiteral("list.vqe"));
+    QByteArray file = ListFileBuilder().question("One?", "1|2").question("Two?", "2|3").question("Six?", "6|7").build();
+    ListFileBuilder::writeFile(path, file);
     EditedList list;
     list.open(path);
     QCOMPARE(list.count(), 3);
-    QCOMPARE(list.question(0).Text, QStringLiteral("One?"));
+    QCOMPARE(list.question(0).text, QStringLiteral("One?"));
     // The file's texts change under the open list (same lengths, so the index holds).
     file.replace(file.indexOf("One?"), 4, "Uno?");
     file.replace(file.indexOf("Two?"), 4, "Dos?");
-    TListFileBuilder::WriteFile(path, file);
-    QCOMPARE(list.question(0).Text, QStringLiteral("One?")); // read at first use, and kept
-    QCOMPARE(list.question(1).Text, QStringLiteral("Dos?")); // first read now
-    const TVQuery &second = list.question(1);
+    ListFileBuilder::writeFile(path, file);
+    QCOMPARE(list.question(0).text, QStringLiteral("One?")); // read at first use, and kept
+    QCOMPARE(list.question(1).text, QStringLiteral("Dos?")); // first read now
+    const Question &second = list.question(1);
     list.readTexts();
-    QCOMPARE(list.question(2).Text, QStringLiteral("Six?"));
-    QCOMPARE(second.Text, QStringLiteral("Dos?")); // a question given out stays valid
+    QCOMPARE(list.question(2).text, QStringLiteral("Six?"));
+    QCOMPARE(second.text, QStringLiteral("Dos?")); // a question given out stays valid
 }
 
 void TestEditedList::damageToldWhenNeeded_data()
@@ -308,16 +308,16 @@ void TestEditedList::damageToldWhenNeeded_data()
     QTest::addColumn<QString>("message"); // a part of the message told
     QImage picture(100, 100, QImage::Format_RGB888);
     picture.fill(Qt::green);
-    const QByteArray bmp = EncodeBmp(picture);
+    const QByteArray bmp = encodeBmp(picture);
     const QByteArray sound =
-        TListFileBuilder().Question("One?", "1|2").Question("Two?", "2|3", bmp).Question("Three?", "3|4").Build();
+        ListFileBuilder().question("One?", "1|2").question("Two?", "2|3", bmp).question("Three?", "3|4").build();
     QByteArray badPicture = sound;
     badPicture.replace(badPicture.indexOf(bmp), 2, "XX");
     QTest::addRow("damaged picture header") << badPicture << true << "рисунок вопроса 2";
     // Entries that share the pictured record would make the saved file a hundred times this one.
     QByteArray shared = sound;
     for (int i = 0; i < 100; ++i)
-        shared.append(sound.mid(TListFileBuilder::EntryPos(sound, 1), 12));
+        shared.append(sound.mid(ListFileBuilder::entryPos(sound, 1), 12));
     QTest::addRow("entries sharing a record") << shared << false << "не помещаются в файл";
 }
 
@@ -329,31 +329,31 @@ void TestEditedList::damageToldWhenNeeded()
     QFETCH(QByteArray, file);
     QFETCH(bool, readFails);
     QFETCH(QString, message);
-    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
-    TListFileBuilder::WriteFile(path, file);
+    const QString path = m_dir->filePath(QStringLiteral("list.vqe"));
+    ListFileBuilder::writeFile(path, file);
     EditedList list;
     list.open(path);
-    QCOMPARE(list.question(1).Text, QStringLiteral("Two?"));
+    QCOMPARE(list.question(1).text, QStringLiteral("Two?"));
     const auto told = [](const std::function<void()> &operation) {
         try {
             operation();
-        } catch (const EVelmoError &e) {
-            return e.Message();
+        } catch (const VelmoError &e) {
+            return e.message();
         }
         return QString();
     };
     const auto toldDamage = [&](const QString &text) {
         return text.contains(QDir::toNativeSeparators(path)) && text.contains(message);
     };
-    TVQuery Q;
+    Question Q;
     const QString reading = told([&] { list.readQuestion(1, Q); });
     QVERIFY2(readFails ? toldDamage(reading) : reading.isEmpty(), qPrintable(reading));
-    TVQuery changed;
+    Question changed;
     list.readQuestion(0, changed);
-    changed.Text = QStringLiteral("Один?");
+    changed.text = QStringLiteral("Один?");
     const QString saving = told([&] { list.change(0, changed, Info); });
     QVERIFY2(toldDamage(saving), qPrintable(saving));
-    QCOMPARE(TListFileBuilder::ReadFile(path), file);
+    QCOMPARE(ListFileBuilder::readFile(path), file);
 }
 
 void TestEditedList::undoGivesTheSameBytes_data()
@@ -361,8 +361,8 @@ void TestEditedList::undoGivesTheSameBytes_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QList<int>>>("deletes"); // each a deletion of some questions at once
     QTemporaryDir dir;
-    const QList<std::pair<const char *, QByteArray>> files = {{"standard pictures", WrittenList(dir.path(), false)},
-                                                              {"own pictures", WrittenList(dir.path(), true)}};
+    const QList<std::pair<const char *, QByteArray>> files = {{"standard pictures", writtenList(dir.path(), false)},
+                                                              {"own pictures", writtenList(dir.path(), true)}};
     const QList<std::pair<const char *, QList<QList<int>>>> deletes = {
         {"first", {{0}}},
         {"middle", {{2}}},
@@ -382,11 +382,11 @@ void TestEditedList::undoGivesTheSameBytes()
 {
     QFETCH(QByteArray, file);
     QFETCH(QList<QList<int>>, deletes);
-    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
-    TListFileBuilder::WriteFile(path, file);
+    const QString path = m_dir->filePath(QStringLiteral("list.vqe"));
+    ListFileBuilder::writeFile(path, file);
     EditedList list;
     list.open(path);
-    QList<TVQuery> before(list.count());
+    QList<Question> before(list.count());
     for (int n = 0; n < list.count(); ++n)
         list.readQuestion(n, before[n]);
 
@@ -394,7 +394,7 @@ void TestEditedList::undoGivesTheSameBytes()
     QList<QByteArray> files{file};
     for (const QList<int> &numbers : deletes) {
         history << list.remove(numbers, Info);
-        files << TListFileBuilder::ReadFile(path);
+        files << ListFileBuilder::readFile(path);
     }
     files.removeLast(); // the file after the last deletion
     // One question back at a time: after the questions of a deletion, the file before it.
@@ -403,18 +403,18 @@ void TestEditedList::undoGivesTheSameBytes()
             const DeletedQuestion back = history.takeLast();
             QCOMPARE(list.insert(back, Info), back.number);
         }
-        QVERIFY2(TListFileBuilder::ReadFile(path) == files.takeLast(), qPrintable(QStringLiteral("deletion %1").arg(d + 1)));
+        QVERIFY2(ListFileBuilder::readFile(path) == files.takeLast(), qPrintable(QStringLiteral("deletion %1").arg(d + 1)));
     }
-    QCOMPARE(TListFileBuilder::ReadFile(path), file);
+    QCOMPARE(ListFileBuilder::readFile(path), file);
     QCOMPARE(list.count(), before.size());
     for (int n = 0; n < list.count(); ++n) {
-        TVQuery Q;
+        Question Q;
         list.readQuestion(n, Q);
-        QCOMPARE(Q.Text, before.at(n).Text);
-        QCOMPARE(Q.Answers, before.at(n).Answers);
-        QCOMPARE(Q.DefPicture, before.at(n).DefPicture);
-        QCOMPARE(Q.Picture, before.at(n).Picture);
-        QVERIFY(list.question(n).Picture.isNull()); // no picture stays in memory
+        QCOMPARE(Q.text, before.at(n).text);
+        QCOMPARE(Q.answers, before.at(n).answers);
+        QCOMPARE(Q.defPicture, before.at(n).defPicture);
+        QCOMPARE(Q.picture, before.at(n).picture);
+        QVERIFY(list.question(n).picture.isNull()); // no picture stays in memory
     }
 }
 
@@ -433,19 +433,19 @@ void TestEditedList::failedChangeKeepsListAndFile()
 {
     QFETCH(QString, operation);
     QFETCH(bool, failRename);
-    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
-    TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
+    const QString path = m_dir->filePath(QStringLiteral("list.vqe"));
+    ListFileBuilder::writeFile(path, writtenList(m_dir->path(), true));
     EditedList list;
     list.open(path);
     const DeletedQuestion deleted = list.remove(1, Info);
-    const QByteArray before = TListFileBuilder::ReadFile(path);
+    const QByteArray before = ListFileBuilder::readFile(path);
     QStringList texts;
     for (int n = 0; n < list.count(); ++n)
-        texts << list.question(n).Text;
+        texts << list.question(n).text;
 
-    SafeWriteFaults().FailRename = failRename;
-    SafeWriteFaults().FailWrite = failRename ? 0 : 1;
-    const auto disarm = qScopeGuard([] { SafeWriteFaults() = TSafeWriteFaults(); });
+    safeWriteFaults().failRename = failRename;
+    safeWriteFaults().failWrite = failRename ? 0 : 1;
+    const auto disarm = qScopeGuard([] { safeWriteFaults() = SafeWriteFaults(); });
     QList<int> moved{operation == QLatin1String("move up") ? 3 : 0};
     try {
         if (operation == QLatin1String("bring back"))
@@ -455,29 +455,29 @@ void TestEditedList::failedChangeKeepsListAndFile()
         else
             list.duplicate(0, Info);
         QFAIL("the failed save was not told");
-    } catch (const EVelmoError &e) {
-        QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
+    } catch (const VelmoError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
     }
-    QCOMPARE(TListFileBuilder::ReadFile(path), before);
+    QCOMPARE(ListFileBuilder::readFile(path), before);
     QStringList after;
     for (int n = 0; n < list.count(); ++n)
-        after << list.question(n).Text;
+        after << list.question(n).text;
     QCOMPARE(after, texts);
     QCOMPARE(moved.first(), operation == QLatin1String("move up") ? 3 : 0);
 
     // Once the file takes it, the question comes back whole.
-    SafeWriteFaults() = TSafeWriteFaults();
+    safeWriteFaults() = SafeWriteFaults();
     if (operation == QLatin1String("bring back")) {
         list.insert(deleted, Info);
-        QCOMPARE(TListFileBuilder::ReadFile(path), WrittenList(FDir->path(), true));
+        QCOMPARE(ListFileBuilder::readFile(path), writtenList(m_dir->path(), true));
     }
 }
 
 // Each list keeps its own deleted questions; the oldest are forgotten past the limit.
 void TestEditedList::historyPerList()
 {
-    const QString path = FDir->filePath(QStringLiteral("list.vqe"));
-    TListFileBuilder::WriteFile(path, WrittenList(FDir->path(), true));
+    const QString path = m_dir->filePath(QStringLiteral("list.vqe"));
+    ListFileBuilder::writeFile(path, writtenList(m_dir->path(), true));
     EditedList list;
     list.open(path);
     const DeletedQuestion first = list.remove(0, Info);
@@ -491,12 +491,12 @@ void TestEditedList::historyPerList()
     history.push(a, {first});
     history.push(b, {second});
     QVERIFY(history.canUndo(a) && history.canUndo(b));
-    QCOMPARE(history.last(a).question.Query.Text, first.question.Query.Text);
-    QCOMPARE(history.last(b).question.Query.Text, second.question.Query.Text);
+    QCOMPARE(history.last(a).question.question.text, first.question.question.text);
+    QCOMPARE(history.last(b).question.question.text, second.question.question.text);
     history.dropLast(b);
     QVERIFY(!history.canUndo(b) && history.canUndo(a));
     history.push(b, {second, third});
-    QCOMPARE(history.last(b).question.Query.Text, third.question.Query.Text);
+    QCOMPARE(history.last(b).question.question.text, third.question.question.text);
     QCOMPARE(history.heldBytes(), first.heldBytes() + second.heldBytes() + third.heldBytes());
     history.push(b, {first}); // past the limit: the oldest, in list a, goes
     QVERIFY(!history.canUndo(a));

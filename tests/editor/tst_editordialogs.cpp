@@ -13,8 +13,8 @@
 #include "editor/QuestionDialog.h"
 #include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -60,14 +60,14 @@ private Q_SLOTS:
     void pictureDialogFilterAndPreview();
 
 private:
-    SceneArtwork FArtwork;
-    std::unique_ptr<TMessageRecorder> FMessages;
+    SceneArtwork m_artwork;
+    std::unique_ptr<MessageRecorder> m_messages;
 };
 
 namespace {
 
 // A window of each kind, shown (as it is when open) and waiting to be looked at.
-std::unique_ptr<QDialog> MakeWindow(SceneArtwork &artwork, const QString &kind)
+std::unique_ptr<QDialog> makeWindow(SceneArtwork &artwork, const QString &kind)
 {
     std::unique_ptr<QDialog> dialog;
     if (kind == QLatin1String("NewListDialog"))
@@ -171,7 +171,7 @@ const char *const OriginalHelpText[] = {
 // Where the original key list begins: the heading of group 10.
 constexpr qsizetype OriginalKeys = 55;
 
-QStringList OriginalHelp()
+QStringList originalHelp()
 {
     QStringList lines;
     for (const char *line : OriginalHelpText)
@@ -180,7 +180,7 @@ QStringList OriginalHelp()
 }
 
 // Where Block stands in Lines as consecutive lines, looking from From on; -1 when nowhere.
-qsizetype BlockAt(const QStringList &lines, const QStringList &block, qsizetype from)
+qsizetype blockAt(const QStringList &lines, const QStringList &block, qsizetype from)
 {
     for (qsizetype i = from; i + block.size() <= lines.size(); ++i)
         if (lines.mid(i, block.size()) == block)
@@ -189,10 +189,10 @@ qsizetype BlockAt(const QStringList &lines, const QStringList &block, qsizetype 
 }
 
 // The lines the help has beyond the original ones.
-QStringList NewHelpLines(const QStringList &lines)
+QStringList newHelpLines(const QStringList &lines)
 {
-    const QStringList original = OriginalHelp();
-    const qsizetype keys = BlockAt(lines, original.mid(OriginalKeys), OriginalKeys);
+    const QStringList original = originalHelp();
+    const qsizetype keys = blockAt(lines, original.mid(OriginalKeys), OriginalKeys);
     if (keys < 0)
         return lines; // helpText tells what is wrong
     return lines.mid(OriginalKeys, keys - OriginalKeys) + lines.mid(keys + original.size() - OriginalKeys);
@@ -202,8 +202,8 @@ QStringList NewHelpLines(const QStringList &lines)
 
 void TestEditorDialogs::initTestCase()
 {
-    FArtwork.load();
-    FMessages = std::make_unique<TMessageRecorder>();
+    m_artwork.load();
+    m_messages = std::make_unique<MessageRecorder>();
 }
 
 void TestEditorDialogs::captionsShowWhole_data()
@@ -224,13 +224,13 @@ void TestEditorDialogs::captionsShowWhole()
     QFETCH(QString, kind);
     QFETCH(QSize, clientSize);
     QFETCH(QString, caption);
-    const std::unique_ptr<QDialog> window = MakeWindow(FArtwork, kind);
+    const std::unique_ptr<QDialog> window = makeWindow(m_artwork, kind);
     QCOMPARE(window->size(), clientSize);
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->windowTitle(), caption);
-    const QStringList clipped = ClippedCaptions(window.get());
+    const QStringList clipped = clippedCaptions(window.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
-    SaveScreenshot(window.get(), kind);
+    saveScreenshot(window.get(), kind);
 }
 
 void TestEditorDialogs::escCloses_data()
@@ -247,11 +247,11 @@ void TestEditorDialogs::escCloses_data()
 void TestEditorDialogs::escCloses()
 {
     QFETCH(QString, kind);
-    const std::unique_ptr<QDialog> window = MakeWindow(FArtwork, kind);
-    FMessages->Clear();
+    const std::unique_ptr<QDialog> window = makeWindow(m_artwork, kind);
+    m_messages->clear();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(!window->isVisible());
-    QVERIFY(FMessages->Texts().isEmpty()); // closing with Esc checks nothing
+    QVERIFY(m_messages->texts().isEmpty()); // closing with Esc checks nothing
     if (kind == QLatin1String("NewListDialog") || kind == QLatin1String("QuestionDialog"))
         QCOMPARE(window->result(), int(QDialog::Rejected));
 }
@@ -265,7 +265,7 @@ void TestEditorDialogs::newListCreateButton()
     QVERIFY(form.saveButton->isEnabled()); // a space counts
     QTest::keyClick(form.nameEdit, Qt::Key_Backspace);
     QVERIFY(!form.saveButton->isEnabled());
-    TypeText(form.nameEdit, QStringLiteral("Ж"));
+    typeText(form.nameEdit, QStringLiteral("Ж"));
     QVERIFY(form.saveButton->isEnabled());
 }
 
@@ -280,7 +280,7 @@ void TestEditorDialogs::newListLimits()
     form.commentEdit->setFocus();
     QTest::keyClicks(form.commentEdit, QString(240, QLatin1Char('c')));
     QTest::keyClick(form.commentEdit, Qt::Key_Return);
-    TypeText(form.commentEdit, QStringLiteral("abcdefghijkl"));
+    typeText(form.commentEdit, QStringLiteral("abcdefghijkl"));
     QCOMPARE(form.commentEdit->storedText().size(), 250);
     QCOMPARE(form.commentEdit->storedText(), QString(240, QLatin1Char('c')) + QStringLiteral("\r\nabcdefgh"));
 
@@ -312,8 +312,8 @@ void TestEditorDialogs::newListNameLimitIsShown()
     QVERIFY(!form.nameLimitLabel->geometry().intersects(caption));
     QVERIFY(!form.nameLimitLabel->geometry().intersects(edit));
     QVERIFY(form.rect().contains(form.nameLimitLabel->geometry()));
-    QVERIFY2(ClippedCaptions(&form).isEmpty(), qPrintable(ClippedCaptions(&form).join(QLatin1String("; "))));
-    SaveScreenshot(&form, QStringLiteral("NewListDialog-name-limit"));
+    QVERIFY2(clippedCaptions(&form).isEmpty(), qPrintable(clippedCaptions(&form).join(QLatin1String("; "))));
+    saveScreenshot(&form, QStringLiteral("NewListDialog-name-limit"));
     QTest::keyClick(form.nameEdit, Qt::Key_Backspace);
     QVERIFY(form.nameLimitLabel->isHidden());
 
@@ -335,16 +335,16 @@ void TestEditorDialogs::newListEnterKeys()
     NewListDialog form;
     form.show();
     form.commentEdit->setFocus();
-    TypeText(form.commentEdit, QStringLiteral("первая"));
+    typeText(form.commentEdit, QStringLiteral("первая"));
     QTest::keyClick(form.commentEdit, Qt::Key_Return);
-    TypeText(form.commentEdit, QStringLiteral("вторая"));
+    typeText(form.commentEdit, QStringLiteral("вторая"));
     QVERIFY(form.isVisible());
     QCOMPARE(form.commentEdit->storedText(), QStringLiteral("первая\r\nвторая"));
 
     form.nameEdit->setFocus();
     QTest::keyClick(form.nameEdit, Qt::Key_Return); // "Создать" still disabled
     QVERIFY(form.isVisible());
-    TypeText(form.nameEdit, QStringLiteral("Список"));
+    typeText(form.nameEdit, QStringLiteral("Список"));
     QTest::keyClick(form.nameEdit, Qt::Key_Return);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -354,18 +354,18 @@ void TestEditorDialogs::newListRefusesForeignCharacters()
 {
     NewListDialog form;
     form.show();
-    FMessages->Clear();
-    TypeText(form.nameEdit, QStringLiteral("Кот 🐱 и 日本"));
+    m_messages->clear();
+    typeText(form.nameEdit, QStringLiteral("Кот 🐱 и 日本"));
     QCOMPARE(form.nameEdit->text(), QStringLiteral("Кот  и "));
-    QVERIFY(FMessages->Texts().contains(QStringLiteral("Строка содержит недопустимые символы.")));
-    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+    QVERIFY(m_messages->texts().contains(QStringLiteral("Строка содержит недопустимые символы.")));
+    QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Warning);
 
-    FMessages->Clear();
+    m_messages->clear();
     form.commentEdit->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("для 2 класса ✓"));
     form.commentEdit->paste();
     QCOMPARE(form.commentEdit->storedText(), QStringLiteral("для 2 класса "));
-    QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Строка содержит недопустимые символы.")});
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Строка содержит недопустимые символы.")});
 }
 
 void TestEditorDialogs::newListPastedText_data()
@@ -396,13 +396,13 @@ void TestEditorDialogs::newListPastedText()
     QFETCH(int, warnings);
     NewListDialog form;
     form.show();
-    FMessages->Clear();
+    m_messages->clear();
     QWidget *target = field == QLatin1String("name") ? static_cast<QWidget *>(form.nameEdit) : form.commentEdit;
     target->setFocus();
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field == QLatin1String("name") ? form.nameEdit->text() : form.commentEdit->storedText(), kept);
-    QCOMPARE(FMessages->Texts(), QStringList(warnings, QStringLiteral("Строка содержит недопустимые символы.")));
+    QCOMPARE(m_messages->texts(), QStringList(warnings, QStringLiteral("Строка содержит недопустимые символы.")));
 }
 
 void TestEditorDialogs::commentViewerIsReadOnly()
@@ -413,14 +413,14 @@ void TestEditorDialogs::commentViewerIsReadOnly()
     QVERIFY(form.commentView->isReadOnly());
     QCOMPARE(form.commentView->focusPolicy(), Qt::NoFocus);
     QCOMPARE(form.commentView->toPlainText(), QStringLiteral("строка 1\nстрока 2"));
-    TypeText(form.commentView, QStringLiteral("xyz"));
+    typeText(form.commentView, QStringLiteral("xyz"));
     QCOMPARE(form.commentView->storedText(), QStringLiteral("строка 1\r\nстрока 2"));
 }
 
 void TestEditorDialogs::helpText()
 {
     const QStringList lines = EditorHelpDialog::helpLines();
-    const QStringList original = OriginalHelp();
+    const QStringList original = originalHelp();
     QCOMPARE(original.size(), 59);
     QCOMPARE(original.count(QString()), 10); // eleven groups
     QVERIFY(lines.first().startsWith(
@@ -428,7 +428,7 @@ void TestEditorDialogs::helpText()
     // The original groups stay word for word: the first nine begin the help, and the
     // key list follows the groups about the newer tools.
     QCOMPARE(lines.mid(0, OriginalKeys), original.mid(0, OriginalKeys));
-    const qsizetype keys = BlockAt(lines, original.mid(OriginalKeys), OriginalKeys);
+    const qsizetype keys = blockAt(lines, original.mid(OriginalKeys), OriginalKeys);
     QVERIFY(keys > OriginalKeys);
     QCOMPARE(lines.count(QStringLiteral("Для некоторых кнопок существуют быстрые клавиши: ")), 1);
     QCOMPARE(lines.at(keys + 2), QStringLiteral("\"Справка\": F1, "));
@@ -454,7 +454,7 @@ void TestEditorDialogs::helpText()
     // The lines wrap inside the box; nothing needs scrolling sideways.
     QCOMPARE(form.helpText->horizontalScrollBar()->maximum(), 0);
     QVERIFY(form.helpText->document()->idealWidth() <= form.helpText->viewport()->width());
-    SaveScreenshot(&form, QStringLiteral("EditorHelpDialogNewerTools"));
+    saveScreenshot(&form, QStringLiteral("EditorHelpDialogNewerTools"));
     QTest::mouseClick(form.closeButton, Qt::LeftButton);
     QVERIFY(!form.isVisible());
 }
@@ -481,7 +481,7 @@ void TestEditorDialogs::helpNamesNewerTools_data()
 void TestEditorDialogs::helpNamesNewerTools()
 {
     QFETCH(QString, phrase);
-    const QString added = NewHelpLines(EditorHelpDialog::helpLines()).join(QLatin1Char('\n'));
+    const QString added = newHelpLines(EditorHelpDialog::helpLines()).join(QLatin1Char('\n'));
     QVERIFY2(added.contains(phrase), qPrintable(phrase));
 }
 
@@ -490,12 +490,12 @@ void TestEditorDialogs::helpNamesNewerTools()
 void TestEditorDialogs::helpQuotesCaptionsAsShown()
 {
     QTemporaryDir dir;
-    TListStore store(dir.filePath(QStringLiteral("data")));
-    QVERIFY(QDir().mkpath(store.DataFolder()));
-    store.CreateList({QStringLiteral("Список"), QString()});
-    EditorControls main(store, FArtwork);
+    ListStore store(dir.filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(store.dataFolder()));
+    store.createList({QStringLiteral("Список"), QString()});
+    EditorControls main(store, m_artwork);
     QVERIFY(!main.window->startRefused());
-    AllQuestionsDialog allDialog(main.document(), FArtwork, main.window);
+    AllQuestionsDialog allDialog(main.document(), m_artwork, main.window);
     const AllQuestionsControls all(allDialog);
     ResultsWindow results(dir.filePath(QStringLiteral("VlmJournal.csv")), QString());
     ListCommentDialog comment;
@@ -530,8 +530,8 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
 
 void TestEditorDialogs::pictureDialogFilterAndPreview()
 {
-    FMessages->Clear();
-    QuestionDialog form(FArtwork);
+    m_messages->clear();
+    QuestionDialog form(m_artwork);
     QCOMPARE(qtNameFilters(form.pictureDialog.filter),
              (QStringList{QStringLiteral("All (*.bmp *.dib *.jpg *.jpeg *.gif *.png)"), QStringLiteral("Bitmaps (*.bmp *.dib)"),
                           QStringLiteral("JPEG Image File (*.jpg *.jpeg)"), QStringLiteral("GIF Image File (*.gif)"),
@@ -540,8 +540,8 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     QTemporaryDir dir;
     QImage photo(900, 300, QImage::Format_RGB888);
     photo.fill(qRgb(250, 200, 0));
-    WriteFile(dir.filePath(QStringLiteral("sun.jpg")), MakeJpeg(photo));
-    WriteFile(dir.filePath(QStringLiteral("broken.gif")), QByteArray("GIF89a broken"));
+    writeFile(dir.filePath(QStringLiteral("sun.jpg")), makeJpeg(photo));
+    writeFile(dir.filePath(QStringLiteral("broken.gif")), QByteArray("GIF89a broken"));
     const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, form.pictureDialog);
     dialog->setDirectory(dir.path());
     dialog->show();
@@ -551,10 +551,10 @@ void TestEditorDialogs::pictureDialogFilterAndPreview()
     // Fitted inside the frame, not over it: 900x300 into 198x248.
     QCOMPARE(preview->pixmap().size(), QSize(198, 66));
     QVERIFY(preview->contentsRect().size().expandedTo(preview->pixmap().size()) == preview->contentsRect().size());
-    SaveScreenshot(dialog.get(), QStringLiteral("pictureDialog"));
+    saveScreenshot(dialog.get(), QStringLiteral("pictureDialog"));
     Q_EMIT dialog->currentChanged(dir.filePath(QStringLiteral("broken.gif")));
     QVERIFY(preview->pixmap().isNull());
-    QVERIFY(FMessages->Texts().isEmpty());
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 QTEST_MAIN(TestEditorDialogs)

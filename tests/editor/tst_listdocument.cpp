@@ -5,7 +5,7 @@
 #include "editor/ListDocument.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include "tests/hardening/HardeningLists.h"
 
 #include <QSignalSpy>
@@ -17,25 +17,25 @@ using namespace hardening;
 
 namespace {
 
-QString TextOf(int n)
+QString textOf(int n)
 {
     return QStringLiteral("Вопрос номер %1?").arg(n);
 }
 
-TVQuery QuestionOf(int n)
+Question questionOf(int n)
 {
-    TVQuery q;
-    q.Text = TextOf(n);
-    q.Answers = {QStringLiteral("верно %1").arg(n), QStringLiteral("неверно %1").arg(n)};
+    Question q;
+    q.text = textOf(n);
+    q.answers = {QStringLiteral("верно %1").arg(n), QStringLiteral("неверно %1").arg(n)};
     if (n % 2 == 0) { // every other one with a picture of its own
-        q.DefPicture = false;
-        q.Picture = NumberedPicture(n, 1, QSize(40, 30));
+        q.defPicture = false;
+        q.picture = numberedPicture(n, 1, QSize(40, 30));
     }
     return q;
 }
 
-// The question numbers (as in TextOf) of texts.
-QList<int> NumbersOf(const QStringList &texts)
+// The question numbers (as in textOf) of texts.
+QList<int> numbersOf(const QStringList &texts)
 {
     QList<int> numbers;
     for (const QString &text : texts) {
@@ -45,21 +45,21 @@ QList<int> NumbersOf(const QStringList &texts)
     return numbers;
 }
 
-QStringList TextsInFile(const QString &path)
+QStringList textsInFile(const QString &path)
 {
-    QList<TVQuery> questions;
-    LoadQuestionsFrom(path, questions);
+    QList<Question> questions;
+    loadQuestionsFrom(path, questions);
     QStringList texts;
-    for (const TVQuery &q : std::as_const(questions))
-        texts << q.Text;
+    for (const Question &q : std::as_const(questions))
+        texts << q.text;
     return texts;
 }
 
-QStringList TextsShown(const ListDocument &document)
+QStringList textsShown(const ListDocument &document)
 {
     QStringList texts;
     for (int n = 0; n < document.count(); ++n)
-        texts << document.questions().question(n).Text;
+        texts << document.questions().question(n).text;
     return texts;
 }
 
@@ -83,11 +83,11 @@ private Q_SLOTS:
 private:
     // A list of questions 1 .. count in the store, then a document on a fresh
     // store of the folder with that list open, as the editor starts.
-    void OpenListOf(int count);
-    QString ListPath() const { return m_document->listEntry().FileName; }
+    void openListOf(int count);
+    QString listPath() const { return m_document->listEntry().fileName; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TListStore> m_store;
+    std::unique_ptr<ListStore> m_store;
     std::unique_ptr<ListDocument> m_document;
 };
 
@@ -95,25 +95,25 @@ void TestListDocument::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_store = std::make_unique<TListStore>(m_dir->path());
+    m_store = std::make_unique<ListStore>(m_dir->path());
 }
 
 void TestListDocument::cleanup()
 {
-    DisarmFaults();
+    disarmFaults();
     m_document.reset();
     m_store.reset();
     m_dir.reset();
 }
 
-void TestListDocument::OpenListOf(int count)
+void TestListDocument::openListOf(int count)
 {
-    m_store->CreateList({QStringLiteral("Список"), QStringLiteral("комментарий")});
-    QList<TVQuery> questions;
+    m_store->createList({QStringLiteral("Список"), QStringLiteral("комментарий")});
+    QList<Question> questions;
     for (int n = 1; n <= count; ++n)
-        questions << QuestionOf(n);
-    m_store->SaveQuestions(int(m_store->FileList().size()) - 1, questions);
-    *m_store = TListStore(m_store->DataFolder());
+        questions << questionOf(n);
+    m_store->saveQuestions(int(m_store->fileList().size()) - 1, questions);
+    *m_store = ListStore(m_store->dataFolder());
     m_document = std::make_unique<ListDocument>(*m_store);
     m_document->refreshLists();
 }
@@ -123,7 +123,7 @@ void TestListDocument::acts_data()
     QTest::addColumn<QString>("act");
     QTest::addColumn<QList<int>>("numbers"); // the questions acted on (from 0)
     QTest::addColumn<int>("startAt");        // the current question before
-    QTest::addColumn<QList<int>>("after");   // the list afterwards, as numbers of TextOf
+    QTest::addColumn<QList<int>>("after");   // the list afterwards, as numbers of textOf
     QTest::addColumn<int>("currentAfter");
     QTest::addColumn<int>("currentAfterUndo"); // -1: nothing to bring back
     const QList<int> whole{1, 2, 3, 4, 5};
@@ -152,11 +152,11 @@ void TestListDocument::acts()
     QFETCH(QList<int>, after);
     QFETCH(int, currentAfter);
     QFETCH(int, currentAfterUndo);
-    OpenListOf(5);
+    openListOf(5);
     ListDocument &document = *m_document;
     document.goTo(startAt);
     QCOMPARE(document.current(), startAt);
-    const QByteArray before = ReadAll(ListPath());
+    const QByteArray before = readAll(listPath());
     QSignalSpy changed(&document, &ListDocument::changed);
     QSignalSpy failed(&document, &ListDocument::failed);
     QSignalSpy listsChanged(&document, &ListDocument::listsChanged);
@@ -164,9 +164,9 @@ void TestListDocument::acts()
     if (act == QLatin1String("goTo")) {
         document.goTo(numbers.first());
     } else if (act == QLatin1String("add")) {
-        document.add(QuestionOf(9));
+        document.add(questionOf(9));
     } else if (act == QLatin1String("change")) {
-        document.change(numbers.first(), QuestionOf(9));
+        document.change(numbers.first(), questionOf(9));
     } else if (act == QLatin1String("remove")) {
         document.remove(numbers);
     } else if (act.startsWith(QLatin1String("move"))) {
@@ -180,15 +180,15 @@ void TestListDocument::acts()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(failed.count(), 0);
     QCOMPARE(listsChanged.count(), 0);
-    QCOMPARE(NumbersOf(TextsShown(document)), after);
-    QCOMPARE(NumbersOf(TextsInFile(ListPath())), after);
+    QCOMPARE(numbersOf(textsShown(document)), after);
+    QCOMPARE(numbersOf(textsInFile(listPath())), after);
     QCOMPARE(document.current(), currentAfter);
     QCOMPARE(document.listIndex(), 0);
 
     QCOMPARE(document.canUndo(), currentAfterUndo >= 0);
     if (currentAfterUndo < 0) {
         QCOMPARE(document.undo(), -1);
-        QCOMPARE(NumbersOf(TextsInFile(ListPath())), after);
+        QCOMPARE(numbersOf(textsInFile(listPath())), after);
         QCOMPARE(document.current(), currentAfter);
         return;
     }
@@ -198,12 +198,12 @@ void TestListDocument::acts()
     QCOMPARE(broughtBack, currentAfterUndo);
     QCOMPARE(document.current(), currentAfterUndo);
     QVERIFY(!document.canUndo());
-    QCOMPARE(ReadAll(ListPath()), before);
-    QCOMPARE(NumbersOf(TextsShown(document)), (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(readAll(listPath()), before);
+    QCOMPARE(numbersOf(textsShown(document)), (QList<int>{1, 2, 3, 4, 5}));
     // Pictures come back with their questions.
-    TVQuery second;
+    Question second;
     document.questions().readQuestion(1, second);
-    QCOMPARE(second, QuestionOf(2));
+    QCOMPARE(second, questionOf(2));
 }
 
 void TestListDocument::failedWrites_data()
@@ -226,18 +226,18 @@ void TestListDocument::failedWrites()
 {
     QFETCH(QString, act);
     QFETCH(int, currentAfter);
-    OpenListOf(4);
+    openListOf(4);
     ListDocument &document = *m_document;
     document.remove({3});
     document.goTo(1);
-    const QByteArray before = ReadAll(ListPath());
+    const QByteArray before = readAll(listPath());
     QSignalSpy failed(&document, &ListDocument::failed);
     QSignalSpy changed(&document, &ListDocument::changed);
 
-    SafeWriteFaults().FailWrite = 1;
+    safeWriteFaults().failWrite = 1;
     QList<int> numbers{1};
     if (act == QLatin1String("change"))
-        document.change(1, QuestionOf(9));
+        document.change(1, questionOf(9));
     else if (act == QLatin1String("remove"))
         document.remove(numbers);
     else if (act == QLatin1String("move"))
@@ -247,21 +247,21 @@ void TestListDocument::failedWrites()
     else if (act == QLatin1String("undo"))
         QCOMPARE(document.undo(), -1);
     else
-        document.add(QuestionOf(9));
-    DisarmFaults();
+        document.add(questionOf(9));
+    disarmFaults();
 
     QCOMPARE(failed.count(), 1);
-    QVERIFY(failed.first().first().toString().contains(QDir::toNativeSeparators(ListPath())));
+    QVERIFY(failed.first().first().toString().contains(QDir::toNativeSeparators(listPath())));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(ReadAll(ListPath()), before);
-    const QList<int> inFile = NumbersOf(TextsInFile(ListPath()));
-    QCOMPARE(NumbersOf(TextsShown(document)), act == QLatin1String("add") ? inFile + QList<int>{9} : inFile);
+    QCOMPARE(readAll(listPath()), before);
+    const QList<int> inFile = numbersOf(textsInFile(listPath()));
+    QCOMPARE(numbersOf(textsShown(document)), act == QLatin1String("add") ? inFile + QList<int>{9} : inFile);
     QCOMPARE(document.current(), currentAfter);
     QVERIFY(document.canUndo()); // question 4 still comes back
     QCOMPARE(document.undo(), 3);
     // The next rewrite stores the added question as well.
     const QList<int> brought{1, 2, 3, 4};
-    QCOMPARE(NumbersOf(TextsInFile(ListPath())), act == QLatin1String("add") ? brought + QList<int>{9} : brought);
+    QCOMPARE(numbersOf(textsInFile(listPath())), act == QLatin1String("add") ? brought + QList<int>{9} : brought);
 }
 
 // Creating a list opens it; deleting one forgets the questions deleted from it, so
@@ -269,19 +269,19 @@ void TestListDocument::failedWrites()
 // told and opens empty.
 void TestListDocument::lists()
 {
-    OpenListOf(3);
+    openListOf(3);
     ListDocument &document = *m_document;
     QSignalSpy listsChanged(&document, &ListDocument::listsChanged);
     QSignalSpy failed(&document, &ListDocument::failed);
-    const QString firstFile = ListPath();
+    const QString firstFile = listPath();
 
     document.createList({QStringLiteral("Второй"), QString()});
     QCOMPARE(listsChanged.count(), 1);
     QCOMPARE(document.listIndex(), 1);
     QCOMPARE(document.count(), 0);
     QCOMPARE(document.current(), -1);
-    const QString secondFile = ListPath();
-    document.add(QuestionOf(7));
+    const QString secondFile = listPath();
+    document.add(questionOf(7));
     document.remove({0});
     QVERIFY(document.canUndo());
     document.openList(0);
@@ -291,16 +291,16 @@ void TestListDocument::lists()
     document.openList(1);
     document.deleteList();
     QCOMPARE(document.listIndex(), 0);
-    QCOMPARE(ListPath(), firstFile);
+    QCOMPARE(listPath(), firstFile);
     document.createList({QStringLiteral("Третий"), QString()});
-    QCOMPARE(ListPath(), secondFile); // the same file name again
+    QCOMPARE(listPath(), secondFile); // the same file name again
     QVERIFY(!document.canUndo());
 
     QVERIFY(document.changeListInfo({QStringLiteral("Переименован"), QString()}));
-    QCOMPARE(document.listEntry().Info.Name, QStringLiteral("Переименован"));
+    QCOMPARE(document.listEntry().info.name, QStringLiteral("Переименован"));
     QCOMPARE(failed.count(), 0);
 
-    QByteArray damaged = ReadAll(firstFile);
+    QByteArray damaged = readAll(firstFile);
     damaged.chop(5);
     QFile file(firstFile);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
@@ -315,17 +315,17 @@ void TestListDocument::lists()
 
 void TestListDocument::importIsOneStep_data()
 {
-    QTest::addColumn<int>("step"); // TFaultPlan::TStep, -1 for none
+    QTest::addColumn<int>("step"); // FaultPlan::Step, -1 for none
     QTest::addColumn<int>("writeNumber");
     QTest::addColumn<int>("replacement"); // 1: the list file, 2: the registry
     QTest::addColumn<bool>("stands");
     QTest::addRow("no failure") << -1 << 0 << 1 << true;
-    QTest::addRow("first write of the list") << int(TFaultPlan::Write) << 1 << 1 << false;
-    QTest::addRow("a later write of the list") << int(TFaultPlan::Write) << 3 << 1 << false;
-    QTest::addRow("flush of the list") << int(TFaultPlan::Flush) << 0 << 1 << false;
-    QTest::addRow("rename of the list") << int(TFaultPlan::Rename) << 0 << 1 << false;
+    QTest::addRow("first write of the list") << int(FaultPlan::Write) << 1 << 1 << false;
+    QTest::addRow("a later write of the list") << int(FaultPlan::Write) << 3 << 1 << false;
+    QTest::addRow("flush of the list") << int(FaultPlan::Flush) << 0 << 1 << false;
+    QTest::addRow("rename of the list") << int(FaultPlan::Rename) << 0 << 1 << false;
     // The list file is whole: the list stands, and the next start finds it.
-    QTest::addRow("the registry") << int(TFaultPlan::Write) << 1 << 2 << true;
+    QTest::addRow("the registry") << int(FaultPlan::Write) << 1 << 2 << true;
 }
 
 // The import from text either leaves the new list whole, registered and open, or
@@ -336,47 +336,47 @@ void TestListDocument::importIsOneStep()
     QFETCH(int, writeNumber);
     QFETCH(int, replacement);
     QFETCH(bool, stands);
-    OpenListOf(2);
+    openListOf(2);
     ListDocument &document = *m_document;
-    const QString registry = m_store->DataFolder() + QLatin1String(FileListName);
-    const QStringList filesBefore = FolderEntries(m_store->DataFolder());
-    const QByteArray registryBefore = ReadAll(registry);
-    QList<TVQuery> imported;
-    FillList(imported, 40, 3, QSize(120, 90)); // a file of several writes
+    const QString registry = m_store->dataFolder() + QLatin1String(FileListName);
+    const QStringList filesBefore = folderEntries(m_store->dataFolder());
+    const QByteArray registryBefore = readAll(registry);
+    QList<Question> imported;
+    fillList(imported, 40, 3, QSize(120, 90)); // a file of several writes
     QSignalSpy failed(&document, &ListDocument::failed);
 
     if (step >= 0)
-        ArmFault({TFaultPlan::TStep(step), writeNumber, replacement});
+        armFault({FaultPlan::Step(step), writeNumber, replacement});
     const bool done = document.importList({QStringLiteral("Из текста"), QStringLiteral("новый")}, imported);
-    DisarmFaults();
+    disarmFaults();
 
     QCOMPARE(done, stands);
     QCOMPARE(failed.count(), step >= 0 ? 1 : 0);
     if (!stands) {
         QCOMPARE(failed.first().first().toString(),
-                 errorMessage(ErrorKind::CannotWrite, m_store->DataFolder() + QStringLiteral("1.vqe")));
-        QCOMPARE(FolderEntries(m_store->DataFolder()), filesBefore);
-        QCOMPARE(ReadAll(registry), registryBefore);
-        QCOMPARE(m_store->FileList().size(), 1);
+                 errorMessage(ErrorKind::CannotWrite, m_store->dataFolder() + QStringLiteral("1.vqe")));
+        QCOMPARE(folderEntries(m_store->dataFolder()), filesBefore);
+        QCOMPARE(readAll(registry), registryBefore);
+        QCOMPARE(m_store->fileList().size(), 1);
         QCOMPARE(document.listIndex(), 0);
         QCOMPARE(document.count(), 2);
         return;
     }
-    QCOMPARE(m_store->FileList().size(), 2);
+    QCOMPARE(m_store->fileList().size(), 2);
     QCOMPARE(document.listIndex(), 1);
     QCOMPARE(document.current(), 0);
-    QCOMPARE(document.listEntry().Info.Name, QStringLiteral("Из текста"));
-    QList<TVQuery> stored;
-    LoadQuestionsFrom(ListPath(), stored);
+    QCOMPARE(document.listEntry().info.name, QStringLiteral("Из текста"));
+    QList<Question> stored;
+    loadQuestionsFrom(listPath(), stored);
     QCOMPARE(stored, imported);
     if (replacement == 2)
         QCOMPARE(failed.first().first().toString(), errorMessage(ErrorKind::RegistryNotSaved, registry));
     // A fresh start finds the new list whole, whether or not its registry was saved.
-    TListStore fresh(m_store->DataFolder());
-    QCOMPARE(messagesOf(fresh.RefreshFileList(false)), QStringList());
-    QCOMPARE(fresh.FileList().size(), 2);
-    QCOMPARE(fresh.ListEntry(1).Info.Name, QStringLiteral("Из текста"));
-    QCOMPARE(fresh.GetQuestionCount(1), imported.size());
+    ListStore fresh(m_store->dataFolder());
+    QCOMPARE(messagesOf(fresh.refreshFileList(false)), QStringList());
+    QCOMPARE(fresh.fileList().size(), 2);
+    QCOMPARE(fresh.listEntry(1).info.name, QStringLiteral("Из текста"));
+    QCOMPARE(fresh.getQuestionCount(1), imported.size());
 }
 
 QTEST_MAIN(TestListDocument)

@@ -7,9 +7,9 @@
 #include "editor/Modal.h"
 #include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "store/JournalCsv.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,37 +49,37 @@ private Q_SLOTS:
     void resultsSave();
 
 private:
-    using TAction = std::function<void(QDialog &)>;
+    using Action = std::function<void(QDialog &)>;
 
-    SceneArtwork FArtwork;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TListStore> FStore;
-    std::unique_ptr<TMessageRecorder> FMessages;
-    QList<TAction> FActions;
-    QStringList FDialogsShown;
-    QString FChosenFile;
-    ModalHandler FOldModal;
-    FileDialogHandler FOldFile;
+    SceneArtwork m_artwork;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ListStore> m_store;
+    std::unique_ptr<MessageRecorder> m_messages;
+    QList<Action> m_actions;
+    QStringList m_dialogsShown;
+    QString m_chosenFile;
+    ModalHandler m_oldModal;
+    FileDialogHandler m_oldFile;
 
-    int AddList(const QString &name, int questions);
-    QString ListFileName(int index) const { return QFileInfo(FStore->FileList().at(index).FileName).fileName(); }
-    std::unique_ptr<EditorControls> Open();
-    QString WriteJournal(const QByteArray &bytes);
+    int addList(const QString &name, int questions);
+    QString listFileName(int index) const { return QFileInfo(m_store->fileList().at(index).fileName).fileName(); }
+    std::unique_ptr<EditorControls> open();
+    QString writeJournal(const QByteArray &bytes);
 };
 
 namespace {
 
-QString TextOf(int n)
+QString textOf(int n)
 {
     return QStringLiteral("Вопрос номер %1?").arg(n);
 }
 
-QStringList AnswersOf(int n)
+QStringList answersOf(int n)
 {
     return {QStringLiteral("верно %1").arg(n), QStringLiteral("неверно %1-1").arg(n), QStringLiteral("неверно %1-2").arg(n)};
 }
 
-QStringList PdfPages(const QString &pdf)
+QStringList pdfPages(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -91,7 +91,7 @@ QStringList PdfPages(const QString &pdf)
 }
 
 // The letter printed before an answer in the PDF's text: "б)" for a line "б) верно 2".
-QString LetterOf(const QString &text, const QString &answer)
+QString letterOf(const QString &text, const QString &answer)
 {
     for (const QString &line : text.split(QLatin1Char('\n')))
         if (line.trimmed().endsWith(QStringLiteral(") ") + answer))
@@ -99,13 +99,13 @@ QString LetterOf(const QString &text, const QString &answer)
     return QString();
 }
 
-QByteArray JournalLine(const QString &file, const char *time, const char *pupil, int number, const char *verdict,
+QByteArray journalLine(const QString &file, const char *time, const char *pupil, int number, const char *verdict,
                        int seconds, const char *outcome)
 {
     return QStringLiteral("15.12.2026;%1;%2;Сложение;%3;%4;%5;x;%6;%7;%8\r\n")
         .arg(QLatin1String(time), QString::fromUtf8(pupil), file)
         .arg(number)
-        .arg(TextOf(number), QString::fromUtf8(verdict))
+        .arg(textOf(number), QString::fromUtf8(verdict))
         .arg(seconds)
         .arg(QString::fromUtf8(outcome))
         .toUtf8();
@@ -118,67 +118,67 @@ const QByteArray Header = "Дата;Время;Ученик;Список;Фай�
 
 void TestPrintResults::initTestCase()
 {
-    FArtwork.load();
+    m_artwork.load();
 }
 
 void TestPrintResults::init()
 {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
-    FStore = std::make_unique<TListStore>(FDir->filePath(QStringLiteral("data")));
-    QVERIFY(QDir().mkpath(FStore->DataFolder()));
-    FMessages = std::make_unique<TMessageRecorder>();
-    FActions.clear();
-    FDialogsShown.clear();
-    FChosenFile.clear();
-    FOldModal = setModalHandler([this](QDialog &dialog) {
-        FDialogsShown << QLatin1String(dialog.metaObject()->className());
-        if (!FActions.isEmpty())
-            FActions.takeFirst()(dialog);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_store = std::make_unique<ListStore>(m_dir->filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(m_store->dataFolder()));
+    m_messages = std::make_unique<MessageRecorder>();
+    m_actions.clear();
+    m_dialogsShown.clear();
+    m_chosenFile.clear();
+    m_oldModal = setModalHandler([this](QDialog &dialog) {
+        m_dialogsShown << QLatin1String(dialog.metaObject()->className());
+        if (!m_actions.isEmpty())
+            m_actions.takeFirst()(dialog);
     });
-    FOldFile = setFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
-    QFile::remove(JournalFilePath());
+    m_oldFile = setFileDialogHandler([this](const FileDialogRequest &) { return m_chosenFile; });
+    QFile::remove(journalFilePath());
 }
 
 void TestPrintResults::cleanup()
 {
-    setModalHandler(FOldModal);
-    setFileDialogHandler(FOldFile);
-    FMessages.reset();
-    FStore.reset();
-    FDir.reset();
-    QFile::remove(JournalFilePath());
+    setModalHandler(m_oldModal);
+    setFileDialogHandler(m_oldFile);
+    m_messages.reset();
+    m_store.reset();
+    m_dir.reset();
+    QFile::remove(journalFilePath());
 }
 
-int TestPrintResults::AddList(const QString &name, int questions)
+int TestPrintResults::addList(const QString &name, int questions)
 {
-    FStore->CreateList({name, QString()});
-    const int index = int(FStore->FileList().size()) - 1;
+    m_store->createList({name, QString()});
+    const int index = int(m_store->fileList().size()) - 1;
     for (int n = 1; n <= questions; ++n) {
-        TVQuery Q;
-        Q.Text = TextOf(n);
-        Q.Answers = AnswersOf(n);
+        Question Q;
+        Q.text = textOf(n);
+        Q.answers = answersOf(n);
         if (n == 2) {
-            Q.DefPicture = false;
-            Q.Picture = QImage(480, 300, QImage::Format_RGB888);
-            Q.Picture.fill(QColor(200, 60, 60));
+            Q.defPicture = false;
+            Q.picture = QImage(480, 300, QImage::Format_RGB888);
+            Q.picture.fill(QColor(200, 60, 60));
         }
-        FStore->AddQuestion(index, Q);
+        m_store->addQuestion(index, Q);
     }
     return index;
 }
 
-std::unique_ptr<EditorControls> TestPrintResults::Open()
+std::unique_ptr<EditorControls> TestPrintResults::open()
 {
-    *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<EditorControls>(*FStore, FArtwork);
+    *m_store = ListStore(m_store->dataFolder());
+    auto form = std::make_unique<EditorControls>(*m_store, m_artwork);
     form->window->show();
     return form;
 }
 
-QString TestPrintResults::WriteJournal(const QByteArray &bytes)
+QString TestPrintResults::writeJournal(const QByteArray &bytes)
 {
-    const QString path = JournalFilePath();
+    const QString path = journalFilePath();
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -188,9 +188,9 @@ QString TestPrintResults::WriteJournal(const QByteArray &bytes)
 
 void TestPrintResults::toolStripButtons()
 {
-    AddList(QStringLiteral("Пустой"), 0);
-    AddList(QStringLiteral("Сложение"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Пустой"), 0);
+    addList(QStringLiteral("Сложение"), 2);
+    const auto form = open();
     QCOMPARE(form->printButton->parentWidget(), form->toolStrip);
     QCOMPARE(form->printButton->text(), QStringLiteral("Печать"));
     QCOMPARE(form->printButton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -201,8 +201,8 @@ void TestPrintResults::toolStripButtons()
     form->chooseList(1);
     QVERIFY(form->printButton->isEnabled());
     QVERIFY(form->resultsButton->isEnabled());
-    SaveScreenshot(form->window, QStringLiteral("EditorWindow-print-results"));
-    const QStringList clipped = ClippedCaptions(form->toolStrip);
+    saveScreenshot(form->window, QStringLiteral("EditorWindow-print-results"));
+    const QStringList clipped = clippedCaptions(form->toolStrip);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
@@ -211,45 +211,45 @@ void TestPrintResults::toolStripButtons()
 // matching the printed order.
 void TestPrintResults::printPreviewAndPdf()
 {
-    AddList(QStringLiteral("Сложение"), 3);
-    const QString pdf = FDir->filePath(QStringLiteral("sheet.pdf"));
+    addList(QStringLiteral("Сложение"), 3);
+    const QString pdf = m_dir->filePath(QStringLiteral("sheet.pdf"));
     int previewPages = 0;
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
         QCOMPARE(preview.windowTitle(), QStringLiteral("Печать: Сложение"));
         auto *widget = preview.findChild<QPrintPreviewWidget *>();
         QVERIFY(widget);
         previewPages = widget->pageCount();
-        SaveScreenshot(&preview, QStringLiteral("PrintPreview"));
+        saveScreenshot(&preview, QStringLiteral("PrintPreview"));
         preview.printer()->setOutputFormat(QPrinter::PdfFormat);
         preview.printer()->setOutputFileName(pdf);
         widget->print();
     };
-    const auto form = Open();
+    const auto form = open();
     QTest::mouseClick(form->printButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"});
+    QCOMPARE(m_dialogsShown, QStringList{"QPrintPreviewDialog"});
     QCOMPARE(previewPages, 2);
-    const QStringList pages = PdfPages(pdf);
+    const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages[0].contains(QStringLiteral("Сложение")));
     QVERIFY(pages[1].contains(QStringLiteral("Ответы")));
     for (int n = 1; n <= 3; ++n) {
-        QVERIFY2(pages[0].contains(TextOf(n)), qPrintable(TextOf(n)));
-        const QString right = LetterOf(pages[0], AnswersOf(n).first());
+        QVERIFY2(pages[0].contains(textOf(n)), qPrintable(textOf(n)));
+        const QString right = letterOf(pages[0], answersOf(n).first());
         QVERIFY2(!right.isEmpty(), qPrintable(pages[0]));
-        for (const QString &wrong : AnswersOf(n).mid(1))
-            QVERIFY(!LetterOf(pages[0], wrong).isEmpty());
+        for (const QString &wrong : answersOf(n).mid(1))
+            QVERIFY(!letterOf(pages[0], wrong).isEmpty());
         QVERIFY2(pages[1].contains(QStringLiteral("%1 — %2").arg(n).arg(right)), qPrintable(pages[1]));
     }
-    QVERIFY(FMessages->Texts().isEmpty());
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 // Pages chosen in the print dialog are the pages printed.
 void TestPrintResults::printPageRange()
 {
-    AddList(QStringLiteral("Сложение"), 3);
-    const QString pdf = FDir->filePath(QStringLiteral("key.pdf"));
-    FActions << [&](QDialog &dialog) {
+    addList(QStringLiteral("Сложение"), 3);
+    const QString pdf = m_dir->filePath(QStringLiteral("key.pdf"));
+    m_actions << [&](QDialog &dialog) {
         auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
         QPrinter *printer = preview.printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -258,9 +258,9 @@ void TestPrintResults::printPageRange()
         printer->setFromTo(2, 2);
         preview.findChild<QPrintPreviewWidget *>()->print();
     };
-    const auto form = Open();
+    const auto form = open();
     QTest::mouseClick(form->printButton, Qt::LeftButton);
-    const QStringList pages = PdfPages(pdf);
+    const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains(QStringLiteral("Ответы")));
     QVERIFY(pages[0].contains(QStringLiteral("Страница 2 из 2")));
@@ -268,21 +268,21 @@ void TestPrintResults::printPageRange()
 
 void TestPrintResults::printByKey()
 {
-    AddList(QStringLiteral("Сложение"), 1);
-    const auto form = Open();
+    addList(QStringLiteral("Сложение"), 1);
+    const auto form = open();
     form->window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form->window));
     QTest::keyClick(form->window, Qt::Key_P, Qt::ControlModifier);
-    QTRY_COMPARE(FDialogsShown, QStringList{"QPrintPreviewDialog"}); // a button's shortcut clicks it a moment later
+    QTRY_COMPARE(m_dialogsShown, QStringList{"QPrintPreviewDialog"}); // a button's shortcut clicks it a moment later
 }
 
 // A picture that can no longer be read leaves its question without it; the
 // sheet is whole otherwise, and the failure is told once, after the preview.
 void TestPrintResults::printWithABrokenPicture()
 {
-    const int index = AddList(QStringLiteral("Сложение"), 3);
-    const auto form = Open();
-    const QString path = FStore->FileList().at(index).FileName;
+    const int index = addList(QStringLiteral("Сложение"), 3);
+    const auto form = open();
+    const QString path = m_store->fileList().at(index).fileName;
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     const qint64 bmp = file.readAll().indexOf("BM");
@@ -290,21 +290,21 @@ void TestPrintResults::printWithABrokenPicture()
     QVERIFY(file.seek(bmp));
     QCOMPARE(file.write("XX"), 2);
     file.close();
-    const QString pdf = FDir->filePath(QStringLiteral("sheet.pdf"));
-    FActions << [&](QDialog &dialog) {
-        QVERIFY(FMessages->Texts().isEmpty()); // nothing blocks the preview
+    const QString pdf = m_dir->filePath(QStringLiteral("sheet.pdf"));
+    m_actions << [&](QDialog &dialog) {
+        QVERIFY(m_messages->texts().isEmpty()); // nothing blocks the preview
         auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
         preview.printer()->setOutputFormat(QPrinter::PdfFormat);
         preview.printer()->setOutputFileName(pdf);
         preview.findChild<QPrintPreviewWidget *>()->print();
     };
     QTest::mouseClick(form->printButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts().size(), 1);
-    QVERIFY2(FMessages->Texts().first().contains(path), qPrintable(FMessages->Texts().first()));
-    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(path), qPrintable(m_messages->texts().first()));
+    const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 2);
     for (int n = 1; n <= 3; ++n)
-        QVERIFY(pages[0].contains(TextOf(n)));
+        QVERIFY(pages[0].contains(textOf(n)));
 }
 
 void TestPrintResults::resultsWithoutJournal_data()
@@ -321,8 +321,8 @@ void TestPrintResults::resultsWithoutJournal()
     QFETCH(QByteArray, journal);
     QFETCH(QString, note);
     if (!journal.isEmpty())
-        WriteJournal(journal);
-    FActions << [&](QDialog &dialog) {
+        writeJournal(journal);
+    m_actions << [&](QDialog &dialog) {
         auto &results = static_cast<ResultsWindow &>(dialog);
         QCOMPARE(results.windowTitle(), QStringLiteral("Результаты"));
         QCOMPARE(results.pageStack->currentWidget(), results.messageLabel);
@@ -330,26 +330,26 @@ void TestPrintResults::resultsWithoutJournal()
         QVERIFY(results.messageLabel->text().startsWith(QStringLiteral("Ещё ничего не сыграно")));
         QCOMPARE(results.noteLabel->text(), note);
         QVERIFY(!results.saveButton->isEnabled());
-        SaveScreenshot(&results, QStringLiteral("ResultsWindow-empty"));
+        saveScreenshot(&results, QStringLiteral("ResultsWindow-empty"));
     };
-    const auto form = Open(); // no list at all: the results are the journal's
+    const auto form = open(); // no list at all: the results are the journal's
     QTest::mouseClick(form->resultsButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
-    QVERIFY(FMessages->Texts().isEmpty());
+    QCOMPARE(m_dialogsShown, QStringList{"ResultsWindow"});
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestPrintResults::resultsShowTheJournal()
 {
-    AddList(QStringLiteral("Другой"), 1);
-    const int added = AddList(QStringLiteral("Сложение"), 3);
-    const QString other = ListFileName(0), mine = ListFileName(added);
-    WriteJournal(Bom + Header + JournalLine(other, "09:00:00", "Оля", 1, "да", 4, "победа")
-                 + JournalLine(mine, "09:10:00", "Петя", 1, "да", 4, "поражение")
-                 + JournalLine(mine, "09:10:00", "Петя", 3, "нет", 65, "поражение")
-                 + JournalLine(mine, "09:20:00", "Маша", 2, "нет", 6, "завершено")
-                 + JournalLine(mine, "09:20:00", "Маша", 3, "да", 7, "завершено")
-                 + JournalLine(mine, "09:20:00", "Маша", 1, "да", 8, "завершено") + "15.12.2026;09:30");
-    FActions << [&](QDialog &dialog) {
+    addList(QStringLiteral("Другой"), 1);
+    const int added = addList(QStringLiteral("Сложение"), 3);
+    const QString other = listFileName(0), mine = listFileName(added);
+    writeJournal(Bom + Header + journalLine(other, "09:00:00", "Оля", 1, "да", 4, "победа")
+                 + journalLine(mine, "09:10:00", "Петя", 1, "да", 4, "поражение")
+                 + journalLine(mine, "09:10:00", "Петя", 3, "нет", 65, "поражение")
+                 + journalLine(mine, "09:20:00", "Маша", 2, "нет", 6, "завершено")
+                 + journalLine(mine, "09:20:00", "Маша", 3, "да", 7, "завершено")
+                 + journalLine(mine, "09:20:00", "Маша", 1, "да", 8, "завершено") + "15.12.2026;09:30");
+    m_actions << [&](QDialog &dialog) {
         auto &results = static_cast<ResultsWindow &>(dialog);
         QCOMPARE(results.pageStack->currentWidget(), results.resultTabs);
         QVERIFY(results.saveButton->isEnabled());
@@ -365,23 +365,23 @@ void TestPrintResults::resultsShowTheJournal()
         QCOMPARE(row(tasks, 0), (QStringList{"15.12.2026", "09:20:00", "Маша", "Сложение", "2 из 3", "0:21", "завершено"}));
         QCOMPARE(row(tasks, 1), (QStringList{"15.12.2026", "09:10:00", "Петя", "Сложение", "1 из 2", "1:09", "поражение"}));
         QCOMPARE(row(tasks, 2)[2], QStringLiteral("Оля"));
-        SaveScreenshot(&results, QStringLiteral("ResultsWindow-tasks"));
+        saveScreenshot(&results, QStringLiteral("ResultsWindow-tasks"));
         // The questions of the editor's current list, the hardest first.
         results.resultTabs->setCurrentIndex(1);
         QCOMPARE(results.listCombo->currentData().toString(), mine);
         QTableWidget *questions = results.questionGrid;
         QCOMPARE(questions->rowCount(), 3);
-        QCOMPARE(row(questions, 0), (QStringList{"2", TextOf(2), "1", "1", "100 %"}));
-        QCOMPARE(row(questions, 1), (QStringList{"3", TextOf(3), "2", "1", "50 %"}));
-        QCOMPARE(row(questions, 2), (QStringList{"1", TextOf(1), "2", "0", "0 %"}));
-        SaveScreenshot(&results, QStringLiteral("ResultsWindow-questions"));
+        QCOMPARE(row(questions, 0), (QStringList{"2", textOf(2), "1", "1", "100 %"}));
+        QCOMPARE(row(questions, 1), (QStringList{"3", textOf(3), "2", "1", "50 %"}));
+        QCOMPARE(row(questions, 2), (QStringList{"1", textOf(1), "2", "0", "0 %"}));
+        saveScreenshot(&results, QStringLiteral("ResultsWindow-questions"));
         results.listCombo->setCurrentIndex(results.listCombo->findData(other));
         QCOMPARE(questions->rowCount(), 1);
     };
-    const auto form = Open();
+    const auto form = open();
     form->chooseList(1);
     QTest::mouseClick(form->resultsButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"ResultsWindow"});
+    QCOMPARE(m_dialogsShown, QStringList{"ResultsWindow"});
 }
 
 void TestPrintResults::resultsSave_data()
@@ -401,29 +401,29 @@ void TestPrintResults::resultsSave()
     QFETCH(int, tab);
     QFETCH(QString, chosen);
     QFETCH(QByteArray, lead);
-    const int added = AddList(QStringLiteral("Сложение"), 3);
-    WriteJournal(Bom + Header + JournalLine(ListFileName(added), "09:10:00", " Петя", 3, "нет", 65, "поражение"));
-    FChosenFile = FDir->filePath(chosen);
-    const QString written = chosen.contains('.') ? FChosenFile : FChosenFile + ".csv";
+    const int added = addList(QStringLiteral("Сложение"), 3);
+    writeJournal(Bom + Header + journalLine(listFileName(added), "09:10:00", " Петя", 3, "нет", 65, "поражение"));
+    m_chosenFile = m_dir->filePath(chosen);
+    const QString written = chosen.contains('.') ? m_chosenFile : m_chosenFile + ".csv";
     QFile::remove(written);
     QByteArray expected, saved;
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         auto &results = static_cast<ResultsWindow &>(dialog);
         results.resultTabs->setCurrentIndex(tab);
-        expected = CsvTable(tab == 0 ? results.tasksTable() : results.questionsTable());
+        expected = csvTable(tab == 0 ? results.tasksTable() : results.questionsTable());
         QTest::mouseClick(results.saveButton, Qt::LeftButton);
         QFile file(written);
         if (file.open(QIODevice::ReadOnly))
             saved = file.readAll();
         // Saving again over it asks first; "no" keeps the file.
-        FMessages->Answers << false;
+        m_messages->answers << false;
         QFile::resize(written, 3);
         QTest::mouseClick(results.saveButton, Qt::LeftButton);
     };
-    const auto form = Open();
+    const auto form = open();
     QTest::mouseClick(form->resultsButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts().size(), 1);
-    QVERIFY(FMessages->Texts().first().contains(QStringLiteral("уже существует")));
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY(m_messages->texts().first().contains(QStringLiteral("уже существует")));
     QCOMPARE(saved, expected);
     QVERIFY2(saved.startsWith(lead), saved.constData());
     QFile file(written);

@@ -9,8 +9,8 @@
 #include "listsource/ListSource.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -29,13 +29,13 @@
 
 namespace {
 
-QByteArray Bytes(const QString &path)
+QByteArray bytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void PutFile(const QString &path, const QByteArray &bytes)
+void putFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -43,7 +43,7 @@ void PutFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QImage Stripes(int width, int height)
+QImage stripes(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y)
@@ -53,14 +53,14 @@ QImage Stripes(int width, int height)
 }
 
 // What the report window showed.
-struct TShownReport
+struct ShownReport
 {
-    QString Title;
-    QString Summary;
-    QString Text;
-    bool ReadOnly = false;
-    bool Selectable = false;
-    QString Copied;
+    QString title;
+    QString summary;
+    QString text;
+    bool readOnly = false;
+    bool selectable = false;
+    QString copied;
 };
 
 } // namespace
@@ -83,77 +83,77 @@ private Q_SLOTS:
     void failedImportLeavesNoList();
 
 private:
-    SceneArtwork FArtwork;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TListStore> FStore;
-    std::unique_ptr<TMessageRecorder> FMessages;
-    QList<TShownReport> FReports;                   // the report windows shown, in order
-    QList<FileDialogRequest::Mode> FDialogKinds;  // the file dialogs asked for
-    QStringList FDialogTitles;                      // and their captions
-    QString FChosen;                                // what the file dialogs give
-    ModalHandler FOldModal;
-    FileDialogHandler FOldFile;
+    SceneArtwork m_artwork;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ListStore> m_store;
+    std::unique_ptr<MessageRecorder> m_messages;
+    QList<ShownReport> m_reports;                   // the report windows shown, in order
+    QList<FileDialogRequest::Mode> m_dialogKinds;  // the file dialogs asked for
+    QStringList m_dialogTitles;                      // and their captions
+    QString m_chosen;                                // what the file dialogs give
+    ModalHandler m_oldModal;
+    FileDialogHandler m_oldFile;
 
-    std::unique_ptr<EditorControls> Open();
+    std::unique_ptr<EditorControls> open();
 };
 
 void TestTextRoundTrip::initTestCase()
 {
-    FArtwork.load();
+    m_artwork.load();
 }
 
 void TestTextRoundTrip::init()
 {
-    FDir = std::make_unique<QTemporaryDir>();
-    FStore = std::make_unique<TListStore>(FDir->filePath(QStringLiteral("data")));
-    QVERIFY(QDir().mkpath(FStore->DataFolder()));
-    FMessages = std::make_unique<TMessageRecorder>();
-    FReports.clear();
-    FDialogKinds.clear();
-    FDialogTitles.clear();
-    FChosen.clear();
-    FOldModal = setModalHandler([this](QDialog &dialog) {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<ListStore>(m_dir->filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(m_store->dataFolder()));
+    m_messages = std::make_unique<MessageRecorder>();
+    m_reports.clear();
+    m_dialogKinds.clear();
+    m_dialogTitles.clear();
+    m_chosen.clear();
+    m_oldModal = setModalHandler([this](QDialog &dialog) {
         auto *form = qobject_cast<TextReportDialog *>(&dialog);
         QVERIFY(form);
-        SaveScreenshot(form, QStringLiteral("TextReportDialog-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
-        TShownReport shown{form->windowTitle(), form->summaryLabel->text(), form->reportView->toPlainText(),
+        saveScreenshot(form, QStringLiteral("TextReportDialog-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
+        ShownReport shown{form->windowTitle(), form->summaryLabel->text(), form->reportView->toPlainText(),
                            form->reportView->isReadOnly(),
                            form->reportView->textInteractionFlags().testFlags(Qt::TextSelectableByMouse
                                                                              | Qt::TextSelectableByKeyboard),
                            QString()};
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(form->copyButton, Qt::LeftButton);
-        shown.Copied = QGuiApplication::clipboard()->text();
-        FReports << shown;
+        shown.copied = QGuiApplication::clipboard()->text();
+        m_reports << shown;
         QTest::mouseClick(form->closeButton, Qt::LeftButton);
     });
-    FOldFile = setFileDialogHandler([this](const FileDialogRequest &request) {
-        FDialogKinds << request.mode;
-        FDialogTitles << request.title;
-        return FChosen;
+    m_oldFile = setFileDialogHandler([this](const FileDialogRequest &request) {
+        m_dialogKinds << request.mode;
+        m_dialogTitles << request.title;
+        return m_chosen;
     });
 }
 
 void TestTextRoundTrip::cleanup()
 {
-    setModalHandler(FOldModal);
-    setFileDialogHandler(FOldFile);
-    FMessages.reset();
-    FStore.reset();
-    FDir.reset();
+    setModalHandler(m_oldModal);
+    setFileDialogHandler(m_oldFile);
+    m_messages.reset();
+    m_store.reset();
+    m_dir.reset();
 }
 
-std::unique_ptr<EditorControls> TestTextRoundTrip::Open()
+std::unique_ptr<EditorControls> TestTextRoundTrip::open()
 {
-    *FStore = TListStore(FStore->DataFolder());
-    auto form = std::make_unique<EditorControls>(*FStore, FArtwork);
+    *m_store = ListStore(m_store->dataFolder());
+    auto form = std::make_unique<EditorControls>(*m_store, m_artwork);
     form->window->show();
     return form;
 }
 
 void TestTextRoundTrip::textButton()
 {
-    auto empty = Open();
+    auto empty = open();
     QCOMPARE(empty->textButton->text(), QStringLiteral("Текст"));
     QCOMPARE(empty->textButton->parentWidget(), empty->toolStrip);
     QVERIFY(empty->textButton->isEnabled());
@@ -162,23 +162,23 @@ void TestTextRoundTrip::textButton()
     QCOMPARE(empty->importTextAction->text(), QStringLiteral("Импорт из текста…"));
     QVERIFY(!empty->exportTextAction->isEnabled()); // no list to write out
     QVERIFY(empty->importTextAction->isEnabled());
-    QVERIFY2(ClippedCaptions(empty->window).isEmpty(), qPrintable(ClippedCaptions(empty->window).join(u'\n')));
+    QVERIFY2(clippedCaptions(empty->window).isEmpty(), qPrintable(clippedCaptions(empty->window).join(u'\n')));
     empty.reset(); // one editor at a time
 
-    FStore->CreateList({QStringLiteral("Список"), QString()});
-    const auto form = Open();
+    m_store->createList({QStringLiteral("Список"), QString()});
+    const auto form = open();
     QVERIFY(form->exportTextAction->isEnabled());
-    SaveScreenshot(form->window, QStringLiteral("EditorWindow-text"));
+    saveScreenshot(form->window, QStringLiteral("EditorWindow-text"));
     form->textMenu->popup(form->textButton->mapToGlobal(QPoint(0, 0)));
-    SaveScreenshot(form->textMenu, QStringLiteral("EditorWindow-text-menu"));
+    saveScreenshot(form->textMenu, QStringLiteral("EditorWindow-text-menu"));
     form->textMenu->hide();
 }
 
 // Export asks for a folder, import for a source file.
 void TestTextRoundTrip::textDialogs()
 {
-    FStore->CreateList({QStringLiteral("Список"), QString()});
-    const auto form = Open();
+    m_store->createList({QStringLiteral("Список"), QString()});
+    const auto form = open();
     QList<FileDialogRequest> asked;
     setFileDialogHandler([&asked](const FileDialogRequest &request) {
         asked << request;
@@ -195,55 +195,55 @@ void TestTextRoundTrip::textDialogs()
     QCOMPARE(source->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(source->nameFilters(), (QStringList{QStringLiteral("Текстовые источники списков (*.txt)"),
                                                  QStringLiteral("Все файлы (*)")}));
-    QVERIFY(FMessages->Texts().isEmpty());
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestTextRoundTrip::exportWritesSourceThatBuildsBack()
 {
-    FStore->CreateList({QStringLiteral("Дроби 1/2 и ../3"), QStringLiteral("Строка один.\r\n  Отступ.")});
-    TVQuery pictured;
-    pictured.Text = QStringLiteral("Что нарисовано?");
-    pictured.Answers = QStringList{QStringLiteral("полосы"), QStringLiteral(" круги"), QStringLiteral("ничего")};
-    pictured.DefPicture = false;
-    pictured.Picture = Stripes(123, 77);
-    TVQuery plain;
-    plain.Text = QStringLiteral("Сколько будет 2 + 2?");
-    plain.Answers = QStringList{QStringLiteral("4"), QStringLiteral("5")};
-    FStore->SaveQuestions(0, {plain, pictured});
-    const QString folder = FDir->filePath(QStringLiteral("text"));
+    m_store->createList({QStringLiteral("Дроби 1/2 и ../3"), QStringLiteral("Строка один.\r\n  Отступ.")});
+    Question pictured;
+    pictured.text = QStringLiteral("Что нарисовано?");
+    pictured.answers = QStringList{QStringLiteral("полосы"), QStringLiteral(" круги"), QStringLiteral("ничего")};
+    pictured.defPicture = false;
+    pictured.picture = stripes(123, 77);
+    Question plain;
+    plain.text = QStringLiteral("Сколько будет 2 + 2?");
+    plain.answers = QStringList{QStringLiteral("4"), QStringLiteral("5")};
+    m_store->saveQuestions(0, {plain, pictured});
+    const QString folder = m_dir->filePath(QStringLiteral("text"));
     QVERIFY(QDir().mkpath(folder));
-    FChosen = folder;
+    m_chosen = folder;
 
-    const auto form = Open();
+    const auto form = open();
     form->exportTextAction->trigger();
-    QCOMPARE(FDialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Folder});
-    QCOMPARE(FDialogTitles, QStringList{QStringLiteral("Папка для файла «Дроби 1_2 и .._3.txt» и картинок к нему")});
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(m_dialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Folder});
+    QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Папка для файла «Дроби 1_2 и .._3.txt» и картинок к нему")});
+    QCOMPARE(m_messages->texts(), QStringList());
     // Named after the list, with nothing of its name taken for a path.
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
              (QStringList{QStringLiteral("Дроби 1_2 и .._3-02.bmp"), QStringLiteral("Дроби 1_2 и .._3.txt")}));
     // Finished: where the files went, each path ready to be copied.
-    QCOMPARE(FReports.size(), 1);
+    QCOMPARE(m_reports.size(), 1);
     const QString where = QDir::toNativeSeparators(folder);
-    QCOMPARE(FReports.first().Title, QStringLiteral("Экспорт в текст"));
-    QCOMPARE(FReports.first().Summary,
+    QCOMPARE(m_reports.first().title, QStringLiteral("Экспорт в текст"));
+    QCOMPARE(m_reports.first().summary,
              QStringLiteral("Список «Дроби 1/2 и ../3» записан в папку %1: текст списка — файл «Дроби 1_2 и .._3.txt», "
                             "картинки вопросов (1) — файлы рядом с ним. Из текста список снова собирает «Импорт из текста…».")
                  .arg(where));
     const QStringList paths{QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3.txt"))),
                             QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3-02.bmp")))};
-    QCOMPARE(FReports.first().Text, paths.join(u'\n'));
-    QCOMPARE(FReports.first().Copied, paths.join(u'\n'));
+    QCOMPARE(m_reports.first().text, paths.join(u'\n'));
+    QCOMPARE(m_reports.first().copied, paths.join(u'\n'));
 
-    TSourceReport report;
-    TSourceList source = ReadListSource(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3.txt")), report);
-    CheckListSource(source, report, FArtwork);
-    QVERIFY2(!report.HasErrors(), qPrintable(report.Lines().join(u'\n')));
-    QCOMPARE(source.Info.Name, QStringLiteral("Дроби 1/2 и ../3"));
-    QCOMPARE(source.Info.Comment, QStringLiteral("Строка один.\r\n  Отступ."));
-    QList<TVQuery> stored;
-    LoadQuestionsFrom(FStore->ListEntry(0).FileName, stored);
-    QCOMPARE(SourceQueries(source), stored);
+    SourceReport report;
+    SourceList source = readListSource(QDir(folder).filePath(QStringLiteral("Дроби 1_2 и .._3.txt")), report);
+    checkListSource(source, report, m_artwork);
+    QVERIFY2(!report.hasErrors(), qPrintable(report.lines().join(u'\n')));
+    QCOMPARE(source.info.name, QStringLiteral("Дроби 1/2 и ../3"));
+    QCOMPARE(source.info.comment, QStringLiteral("Строка один.\r\n  Отступ."));
+    QList<Question> stored;
+    loadQuestionsFrom(m_store->listEntry(0).fileName, stored);
+    QCOMPARE(sourceQuestions(source), stored);
 }
 
 void TestTextRoundTrip::exportAsksBeforeReplacing_data()
@@ -261,25 +261,25 @@ void TestTextRoundTrip::exportAsksBeforeReplacing()
     QFETCH(bool, taken);
     QFETCH(bool, answer);
     QFETCH(bool, written);
-    FStore->CreateList({QStringLiteral("Счёт"), QString()});
-    const QString folder = FDir->filePath(QStringLiteral("text"));
+    m_store->createList({QStringLiteral("Счёт"), QString()});
+    const QString folder = m_dir->filePath(QStringLiteral("text"));
     const QString source = QDir(folder).filePath(QStringLiteral("Счёт.txt"));
-    PutFile(QDir(folder).filePath(QStringLiteral("заметки.txt")), "notes");
+    putFile(QDir(folder).filePath(QStringLiteral("заметки.txt")), "notes");
     if (taken)
-        PutFile(source, "a teacher's own text");
-    FChosen = folder;
-    FMessages->Answers << answer;
+        putFile(source, "a teacher's own text");
+    m_chosen = folder;
+    m_messages->answers << answer;
 
-    const auto form = Open();
+    const auto form = open();
     form->exportTextAction->trigger();
     const QStringList asked = taken ? QStringList{QStringLiteral("В папке %1 уже есть файлы с теми же именами: "
                                                                  "Счёт.txt.\r\nЗаменить их?")
                                                       .arg(QDir::toNativeSeparators(folder))}
                                     : QStringList();
-    QCOMPARE(FMessages->Texts(), asked);
-    QCOMPARE(Bytes(source).startsWith("# "), written);
-    QCOMPARE(FReports.size(), written ? 1 : 0); // told where the files went only when they were written
-    QCOMPARE(Bytes(QDir(folder).filePath(QStringLiteral("заметки.txt"))), QByteArray("notes"));
+    QCOMPARE(m_messages->texts(), asked);
+    QCOMPARE(bytes(source).startsWith("# "), written);
+    QCOMPARE(m_reports.size(), written ? 1 : 0); // told where the files went only when they were written
+    QCOMPARE(bytes(QDir(folder).filePath(QStringLiteral("заметки.txt"))), QByteArray("notes"));
 }
 
 void TestTextRoundTrip::import_data()
@@ -318,68 +318,68 @@ void TestTextRoundTrip::import()
     QFETCH(bool, imported);
     QFETCH(QString, summary);
     QFETCH(QStringList, lines);
-    FStore->CreateList({QStringLiteral("Свой"), QString()});
-    const QString folder = FDir->filePath(QStringLiteral("text"));
-    PutFile(QDir(folder).filePath(QStringLiteral("source.txt")), source);
-    QVERIFY(Stripes(60, 40).save(QDir(folder).filePath(QStringLiteral("cat.bmp")), "BMP"));
-    FChosen = QDir(folder).filePath(QStringLiteral("source.txt"));
+    m_store->createList({QStringLiteral("Свой"), QString()});
+    const QString folder = m_dir->filePath(QStringLiteral("text"));
+    putFile(QDir(folder).filePath(QStringLiteral("source.txt")), source);
+    QVERIFY(stripes(60, 40).save(QDir(folder).filePath(QStringLiteral("cat.bmp")), "BMP"));
+    m_chosen = QDir(folder).filePath(QStringLiteral("source.txt"));
 
-    const auto form = Open();
+    const auto form = open();
     form->importTextAction->trigger();
-    QCOMPARE(FDialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Open});
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(m_dialogKinds, QList<FileDialogRequest::Mode>{FileDialogRequest::Open});
+    QCOMPARE(m_messages->texts(), QStringList());
     QCOMPARE(form->listCombo->count(), imported ? 2 : 1);
-    QCOMPARE(FStore->FileList().size(), imported ? 2 : 1);
-    QCOMPARE(QDir(FStore->DataFolder()).entryList({QStringLiteral("*.vqe")}).size(), imported ? 2 : 1);
+    QCOMPARE(m_store->fileList().size(), imported ? 2 : 1);
+    QCOMPARE(QDir(m_store->dataFolder()).entryList({QStringLiteral("*.vqe")}).size(), imported ? 2 : 1);
     if (imported) {
         QCOMPARE(form->listCombo->currentIndex(), 1);
-        TSourceReport report;
-        TSourceList built = ReadListSource(FChosen, report);
-        CheckListSource(built, report, FArtwork);
-        QList<TVQuery> stored;
-        LoadQuestionsFrom(FStore->ListEntry(1).FileName, stored);
-        QCOMPARE(stored, SourceQueries(built));
-        QCOMPARE(FStore->ListEntry(1).Info.Name, built.Info.Name);
+        SourceReport report;
+        SourceList built = readListSource(m_chosen, report);
+        checkListSource(built, report, m_artwork);
+        QList<Question> stored;
+        loadQuestionsFrom(m_store->listEntry(1).fileName, stored);
+        QCOMPARE(stored, sourceQuestions(built));
+        QCOMPARE(m_store->listEntry(1).info.name, built.info.name);
         QCOMPARE(form->questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(stored.size()));
     }
     if (summary.isEmpty()) {
-        QCOMPARE(FReports.size(), 0);
+        QCOMPARE(m_reports.size(), 0);
         return;
     }
-    QCOMPARE(FReports.size(), 1);
-    const TShownReport &shown = FReports.first();
-    QCOMPARE(shown.Title, QStringLiteral("Импорт из текста"));
-    QCOMPARE(shown.Summary, summary);
-    QCOMPARE(shown.Text, lines.join(u'\n'));
-    QVERIFY(shown.ReadOnly && shown.Selectable);
-    QCOMPARE(shown.Copied, lines.join(u'\n'));
+    QCOMPARE(m_reports.size(), 1);
+    const ShownReport &shown = m_reports.first();
+    QCOMPARE(shown.title, QStringLiteral("Импорт из текста"));
+    QCOMPARE(shown.summary, summary);
+    QCOMPARE(shown.text, lines.join(u'\n'));
+    QVERIFY(shown.readOnly && shown.selectable);
+    QCOMPARE(shown.copied, lines.join(u'\n'));
 }
 
 // A list whose questions cannot be written is not left behind empty.
 void TestTextRoundTrip::failedImportLeavesNoList()
 {
-    FStore->CreateList({QStringLiteral("Свой"), QString()});
-    const QString folder = FDir->filePath(QStringLiteral("text"));
-    PutFile(QDir(folder).filePath(QStringLiteral("source.txt")), "name: Новый\n? Что это?\n= кот\n- пёс\npicture: big.bmp\n");
-    QVERIFY(Stripes(240, 150).save(QDir(folder).filePath(QStringLiteral("big.bmp")), "BMP")); // two chunks
-    FChosen = QDir(folder).filePath(QStringLiteral("source.txt"));
-    const auto form = Open();
-    const QStringList filesBefore = QDir(FStore->DataFolder()).entryList(QDir::Files);
-    const QByteArray registryBefore = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
+    m_store->createList({QStringLiteral("Свой"), QString()});
+    const QString folder = m_dir->filePath(QStringLiteral("text"));
+    putFile(QDir(folder).filePath(QStringLiteral("source.txt")), "name: Новый\n? Что это?\n= кот\n- пёс\npicture: big.bmp\n");
+    QVERIFY(stripes(240, 150).save(QDir(folder).filePath(QStringLiteral("big.bmp")), "BMP")); // two chunks
+    m_chosen = QDir(folder).filePath(QStringLiteral("source.txt"));
+    const auto form = open();
+    const QStringList filesBefore = QDir(m_store->dataFolder()).entryList(QDir::Files);
+    const QByteArray registryBefore = bytes(m_store->dataFolder() + QLatin1String(FileListName));
 
-    SafeWriteFaults().FailWrite = 2; // the list file is created whole, its questions fail
+    safeWriteFaults().failWrite = 2; // the list file is created whole, its questions fail
     form->importTextAction->trigger();
-    SafeWriteFaults() = TSafeWriteFaults();
+    safeWriteFaults() = SafeWriteFaults();
 
-    QCOMPARE(FMessages->Texts().size(), 1);
-    QVERIFY2(FMessages->Texts().constFirst().startsWith(QStringLiteral("Невозможно записать файл")),
-             qPrintable(FMessages->Texts().constFirst()));
-    QCOMPARE(FStore->FileList().size(), 1);
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().constFirst().startsWith(QStringLiteral("Невозможно записать файл")),
+             qPrintable(m_messages->texts().constFirst()));
+    QCOMPARE(m_store->fileList().size(), 1);
     QCOMPARE(form->listCombo->count(), 1);
     QCOMPARE(form->listCombo->currentIndex(), 0);
-    QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), filesBefore);
-    QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registryBefore);
-    QCOMPARE(FReports.size(), 0);
+    QCOMPARE(QDir(m_store->dataFolder()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(bytes(m_store->dataFolder() + QLatin1String(FileListName)), registryBefore);
+    QCOMPARE(m_reports.size(), 0);
 }
 
 QTEST_MAIN(TestTextRoundTrip)

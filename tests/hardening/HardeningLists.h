@@ -2,7 +2,7 @@
 // Lists large enough that saving them takes several writes of the safe-replace
 // seam, shared by the tests and by the child process they kill mid-save.
 #include "platform/SafeFile.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,7 +15,7 @@ inline constexpr int LargeListQuestions = 500;
 inline const QSize LargeListPicture(40, 30);
 
 // A small picture that differs from question to question and between generations.
-inline QImage NumberedPicture(int n, int generation, QSize size)
+inline QImage numberedPicture(int n, int generation, QSize size)
 {
     QImage picture(size, QImage::Format_RGB888);
     picture.fill(QColor::fromHsv((n * 37 + generation * 101) % 360, 200, 220));
@@ -26,77 +26,77 @@ inline QImage NumberedPicture(int n, int generation, QSize size)
 
 // Fills list with count questions, each with its own picture; the generation
 // changes texts and pictures, so two generations give two different files.
-inline void FillList(QList<TVQuery> &list, int count, int generation, QSize pictureSize)
+inline void fillList(QList<Question> &list, int count, int generation, QSize pictureSize)
 {
     list.clear();
     for (int n = 0; n < count; ++n) {
-        TVQuery &q = list.emplace_back();
-        q.Text = QStringLiteral("Вопрос %1, выпуск %2").arg(n + 1).arg(generation);
-        q.Answers = {QString::number(n), QString::number(n + generation), QStringLiteral("нет")};
-        q.DefPicture = false;
-        q.Picture = NumberedPicture(n, generation, pictureSize);
+        Question &q = list.emplace_back();
+        q.text = QStringLiteral("Вопрос %1, выпуск %2").arg(n + 1).arg(generation);
+        q.answers = {QString::number(n), QString::number(n + generation), QStringLiteral("нет")};
+        q.defPicture = false;
+        q.picture = numberedPicture(n, generation, pictureSize);
     }
 }
 
-inline QByteArray ReadAll(const QString &path)
+inline QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The entries of a folder, names only, sorted; temporary files of a save show here.
-inline QStringList FolderEntries(const QString &folder)
+inline QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Makes the chosen step of the Nth replacement from now fail: write k (1, 2, ...),
 // or the flush or the rename. Replacements before the Nth go through.
-struct TFaultPlan
+struct FaultPlan
 {
-    enum TStep { Write, Flush, Rename } Step = Write;
-    int WriteNumber = 1;
-    int Replacement = 1;
+    enum Step { Write, Flush, Rename } step = Write;
+    int writeNumber = 1;
+    int replacement = 1;
 };
 
-inline int &ReplacementsSeen()
+inline int &replacementsSeen()
 {
     static int seen = 0;
     return seen;
 }
 
-inline TFaultPlan &ArmedPlan()
+inline FaultPlan &armedPlan()
 {
-    static TFaultPlan plan;
+    static FaultPlan plan;
     return plan;
 }
 
-inline void ApplyPlanTo(int replacement)
+inline void applyPlanTo(int replacement)
 {
-    const TFaultPlan &plan = ArmedPlan();
-    TSafeWriteFaults &faults = SafeWriteFaults();
-    const bool hit = replacement == plan.Replacement;
-    faults.FailWrite = hit && plan.Step == TFaultPlan::Write ? plan.WriteNumber : 0;
-    faults.FailFlush = hit && plan.Step == TFaultPlan::Flush;
-    faults.FailRename = hit && plan.Step == TFaultPlan::Rename;
+    const FaultPlan &plan = armedPlan();
+    SafeWriteFaults &faults = safeWriteFaults();
+    const bool hit = replacement == plan.replacement;
+    faults.failWrite = hit && plan.step == FaultPlan::Write ? plan.writeNumber : 0;
+    faults.failFlush = hit && plan.step == FaultPlan::Flush;
+    faults.failRename = hit && plan.step == FaultPlan::Rename;
 }
 
 // Arms the plan. A replacement is seen at its first write; the first one is armed
 // at once, so a replacement without any write (an empty file) can fail too.
-inline void ArmFault(const TFaultPlan &plan)
+inline void armFault(const FaultPlan &plan)
 {
-    ArmedPlan() = plan;
-    ReplacementsSeen() = 0;
-    ApplyPlanTo(1);
-    SafeWriteFaults().BeforeWrite = [](int writeNumber) {
+    armedPlan() = plan;
+    replacementsSeen() = 0;
+    applyPlanTo(1);
+    safeWriteFaults().beforeWrite = [](int writeNumber) {
         if (writeNumber == 1)
-            ApplyPlanTo(++ReplacementsSeen());
+            applyPlanTo(++replacementsSeen());
     };
 }
 
-inline void DisarmFaults()
+inline void disarmFaults()
 {
-    SafeWriteFaults() = TSafeWriteFaults();
+    safeWriteFaults() = SafeWriteFaults();
 }
 
 } // namespace hardening

@@ -1,7 +1,7 @@
 // Failed writes: every save of the store and of the settings is failed at each
 // of its steps in turn (every write, the flush, the rename) through the
 // safe-replace seam. After each failure the old file is byte-identical, the
-// failure is reported as the caller expects (EVelmoError naming the file, the
+// failure is reported as the caller expects (VelmoError naming the file, the
 // store's error for its registry, or the warning box of the settings), and no
 // temporary file is left.
 #include "HardeningLists.h"
@@ -32,84 +32,84 @@ constexpr int ListQuestions = 24;
 const QSize PictureSize(64, 48);
 
 // How the failure of one file of a save shows.
-struct TOutcome
+struct Outcome
 {
-    QString ThrownFor;             // the list file named by the EVelmoError thrown; empty: none
-    bool RegistryNotSaved = false; // the registry's warning: the change stands in memory only
-    QString Warning;               // the warning shown; empty: none
-    QStringList NewFiles;          // files the save may leave behind despite the failure
+    QString thrownFor;             // the list file named by the VelmoError thrown; empty: none
+    bool registryNotSaved = false; // the registry's warning: the change stands in memory only
+    QString warning;               // the warning shown; empty: none
+    QStringList newFiles;          // files the save may leave behind despite the failure
 
-    QString Thrown() const
+    QString thrown() const
     {
-        return RegistryNotSaved ? RegistryWarning : ThrownFor.isEmpty() ? QString() : errorMessage(ErrorKind::CannotWrite, ThrownFor);
+        return registryNotSaved ? RegistryWarning : thrownFor.isEmpty() ? QString() : errorMessage(ErrorKind::CannotWrite, thrownFor);
     }
 };
 
 // The store of the folder under test.
-std::optional<TListStore> TheStore;
+std::optional<ListStore> TheStore;
 
-TListStore &Store()
+ListStore &store()
 {
     return *TheStore;
 }
 
 // One save under test: how to make its old state, how to run it, which file must
 // keep its old bytes, and how a failure of each file it replaces shows.
-struct TSave
+struct Save
 {
-    std::function<void()> Prepare;
-    std::function<void()> Run;
-    std::function<QString()> Guarded;
-    std::function<QList<TOutcome>()> Outcomes; // one per replaced file, in order
+    std::function<void()> prepare;
+    std::function<void()> run;
+    std::function<QString()> guarded;
+    std::function<QList<Outcome>()> outcomes; // one per replaced file, in order
 };
 
-QString ListFile()
+QString listFile()
 {
-    return Store().ListEntry(0).FileName;
+    return store().listEntry(0).fileName;
 }
 
-QString RegistryFile()
+QString registryFile()
 {
-    return Store().DataFolder() + QLatin1String(FileListName);
+    return store().dataFolder() + QLatin1String(FileListName);
 }
 
-void MakeList()
+void makeList()
 {
-    Store().CreateList({QStringLiteral("Старый список"), QStringLiteral("комментарий")});
-    QList<TVQuery> list;
-    FillList(list, ListQuestions, 1, PictureSize);
-    Store().SaveQuestions(0, list);
+    store().createList({QStringLiteral("Старый список"), QStringLiteral("комментарий")});
+    QList<Question> list;
+    fillList(list, ListQuestions, 1, PictureSize);
+    store().saveQuestions(0, list);
 }
 
-TSave SaveOf(const QString &name)
+Save saveOf(const QString &name)
 {
-    const auto listFails = [] { return QList<TOutcome>{{ListFile(), false, {}, {}}}; };
-    const auto registryUnsaved = [] { return QList<TOutcome>{{{}, true, {}, {}}}; };
+    const auto listFails = [] { return QList<Outcome>{{listFile(), false, {}, {}}}; };
+    const auto registryUnsaved = [] { return QList<Outcome>{{{}, true, {}, {}}}; };
     if (name == QLatin1String("SaveQuestions"))
-        return {MakeList,
+        return {makeList,
                 [] {
-                    QList<TVQuery> list;
-                    FillList(list, ListQuestions + 1, 2, PictureSize);
-                    Store().SaveQuestions(0, list);
+                    QList<Question> list;
+                    fillList(list, ListQuestions + 1, 2, PictureSize);
+                    store().saveQuestions(0, list);
                 },
-                ListFile, listFails};
+                listFile, listFails};
     if (name == QLatin1String("AddQuestion"))
-        return {MakeList,
+        return {makeList,
                 [] {
-                    TVQuery query;
-                    query.Text = QStringLiteral("Новый вопрос");
-                    query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
-                    query.DefPicture = false;
-                    query.Picture = NumberedPicture(7, 3, QSize(300, 200));
-                    Store().AddQuestion(0, query);
+                    Question question;
+                    question.text = QStringLiteral("Новый вопрос");
+                    question.answers = {QStringLiteral("да"), QStringLiteral("нет")};
+                    question.defPicture = false;
+                    question.picture = numberedPicture(7, 3, QSize(300, 200));
+                    store().addQuestion(0, question);
                 },
-                ListFile, listFails};
+                listFile, listFails};
     // The editor's streaming saves: a question changed, one deleted, one appended,
     // two swapped, one brought back from its record held in memory.
     if (name.startsWith(QLatin1String("StreamSaveQuestions")))
-        return {MakeList,
+        return {makeList,
                 [name] {
-                    QList<TListQuestion> questions = ReadListQuestions(ListFile());
+                    QList<ListQuestion> questions = readListQuestions(listFile());
                     const int middle = int(questions.size()) / 2;
                     if (name.endsWith(QLatin1String("delete"))) {
                         questions.removeAt(middle);
@@ -117,93 +117,93 @@ TSave SaveOf(const QString &name)
                         questions.swapItemsAt(0, questions.size() - 1);
                     } else if (name.endsWith(QLatin1String("bring back"))) {
                         // Brought back at another place, so that the file changes.
-                        TListQuestion back = questions.takeAt(middle);
-                        back.Held = ReadHeldRecord(ListFile(), back, middle);
-                        back.Place.reset();
+                        ListQuestion back = questions.takeAt(middle);
+                        back.held = readHeldRecord(listFile(), back, middle);
+                        back.place.reset();
                         questions.prepend(back);
                     } else {
-                        TListQuestion &changed = questions.first();
-                        changed.Query.Text = QStringLiteral("Изменённый вопрос");
-                        changed.Query.Picture = NumberedPicture(3, 5, QSize(300, 200));
-                        changed.Place.reset();
+                        ListQuestion &changed = questions.first();
+                        changed.question.text = QStringLiteral("Изменённый вопрос");
+                        changed.question.picture = numberedPicture(3, 5, QSize(300, 200));
+                        changed.place.reset();
                     }
-                    StreamSaveQuestions(ListFile(), Store().ListEntry(0).Info, questions);
+                    streamSaveQuestions(listFile(), store().listEntry(0).info, questions);
                 },
-                ListFile, listFails};
+                listFile, listFails};
     if (name == QLatin1String("StreamAddQuestion"))
-        return {MakeList,
+        return {makeList,
                 [] {
-                    TListQuestion query;
-                    query.Query.Text = QStringLiteral("Новый вопрос");
-                    query.Query.Answers = {QStringLiteral("да"), QStringLiteral("нет")};
-                    query.Query.DefPicture = false;
-                    query.Query.Picture = NumberedPicture(7, 3, QSize(300, 200));
-                    StreamAddQuestion(ListFile(), query);
+                    ListQuestion question;
+                    question.question.text = QStringLiteral("Новый вопрос");
+                    question.question.answers = {QStringLiteral("да"), QStringLiteral("нет")};
+                    question.question.defPicture = false;
+                    question.question.picture = numberedPicture(7, 3, QSize(300, 200));
+                    streamAddQuestion(listFile(), question);
                 },
-                ListFile, listFails};
+                listFile, listFails};
     // The new list file is written first, then the registry that names it; the
     // new list stays when only the registry fails, and the next refresh finds it.
     if (name == QLatin1String("CreateList"))
-        return {MakeList,
+        return {makeList,
                 [] {
                     // The warning it returns is checked as the failures thrown are.
-                    if (const std::optional<EVelmoError> warning = Store().CreateList({QStringLiteral("Новый"), QString()}))
+                    if (const std::optional<VelmoError> warning = store().createList({QStringLiteral("Новый"), QString()}))
                         throw *warning;
                 },
-                RegistryFile, [] {
-                    const QString created = Store().DataFolder() + QStringLiteral("1.vqe");
-                    return QList<TOutcome>{{created, false, {}, {}}, {{}, true, {}, {QStringLiteral("1.vqe")}}};
+                registryFile, [] {
+                    const QString created = store().dataFolder() + QStringLiteral("1.vqe");
+                    return QList<Outcome>{{created, false, {}, {}}, {{}, true, {}, {QStringLiteral("1.vqe")}}};
                 }};
     if (name == QLatin1String("SaveFileList"))
         return {[] {
-                    MakeList();
-                    Store().CreateList({QStringLiteral("Второй"), QString()});
+                    makeList();
+                    store().createList({QStringLiteral("Второй"), QString()});
                 },
                 [] {
-                    Store().DeleteFileInfo(0);
-                    Store().SaveFileList();
+                    store().deleteFileInfo(0);
+                    store().saveFileList();
                 },
-                RegistryFile, registryUnsaved};
+                registryFile, registryUnsaved};
     if (name == QLatin1String("CreateFileList"))
-        return {MakeList, [] { Store().CreateFileList(); }, RegistryFile, registryUnsaved};
+        return {makeList, [] { store().createFileList(); }, registryFile, registryUnsaved};
     if (name == QLatin1String("saveSettings"))
         return {[] {
                     PupilSettings old;
                     old.questionCount = 5;
                     addAsked(1, 2, old.asked);
-                    saveSettings(SettingsFolder{Store().DataFolder()}, old);
+                    saveSettings(SettingsFolder{store().dataFolder()}, old);
                 },
                 [] {
                     PupilSettings changed;
                     changed.questionCount = 8;
                     changed.hideAnswers = 0;
-                    saveSettings(SettingsFolder{Store().DataFolder()}, changed);
+                    saveSettings(SettingsFolder{store().dataFolder()}, changed);
                 },
-                [] { return settingsFilePath(SettingsFolder{Store().DataFolder()}); },
-                [] { return QList<TOutcome>{{{}, false, SettingsWarning, {}}}; }};
+                [] { return settingsFilePath(SettingsFolder{store().dataFolder()}); },
+                [] { return QList<Outcome>{{{}, false, SettingsWarning, {}}}; }};
     if (name == QLatin1String("saveClassroom"))
         return {[] {
                     ClassroomSettings old;
                     old.pupilName = QStringLiteral("Оля");
-                    saveClassroom(SettingsFolder{Store().DataFolder()}, old);
+                    saveClassroom(SettingsFolder{store().dataFolder()}, old);
                 },
                 [] {
                     ClassroomSettings changed;
                     changed.continueAfterWrong = true;
                     changed.pupilName = QStringLiteral("Коля");
-                    saveClassroom(SettingsFolder{Store().DataFolder()}, changed);
+                    saveClassroom(SettingsFolder{store().dataFolder()}, changed);
                 },
-                [] { return classroomFilePath(SettingsFolder{Store().DataFolder()}); },
-                [] { return QList<TOutcome>{{{}, false, ClassroomWarning, {}}}; }};
+                [] { return classroomFilePath(SettingsFolder{store().dataFolder()}); },
+                [] { return QList<Outcome>{{{}, false, ClassroomWarning, {}}}; }};
     return {};
 }
 
-QString StepName(const TFaultPlan &plan)
+QString stepName(const FaultPlan &plan)
 {
-    const QString step = plan.Step == TFaultPlan::Write ? QStringLiteral("write %1").arg(plan.WriteNumber)
-        : plan.Step == TFaultPlan::Flush               ? QStringLiteral("flush")
+    const QString step = plan.step == FaultPlan::Write ? QStringLiteral("write %1").arg(plan.writeNumber)
+        : plan.step == FaultPlan::Flush               ? QStringLiteral("flush")
                                                        : QStringLiteral("rename");
-    return QStringLiteral("%1 of file %2").arg(step).arg(plan.Replacement);
+    return QStringLiteral("%1 of file %2").arg(step).arg(plan.replacement);
 }
 
 } // namespace
@@ -220,83 +220,83 @@ private Q_SLOTS:
     void fullFolder();
 
 private:
-    void FreshFolder();
-    QList<int> WritesPerReplacement(const TSave &save);
-    void FailAt(const TSave &save, const TFaultPlan &plan);
+    void freshFolder();
+    QList<int> writesPerReplacement(const Save &save);
+    void failAt(const Save &save, const FaultPlan &plan);
 
-    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestFailedWrites::cleanup()
 {
-    DisarmFaults();
+    disarmFaults();
     TheStore.reset();
-    FDir.reset();
+    m_dir.reset();
 }
 
-void TestFailedWrites::FreshFolder()
+void TestFailedWrites::freshFolder()
 {
-    DisarmFaults();
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
-    TheStore.emplace(FDir->path());
+    disarmFaults();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    TheStore.emplace(m_dir->path());
 }
 
 // Runs the save once without faults, counting the writes of each file it replaces.
-QList<int> TestFailedWrites::WritesPerReplacement(const TSave &save)
+QList<int> TestFailedWrites::writesPerReplacement(const Save &save)
 {
     static QList<int> counts;
     counts.clear();
-    FreshFolder();
-    save.Prepare();
-    const QStringList before = FolderEntries(Store().DataFolder());
-    const QByteArray oldBytes = ReadAll(save.Guarded());
-    SafeWriteFaults().BeforeWrite = [](int writeNumber) {
+    freshFolder();
+    save.prepare();
+    const QStringList before = folderEntries(store().dataFolder());
+    const QByteArray oldBytes = readAll(save.guarded());
+    safeWriteFaults().beforeWrite = [](int writeNumber) {
         if (writeNumber == 1)
             counts.append(0);
         ++counts.last();
     };
-    TMessageRecorder messages;
-    save.Run();
-    DisarmFaults();
-    if (!messages.Messages.isEmpty())
-        qWarning() << "unexpected messages:" << messages.Texts();
+    MessageRecorder messages;
+    save.run();
+    disarmFaults();
+    if (!messages.messages.isEmpty())
+        qWarning() << "unexpected messages:" << messages.texts();
     // Without a fault the save goes through: the guarded file has the new content.
-    if (ReadAll(save.Guarded()) == oldBytes)
-        qWarning() << "the save did not change" << save.Guarded();
+    if (readAll(save.guarded()) == oldBytes)
+        qWarning() << "the save did not change" << save.guarded();
     return counts;
 }
 
-void TestFailedWrites::FailAt(const TSave &save, const TFaultPlan &plan)
+void TestFailedWrites::failAt(const Save &save, const FaultPlan &plan)
 {
-    FreshFolder();
-    save.Prepare();
-    const QString guarded = save.Guarded();
-    const QByteArray oldBytes = ReadAll(guarded);
-    const qsizetype oldListCount = Store().FileList().size();
-    QStringList expectedEntries = FolderEntries(Store().DataFolder());
-    const TOutcome outcome = save.Outcomes().at(plan.Replacement - 1);
-    expectedEntries += outcome.NewFiles;
+    freshFolder();
+    save.prepare();
+    const QString guarded = save.guarded();
+    const QByteArray oldBytes = readAll(guarded);
+    const qsizetype oldListCount = store().fileList().size();
+    QStringList expectedEntries = folderEntries(store().dataFolder());
+    const Outcome outcome = save.outcomes().at(plan.replacement - 1);
+    expectedEntries += outcome.newFiles;
     expectedEntries.sort();
 
-    TMessageRecorder messages;
+    MessageRecorder messages;
     QString thrown;
-    ArmFault(plan);
+    armFault(plan);
     try {
-        save.Run();
-    } catch (const EVelmoError &e) {
-        thrown = e.Message();
+        save.run();
+    } catch (const VelmoError &e) {
+        thrown = e.message();
     }
-    DisarmFaults();
+    disarmFaults();
 
-    const QByteArray where = StepName(plan).toUtf8();
-    QVERIFY2(!oldBytes.isEmpty() && ReadAll(guarded) == oldBytes, where);
-    QCOMPARE(thrown, outcome.Thrown());
-    QCOMPARE(messages.Texts(), outcome.Warning.isEmpty() ? QStringList() : QStringList{outcome.Warning});
+    const QByteArray where = stepName(plan).toUtf8();
+    QVERIFY2(!oldBytes.isEmpty() && readAll(guarded) == oldBytes, where);
+    QCOMPARE(thrown, outcome.thrown());
+    QCOMPARE(messages.texts(), outcome.warning.isEmpty() ? QStringList() : QStringList{outcome.warning});
     // A list that could not be written is not registered.
-    if (!outcome.ThrownFor.isEmpty())
-        QCOMPARE(Store().FileList().size(), oldListCount);
-    QCOMPARE(FolderEntries(Store().DataFolder()), expectedEntries);
+    if (!outcome.thrownFor.isEmpty())
+        QCOMPARE(store().fileList().size(), oldListCount);
+    QCOMPARE(folderEntries(store().dataFolder()), expectedEntries);
 }
 
 void TestFailedWrites::everyStepFails_data()
@@ -313,24 +313,24 @@ void TestFailedWrites::everyStepFails_data()
 void TestFailedWrites::everyStepFails()
 {
     QFETCH(QString, save);
-    const TSave s = SaveOf(save);
-    const QList<int> writes = WritesPerReplacement(s);
-    QCOMPARE(writes.size() + (save == QLatin1String("CreateFileList") ? 1 : 0), s.Outcomes().size());
+    const Save s = saveOf(save);
+    const QList<int> writes = writesPerReplacement(s);
+    QCOMPARE(writes.size() + (save == QLatin1String("CreateFileList") ? 1 : 0), s.outcomes().size());
     // The lists are big enough for several writes each.
     if (save.contains(QLatin1String("Question")))
         QVERIFY2(writes.first() >= 3, qPrintable(QString::number(writes.first())));
 
     int injected = 0;
-    for (int r = 1; r <= s.Outcomes().size(); ++r) {
+    for (int r = 1; r <= s.outcomes().size(); ++r) {
         const int writeCount = r <= writes.size() ? writes.at(r - 1) : 0;
         for (int k = 1; k <= writeCount; ++k) {
-            FailAt(s, {TFaultPlan::Write, k, r});
+            failAt(s, {FaultPlan::Write, k, r});
             ++injected;
             if (QTest::currentTestFailed())
                 return;
         }
-        for (TFaultPlan::TStep step : {TFaultPlan::Flush, TFaultPlan::Rename}) {
-            FailAt(s, {step, 0, r});
+        for (FaultPlan::Step step : {FaultPlan::Flush, FaultPlan::Rename}) {
+            failAt(s, {step, 0, r});
             ++injected;
             if (QTest::currentTestFailed())
                 return;
@@ -340,7 +340,7 @@ void TestFailedWrites::everyStepFails()
 }
 
 // The folder is full: the same saves on a small tmpfs whose last free byte is
-// taken by a filler file. CreateFileList is left out: an empty file needs no space.
+// taken by a filler file. createFileList is left out: an empty file needs no space.
 void TestFailedWrites::fullFolder_data()
 {
     everyStepFails_data();
@@ -351,25 +351,25 @@ void TestFailedWrites::fullFolder()
     QFETCH(QString, save);
     if (save == QLatin1String("CreateFileList"))
         QSKIP("an empty registry file takes no space, so a full folder does not stop it");
-    const TSave s = SaveOf(save);
-    FreshFolder();
-    const QString mountPoint = Store().DataFolder() + QStringLiteral("full");
+    const Save s = saveOf(save);
+    freshFolder();
+    const QString mountPoint = store().dataFolder() + QStringLiteral("full");
     QVERIFY(QDir().mkpath(mountPoint));
-    constexpr char Options[] = "size=1m,mode=0700";
-    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, Options) != 0)
+    constexpr char options[] = "size=1m,mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, options) != 0)
         QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here to fill it (%1); run as root on a "
                                         "machine that allows mounting to test a full folder")
                              .arg(QString::fromLocal8Bit(std::strerror(errno)))));
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
     TheStore.emplace(mountPoint);
-    s.Prepare();
-    const QString guarded = s.Guarded();
-    const QByteArray oldBytes = ReadAll(guarded);
-    QStringList expectedEntries = FolderEntries(Store().DataFolder());
+    s.prepare();
+    const QString guarded = s.guarded();
+    const QByteArray oldBytes = readAll(guarded);
+    QStringList expectedEntries = folderEntries(store().dataFolder());
 
     // Take every free byte.
     const QString fillerName = QStringLiteral("filler");
-    QFile filler(Store().DataFolder() + fillerName);
+    QFile filler(store().dataFolder() + fillerName);
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size()) {
@@ -382,18 +382,18 @@ void TestFailedWrites::fullFolder()
     expectedEntries.append(fillerName);
     expectedEntries.sort();
 
-    TMessageRecorder messages;
+    MessageRecorder messages;
     QString thrown;
     try {
-        s.Run();
-    } catch (const EVelmoError &e) {
-        thrown = e.Message();
+        s.run();
+    } catch (const VelmoError &e) {
+        thrown = e.message();
     }
-    const TOutcome outcome = s.Outcomes().first();
-    QVERIFY(!oldBytes.isEmpty() && ReadAll(guarded) == oldBytes);
-    QCOMPARE(thrown, outcome.Thrown());
-    QCOMPARE(messages.Texts(), outcome.Warning.isEmpty() ? QStringList() : QStringList{outcome.Warning});
-    QCOMPARE(FolderEntries(Store().DataFolder()), expectedEntries);
+    const Outcome outcome = s.outcomes().first();
+    QVERIFY(!oldBytes.isEmpty() && readAll(guarded) == oldBytes);
+    QCOMPARE(thrown, outcome.thrown());
+    QCOMPARE(messages.texts(), outcome.warning.isEmpty() ? QStringList() : QStringList{outcome.warning});
+    QCOMPARE(folderEntries(store().dataFolder()), expectedEntries);
 }
 
 QTEST_MAIN(TestFailedWrites)

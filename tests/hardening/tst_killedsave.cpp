@@ -22,17 +22,17 @@ const QString ListName = QStringLiteral("0.vqe");
 
 // The saves of the child: the whole rewrite and the append of the store, and the
 // editor's streaming change, delete and append.
-QStringList Modes()
+QStringList modes()
 {
     return {QStringLiteral("save"), QStringLiteral("add"), QStringLiteral("change"), QStringLiteral("delete"),
             QStringLiteral("append")};
 }
 
-// Where the child is killed: before its write number Stop, or after DelayMs.
-struct TKillPoint
+// Where the child is killed: before its write number Stop, or after delayMs.
+struct KillPoint
 {
-    int Stop = 0;
-    int DelayMs = -1;
+    int stop = 0;
+    int delayMs = -1;
 };
 
 } // namespace
@@ -47,55 +47,55 @@ private Q_SLOTS:
     void killedSaveLosesNothing();
 
 private:
-    QByteArray RunChild(const QString &folder, const QString &mode, const TKillPoint &kill);
-    void CheckReadable(const QString &folder, int questions);
+    QByteArray runChild(const QString &folder, const QString &mode, const KillPoint &kill);
+    void checkReadable(const QString &folder, int questions);
 
-    QTemporaryDir FDir;
-    QByteArray FOld;
-    QHash<QString, QByteArray> FNew; // by mode
-    QHash<QString, int> FWrites;     // writes of each mode's save
-    int FSaveMs = 0;
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    QHash<QString, QByteArray> m_new; // by mode
+    QHash<QString, int> m_writes;     // writes of each mode's save
+    int m_saveMs = 0;
 };
 
 void TestKilledSave::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    TListStore old(FDir.path() + QStringLiteral("/old/"));
-    QVERIFY(QDir().mkpath(old.DataFolder()));
-    old.CreateList({QStringLiteral("Большой список"), QString()});
-    QList<TVQuery> list;
-    FillList(list, LargeListQuestions, 1, LargeListPicture);
-    old.SaveQuestions(0, list);
-    FOld = ReadAll(old.DataFolder() + ListName);
+    QVERIFY(m_dir.isValid());
+    ListStore old(m_dir.path() + QStringLiteral("/old/"));
+    QVERIFY(QDir().mkpath(old.dataFolder()));
+    old.createList({QStringLiteral("Большой список"), QString()});
+    QList<Question> list;
+    fillList(list, LargeListQuestions, 1, LargeListPicture);
+    old.saveQuestions(0, list);
+    m_old = readAll(old.dataFolder() + ListName);
 
     // What each save writes when it is left alone, in how many writes, and how long it takes.
-    for (const QString &mode : Modes()) {
-        const QString folder = FDir.path() + QStringLiteral("/clean-") + mode;
+    for (const QString &mode : modes()) {
+        const QString folder = m_dir.path() + QStringLiteral("/clean-") + mode;
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(FDir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
+        QVERIFY(QFile::copy(m_dir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
         QElapsedTimer clock;
         clock.start();
-        const QByteArray said = RunChild(folder, mode, {});
+        const QByteArray said = runChild(folder, mode, {});
         QVERIFY2(said.startsWith("done ") && said.endsWith('\n'), said.constData());
-        FSaveMs = std::max(FSaveMs, int(clock.elapsed()));
-        FNew[mode] = ReadAll(folder + QLatin1Char('/') + ListName);
-        QVERIFY(FNew[mode] != FOld);
-        FWrites[mode] = said.mid(5).trimmed().toInt();
+        m_saveMs = std::max(m_saveMs, int(clock.elapsed()));
+        m_new[mode] = readAll(folder + QLatin1Char('/') + ListName);
+        QVERIFY(m_new[mode] != m_old);
+        m_writes[mode] = said.mid(5).trimmed().toInt();
         // At least one write per chunk of the new file.
-        QVERIFY(FWrites[mode] >= (FNew[mode].size() + SafeWriteChunk - 1) / SafeWriteChunk);
-        QVERIFY2(FWrites[mode] >= 10, qPrintable(QString::number(FWrites[mode])));
+        QVERIFY(m_writes[mode] >= (m_new[mode].size() + SafeWriteChunk - 1) / SafeWriteChunk);
+        QVERIFY2(m_writes[mode] >= 10, qPrintable(QString::number(m_writes[mode])));
     }
 }
 
-QByteArray TestKilledSave::RunChild(const QString &folder, const QString &mode, const TKillPoint &kill)
+QByteArray TestKilledSave::runChild(const QString &folder, const QString &mode, const KillPoint &kill)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ChildProgram, {folder, mode, QString::number(kill.Stop)});
+    child.start(ChildProgram, {folder, mode, QString::number(kill.stop)});
     if (!child.waitForStarted())
         return "not started";
     constexpr int ChildTimeoutMs = 60000;
-    if (kill.Stop > 0) {
+    if (kill.stop > 0) {
         // The child waits before that write until it is killed.
         while (!child.canReadLine() && child.state() == QProcess::Running)
             child.waitForReadyRead(ChildTimeoutMs);
@@ -104,8 +104,8 @@ QByteArray TestKilledSave::RunChild(const QString &folder, const QString &mode, 
         child.waitForFinished(ChildTimeoutMs);
         return line;
     }
-    if (kill.DelayMs >= 0) {
-        QThread::msleep(kill.DelayMs);
+    if (kill.delayMs >= 0) {
+        QThread::msleep(kill.delayMs);
         child.kill();
         child.waitForFinished(ChildTimeoutMs);
         return "killed";
@@ -115,21 +115,21 @@ QByteArray TestKilledSave::RunChild(const QString &folder, const QString &mode, 
 }
 
 // The pupil program counts and reads one question at a time; the editor loads them all.
-void TestKilledSave::CheckReadable(const QString &folder, int questions)
+void TestKilledSave::checkReadable(const QString &folder, int questions)
 {
-    TListStore store(folder);
-    QCOMPARE(messagesOf(store.RefreshFileList(false)), QStringList());
+    ListStore store(folder);
+    QCOMPARE(messagesOf(store.refreshFileList(false)), QStringList());
     // Only the list itself is registered: a temporary file of the killed save is not.
-    QCOMPARE(store.FileList().size(), 1);
-    QCOMPARE(store.FileList().at(0).FileName, store.DataFolder() + ListName);
-    QCOMPARE(store.GetQuestionCount(0), questions);
+    QCOMPARE(store.fileList().size(), 1);
+    QCOMPARE(store.fileList().at(0).fileName, store.dataFolder() + ListName);
+    QCOMPARE(store.getQuestionCount(0), questions);
     for (int n = 0; n < questions; ++n) {
-        TVQuery query;
-        store.ReadQuestion(0, n, query);
-        QVERIFY(!query.DefPicture && query.Picture.size() == LargeListPicture && query.Answers.size() >= 2);
+        Question question;
+        store.readQuestion(0, n, question);
+        QVERIFY(!question.defPicture && question.picture.size() == LargeListPicture && question.answers.size() >= 2);
     }
-    QList<TVQuery> all;
-    store.LoadQuestions(0, all);
+    QList<Question> all;
+    store.loadQuestions(0, all);
     QCOMPARE(all.size(), questions);
 }
 
@@ -139,17 +139,17 @@ void TestKilledSave::killedSaveLosesNothing_data()
     QTest::addColumn<int>("stop");
     QTest::addColumn<int>("delayMs");
     // Before the first, the second, a middle and the last write of each save.
-    for (const QString &mode : Modes()) {
-        const int writes = FWrites.value(mode);
+    for (const QString &mode : modes()) {
+        const int writes = m_writes.value(mode);
         for (int stop : {1, 2, writes / 2, writes})
             QTest::addRow("%s, before write %d of %d", qPrintable(mode), stop, writes) << mode << stop << -1;
     }
     // At random moments of a save, the whole save included.
     QRandomGenerator random(QRandomGenerator::global()->generate());
     constexpr int RandomKills = 4;
-    for (const QString &mode : Modes())
+    for (const QString &mode : modes())
         for (int i = 1; i <= RandomKills; ++i) {
-            const int delay = int(random.bounded(FSaveMs + 1));
+            const int delay = int(random.bounded(m_saveMs + 1));
             QTest::addRow("%s, random kill %d after %d ms", qPrintable(mode), i, delay) << mode << 0 << delay;
         }
 }
@@ -159,18 +159,18 @@ void TestKilledSave::killedSaveLosesNothing()
     QFETCH(QString, mode);
     QFETCH(int, stop);
     QFETCH(int, delayMs);
-    const QString folder = FDir.path() + QStringLiteral("/%1-%2-%3").arg(mode).arg(stop).arg(delayMs);
+    const QString folder = m_dir.path() + QStringLiteral("/%1-%2-%3").arg(mode).arg(stop).arg(delayMs);
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::copy(FDir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
+    QVERIFY(QFile::copy(m_dir.path() + QStringLiteral("/old/") + ListName, folder + QLatin1Char('/') + ListName));
 
-    const QByteArray said = RunChild(folder, mode, {stop, delayMs});
+    const QByteArray said = runChild(folder, mode, {stop, delayMs});
     if (stop > 0)
         QCOMPARE(said, QStringLiteral("stopped %1\n").arg(stop).toLatin1());
 
-    const QByteArray after = ReadAll(folder + QLatin1Char('/') + ListName);
-    const bool isOld = after == FOld;
-    const bool isNew = after == FNew.value(mode);
+    const QByteArray after = readAll(folder + QLatin1Char('/') + ListName);
+    const bool isOld = after == m_old;
+    const bool isNew = after == m_new.value(mode);
     QVERIFY2(isOld || isNew, qPrintable(QStringLiteral("%1 bytes, neither old nor new").arg(after.size())));
     // A save stopped before one of its writes has not replaced the file yet.
     if (stop > 0)
@@ -179,7 +179,7 @@ void TestKilledSave::killedSaveLosesNothing()
     const int gained = mode == QLatin1String("add") || mode == QLatin1String("append") ? 1
         : mode == QLatin1String("delete")                                        ? -1
                                                                                  : 0;
-    CheckReadable(folder, isOld ? LargeListQuestions : LargeListQuestions + gained);
+    checkReadable(folder, isOld ? LargeListQuestions : LargeListQuestions + gained);
 }
 
 QTEST_MAIN(TestKilledSave)

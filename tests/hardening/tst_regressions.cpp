@@ -1,14 +1,14 @@
 // Every input of tests/data/regressions/ that once crashed, hung or ran away with
 // memory in a reader, read again by that reader. The file name says which:
-//   bmp-*        DecodeBmp              (a BMP image inside a list file)
-//   bmpfile-*    DecodeBmpFile          (a ".bmp"/".dib" file of picture import)
-//   list-*       every list-file reader (CheckFileFormat ... LoadQuestions, AddQuestion)
+//   bmp-*        decodeBmp              (a BMP image inside a list file)
+//   bmpfile-*    decodeBmpFile          (a ".bmp"/".dib" file of picture import)
+//   list-*       every list-file reader (checkFileFormat ... loadQuestions, addQuestion)
 //                and the editor's (the index, texts on demand, a streamed save);
-//                refused means LoadQuestions and the streamed save refused it
-//   registry-*   RefreshFileList        (the registry file of a data folder)
-//   picture-*    LoadPicture            (picture import; the extension picks the decoder)
+//                refused means loadQuestions and the streamed save refused it
+//   registry-*   refreshFileList        (the registry file of a data folder)
+//   picture-*    loadPicture            (picture import; the extension picks the decoder)
 //   options-*    loadSettings           (the settings file)
-// A reader may refuse the input with EVelmoError; it must not crash or hang
+// A reader may refuse the input with VelmoError; it must not crash or hang
 // (the sanitizer build also checks every read and allocation). An input whose
 // name ends in "-refused" must be refused.
 #include "platform/Messages.h"
@@ -16,25 +16,25 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 #include "store/ListFileStream.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "pupil/PupilSettings.h"
 
 namespace {
 
 const QString RegressionFolder = QStringLiteral(VELMO_TEST_DATA_DIR "/regressions/");
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteAll(const QString &path, const QByteArray &bytes)
+void writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -44,13 +44,13 @@ void WriteAll(const QString &path, const QByteArray &bytes)
 // Runs one reader; a refusal is a fine outcome, anything else thrown is not.
 // Gives whether the reader refused the input.
 template <typename F>
-bool Survives(F &&read)
+bool survives(F &&read)
 {
     try {
         read();
         return false;
-    } catch (const EVelmoError &e) {
-        qInfo("refused: %s", qPrintable(e.Message()));
+    } catch (const VelmoError &e) {
+        qInfo("refused: %s", qPrintable(e.message()));
         return true;
     }
 }
@@ -67,16 +67,16 @@ private Q_SLOTS:
     void readersSurvive();
 
 private:
-    bool ReadList(const QString &path);
-    void ReadRegistry(const QByteArray &bytes);
+    bool readList(const QString &path);
+    void readRegistry(const QByteArray &bytes);
 
-    QTemporaryDir FDir;
-    TMessageRecorder FMessages;
+    QTemporaryDir m_dir;
+    MessageRecorder m_messages;
 };
 
 void TestRegressions::initTestCase()
 {
-    QVERIFY(FDir.isValid());
+    QVERIFY(m_dir.isValid());
 }
 
 void TestRegressions::readersSurvive_data()
@@ -89,85 +89,85 @@ void TestRegressions::readersSurvive_data()
 }
 
 // Gives whether the whole load and the editor's streamed save both refused the file.
-bool TestRegressions::ReadList(const QString &path)
+bool TestRegressions::readList(const QString &path)
 {
-    TListStore store(FDir.path());
-    Survives([&] {
-        CheckFileFormat(path);
-        TListInfo info;
-        ReadListInfo(path, info);
-        store.AddFileInfo(path, info);
+    ListStore store(m_dir.path());
+    survives([&] {
+        checkFileFormat(path);
+        ListInfo info;
+        readListInfo(path, info);
+        store.addFileInfo(path, info);
     });
-    if (store.FileList().isEmpty())
+    if (store.fileList().isEmpty())
         return true;
     int count = 0;
-    Survives([&] { count = store.GetQuestionCount(0); });
+    survives([&] { count = store.getQuestionCount(0); });
     for (int n = -1; n <= std::max(count, 0); ++n) {
-        TVQuery query;
-        Survives([&] { store.ReadQuestion(0, n, query); });
+        Question question;
+        survives([&] { store.readQuestion(0, n, question); });
     }
-    QList<TVQuery> questions;
-    const bool refused = Survives([&] { store.LoadQuestions(0, questions); });
+    QList<Question> questions;
+    const bool refused = survives([&] { store.loadQuestions(0, questions); });
     // The editor's way, on a copy: the index, the texts of every other question, a save.
     const QString streamed = path + QStringLiteral(".streamed");
     QFile::remove(streamed);
     QFile::copy(path, streamed);
-    const bool streamRefused = Survives([&] {
-        QList<TListQuestion> listed = ReadListIndex(streamed);
+    const bool streamRefused = survives([&] {
+        QList<ListQuestion> listed = readListIndex(streamed);
         for (int n = 0; n < listed.size(); n += 2)
-            ReadListHead(streamed, listed[n], n);
-        StreamSaveQuestions(streamed, store.FileList().first().Info, listed);
+            readListHead(streamed, listed[n], n);
+        streamSaveQuestions(streamed, store.fileList().first().info, listed);
     });
-    TVQuery added;
-    added.Text = QStringLiteral("?");
-    added.Answers = {QStringLiteral("a")};
-    Survives([&] { store.AddQuestion(0, added); });
+    Question added;
+    added.text = QStringLiteral("?");
+    added.answers = {QStringLiteral("a")};
+    survives([&] { store.addQuestion(0, added); });
     return refused && streamRefused;
 }
 
-void TestRegressions::ReadRegistry(const QByteArray &bytes)
+void TestRegressions::readRegistry(const QByteArray &bytes)
 {
-    const QString folder = FDir.path() + QStringLiteral("/data/");
+    const QString folder = m_dir.path() + QStringLiteral("/data/");
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    TListStore lists(folder);
-    lists.CreateList({QStringLiteral("one"), QString()});
-    lists.CreateList({QStringLiteral("two"), QString()});
-    WriteAll(folder + QLatin1String(FileListName), bytes);
-    TListStore store(folder);
-    Survives([&] { (void)store.RefreshFileList(true); });
-    for (const TEdtFileInfo &entry : store.FileList())
-        QVERIFY2(entry.FileName.startsWith(folder), qPrintable(entry.FileName));
+    ListStore lists(folder);
+    lists.createList({QStringLiteral("one"), QString()});
+    lists.createList({QStringLiteral("two"), QString()});
+    writeAll(folder + QLatin1String(FileListName), bytes);
+    ListStore store(folder);
+    survives([&] { (void)store.refreshFileList(true); });
+    for (const ListEntry &entry : store.fileList())
+        QVERIFY2(entry.fileName.startsWith(folder), qPrintable(entry.fileName));
 }
 
 void TestRegressions::readersSurvive()
 {
     QFETCH(QString, file);
-    const QByteArray bytes = ReadAll(RegressionFolder + file);
+    const QByteArray bytes = readAll(RegressionFolder + file);
     const bool mustRefuse = QFileInfo(file).completeBaseName().endsWith(QLatin1String("-refused"));
     bool refused = false;
     const QString kind = file.section(QLatin1Char('-'), 0, 0);
     // Each copy keeps the name's extension, which picture import goes by.
-    const QString copy = FDir.path() + QLatin1Char('/') + file;
-    WriteAll(copy, bytes);
+    const QString copy = m_dir.path() + QLatin1Char('/') + file;
+    writeAll(copy, bytes);
     if (kind == QLatin1String("bmp")) {
-        refused = Survives([&] { DecodeBmp(bytes); });
+        refused = survives([&] { decodeBmp(bytes); });
     } else if (kind == QLatin1String("bmpfile")) {
-        refused = Survives([&] { DecodeBmpFile(bytes); });
+        refused = survives([&] { decodeBmpFile(bytes); });
     } else if (kind == QLatin1String("list")) {
-        refused = ReadList(copy);
+        refused = readList(copy);
     } else if (kind == QLatin1String("registry")) {
-        ReadRegistry(bytes);
+        readRegistry(bytes);
     } else if (kind == QLatin1String("picture")) {
         QImage picture;
-        refused = Survives([&] { LoadPicture(copy, picture); });
+        refused = survives([&] { loadPicture(copy, picture); });
         if (!picture.isNull())
             QVERIFY(picture.width() <= MaxPictureWidth && picture.height() <= MaxPictureHeight);
     } else if (kind == QLatin1String("options")) {
-        const SettingsFolder Folder{FDir.path() + QLatin1Char('/')};
-        WriteAll(settingsFilePath(Folder), bytes);
+        const SettingsFolder folder{m_dir.path() + QLatin1Char('/')};
+        writeAll(settingsFilePath(folder), bytes);
         PupilSettings options;
-        loadSettings(Folder, options);
+        loadSettings(folder, options);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind of regression input: ") + file));
     }

@@ -20,13 +20,13 @@ constexpr int ProcessTimeoutMs = 120000;
 // What a package manager shows of a line without cutting or wrapping it.
 constexpr int MaxControlLineLength = 80;
 
-struct TRun
+struct Run
 {
-    int ExitCode = -1;
-    QString Output;
+    int exitCode = -1;
+    QString output;
 };
 
-TRun Run(const QString &program, const QStringList &args)
+Run runTool(const QString &program, const QStringList &args)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -38,7 +38,7 @@ TRun Run(const QString &program, const QStringList &args)
 
 // Standard error alone: what a checker prints about its input, not the input
 // it formats.
-QString ErrorsOf(const QString &program, const QStringList &args)
+QString errorsOf(const QString &program, const QStringList &args)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -52,12 +52,12 @@ QString ErrorsOf(const QString &program, const QStringList &args)
     return QString::fromUtf8(process.readAllStandardError());
 }
 
-QString FindTool(const QString &name)
+QString findTool(const QString &name)
 {
     return QStandardPaths::findExecutable(name);
 }
 
-QByteArray ReadFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -66,31 +66,31 @@ QByteArray ReadFile(const QString &path)
 const QStringList ManualPages = {QStringLiteral("velmo"), QStringLiteral("veditor"), QStringLiteral("vqetool")};
 const QStringList ManualLanguages = {QString(), QStringLiteral("ru")}; // English in man1, Russian in ru/man1
 
-QString ManualPath(const QString &language, const QString &page)
+QString manualPath(const QString &language, const QString &page)
 {
     return (language.isEmpty() ? QString() : language + QLatin1Char('/')) + QStringLiteral("man1/") + page
         + QStringLiteral(".1.gz");
 }
 
 // The page as a reader sees its words: font changes dropped, "\-" as "-".
-QString ManualSourceText(const QString &language, const QString &page)
+QString manualSourceText(const QString &language, const QString &page)
 {
     const QString source = DesktopDir + QStringLiteral("/man/") + (language.isEmpty() ? QString() : language + QLatin1Char('/'))
         + page + QStringLiteral(".1");
-    QString text = QString::fromUtf8(ReadFile(source));
+    QString text = QString::fromUtf8(readFile(source));
     text.remove(QRegularExpression(QStringLiteral(R"(\\f[BIRP])")));
     text.replace(QStringLiteral("\\-"), QStringLiteral("-"));
     return text;
 }
 
 // Builds the Debian package into out; gives its path, or empty when cpack failed.
-QString BuildPackage(const QTemporaryDir &out)
+QString buildPackage(const QTemporaryDir &out)
 {
-    const TRun pack = Run(QStringLiteral(VELMO_CPACK_COMMAND),
+    const Run pack = runTool(QStringLiteral(VELMO_CPACK_COMMAND),
                           {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
                            QDir(BinaryDir).filePath(QStringLiteral("CPackConfig.cmake")), QStringLiteral("-B"), out.path()});
-    if (pack.ExitCode != 0) {
-        qWarning().noquote() << pack.Output;
+    if (pack.exitCode != 0) {
+        qWarning().noquote() << pack.output;
         return QString();
     }
     const QStringList packages = QDir(out.path()).entryList({QStringLiteral("velmo_*.deb")}, QDir::Files);
@@ -145,28 +145,28 @@ private Q_SLOTS:
 
 private:
     // The package, built once for the tests that read it.
-    QString Package();
-    QTemporaryDir FPackageDir;
-    QString FPackage;
+    QString makePackage();
+    QTemporaryDir m_packageDir;
+    QString m_package;
 };
 
-QString TestDesktop::Package()
+QString TestDesktop::makePackage()
 {
-    if (FPackage.isEmpty())
-        FPackage = BuildPackage(FPackageDir);
-    return FPackage;
+    if (m_package.isEmpty())
+        m_package = buildPackage(m_packageDir);
+    return m_package;
 }
 
 void TestDesktop::desktopEntriesValidate()
 {
-    const QString validator = FindTool(QStringLiteral("desktop-file-validate"));
+    const QString validator = findTool(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed");
     const QStringList entries = QDir(DesktopDir).entryList({QStringLiteral("*.desktop")}, QDir::Files);
     QCOMPARE(entries.size(), 2);
     for (const QString &entry : entries) {
-        const TRun run = Run(validator, {QDir(DesktopDir).filePath(entry)});
-        QVERIFY2(run.ExitCode == 0 && run.Output.trimmed().isEmpty(), qPrintable(entry + QLatin1Char('\n') + run.Output));
+        const Run run = runTool(validator, {QDir(DesktopDir).filePath(entry)});
+        QVERIFY2(run.exitCode == 0 && run.output.trimmed().isEmpty(), qPrintable(entry + QLatin1Char('\n') + run.output));
     }
 }
 
@@ -175,19 +175,19 @@ void TestDesktop::desktopEntriesValidate()
 // warning makes the validator's exit status non-zero.
 void TestDesktop::metainfoValidates()
 {
-    const QString validator = FindTool(QStringLiteral("appstreamcli"));
+    const QString validator = findTool(QStringLiteral("appstreamcli"));
     if (validator.isEmpty())
         QSKIP("appstreamcli is not installed");
-    const TRun run = Run(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+    const Run run = runTool(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                      QDir(DesktopDir).filePath(QStringLiteral("ru.kestrovik.Velmo.metainfo.xml"))});
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 }
 
 // Software centres show what the metainfo names: the README's two screenshots,
 // the version this tree builds as the newest release, and a content rating.
 void TestDesktop::metainfoShowsTheReadmeScreenshotsAndThisRelease()
 {
-    QXmlStreamReader xml(ReadFile(QDir(DesktopDir).filePath(QStringLiteral("ru.kestrovik.Velmo.metainfo.xml"))));
+    QXmlStreamReader xml(readFile(QDir(DesktopDir).filePath(QStringLiteral("ru.kestrovik.Velmo.metainfo.xml"))));
     QStringList screenshots;
     QStringList releases;
     QString rating;
@@ -203,7 +203,7 @@ void TestDesktop::metainfoShowsTheReadmeScreenshotsAndThisRelease()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
 
-    const QString readme = QString::fromUtf8(ReadFile(DocsDir + QStringLiteral("/../README.md")));
+    const QString readme = QString::fromUtf8(readFile(DocsDir + QStringLiteral("/../README.md")));
     QCOMPARE(screenshots.size(), 2);
     for (const QString &url : screenshots) {
         QVERIFY2(url.startsWith(QLatin1String("https://")), qPrintable(url));
@@ -221,7 +221,7 @@ void TestDesktop::manualPagesFormatWithoutWarnings_data()
     QTest::addColumn<QString>("page");
     for (const QString &language : ManualLanguages)
         for (const QString &page : ManualPages)
-            QTest::addRow("%s", qPrintable(ManualPath(language, page))) << ManualPath(language, page);
+            QTest::addRow("%s", qPrintable(manualPath(language, page))) << manualPath(language, page);
 }
 
 // As lintian formats a page (UTF-8, every groff warning on), from the
@@ -229,12 +229,12 @@ void TestDesktop::manualPagesFormatWithoutWarnings_data()
 void TestDesktop::manualPagesFormatWithoutWarnings()
 {
     QFETCH(QString, page);
-    const QString man = FindTool(QStringLiteral("man"));
+    const QString man = findTool(QStringLiteral("man"));
     if (man.isEmpty())
         QSKIP("man is not installed");
     const QString path = QDir(ManualDir).filePath(page);
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-    const QString warnings = ErrorsOf(man, {QStringLiteral("--warnings=w"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+    const QString warnings = errorsOf(man, {QStringLiteral("--warnings=w"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
                                             QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"), path});
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
 }
@@ -251,18 +251,18 @@ void TestDesktop::vqetoolPagesDescribeEveryCommandAndOption_data()
 void TestDesktop::vqetoolPagesDescribeEveryCommandAndOption()
 {
     QFETCH(QString, language);
-    const TRun usage = Run(QDir(BinaryDir).filePath(QStringLiteral("vqetool")), {});
-    QCOMPARE(usage.ExitCode, 2);
+    const Run usage = runTool(QDir(BinaryDir).filePath(QStringLiteral("vqetool")), {});
+    QCOMPARE(usage.exitCode, 2);
     QStringList words;
     for (const QString &pattern : {QStringLiteral(R"(\bvqetool ([a-z]+)\b)"), QStringLiteral(R"((--[a-z][a-z-]*))")}) {
-        QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(usage.Output);
+        QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(usage.output);
         while (it.hasNext())
             words << it.next().captured(1);
     }
     words.removeDuplicates();
-    QVERIFY2(words.contains(QStringLiteral("build")) && words.contains(QStringLiteral("--out")), qPrintable(usage.Output));
+    QVERIFY2(words.contains(QStringLiteral("build")) && words.contains(QStringLiteral("--out")), qPrintable(usage.output));
 
-    const QString page = ManualSourceText(language, QStringLiteral("vqetool"));
+    const QString page = manualSourceText(language, QStringLiteral("vqetool"));
     for (const QString &word : words) {
         // In a paragraph tag: the line after a ".TP".
         const QRegularExpression tag(
@@ -276,7 +276,7 @@ void TestDesktop::compressedDocumentsAreReproducible_data()
     QTest::addColumn<QString>("path");
     for (const QString &language : ManualLanguages)
         for (const QString &page : ManualPages)
-            QTest::addRow("%s", qPrintable(ManualPath(language, page))) << QDir(ManualDir).filePath(ManualPath(language, page));
+            QTest::addRow("%s", qPrintable(manualPath(language, page))) << QDir(ManualDir).filePath(manualPath(language, page));
     QTest::addRow("changelog.gz") << BinaryDir + QStringLiteral("/desktop/changelog.gz");
 }
 
@@ -285,7 +285,7 @@ void TestDesktop::compressedDocumentsAreReproducible_data()
 void TestDesktop::compressedDocumentsAreReproducible()
 {
     QFETCH(QString, path);
-    const QByteArray gz = ReadFile(path);
+    const QByteArray gz = readFile(path);
     QVERIFY2(gz.size() > 10 && gz.startsWith("\x1f\x8b\x08"), qPrintable(path));
     constexpr char FileNameFlag = 0x08;
     QCOMPARE(gz[3] & FileNameFlag, 0);
@@ -297,9 +297,9 @@ void TestDesktop::compressedDocumentsAreReproducible()
 void TestDesktop::installPutsEverythingInPlace()
 {
     QTemporaryDir prefix;
-    const TRun run = Run(QStringLiteral(VELMO_CMAKE_COMMAND),
+    const Run run = runTool(QStringLiteral(VELMO_CMAKE_COMMAND),
                          {QStringLiteral("--install"), BinaryDir, QStringLiteral("--prefix"), prefix.path()});
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     for (const QString &file : InstalledFiles)
         QVERIFY2(QFileInfo::exists(QDir(prefix.path()).filePath(file)), qPrintable(file));
     QVERIFY(QFileInfo(QDir(prefix.path()).filePath(QStringLiteral("bin/velmo"))).isExecutable());
@@ -307,44 +307,44 @@ void TestDesktop::installPutsEverythingInPlace()
 
 void TestDesktop::debianPackageHoldsTheProgramsAndDependsOnQt()
 {
-    const QString dpkgDeb = FindTool(QStringLiteral("dpkg-deb"));
+    const QString dpkgDeb = findTool(QStringLiteral("dpkg-deb"));
     if (dpkgDeb.isEmpty())
         QSKIP("dpkg-deb is not installed");
-    const QString package = Package();
+    const QString package = makePackage();
     QVERIFY(!package.isEmpty());
 
-    const TRun contents = Run(dpkgDeb, {QStringLiteral("-c"), package});
-    QCOMPARE(contents.ExitCode, 0);
+    const Run contents = runTool(dpkgDeb, {QStringLiteral("-c"), package});
+    QCOMPARE(contents.exitCode, 0);
     for (const QString &file : InstalledFiles)
-        QVERIFY2(contents.Output.contains(QStringLiteral("./usr/") + file), qPrintable(file));
+        QVERIFY2(contents.output.contains(QStringLiteral("./usr/") + file), qPrintable(file));
 
-    const TRun depends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
+    const Run depends = runTool(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
     for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "qt6-qpa-plugins",
                                    "qt6-translations-l10n", "fonts-liberation", "fonts-dejavu-core", "libqt6texttospeech6",
                                    "qt6-speech-speechd-plugin"})
-        QVERIFY2(depends.Output.contains(QLatin1String(dependency)), dependency);
+        QVERIFY2(depends.output.contains(QLatin1String(dependency)), dependency);
     // The speech engine that reads questions aloud comes with the package unless refused.
-    const TRun recommends = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Recommends")});
+    const Run recommends = runTool(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Recommends")});
     for (const char *recommended : {"speech-dispatcher", "speech-dispatcher-espeak-ng"})
-        QVERIFY2(recommends.Output.contains(QLatin1String(recommended)), recommended);
+        QVERIFY2(recommends.output.contains(QLatin1String(recommended)), recommended);
 }
 
 // A maintainer who can be written to; a summary and description lines that a
 // package manager shows whole.
 void TestDesktop::debianPackageFieldsReadWellInAPackageManager()
 {
-    const QString dpkgDeb = FindTool(QStringLiteral("dpkg-deb"));
+    const QString dpkgDeb = findTool(QStringLiteral("dpkg-deb"));
     if (dpkgDeb.isEmpty())
         QSKIP("dpkg-deb is not installed");
-    const QString package = Package();
+    const QString package = makePackage();
     QVERIFY(!package.isEmpty());
 
-    const QString maintainer = Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Maintainer")}).Output.trimmed();
+    const QString maintainer = runTool(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Maintainer")}).output.trimmed();
     QVERIFY2(QRegularExpression(QStringLiteral(R"(^\S.* <[^\s@<>]+@[^\s@<>]+\.[a-z]+>$)")).match(maintainer).hasMatch(),
              qPrintable(maintainer));
 
     const QStringList description =
-        Run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Description")}).Output.trimmed().split(QLatin1Char('\n'));
+        runTool(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Description")}).output.trimmed().split(QLatin1Char('\n'));
     QVERIFY(description.size() > 2);
     QVERIFY2(description.first().size() < MaxControlLineLength, qPrintable(description.first()));
     for (const QString &line : description.mid(1))
@@ -355,16 +355,16 @@ void TestDesktop::debianPackageFieldsReadWellInAPackageManager()
 // lintian override shipped with the package, its reason written beside it.
 void TestDesktop::debianPackagePassesLintian()
 {
-    const QString lintian = FindTool(QStringLiteral("lintian"));
+    const QString lintian = findTool(QStringLiteral("lintian"));
     if (lintian.isEmpty())
         QSKIP("lintian is not installed (apt-get install lintian)");
-    const QString package = Package();
+    const QString package = makePackage();
     QVERIFY(!package.isEmpty());
-    const TRun run = Run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), QStringLiteral("--info"),
+    const Run run = runTool(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), QStringLiteral("--info"),
                                    QStringLiteral("--display-level"), QStringLiteral(">=warning"), package});
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
-    QVERIFY2(!run.Output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
-             qPrintable(run.Output));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
+             qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)

@@ -1,7 +1,7 @@
 // vqetool build: every shipped list builds (so a list the editor would refuse can
 // never ship), a bad source is refused with its file name and line number, and a
 // build replaces no file of its folder but those of the previous build.
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include "tests/editor/PictureFiles.h"
 #include <QDir>
 #include <QFile>
@@ -25,15 +25,15 @@ constexpr int MaxAnswers = 5;
 constexpr int MaxPictureWidth = 480;
 constexpr int MaxPictureHeight = 300;
 
-struct TRun
+struct Run
 {
-    int ExitCode = -1;
-    QString Errors;
-    QString Output;
+    int exitCode = -1;
+    QString errors;
+    QString output;
 };
 
 // Runs the build; dataHome, when given, is the application-data folder it sees.
-TRun RunBuild(const QStringList &sources, const QString &outFolder, const QString &workingDir,
+Run runBuild(const QStringList &sources, const QString &outFolder, const QString &workingDir,
               const QString &dataHome = QString())
 {
     QProcess process;
@@ -49,14 +49,14 @@ TRun RunBuild(const QStringList &sources, const QString &outFolder, const QStrin
             QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
-void PutFile(const QString &path, const QByteArray &bytes)
+void putFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QStringList RegistryOf(const QString &folder)
+QStringList registryOf(const QString &folder)
 {
     QFile file(QDir(folder).filePath(QLatin1String(FileListName)));
     if (!file.open(QIODevice::ReadOnly))
@@ -71,31 +71,31 @@ QStringList RegistryOf(const QString &folder)
 
 const QByteArray GoodHeader = "name: Проба\ncomment: Для проверки.\n\n";
 
-QByteArray ReadFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every entry of a folder, hidden ones too, with the bytes of each file.
-QMap<QString, QByteArray> Snapshot(const QString &folder)
+QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> entries;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        entries.insert(name, ReadFile(dir.filePath(name)));
+        entries.insert(name, readFile(dir.filePath(name)));
     return entries;
 }
 
 // A one-question source named after its list.
-void WriteSource(const QString &path, const QByteArray &name)
+void writeSource(const QString &path, const QByteArray &name)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    PutFile(path, "name: " + name + "\n? Вопрос\n= 1\n- 2\n");
+    putFile(path, "name: " + name + "\n? Вопрос\n= 1\n- 2\n");
 }
 
 // The registry bytes of list files named after these sources.
-QByteArray RegistryBytes(const QStringList &sources)
+QByteArray registryBytes(const QStringList &sources)
 {
     QByteArray bytes;
     for (const QString &source : sources)
@@ -132,36 +132,36 @@ void TestListBuild::shippedListsBuild()
     const QStringList sources = QDir(ListsDir).entryList({QStringLiteral("[0-9]*.txt")}, QDir::Files, QDir::Name);
     QVERIFY(sources.size() >= MinShippedLists);
     QTemporaryDir out;
-    const TRun run = RunBuild(sources, out.path(), ListsDir);
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    const Run run = runBuild(sources, out.path(), ListsDir);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 
-    const QStringList registry = RegistryOf(out.path());
+    const QStringList registry = registryOf(out.path());
     QCOMPARE(registry.size(), sources.size());
     int questions = 0;
     int withPicture = 0;
-    const QStringList printed = run.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList printed = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(printed.size(), sources.size());
     for (int i = 0; i < registry.size(); ++i) {
         QCOMPARE(registry[i], QFileInfo(sources[i]).completeBaseName() + QStringLiteral(".vqe"));
         const QString path = QDir(out.path()).filePath(registry[i]);
-        QVERIFY_THROWS_NO_EXCEPTION(CheckFileFormat(path));
-        TListInfo info;
-        ReadListInfo(path, info);
-        QVERIFY2(!info.Name.isEmpty() && !info.Comment.isEmpty(), qPrintable(sources[i]));
-        QList<TVQuery> list;
-        LoadQuestionsFrom(path, list);
+        QVERIFY_THROWS_NO_EXCEPTION(checkFileFormat(path));
+        ListInfo info;
+        readListInfo(path, info);
+        QVERIFY2(!info.name.isEmpty() && !info.comment.isEmpty(), qPrintable(sources[i]));
+        QList<Question> list;
+        loadQuestionsFrom(path, list);
         QVERIFY2(list.size() >= MinQuestionsPerList && list.size() <= MaxQuestionsPerList, qPrintable(sources[i]));
         int listPictures = 0;
         for (int q = 0; q < list.size(); ++q) {
-            const TVQuery &question = list.at(q);
-            QVERIFY(question.Answers.size() >= MinAnswers && question.Answers.size() <= MaxAnswers);
-            if (!question.DefPicture) {
+            const Question &question = list.at(q);
+            QVERIFY(question.answers.size() >= MinAnswers && question.answers.size() <= MaxAnswers);
+            if (!question.defPicture) {
                 ++listPictures;
-                QVERIFY(question.Picture.width() <= MaxPictureWidth && question.Picture.height() <= MaxPictureHeight);
+                QVERIFY(question.picture.width() <= MaxPictureWidth && question.picture.height() <= MaxPictureHeight);
             }
         }
         QCOMPARE(printed[i], QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
-                                 .arg(registry[i], info.Name).arg(list.size()).arg(listPictures));
+                                 .arg(registry[i], info.name).arg(list.size()).arg(listPictures));
         withPicture += listPictures;
         questions += list.size();
     }
@@ -174,7 +174,7 @@ void TestListBuild::goodSourceWritesListFilesInOrder()
     QImage picture(600, 300, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("wide.bmp")), "BMP"));
-    PutFile(dir.filePath(QStringLiteral("b.txt")),
+    putFile(dir.filePath(QStringLiteral("b.txt")),
               "# a comment line\n"
               "name: Второй\n"
               "comment: Строка один.\n"
@@ -185,36 +185,36 @@ void TestListBuild::goodSourceWritesListFilesInOrder()
               "=  4 \n"
               "- 3\n"
               "picture: wide.bmp\n");
-    PutFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос | с чертой\n= да\n- нет\n");
+    putFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос | с чертой\n= да\n- нет\n");
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
-    PutFile(QDir(out).filePath(QStringLiteral("7.vqe")), "stale");
+    putFile(QDir(out).filePath(QStringLiteral("7.vqe")), "stale");
 
-    const TRun run = RunBuild({QStringLiteral("b.txt"), QStringLiteral("a.txt")}, out, dir.path());
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-    QCOMPARE(RegistryOf(out), (QStringList{QStringLiteral("b.vqe"), QStringLiteral("a.vqe")}));
-    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("7.vqe"))), QByteArray("stale")); // not the build's own
-    QCOMPARE(run.Output, QStringLiteral("b.vqe: «Второй», вопросов: 1, с картинкой: 1\n"
+    const Run run = runBuild({QStringLiteral("b.txt"), QStringLiteral("a.txt")}, out, dir.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QCOMPARE(registryOf(out), (QStringList{QStringLiteral("b.vqe"), QStringLiteral("a.vqe")}));
+    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("7.vqe"))), QByteArray("stale")); // not the build's own
+    QCOMPARE(run.output, QStringLiteral("b.vqe: «Второй», вопросов: 1, с картинкой: 1\n"
                                         "a.vqe: «Проба», вопросов: 1, с картинкой: 0\n"));
-    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.errors, QString());
 
-    TListInfo info;
-    ReadListInfo(QDir(out).filePath(QStringLiteral("b.vqe")), info);
-    QCOMPARE(info.Name, QStringLiteral("Второй"));
-    QCOMPARE(info.Comment, QStringLiteral("Строка один.\r\nСтрока два."));
-    QList<TVQuery> list;
-    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("b.vqe")), list);
+    ListInfo info;
+    readListInfo(QDir(out).filePath(QStringLiteral("b.vqe")), info);
+    QCOMPARE(info.name, QStringLiteral("Второй"));
+    QCOMPARE(info.comment, QStringLiteral("Строка один.\r\nСтрока два."));
+    QList<Question> list;
+    loadQuestionsFrom(QDir(out).filePath(QStringLiteral("b.vqe")), list);
     QCOMPARE(list.size(), 1);
-    QCOMPARE(list[0].Text, QStringLiteral("Сколько будет 2 + 2?"));
-    QCOMPARE(list[0].Answers, (QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3")}));
-    QVERIFY(!list[0].DefPicture);
-    QCOMPARE(list[0].Picture.size(), QSize(480, 240)); // fitted as the editor fits it
+    QCOMPARE(list[0].text, QStringLiteral("Сколько будет 2 + 2?"));
+    QCOMPARE(list[0].answers, (QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3")}));
+    QVERIFY(!list[0].defPicture);
+    QCOMPARE(list[0].picture.size(), QSize(480, 240)); // fitted as the editor fits it
 
-    QList<TVQuery> second;
-    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), second);
+    QList<Question> second;
+    loadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), second);
     QCOMPARE(second.size(), 1);
-    QCOMPARE(second[0].Text, QStringLiteral("Вопрос | с чертой"));
-    QVERIFY(second[0].DefPicture);
+    QCOMPARE(second[0].text, QStringLiteral("Вопрос | с чертой"));
+    QVERIFY(second[0].defPicture);
 }
 
 void TestListBuild::badSourceIsRefused_data()
@@ -283,35 +283,35 @@ void TestListBuild::badSourceIsRefused()
     picture.fill(Qt::red);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("picture.png")), "PNG"));
     for (const char *name : {"picture.svg", "picture.tiff", "picture.webp", "picture"})
-        PutFile(dir.filePath(QLatin1String(name)), MakeJpeg(picture));
-    PutFile(dir.filePath(QStringLiteral("damaged.bmp")), QByteArray("BM") + QByteArray(60, '\x7f'));
+        putFile(dir.filePath(QLatin1String(name)), makeJpeg(picture));
+    putFile(dir.filePath(QStringLiteral("damaged.bmp")), QByteArray("BM") + QByteArray(60, '\x7f'));
     // A photo cut short by a failed download, and one with a marker inside its data.
-    const QByteArray jpeg = MakeJpeg(Bands(200, 150));
-    const QByteArray gif = MakeGif(Bands(200, 150));
-    PutFile(dir.filePath(QStringLiteral("half.jpg")), jpeg.left(jpeg.size() / 2));
-    PutFile(dir.filePath(QStringLiteral("half.gif")), gif.left(gif.size() / 2));
-    const QByteArray png = MakePng(Bands(200, 150));
-    PutFile(dir.filePath(QStringLiteral("half.png")), png.left(png.size() / 2));
+    const QByteArray jpeg = makeJpeg(bands(200, 150));
+    const QByteArray gif = makeGif(bands(200, 150));
+    putFile(dir.filePath(QStringLiteral("half.jpg")), jpeg.left(jpeg.size() / 2));
+    putFile(dir.filePath(QStringLiteral("half.gif")), gif.left(gif.size() / 2));
+    const QByteArray png = makePng(bands(200, 150));
+    putFile(dir.filePath(QStringLiteral("half.png")), png.left(png.size() / 2));
     QByteArray marker = jpeg;
     const qsizetype middle = (jpeg.indexOf("\xFF\xDA") + jpeg.size()) / 2;
     marker[middle] = '\xFF';
     marker[middle + 1] = '\xD0';
-    PutFile(dir.filePath(QStringLiteral("marker.jpg")), marker);
-    PutFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Хороший вопрос\n= 1\n- 2\n");
-    PutFile(dir.filePath(QStringLiteral("bad.txt")), source);
+    putFile(dir.filePath(QStringLiteral("marker.jpg")), marker);
+    putFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Хороший вопрос\n= 1\n- 2\n");
+    putFile(dir.filePath(QStringLiteral("bad.txt")), source);
     const QString out = dir.filePath(QStringLiteral("out"));
 
-    const TRun run = RunBuild({QStringLiteral("good.txt"), QStringLiteral("bad.txt")}, out, dir.path());
-    QCOMPARE(run.ExitCode, 1);
+    const Run run = runBuild({QStringLiteral("good.txt"), QStringLiteral("bad.txt")}, out, dir.path());
+    QCOMPARE(run.exitCode, 1);
     const QString where = QStringLiteral("bad.txt:%1: ").arg(line);
-    const QStringList reports = run.Errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList reports = run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const bool reported = std::any_of(reports.cbegin(), reports.cend(), [&](const QString &report) {
         return report.startsWith(where) && report.contains(message);
     });
-    QVERIFY2(reported, qPrintable(QStringLiteral("expected %1...%2, got: %3").arg(where, message, run.Errors)));
+    QVERIFY2(reported, qPrintable(QStringLiteral("expected %1...%2, got: %3").arg(where, message, run.errors)));
     for (const QString &report : reports) // nothing else, such as a decoder's English line
         QVERIFY2(report.startsWith(QStringLiteral("bad.txt:")), qPrintable(report));
-    QVERIFY2(!run.Errors.contains(QStringLiteral("good.txt")), qPrintable(run.Errors));
+    QVERIFY2(!run.errors.contains(QStringLiteral("good.txt")), qPrintable(run.errors));
     QVERIFY(!QFile::exists(QDir(out).filePath(QLatin1String(FileListName)))); // nothing written
 }
 
@@ -324,10 +324,10 @@ void TestListBuild::pictureWarningsStillBuild_data()
     const QString thin = QStringLiteral("после уменьшения картинка будет высотой 1 пикс. и почти не будет видна");
     const QString dot = QStringLiteral("картинка размером 2×2 пикс. слишком мала и почти не будет видна");
     const QString animation = QStringLiteral("это GIF-анимация: будет сохранён только первый кадр");
-    QTest::addRow("png photo") << "photo.png" << MakePng(Bands(600, 300)) << QSize(480, 240) << QStringList();
-    QTest::addRow("5000x4 strip") << "strip.png" << MakePng(Bands(5000, 4)) << QSize(480, 1) << QStringList{thin};
-    QTest::addRow("2x2 dot") << "dot.bmp" << MakeBmp8(Bands(2, 2)) << QSize(2, 2) << QStringList{dot};
-    QTest::addRow("animated gif") << "moving.gif" << MakeAnimatedGif({Bands(60, 40), Bands(60, 40)})
+    QTest::addRow("png photo") << "photo.png" << makePng(bands(600, 300)) << QSize(480, 240) << QStringList();
+    QTest::addRow("5000x4 strip") << "strip.png" << makePng(bands(5000, 4)) << QSize(480, 1) << QStringList{thin};
+    QTest::addRow("2x2 dot") << "dot.bmp" << makeBmp8(bands(2, 2)) << QSize(2, 2) << QStringList{dot};
+    QTest::addRow("animated gif") << "moving.gif" << makeAnimatedGif({bands(60, 40), bands(60, 40)})
                                   << QSize(60, 40) << QStringList{animation};
 }
 
@@ -340,28 +340,28 @@ void TestListBuild::pictureWarningsStillBuild()
     QFETCH(QSize, stored);
     QFETCH(QStringList, warnings);
     QTemporaryDir dir;
-    PutFile(dir.filePath(file), data);
-    PutFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\npicture: " + file.toUtf8() + "\n");
+    putFile(dir.filePath(file), data);
+    putFile(dir.filePath(QStringLiteral("a.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\npicture: " + file.toUtf8() + "\n");
     const QString out = dir.filePath(QStringLiteral("out"));
 
-    const TRun run = RunBuild({QStringLiteral("a.txt")}, out, dir.path());
-    QCOMPARE(run.ExitCode, 0);
+    const Run run = runBuild({QStringLiteral("a.txt")}, out, dir.path());
+    QCOMPARE(run.exitCode, 0);
     QStringList expected;
     for (const QString &warning : warnings)
         expected << QStringLiteral("a.txt:7: предупреждение: «%1»: %2").arg(file, warning);
-    QCOMPARE(run.Errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
-    QCOMPARE(run.Output, QStringLiteral("a.vqe: «Проба», вопросов: 1, с картинкой: 1\n"));
-    QList<TVQuery> list;
-    LoadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), list);
+    QCOMPARE(run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    QCOMPARE(run.output, QStringLiteral("a.vqe: «Проба», вопросов: 1, с картинкой: 1\n"));
+    QList<Question> list;
+    loadQuestionsFrom(QDir(out).filePath(QStringLiteral("a.vqe")), list);
     QCOMPARE(list.size(), 1);
-    QVERIFY(!list[0].DefPicture);
-    QCOMPARE(list[0].Picture.size(), stored);
+    QVERIFY(!list[0].defPicture);
+    QCOMPARE(list[0].picture.size(), stored);
 }
 
 void TestListBuild::wrongArguments()
 {
     QTemporaryDir dir;
-    QCOMPARE(RunBuild({}, dir.path(), dir.path()).ExitCode, 2);
+    QCOMPARE(runBuild({}, dir.path(), dir.path()).exitCode, 2);
     QProcess process;
     process.start(VqeTool, {QStringLiteral("build"), QStringLiteral("a.txt")});
     QVERIFY(process.waitForFinished(ProcessTimeoutMs));
@@ -371,11 +371,11 @@ void TestListBuild::wrongArguments()
 void TestListBuild::folderThatCannotBeWrittenFails()
 {
     QTemporaryDir dir;
-    PutFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\n");
-    PutFile(dir.filePath(QStringLiteral("taken")), "a file where the folder should be");
-    const TRun run = RunBuild({QStringLiteral("good.txt")}, dir.filePath(QStringLiteral("taken")), dir.path());
-    QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Errors.contains(QStringLiteral("taken")), qPrintable(run.Errors));
+    putFile(dir.filePath(QStringLiteral("good.txt")), GoodHeader + "? Вопрос\n= 1\n- 2\n");
+    putFile(dir.filePath(QStringLiteral("taken")), "a file where the folder should be");
+    const Run run = runBuild({QStringLiteral("good.txt")}, dir.filePath(QStringLiteral("taken")), dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(QStringLiteral("taken")), qPrintable(run.errors));
 }
 
 void TestListBuild::buildReplacesOnlyItsOwnFiles_data()
@@ -411,36 +411,36 @@ void TestListBuild::buildReplacesOnlyItsOwnFiles()
 
     QTemporaryDir dir;
     for (const char *source : {"a.txt", "b.txt", "lists/01-slozhenie.txt", "more/02-more.txt"})
-        WriteSource(dir.filePath(QString::fromUtf8(source)), QFileInfo(QString::fromUtf8(source)).baseName().toUtf8());
+        writeSource(dir.filePath(QString::fromUtf8(source)), QFileInfo(QString::fromUtf8(source)).baseName().toUtf8());
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     // The teacher's own files, and a list outside the folder.
-    PutFile(QDir(out).filePath(ForeignList), ForeignBytes);
-    PutFile(QDir(out).filePath(QStringLiteral("notes.txt")), "notes");
-    PutFile(dir.filePath(QStringLiteral("outside.vqe")), "outside");
+    putFile(QDir(out).filePath(ForeignList), ForeignBytes);
+    putFile(QDir(out).filePath(QStringLiteral("notes.txt")), "notes");
+    putFile(dir.filePath(QStringLiteral("outside.vqe")), "outside");
     if (!earlierBuild.isEmpty())
-        QCOMPARE(RunBuild(earlierBuild, out, dir.path()).ExitCode, 0);
+        QCOMPARE(runBuild(earlierBuild, out, dir.path()).exitCode, 0);
     if (!registry.isEmpty())
-        PutFile(QDir(out).filePath(QLatin1String(FileListName)), registry);
+        putFile(QDir(out).filePath(QLatin1String(FileListName)), registry);
 
-    const TRun run = RunBuild(sources, out, dir.path());
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    const Run run = runBuild(sources, out, dir.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     files << ForeignList << QStringLiteral("notes.txt");
     files.sort();
-    QStringList present = Snapshot(out).keys();
+    QStringList present = snapshot(out).keys();
     present.sort();
     QCOMPARE(present, files);
-    QCOMPARE(ReadFile(QDir(out).filePath(ForeignList)), ForeignBytes);
-    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("notes.txt"))), QByteArray("notes"));
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("outside.vqe"))), QByteArray("outside"));
-    QCOMPARE(ReadFile(QDir(out).filePath(QLatin1String(FileListName))), RegistryBytes(sources));
+    QCOMPARE(readFile(QDir(out).filePath(ForeignList)), ForeignBytes);
+    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("notes.txt"))), QByteArray("notes"));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("outside.vqe"))), QByteArray("outside"));
+    QCOMPARE(readFile(QDir(out).filePath(QLatin1String(FileListName))), registryBytes(sources));
     for (const QString &source : sources) {
-        TListInfo info;
-        ReadListInfo(QDir(out).filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".vqe")), info);
-        QCOMPARE(info.Name, QFileInfo(source).baseName());
+        ListInfo info;
+        readListInfo(QDir(out).filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".vqe")), info);
+        QCOMPARE(info.name, QFileInfo(source).baseName());
     }
     // The staging folder beside the target is gone.
-    QStringList beside = Snapshot(dir.path()).keys();
+    QStringList beside = snapshot(dir.path()).keys();
     beside.sort();
     QCOMPARE(beside, (QStringList{"a.txt", "b.txt", "lists", "more", "out", "outside.vqe"}));
 }
@@ -478,27 +478,27 @@ void TestListBuild::buildRefusesAndWritesNothing()
 
     QTemporaryDir dir;
     for (const char *source : {"a.txt", "A.txt", "lists/a.txt", "Мой список.txt", "задача✓.txt", "a:b.txt", ".txt"})
-        WriteSource(dir.filePath(QString::fromUtf8(source)), "Список");
+        writeSource(dir.filePath(QString::fromUtf8(source)), "Список");
     // The data folder of the programs, with a list in it, and a folder with a teacher's list.
     const QString dataFolder = dir.filePath(QStringLiteral("home/Kestrovik/Velmo/1.1/VEditor Data"));
     for (const QString &folder : {dataFolder, dir.filePath(QStringLiteral("out"))}) {
         QVERIFY(QDir().mkpath(folder));
-        PutFile(QDir(folder).filePath(ForeignList), ForeignBytes);
+        putFile(QDir(folder).filePath(ForeignList), ForeignBytes);
     }
-    PutFile(QDir(dataFolder).filePath(QLatin1String(FileListName)), RegistryBytes({"0.txt"}));
-    PutFile(QDir(dataFolder).filePath(QStringLiteral("0.vqe")), "a list made in the editor");
+    putFile(QDir(dataFolder).filePath(QLatin1String(FileListName)), registryBytes({"0.txt"}));
+    putFile(QDir(dataFolder).filePath(QStringLiteral("0.vqe")), "a list made in the editor");
     QVERIFY(QFile::link(dataFolder, dir.filePath(QStringLiteral("link"))));
-    const auto before = Snapshot(dataFolder);
-    const auto outBefore = Snapshot(dir.filePath(QStringLiteral("out")));
-    const auto rootBefore = Snapshot(dir.path());
+    const auto before = snapshot(dataFolder);
+    const auto outBefore = snapshot(dir.filePath(QStringLiteral("out")));
+    const auto rootBefore = snapshot(dir.path());
 
-    const TRun run = RunBuild(sources, out, dir.path(), dir.filePath(QStringLiteral("home")));
-    QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
-    QCOMPARE(run.Output, QString());
-    QCOMPARE(Snapshot(dataFolder), before);
-    QCOMPARE(Snapshot(dir.filePath(QStringLiteral("out"))), outBefore);
-    QCOMPARE(Snapshot(dir.path()).keys(), rootBefore.keys()); // no staging folder left behind
+    const Run run = runBuild(sources, out, dir.path(), dir.filePath(QStringLiteral("home")));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+    QCOMPARE(run.output, QString());
+    QCOMPARE(snapshot(dataFolder), before);
+    QCOMPARE(snapshot(dir.filePath(QStringLiteral("out"))), outBefore);
+    QCOMPARE(snapshot(dir.path()).keys(), rootBefore.keys()); // no staging folder left behind
 }
 
 QTEST_GUILESS_MAIN(TestListBuild)

@@ -4,8 +4,8 @@
 // a teacher's files without --force.
 #include "listsource/ListSource.h"
 #include "listsource/ListSourceWriter.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,14 +18,14 @@ const QString VqeTool = QStringLiteral(VELMO_BINARY_DIR "/vqetool");
 const QString ListsDir = QStringLiteral(VELMO_LISTS_DIR);
 constexpr int ProcessTimeoutMs = 60000;
 
-struct TRun
+struct Run
 {
-    int ExitCode = -1;
-    QString Errors;
-    QString Output;
+    int exitCode = -1;
+    QString errors;
+    QString output;
 };
 
-TRun RunTool(const QStringList &args, const QString &workingDir)
+Run runTool(const QStringList &args, const QString &workingDir)
 {
     QProcess process;
     process.setWorkingDirectory(workingDir);
@@ -35,20 +35,20 @@ TRun RunTool(const QStringList &args, const QString &workingDir)
             QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
-QByteArray ReadFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void PutFile(const QString &path, const QByteArray &bytes)
+void putFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QStringList Entries(const QString &folder)
+QStringList entries(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
@@ -56,28 +56,28 @@ QStringList Entries(const QString &folder)
 }
 
 // A list file made through the store, as the editor makes one.
-QString MakeList(const QString &folder, const TListInfo &info, const QList<TVQuery> &questions)
+QString makeList(const QString &folder, const ListInfo &info, const QList<Question> &questions)
 {
     QDir().mkpath(folder);
-    TListStore store(folder);
-    store.CreateList(info);
-    const int index = int(store.FileList().size()) - 1;
-    store.SaveQuestions(index, questions);
-    return store.ListEntry(index).FileName;
+    ListStore store(folder);
+    store.createList(info);
+    const int index = int(store.fileList().size()) - 1;
+    store.saveQuestions(index, questions);
+    return store.listEntry(index).fileName;
 }
 
-TVQuery Question(const QString &text, const QStringList &answers, const QImage &picture = QImage())
+Question question(const QString &text, const QStringList &answers, const QImage &picture = QImage())
 {
-    TVQuery q;
-    q.Text = text;
-    q.Answers = answers;
-    q.DefPicture = picture.isNull();
-    q.Picture = picture;
+    Question q;
+    q.text = text;
+    q.answers = answers;
+    q.defPicture = picture.isNull();
+    q.picture = picture;
     return q;
 }
 
 // A picture whose every pixel differs from its neighbours.
-QImage Noise(int width, int height, QImage::Format format)
+QImage noise(int width, int height, QImage::Format format)
 {
     QImage picture(width, height, format);
     quint32 state = 12345;
@@ -114,12 +114,12 @@ private Q_SLOTS:
     void exportWrongCalls();
 
 private:
-    SceneArtwork FArtwork;
+    SceneArtwork m_artwork;
 };
 
 void TestListExport::initTestCase()
 {
-    FArtwork.load();
+    m_artwork.load();
 }
 
 // build -> export -> build gives the same list file, byte for byte, for every shipped list.
@@ -129,101 +129,101 @@ void TestListExport::shippedListsComeBack()
     QVERIFY(!sources.isEmpty());
     QTemporaryDir dir;
     const QString built = dir.filePath(QStringLiteral("built"));
-    TRun run = RunTool(QStringList{QStringLiteral("build")} + sources + QStringList{QStringLiteral("--out"), built},
+    Run run = runTool(QStringList{QStringLiteral("build")} + sources + QStringList{QStringLiteral("--out"), built},
                        ListsDir);
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 
     for (const QString &source : sources) {
         const QString name = QFileInfo(source).completeBaseName();
         const QString list = QDir(built).filePath(name + QStringLiteral(".vqe"));
-        TListInfo before, after;
-        ReadListInfo(list, before);
+        ListInfo before, after;
+        readListInfo(list, before);
         // The text is named after the list, as its teacher knows it (the shipped names are safe file names).
         const QString text = dir.filePath(QStringLiteral("text/") + name);
-        run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), text}, dir.path());
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-        QVERIFY2(run.Output.startsWith(before.Name + QStringLiteral(".txt: «")), qPrintable(run.Output));
+        run = runTool({QStringLiteral("export"), list, QStringLiteral("--out"), text}, dir.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(run.output.startsWith(before.name + QStringLiteral(".txt: «")), qPrintable(run.output));
         const QString again = dir.filePath(QStringLiteral("again"));
-        run = RunTool({QStringLiteral("build"), before.Name + QStringLiteral(".txt"), QStringLiteral("--out"), again}, text);
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-        QCOMPARE(run.Errors, QString()); // no warning either
+        run = runTool({QStringLiteral("build"), before.name + QStringLiteral(".txt"), QStringLiteral("--out"), again}, text);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(run.errors, QString()); // no warning either
 
-        const QString rebuilt = QDir(again).filePath(before.Name + QStringLiteral(".vqe"));
-        ReadListInfo(rebuilt, after);
-        QCOMPARE(after.Name, before.Name);
-        QCOMPARE(after.Comment, before.Comment);
-        QList<TVQuery> questionsBefore, questionsAfter;
-        LoadQuestionsFrom(list, questionsBefore);
-        LoadQuestionsFrom(rebuilt, questionsAfter);
+        const QString rebuilt = QDir(again).filePath(before.name + QStringLiteral(".vqe"));
+        readListInfo(rebuilt, after);
+        QCOMPARE(after.name, before.name);
+        QCOMPARE(after.comment, before.comment);
+        QList<Question> questionsBefore, questionsAfter;
+        loadQuestionsFrom(list, questionsBefore);
+        loadQuestionsFrom(rebuilt, questionsAfter);
         QCOMPARE(questionsAfter.size(), questionsBefore.size());
         for (qsizetype i = 0; i < questionsBefore.size(); ++i)
             QVERIFY2(questionsAfter[i] == questionsBefore[i], qPrintable(QStringLiteral("%1, question %2").arg(name).arg(i)));
-        QVERIFY2(ReadFile(rebuilt) == ReadFile(list), qPrintable(name));
+        QVERIFY2(readFile(rebuilt) == readFile(list), qPrintable(name));
     }
 }
 
 void TestListExport::textsComeBack_data()
 {
-    QTest::addColumn<TListInfo>("info");
-    QTest::addColumn<QList<TVQuery>>("questions");
+    QTest::addColumn<ListInfo>("info");
+    QTest::addColumn<QList<Question>>("questions");
 
     const QStringList plain = {QStringLiteral("да"), QStringLiteral("нет")};
     const QString nbsp = QString(QChar(0x00A0));
     QTest::addRow("spaces at the ends of texts")
-        << TListInfo{QStringLiteral(" Список "), QStringLiteral("  отступ\r\nконец  ")}
-        << QList<TVQuery>{Question(QStringLiteral(" Вопрос? "), {QStringLiteral(" 12"), QStringLiteral("13 "), QStringLiteral("14")})};
+        << ListInfo{QStringLiteral(" Список "), QStringLiteral("  отступ\r\nконец  ")}
+        << QList<Question>{question(QStringLiteral(" Вопрос? "), {QStringLiteral(" 12"), QStringLiteral("13 "), QStringLiteral("14")})};
     QTest::addRow("no-break spaces at the ends")
-        << TListInfo{nbsp + QStringLiteral("Список"), QString()}
-        << QList<TVQuery>{Question(QStringLiteral("Вопрос") + nbsp, {nbsp + QStringLiteral("1"), QStringLiteral("2")})};
+        << ListInfo{nbsp + QStringLiteral("Список"), QString()}
+        << QList<Question>{question(QStringLiteral("Вопрос") + nbsp, {nbsp + QStringLiteral("1"), QStringLiteral("2")})};
     QTest::addRow("texts that begin with the marks of a line")
-        << TListInfo{QStringLiteral("# не замечание"), QStringLiteral("# и это\r\n? и это")}
-        << QList<TVQuery>{Question(QStringLiteral("# вопрос"), {QStringLiteral("= 1"), QStringLiteral("- 2"), QStringLiteral("? 3"),
+        << ListInfo{QStringLiteral("# не замечание"), QStringLiteral("# и это\r\n? и это")}
+        << QList<Question>{question(QStringLiteral("# вопрос"), {QStringLiteral("= 1"), QStringLiteral("- 2"), QStringLiteral("? 3"),
                                                                  QStringLiteral("# 4"), QStringLiteral("name: 5")})};
     QTest::addRow("backslashes")
-        << TListInfo{QStringLiteral("\\список\\"), QStringLiteral("\\n не перенос")}
-        << QList<TVQuery>{Question(QStringLiteral("C:\\ или \\\\?"), {QStringLiteral("\\"), QStringLiteral("\\s")})};
+        << ListInfo{QStringLiteral("\\список\\"), QStringLiteral("\\n не перенос")}
+        << QList<Question>{question(QStringLiteral("C:\\ или \\\\?"), {QStringLiteral("\\"), QStringLiteral("\\s")})};
     QTest::addRow("comment of blank lines")
-        << TListInfo{QStringLiteral("Список"), QStringLiteral("\r\n\r\nтретья строка\r\n")}
-        << QList<TVQuery>{Question(QStringLiteral("Вопрос | с чертой"), plain)};
-    QTest::addRow("empty comment") << TListInfo{QStringLiteral("Список"), QString()}
-                                   << QList<TVQuery>{Question(QStringLiteral("Вопрос"), plain)};
+        << ListInfo{QStringLiteral("Список"), QStringLiteral("\r\n\r\nтретья строка\r\n")}
+        << QList<Question>{question(QStringLiteral("Вопрос | с чертой"), plain)};
+    QTest::addRow("empty comment") << ListInfo{QStringLiteral("Список"), QString()}
+                                   << QList<Question>{question(QStringLiteral("Вопрос"), plain)};
     QTest::addRow("24- and 32-bit pictures")
-        << TListInfo{QStringLiteral("Картинки"), QStringLiteral("Две картинки")}
-        << QList<TVQuery>{Question(QStringLiteral("Первый"), plain, Noise(97, 61, QImage::Format_RGB888)),
-                          Question(QStringLiteral("Второй"), plain),
-                          Question(QStringLiteral("Третий"), plain, Noise(480, 300, QImage::Format_RGB32))};
+        << ListInfo{QStringLiteral("Картинки"), QStringLiteral("Две картинки")}
+        << QList<Question>{question(QStringLiteral("Первый"), plain, noise(97, 61, QImage::Format_RGB888)),
+                          question(QStringLiteral("Второй"), plain),
+                          question(QStringLiteral("Третий"), plain, noise(480, 300, QImage::Format_RGB32))};
 }
 
 // A list whose texts the plain lines would change comes back the same, through
 // the library's export and build.
 void TestListExport::textsComeBack()
 {
-    QFETCH(TListInfo, info);
-    QFETCH(QList<TVQuery>, questions);
+    QFETCH(ListInfo, info);
+    QFETCH(QList<Question>, questions);
 
     QTemporaryDir dir;
-    const QString list = MakeList(dir.filePath(QStringLiteral("data")), info, questions);
-    const TListSourceExport exported(list, QStringLiteral("список"));
-    const QString source = exported.Write(dir.filePath(QStringLiteral("text")));
+    const QString list = makeList(dir.filePath(QStringLiteral("data")), info, questions);
+    const ListSourceExport exported(list, QStringLiteral("список"));
+    const QString source = exported.write(dir.filePath(QStringLiteral("text")));
     QCOMPARE(QFileInfo(source).fileName(), QStringLiteral("список.txt"));
 
-    TSourceReport report;
-    TSourceList read = ReadListSource(source, report);
-    CheckListSource(read, report, FArtwork);
-    QVERIFY2(report.Messages().isEmpty(), qPrintable(report.Lines().join(u'\n') + u'\n' + QString::fromUtf8(ReadFile(source))));
-    QCOMPARE(read.Info.Name, info.Name);
-    QCOMPARE(read.Info.Comment, info.Comment);
-    const QList<TVQuery> back = SourceQueries(read);
+    SourceReport report;
+    SourceList read = readListSource(source, report);
+    checkListSource(read, report, m_artwork);
+    QVERIFY2(report.messages().isEmpty(), qPrintable(report.lines().join(u'\n') + u'\n' + QString::fromUtf8(readFile(source))));
+    QCOMPARE(read.info.name, info.name);
+    QCOMPARE(read.info.comment, info.comment);
+    const QList<Question> back = sourceQuestions(read);
     QCOMPARE(back.size(), questions.size());
     for (qsizetype i = 0; i < questions.size(); ++i) {
-        QCOMPARE(back[i].Text, questions[i].Text);
-        QCOMPARE(back[i].Answers, questions[i].Answers);
-        QCOMPARE(back[i].DefPicture, questions[i].DefPicture);
-        QCOMPARE(back[i].Picture, questions[i].Picture); // format and every pixel
+        QCOMPARE(back[i].text, questions[i].text);
+        QCOMPARE(back[i].answers, questions[i].answers);
+        QCOMPARE(back[i].defPicture, questions[i].defPicture);
+        QCOMPARE(back[i].picture, questions[i].picture); // format and every pixel
     }
     // And the list built from it is the same file.
-    const QString again = MakeList(dir.filePath(QStringLiteral("again")), read.Info, back);
-    QCOMPARE(ReadFile(again), ReadFile(list));
+    const QString again = makeList(dir.filePath(QStringLiteral("again")), read.info, back);
+    QCOMPARE(readFile(again), readFile(list));
 }
 
 void TestListExport::anyTextReadsBack_data()
@@ -245,30 +245,30 @@ void TestListExport::anyTextReadsBack_data()
 void TestListExport::anyTextReadsBack()
 {
     QFETCH(QString, text);
-    for (const TSourceKey key : {TSourceKey::Name, TSourceKey::Question, TSourceKey::Correct, TSourceKey::Wrong}) {
+    for (const SourceKey key : {SourceKey::Name, SourceKey::Question, SourceKey::Correct, SourceKey::Wrong}) {
         QByteArray source;
-        if (key != TSourceKey::Name)
+        if (key != SourceKey::Name)
             source += "name: N\n";
-        if (key == TSourceKey::Correct || key == TSourceKey::Wrong)
+        if (key == SourceKey::Correct || key == SourceKey::Wrong)
             source += "? Q\n";
-        source += SourceLine(key, text).toUtf8() + "\n";
+        source += sourceLine(key, text).toUtf8() + "\n";
         QVERIFY2(!source.contains("\n\n") && source.count('\n') <= 3, source.constData());
-        TSourceReport report;
-        const TSourceList list = ParseListSource(QStringLiteral("s.txt"), source, report);
-        QVERIFY2(report.Messages().isEmpty(), qPrintable(report.Lines().join(u'\n')));
-        if (key == TSourceKey::Name)
-            QCOMPARE(list.Info.Name, text);
-        else if (key == TSourceKey::Question)
-            QCOMPARE(list.Questions.value(0).Text, text);
+        SourceReport report;
+        const SourceList list = parseListSource(QStringLiteral("s.txt"), source, report);
+        QVERIFY2(report.messages().isEmpty(), qPrintable(report.lines().join(u'\n')));
+        if (key == SourceKey::Name)
+            QCOMPARE(list.info.name, text);
+        else if (key == SourceKey::Question)
+            QCOMPARE(list.questions.value(0).text, text);
         else
-            QCOMPARE((key == TSourceKey::Correct ? list.Questions.value(0).Correct : list.Questions.value(0).Wrong)
-                         .value(0).Text, text);
+            QCOMPARE((key == SourceKey::Correct ? list.questions.value(0).correct : list.questions.value(0).wrong)
+                         .value(0).text, text);
     }
     QByteArray source;
-    for (const QString &line : SourceCommentLines(text + QStringLiteral("\r\n") + text))
+    for (const QString &line : sourceCommentLines(text + QStringLiteral("\r\n") + text))
         source += line.toUtf8() + "\n";
-    TSourceReport report;
-    QCOMPARE(ParseListSource(QStringLiteral("s.txt"), source, report).Info.Comment, text + QStringLiteral("\r\n") + text);
+    SourceReport report;
+    QCOMPARE(parseListSource(QStringLiteral("s.txt"), source, report).info.comment, text + QStringLiteral("\r\n") + text);
 }
 
 void TestListExport::badEscapeIsReported_data()
@@ -288,11 +288,11 @@ void TestListExport::badEscapeIsReported()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, message);
-    TSourceReport report;
-    ParseListSource(QStringLiteral("s.txt"), "name: N\n? Q\n- 1\n" + line + "\n", report);
-    QCOMPARE(report.ErrorCount(), 1);
-    QVERIFY2(report.Lines().constFirst().startsWith(QStringLiteral("s.txt:4: ")), qPrintable(report.Lines().constFirst()));
-    QVERIFY2(report.Lines().constFirst().contains(message), qPrintable(report.Lines().constFirst()));
+    SourceReport report;
+    parseListSource(QStringLiteral("s.txt"), "name: N\n? Q\n- 1\n" + line + "\n", report);
+    QCOMPARE(report.errorCount(), 1);
+    QVERIFY2(report.lines().constFirst().startsWith(QStringLiteral("s.txt:4: ")), qPrintable(report.lines().constFirst()));
+    QVERIFY2(report.lines().constFirst().contains(message), qPrintable(report.lines().constFirst()));
 }
 
 // A look-alike is replaced as the editor replaces it while it is typed, and the
@@ -300,15 +300,15 @@ void TestListExport::badEscapeIsReported()
 void TestListExport::lookAlikesAreWarned()
 {
     QTemporaryDir dir;
-    PutFile(dir.filePath(QStringLiteral("a.txt")), "name: Проба\n? Сколько будет 5 − 3 × 1?\n= 2\n- 8\n");
-    const TRun run = RunTool({QStringLiteral("build"), QStringLiteral("a.txt"), QStringLiteral("--out"), QStringLiteral("out")},
+    putFile(dir.filePath(QStringLiteral("a.txt")), "name: Проба\n? Сколько будет 5 − 3 × 1?\n= 2\n- 8\n");
+    const Run run = runTool({QStringLiteral("build"), QStringLiteral("a.txt"), QStringLiteral("--out"), QStringLiteral("out")},
                              dir.path());
-    QCOMPARE(run.ExitCode, 0);
-    QCOMPARE(run.Errors, QStringLiteral("a.txt:2: предупреждение: заменены знаки без кодировки Windows-1251: "
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QStringLiteral("a.txt:2: предупреждение: заменены знаки без кодировки Windows-1251: "
                                         "«−» на «-», «×» на «·»\n"));
-    QList<TVQuery> list;
-    LoadQuestionsFrom(dir.filePath(QStringLiteral("out/a.vqe")), list);
-    QCOMPARE(list.value(0).Text, QStringLiteral("Сколько будет 5 - 3 · 1?"));
+    QList<Question> list;
+    loadQuestionsFrom(dir.filePath(QStringLiteral("out/a.vqe")), list);
+    QCOMPARE(list.value(0).text, QStringLiteral("Сколько будет 5 - 3 · 1?"));
 }
 
 void TestListExport::safeFileNames_data()
@@ -332,7 +332,7 @@ void TestListExport::safeFileNames()
 {
     QFETCH(QString, text);
     QFETCH(QString, name);
-    QCOMPARE(SafeFileBaseName(text, QStringLiteral("список")), name);
+    QCOMPARE(safeFileBaseName(text, QStringLiteral("список")), name);
 }
 
 // A folder that holds anything is left alone without --force; with it only the
@@ -340,28 +340,28 @@ void TestListExport::safeFileNames()
 void TestListExport::exportKeepsTeachersFiles()
 {
     QTemporaryDir dir;
-    const QString list = MakeList(dir.filePath(QStringLiteral("data")), {QStringLiteral("Список"), QString()},
-                                  {Question(QStringLiteral("Вопрос"), {QStringLiteral("1"), QStringLiteral("2")},
-                                            Noise(8, 8, QImage::Format_RGB888))});
+    const QString list = makeList(dir.filePath(QStringLiteral("data")), {QStringLiteral("Список"), QString()},
+                                  {question(QStringLiteral("Вопрос"), {QStringLiteral("1"), QStringLiteral("2")},
+                                            noise(8, 8, QImage::Format_RGB888))});
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
-    PutFile(QDir(out).filePath(QStringLiteral("мои заметки.txt")), "notes");
-    PutFile(QDir(out).filePath(QStringLiteral("Список.txt")), "old source");
+    putFile(QDir(out).filePath(QStringLiteral("мои заметки.txt")), "notes");
+    putFile(QDir(out).filePath(QStringLiteral("Список.txt")), "old source");
 
-    TRun run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
-    QCOMPARE(run.ExitCode, 1);
-    QVERIFY2(run.Errors.contains(QStringLiteral("не пуста")) && run.Errors.contains(QStringLiteral("--force")),
-             qPrintable(run.Errors));
-    QCOMPARE(Entries(out), (QStringList{QStringLiteral("Список.txt"), QStringLiteral("мои заметки.txt")}));
-    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("Список.txt"))), QByteArray("old source"));
+    Run run = runTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(QStringLiteral("не пуста")) && run.errors.contains(QStringLiteral("--force")),
+             qPrintable(run.errors));
+    QCOMPARE(entries(out), (QStringList{QStringLiteral("Список.txt"), QStringLiteral("мои заметки.txt")}));
+    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("Список.txt"))), QByteArray("old source"));
 
-    run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out, QStringLiteral("--force")}, dir.path());
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-    QCOMPARE(run.Output, QStringLiteral("Список.txt: «Список», вопросов: 1, с картинкой: 1\n"));
-    QCOMPARE(Entries(out), (QStringList{QStringLiteral("Список-01.bmp"), QStringLiteral("Список.txt"),
+    run = runTool({QStringLiteral("export"), list, QStringLiteral("--out"), out, QStringLiteral("--force")}, dir.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QCOMPARE(run.output, QStringLiteral("Список.txt: «Список», вопросов: 1, с картинкой: 1\n"));
+    QCOMPARE(entries(out), (QStringList{QStringLiteral("Список-01.bmp"), QStringLiteral("Список.txt"),
                                         QStringLiteral("мои заметки.txt")}));
-    QCOMPARE(ReadFile(QDir(out).filePath(QStringLiteral("мои заметки.txt"))), QByteArray("notes"));
-    QVERIFY(ReadFile(QDir(out).filePath(QStringLiteral("Список.txt"))).contains("picture: Список-01.bmp\n"));
+    QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("мои заметки.txt"))), QByteArray("notes"));
+    QVERIFY(readFile(QDir(out).filePath(QStringLiteral("Список.txt"))).contains("picture: Список-01.bmp\n"));
 }
 
 void TestListExport::exportNamesFilesAfterTheList_data()
@@ -382,22 +382,22 @@ void TestListExport::exportNamesFilesAfterTheList()
     QFETCH(QString, name);
     QFETCH(QString, files);
     QTemporaryDir dir;
-    const QString list = MakeList(dir.filePath(QStringLiteral("data")), {name, QString()},
-                                  {Question(QStringLiteral("Вопрос"), {QStringLiteral("1"), QStringLiteral("2")},
-                                            Noise(8, 8, QImage::Format_RGB888))});
+    const QString list = makeList(dir.filePath(QStringLiteral("data")), {name, QString()},
+                                  {question(QStringLiteral("Вопрос"), {QStringLiteral("1"), QStringLiteral("2")},
+                                            noise(8, 8, QImage::Format_RGB888))});
     QCOMPARE(QFileInfo(list).fileName(), QStringLiteral("0.vqe"));
     const QString out = dir.filePath(QStringLiteral("out"));
-    TRun run = RunTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-    QCOMPARE(run.Output, QStringLiteral("%1.txt: «%2», вопросов: 1, с картинкой: 1\n").arg(files, name));
-    QCOMPARE(Entries(out), (QStringList{files + QStringLiteral("-01.bmp"), files + QStringLiteral(".txt")}));
+    Run run = runTool({QStringLiteral("export"), list, QStringLiteral("--out"), out}, dir.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QCOMPARE(run.output, QStringLiteral("%1.txt: «%2», вопросов: 1, с картинкой: 1\n").arg(files, name));
+    QCOMPARE(entries(out), (QStringList{files + QStringLiteral("-01.bmp"), files + QStringLiteral(".txt")}));
 
     const QString again = dir.filePath(QStringLiteral("again"));
-    run = RunTool({QStringLiteral("build"), files + QStringLiteral(".txt"), QStringLiteral("--out"), again}, out);
-    QVERIFY2(run.ExitCode == 0, qPrintable(run.Errors));
-    TListInfo info;
-    ReadListInfo(QDir(again).filePath(files + QStringLiteral(".vqe")), info);
-    QCOMPARE(info.Name, name);
+    run = runTool({QStringLiteral("build"), files + QStringLiteral(".txt"), QStringLiteral("--out"), again}, out);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    ListInfo info;
+    readListInfo(QDir(again).filePath(files + QStringLiteral(".vqe")), info);
+    QCOMPARE(info.name, name);
 }
 
 void TestListExport::exportWrongCalls_data()
@@ -420,10 +420,10 @@ void TestListExport::exportWrongCalls()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    PutFile(dir.filePath(QStringLiteral("a.vqe")), "not a list");
-    const TRun run = RunTool(args, dir.path());
-    QCOMPARE(run.ExitCode, exitCode);
-    QVERIFY2(run.Errors.contains(message), qPrintable(run.Errors));
+    putFile(dir.filePath(QStringLiteral("a.vqe")), "not a list");
+    const Run run = runTool(args, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
 }
 

@@ -15,20 +15,20 @@
 
 namespace {
 
-void Say(const char *text)
+void say(const char *text)
 {
     std::printf("%s\n", text);
     std::fflush(stdout);
 }
 
-void AwaitGo(const char *goFile)
+void awaitGo(const char *goFile)
 {
-    Say("ready");
+    say("ready");
     while (::access(goFile, F_OK) != 0) {
     }
 }
 
-[[noreturn]] void HoldForever()
+[[noreturn]] void holdForever()
 {
     for (;;)
         ::pause();
@@ -40,33 +40,33 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 2) {
-        auto handle = CreateNamedMutex(QString::fromUtf8(argv[1]));
+        auto handle = createNamedMutex(QString::fromUtf8(argv[1]));
         if (!handle)
             return 1;
-        Say("ready");
-        HoldForever();
+        say("ready");
+        holdForever();
     }
     if (argc == 4 && std::strcmp(argv[1], "--start") == 0) {
         const QString name = QString::fromUtf8(argv[3]);
-        AwaitGo(argv[2]);
+        awaitGo(argv[2]);
         bool anotherRuns = false;
-        auto handle = CreateNamedMutex(name, &anotherRuns);
+        auto handle = createNamedMutex(name, &anotherRuns);
         if (!handle)
             return 1;
-        Say(anotherRuns ? "second" : "first");
-        HoldForever();
+        say(anotherRuns ? "second" : "first");
+        holdForever();
     }
     if (argc == 5 && (std::strcmp(argv[1], "--probe") == 0 || std::strcmp(argv[1], "--restart") == 0)) {
         const bool probe = std::strcmp(argv[1], "--probe") == 0;
         const int times = std::atoi(argv[2]);
         const QString name = QString::fromUtf8(argv[4]);
-        AwaitGo(argv[3]);
+        awaitGo(argv[3]);
         int found = 0;
         for (int i = 0; i < times; ++i) {
             bool exists = false;
             if (probe)
-                exists = MutexExists(name);
-            else if (!CreateNamedMutex(name, &exists)) // the handle closes at once
+                exists = mutexExists(name);
+            else if (!createNamedMutex(name, &exists)) // the handle closes at once
                 return 1;
             found += exists ? 1 : 0;
         }

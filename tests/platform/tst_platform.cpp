@@ -44,8 +44,8 @@ private Q_SLOTS:
 private:
     // Starts mutex_holder processes, lets them all go at the same instant, and
     // returns once each has said something.
-    static void StartTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments);
-    static QStringList FilesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+    static void startTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments);
+    static QStringList filesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 };
 
 void TestPlatform::cp1251RoundTrip_data()
@@ -64,10 +64,10 @@ void TestPlatform::cp1251RoundTrip()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     bool ok = false;
-    QCOMPARE(EncodeCp1251(text, &ok), bytes);
+    QCOMPARE(encodeCp1251(text, &ok), bytes);
     QVERIFY(ok);
-    QCOMPARE(DecodeCp1251(bytes), text);
-    QVERIFY(HasCp1251Form(text));
+    QCOMPARE(decodeCp1251(bytes), text);
+    QVERIFY(hasCp1251Form(text));
 }
 
 void TestPlatform::cp1251AllBytes()
@@ -75,17 +75,17 @@ void TestPlatform::cp1251AllBytes()
     // Every byte but 0x98 survives a round trip; 0x98 decodes to a visible mark.
     for (int b = 0; b < 256; ++b) {
         const QByteArray one(1, char(b));
-        const QString decoded = DecodeCp1251(one);
+        const QString decoded = decodeCp1251(one);
         QCOMPARE(decoded.size(), 1);
         if (b == 0x98) {
             QCOMPARE(decoded.at(0), QChar(0xFFFD));
-            QVERIFY(!HasCp1251Form(decoded));
+            QVERIFY(!hasCp1251Form(decoded));
             continue;
         }
         if (b >= 0x80)
             QVERIFY2(decoded.at(0).category() != QChar::Other_Control, qPrintable(QString::number(b, 16)));
         bool ok = false;
-        QCOMPARE(EncodeCp1251(decoded, &ok), one);
+        QCOMPARE(encodeCp1251(decoded, &ok), one);
         QVERIFY(ok);
     }
 }
@@ -106,10 +106,10 @@ void TestPlatform::cp1251Refuses()
     QFETCH(QByteArray, encoded);
     QFETCH(QString, stripped);
     bool ok = true;
-    QCOMPARE(EncodeCp1251(text, &ok), encoded);
+    QCOMPARE(encodeCp1251(text, &ok), encoded);
     QVERIFY(!ok);
-    QVERIFY(!HasCp1251Form(text));
-    QCOMPARE(StripNonCp1251(text), stripped);
+    QVERIFY(!hasCp1251Form(text));
+    QCOMPARE(stripNonCp1251(text), stripped);
 }
 
 void TestPlatform::cp1251LookAlikes_data()
@@ -148,7 +148,7 @@ void TestPlatform::cp1251LookAlikes()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    const QString replaced = ReplaceCp1251LookAlikes(typed);
+    const QString replaced = replaceCp1251LookAlikes(typed);
     QCOMPARE(replaced, stored);
     QCOMPARE(replaced.size(), typed.size()); // one for one: positions keep their meaning
 }
@@ -158,13 +158,13 @@ void TestPlatform::cp1251StandInsAreStorable()
     int standIns = 0;
     for (char32_t u = 0; u <= 0xFFFF; ++u) {
         const auto c = char16_t(u);
-        const char16_t standIn = Cp1251StandIn(c);
+        const char16_t standIn = cp1251StandIn(c);
         if (standIn == 0)
             continue;
         ++standIns;
         const QString name = QString::number(u, 16);
-        QVERIFY2(!HasCp1251Form(QString(QChar(c))), qPrintable(name)); // only what needs one
-        QVERIFY2(HasCp1251Form(QString(QChar(standIn))), qPrintable(name));
+        QVERIFY2(!hasCp1251Form(QString(QChar(c))), qPrintable(name)); // only what needs one
+        QVERIFY2(hasCp1251Form(QString(QChar(standIn))), qPrintable(name));
     }
     QVERIFY(standIns > 0);
 }
@@ -196,12 +196,12 @@ void TestPlatform::specialFolder()
     };
     set("XDG_DATA_HOME", xdg);
     set("HOME", home);
-    const QString got = GetSpecialFolder(CSIDL_APPDATA);
+    const QString got = getSpecialFolder(CSIDL_APPDATA);
     set("XDG_DATA_HOME", oldXdg);
     set("HOME", oldHome);
     QCOMPARE(got, expected);
-    QCOMPARE(AddBackslash(QStringLiteral("/a")), QStringLiteral("/a/"));
-    QCOMPARE(AddBackslash(QStringLiteral("/a/")), QStringLiteral("/a/"));
+    QCOMPARE(addBackslash(QStringLiteral("/a")), QStringLiteral("/a/"));
+    QCOMPARE(addBackslash(QStringLiteral("/a/")), QStringLiteral("/a/"));
 }
 
 void TestPlatform::safeReplaceWritesAndReplaces()
@@ -209,12 +209,12 @@ void TestPlatform::safeReplaceWritesAndReplaces()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.vqe"));
     const QByteArray big(3 * SafeWriteChunk + 17, 'x');
-    SafeReplaceFile(path, QByteArray("old"));
-    SafeReplaceFile(path, big);
-    QCOMPARE(ReadWholeFile(path), big);
-    SafeReplaceFile(path, QByteArray());
+    safeReplaceFile(path, QByteArray("old"));
+    safeReplaceFile(path, big);
+    QCOMPARE(readWholeFile(path), big);
+    safeReplaceFile(path, QByteArray());
     QCOMPARE(QFileInfo(path).size(), 0);
-    QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("list.vqe")});
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("list.vqe")});
 }
 
 void TestPlatform::safeReplaceFaults_data()
@@ -237,34 +237,34 @@ void TestPlatform::safeReplaceFaults()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("VEdtFLst.vdt"));
     const QByteArray old("0.vqe\r\n1.vqe\r\n");
-    SafeReplaceFile(path, old);
+    safeReplaceFile(path, old);
 
-    SafeWriteFaults() = {failWrite, failFlush, failRename, nullptr};
+    safeWriteFaults() = {failWrite, failFlush, failRename, nullptr};
     bool threw = false;
     try {
-        SafeReplaceFile(path, QByteArray(3 * SafeWriteChunk + 1, 'n'));
-    } catch (const EVelmoError &e) {
+        safeReplaceFile(path, QByteArray(3 * SafeWriteChunk + 1, 'n'));
+    } catch (const VelmoError &e) {
         threw = true;
-        QVERIFY(e.Message().contains(QStringLiteral("VEdtFLst.vdt")));
+        QVERIFY(e.message().contains(QStringLiteral("VEdtFLst.vdt")));
     }
-    QVERIFY(!TrySafeReplaceFile(path, QByteArray(3 * SafeWriteChunk + 1, 'n')));
-    SafeWriteFaults() = {};
+    QVERIFY(!trySafeReplaceFile(path, QByteArray(3 * SafeWriteChunk + 1, 'n')));
+    safeWriteFaults() = {};
     QVERIFY(threw);
-    QCOMPARE(ReadWholeFile(path), old);
-    QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("VEdtFLst.vdt")});
+    QCOMPARE(readWholeFile(path), old);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("VEdtFLst.vdt")});
 }
 
 void TestPlatform::readWholeFileRefusesHuge()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big"));
-    SafeReplaceFile(path, QByteArray(100, 'a'));
-    QCOMPARE(ReadWholeFile(path).size(), 100);
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadWholeFile(path, 99));
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadWholeFile(dir.filePath(QStringLiteral("missing"))));
-    QVERIFY(!SafeCopyFile(path, dir.filePath(QStringLiteral("big")), false));
-    QVERIFY(SafeCopyFile(path, dir.filePath(QStringLiteral("copy")), false));
-    QCOMPARE(ReadWholeFile(dir.filePath(QStringLiteral("copy"))).size(), 100);
+    safeReplaceFile(path, QByteArray(100, 'a'));
+    QCOMPARE(readWholeFile(path).size(), 100);
+    QVERIFY_THROWS_EXCEPTION(VelmoError, readWholeFile(path, 99));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, readWholeFile(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!safeCopyFile(path, dir.filePath(QStringLiteral("big")), false));
+    QVERIFY(safeCopyFile(path, dir.filePath(QStringLiteral("copy")), false));
+    QCOMPARE(readWholeFile(dir.filePath(QStringLiteral("copy"))).size(), 100);
 }
 
 void TestPlatform::overwriteInPlace_data()
@@ -288,73 +288,73 @@ void TestPlatform::overwriteInPlace()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("0.vqe"));
     if (!before.isEmpty())
-        SafeReplaceFile(path, before);
-    SafeWriteFaults().FailOverwrite = refused;
+        safeReplaceFile(path, before);
+    safeWriteFaults().failOverwrite = refused;
     bool thrown = false;
     try {
-        OverwriteFileBytes(path, 3, "X");
-    } catch (const EVelmoError &e) {
+        overwriteFileBytes(path, 3, "X");
+    } catch (const VelmoError &e) {
         thrown = true;
         QCOMPARE(e.kind(), ErrorKind::CannotWrite);
         QCOMPARE(e.file(), path);
     }
-    SafeWriteFaults() = {};
+    safeWriteFaults() = {};
     QCOMPARE(thrown, threw);
     QCOMPARE(QFile::exists(path), !before.isEmpty());
     if (!before.isEmpty())
-        QCOMPARE(ReadWholeFile(path), after);
+        QCOMPARE(readWholeFile(path), after);
 }
 
 void TestPlatform::messagesAreRecorded()
 {
-    TMessageRecorder recorder;
-    recorder.Answers = {false};
-    ShowWarning(QStringLiteral("одно"));
-    QVERIFY(!ShowWarning(QStringLiteral("вопрос?"), TMsgButtons::YesNo));
-    QVERIFY(ShowWarning(QStringLiteral("ещё?"), TMsgButtons::YesNo));
-    ShowNotice(QStringLiteral("внимание"));
-    QCOMPARE(recorder.Texts(), (QStringList{QStringLiteral("одно"), QStringLiteral("вопрос?"),
+    MessageRecorder recorder;
+    recorder.answers = {false};
+    showWarning(QStringLiteral("одно"));
+    QVERIFY(!showWarning(QStringLiteral("вопрос?"), MsgButtons::YesNo));
+    QVERIFY(showWarning(QStringLiteral("ещё?"), MsgButtons::YesNo));
+    showNotice(QStringLiteral("внимание"));
+    QCOMPARE(recorder.texts(), (QStringList{QStringLiteral("одно"), QStringLiteral("вопрос?"),
                                             QStringLiteral("ещё?"), QStringLiteral("внимание")}));
-    QCOMPARE(recorder.Messages.at(3).Kind, TMessageRecorder::TMessage::Notice);
+    QCOMPARE(recorder.messages.at(3).kind, MessageRecorder::Message::Notice);
 }
 
 void TestPlatform::mutexProbeLeavesNothing()
 {
     const QString name = QStringLiteral("Velmo test mutex by probe");
-    QVERIFY(!MutexExists(name));
-    QVERIFY(!OpenNamedMutex(name));
-    QVERIFY(!MutexExists(name));
+    QVERIFY(!mutexExists(name));
+    QVERIFY(!openNamedMutex(name));
+    QVERIFY(!mutexExists(name));
     {
-        auto held = CreateNamedMutex(name);
+        auto held = createNamedMutex(name);
         QVERIFY(held);
-        auto second = CreateNamedMutex(name); // creating an existing mutex gives another handle
+        auto second = createNamedMutex(name); // creating an existing mutex gives another handle
         QVERIFY(second);
-        QVERIFY(MutexExists(name));
-        auto opened = OpenNamedMutex(name);
+        QVERIFY(mutexExists(name));
+        auto opened = openNamedMutex(name);
         QVERIFY(opened);
         held.reset();
-        QVERIFY(MutexExists(name)); // the other handles keep it alive
+        QVERIFY(mutexExists(name)); // the other handles keep it alive
     }
-    QVERIFY(!MutexExists(name));
+    QVERIFY(!mutexExists(name));
 }
 
 void TestPlatform::mutexAcrossProcesses()
 {
     const QString name = QStringLiteral("Velmo QEditor by Lorvat Software Development");
-    QVERIFY(!MutexExists(name));
+    QVERIFY(!mutexExists(name));
     QProcess child;
     child.start(QStringLiteral(MUTEX_HOLDER), {name});
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(10000));
     QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
-    QVERIFY(MutexExists(name));
-    QVERIFY(MutexExists(name)); // probing twice changes nothing
+    QVERIFY(mutexExists(name));
+    QVERIFY(mutexExists(name)); // probing twice changes nothing
     child.kill();               // SIGKILL: no clean-up code runs in the child
     QVERIFY(child.waitForFinished(10000));
-    QVERIFY(!MutexExists(name));
+    QVERIFY(!mutexExists(name));
 }
 
-void TestPlatform::StartTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments)
+void TestPlatform::startTogether(std::vector<std::unique_ptr<QProcess>> &processes, const QList<QStringList> &arguments)
 {
     QTemporaryDir dir;
     const QString go = dir.filePath(QStringLiteral("go"));
@@ -384,7 +384,7 @@ void TestPlatform::mutexStartsAtOnceRunOnce()
     constexpr int rounds = 40;
     for (int round = 0; round < rounds; ++round) {
         std::vector<std::unique_ptr<QProcess>> copies;
-        StartTogether(copies, {{"--start", name}, {"--start", name}});
+        startTogether(copies, {{"--start", name}, {"--start", name}});
         if (QTest::currentTestFailed())
             return;
         QStringList said;
@@ -396,7 +396,7 @@ void TestPlatform::mutexStartsAtOnceRunOnce()
             p->kill();
             QVERIFY(p->waitForFinished(10000));
         }
-        QVERIFY(!MutexExists(name));
+        QVERIFY(!mutexExists(name));
     }
 }
 
@@ -421,11 +421,11 @@ void TestPlatform::mutexProbesAtOnce()
     QFETCH(QList<QStringList>, loops);
     QFETCH(QList<int>, found);
     const QString name = QStringLiteral("Velmo QEditor by Lorvat Software Development");
-    std::unique_ptr<TMutexHandle> program = programRuns ? CreateNamedMutex(name) : nullptr;
+    std::unique_ptr<MutexHandle> program = programRuns ? createNamedMutex(name) : nullptr;
     for (QStringList &args : loops)
         args.append(name);
     std::vector<std::unique_ptr<QProcess>> processes;
-    StartTogether(processes, loops);
+    startTogether(processes, loops);
     if (QTest::currentTestFailed())
         return;
     for (int i = 0; i < int(processes.size()); ++i) {
@@ -436,7 +436,7 @@ void TestPlatform::mutexProbesAtOnce()
             QCOMPARE(count, found[i]);
     }
     program.reset();
-    QVERIFY(!MutexExists(name));
+    QVERIFY(!mutexExists(name));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

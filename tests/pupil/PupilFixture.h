@@ -3,8 +3,8 @@
 // main window whose random draws, clock and timers the test controls.
 #include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,57 +15,57 @@
 
 namespace fixture {
 
-inline QString QuestionText(int List, int Question)
+inline QString questionText(int list, int question)
 {
-    return QStringLiteral("Вопрос %1.%2").arg(List).arg(Question);
+    return QStringLiteral("Вопрос %1.%2").arg(list).arg(question);
 }
 
 // Empties the data folder Folder and registers one list per entry of Sizes, list i
-// holding Sizes[i] questions of AnswerCount answers ("Верно i.q" first). The
+// holding Sizes[i] questions of answerCount answers ("Верно i.q" first). The
 // window reads the registry itself.
-inline void SeedLists(const QString &Folder, const QList<int> &Sizes, int AnswerCount = 3)
+inline void seedLists(const QString &folder, const QList<int> &sizes, int answerCount = 3)
 {
-    QVERIFY(!Folder.isEmpty());
-    QDir(Folder).removeRecursively();
-    QVERIFY(QDir().mkpath(Folder));
-    TListStore store(Folder);
-    for (int list = 0; list < Sizes.size(); ++list) {
-        store.CreateList(TListInfo{QStringLiteral("Тема %1").arg(list), QString()});
-        for (int q = 0; q < Sizes[list]; ++q) {
-            TVQuery query;
-            query.Text = QuestionText(list, q);
-            for (int a = 0; a < AnswerCount; ++a)
-                query.Answers.append(a == 0 ? QStringLiteral("Верно %1.%2").arg(list).arg(q)
+    QVERIFY(!folder.isEmpty());
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    ListStore store(folder);
+    for (int list = 0; list < sizes.size(); ++list) {
+        store.createList(ListInfo{QStringLiteral("Тема %1").arg(list), QString()});
+        for (int q = 0; q < sizes[list]; ++q) {
+            Question question;
+            question.text = questionText(list, q);
+            for (int a = 0; a < answerCount; ++a)
+                question.answers.append(a == 0 ? QStringLiteral("Верно %1.%2").arg(list).arg(q)
                                             : QStringLiteral("Ответ %1").arg(a));
-            store.AddQuestion(list, query);
+            store.addQuestion(list, question);
         }
     }
 }
 
-inline QByteArray FileBytes(const QString &Path)
+inline QByteArray fileBytes(const QString &path)
 {
-    QFile file(Path);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QString ListFile(const QString &Folder, int List)
+inline QString listFile(const QString &folder, int list)
 {
-    return Folder + QString::number(List) + QLatin1String(ListFileExt);
+    return folder + QString::number(list) + QLatin1String(ListFileExt);
 }
 
 // The scene rectangle of the answer card at Position of the window's current question,
 // measured on the window's own play area.
-inline QRect CardRectOf(const PupilWindow &Form, int Position)
+inline QRect cardRectOf(const PupilWindow &form, int position)
 {
     QRect r;
-    Form.playArea->measure([&](SceneCanvas &canvas) { GetAnswerRect(canvas, Form.task().question(), Position, r); });
+    form.playArea->measure([&](SceneCanvas &canvas) { getAnswerRect(canvas, form.task().question(), position, r); });
     return r;
 }
 
 // The widget point of the play area shown over the centre of scene pixel P.
-inline QPoint WidgetPointOf(const PlayArea &Area, const QPoint &P)
+inline QPoint widgetPointOf(const PlayArea &area, const QPoint &P)
 {
-    const QPointF centre = Area.origin() + (QPointF(P) + QPointF(0.5, 0.5)) * Area.scale();
+    const QPointF centre = area.origin() + (QPointF(P) + QPointF(0.5, 0.5)) * area.scale();
     return QPoint(qFloor(centre.x()), qFloor(centre.y()));
 }
 

@@ -10,25 +10,25 @@
 
 namespace {
 
-void WriteFile(const QString &Path, const QByteArray &Bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(Path);
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(Bytes), Bytes.size());
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray ReadFile(const QString &Path)
+QByteArray readFile(const QString &path)
 {
-    QFile file(Path);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ClassroomSettings Settings(bool Continue, const QString &Name, bool ReadAloud)
+ClassroomSettings makeSettings(bool continueAfterWrong, const QString &name, bool readAloud)
 {
     ClassroomSettings settings;
-    settings.continueAfterWrong = Continue;
-    settings.pupilName = Name;
-    settings.readAloud = ReadAloud;
+    settings.continueAfterWrong = continueAfterWrong;
+    settings.pupilName = name;
+    settings.readAloud = readAloud;
     return settings;
 }
 
@@ -42,14 +42,14 @@ class TestClassroom : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        Folder = SettingsFolder::ofProgram();
-        QVERIFY(!Folder.path.isEmpty());
-        QVERIFY(classroomFilePath(Folder).endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
+        folder = SettingsFolder::ofProgram();
+        QVERIFY(!folder.path.isEmpty());
+        QVERIFY(classroomFilePath(folder).endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmClass.ini")));
     }
     void init()
     {
-        QFile::remove(classroomFilePath(Folder));
-        SafeWriteFaults() = TSafeWriteFaults();
+        QFile::remove(classroomFilePath(folder));
+        safeWriteFaults() = SafeWriteFaults();
     }
 
     void defaultsGiveTheOriginalBehaviour()
@@ -58,12 +58,12 @@ private Q_SLOTS:
         QVERIFY(!settings.continueAfterWrong);
         QVERIFY(settings.pupilName.isEmpty());
         QVERIFY(!settings.readAloud);
-        TMessageRecorder recorder;
-        ClassroomSettings loaded = Settings(true, QStringLiteral("x"), true);
-        loadClassroom(Folder, loaded); // no file: the defaults, and no file is made
+        MessageRecorder recorder;
+        ClassroomSettings loaded = makeSettings(true, QStringLiteral("x"), true);
+        loadClassroom(folder, loaded); // no file: the defaults, and no file is made
         QCOMPARE(loaded, ClassroomSettings());
-        QVERIFY(!QFile::exists(classroomFilePath(Folder)));
-        QVERIFY(recorder.Texts().isEmpty());
+        QVERIFY(!QFile::exists(classroomFilePath(folder)));
+        QVERIFY(recorder.texts().isEmpty());
     }
 
     // The text as QSettings writes it, its lines ended by CRLF: a name that QSettings
@@ -72,16 +72,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<ClassroomSettings>("settings");
         QTest::addColumn<QString>("text");
-        QTest::addRow("Russian name") << Settings(true, QStringLiteral("Маша Петрова"), false)
+        QTest::addRow("Russian name") << makeSettings(true, QStringLiteral("Маша Петрова"), false)
                                       << "[Classroom]\r\nContinueAfterWrong=1\r\nPupilName=Маша Петрова\r\nReadAloud=0\r\n";
         QTest::addRow("defaults") << ClassroomSettings()
                                   << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\r\nReadAloud=0\r\n";
         QTest::addRow("quotes and a semicolon")
-            << Settings(false, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true)
+            << makeSettings(false, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true)
             << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\"Петя \\\"Пушкин\\\"; 2 класс\"\r\nReadAloud=1\r\n";
-        QTest::addRow("comma") << Settings(false, QStringLiteral("Иванов, Петя"), false)
+        QTest::addRow("comma") << makeSettings(false, QStringLiteral("Иванов, Петя"), false)
                                << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\"Иванов, Петя\"\r\nReadAloud=0\r\n";
-        QTest::addRow("backslash") << Settings(false, QStringLiteral("5\\Б"), false)
+        QTest::addRow("backslash") << makeSettings(false, QStringLiteral("5\\Б"), false)
                                    << "[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=5\\\\Б\r\nReadAloud=0\r\n";
     }
     void fileText()
@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<ClassroomSettings>("expected");
-        const ClassroomSettings all = Settings(true, QStringLiteral("Ваня"), true);
+        const ClassroomSettings all = makeSettings(true, QStringLiteral("Ваня"), true);
         QTest::addRow("saved text") << classroomToBytes(all) << all;
         QTest::addRow("LF line ends and a byte-order mark")
             << QByteArray("\xEF\xBB\xBF[Classroom]\nReadAloud=1\nContinueAfterWrong=1\nPupilName=Ваня\n") << all;
@@ -104,60 +104,60 @@ private Q_SLOTS:
             << QByteArray("Colour=red\nContinueAfterWrong=yes\nReadAloud=2\n=1\ngarbage\n") << ClassroomSettings();
         QTest::addRow("binary bytes") << QByteArray("\0\1\2\xff\xfe=\n\r", 8) << ClassroomSettings();
         QTest::addRow("name cleaned on reading")
-            << QByteArray("PupilName=  Аня\tБ  \r\n") << Settings(false, QStringLiteral("Аня Б"), false);
+            << QByteArray("PupilName=  Аня\tБ  \r\n") << makeSettings(false, QStringLiteral("Аня Б"), false);
         QTest::addRow("keys before any section, [Classroom] after them")
             << QByteArray("PupilName=Оля\nReadAloud=1\n[Classroom]\nPupilName=Ваня\nReadAloud=x\nContinueAfterWrong=1\n")
             << all;
         QTest::addRow("flags with spaces around") << QByteArray("[Classroom]\nContinueAfterWrong = 1 \nReadAloud= 1\n")
-                                                  << Settings(true, QString(), true);
+                                                  << makeSettings(true, QString(), true);
         QTest::addRow("flags as lists or empty") << QByteArray("[Classroom]\nContinueAfterWrong=1,0\nReadAloud=\n")
                                                  << ClassroomSettings();
         QTest::addRow("keys of another section") << QByteArray("[Other]\nReadAloud=1\nPupilName=Вова\n")
-                                                 << Settings(false, QStringLiteral("Вова"), true);
+                                                 << makeSettings(false, QStringLiteral("Вова"), true);
         QTest::addRow("[Classroom] before another section")
             << QByteArray("[Classroom]\nPupilName=Ваня\n[Other]\nPupilName=Вова\nContinueAfterWrong=1\n")
-            << Settings(true, QStringLiteral("Ваня"), false);
+            << makeSettings(true, QStringLiteral("Ваня"), false);
         // A name with a comma, as the program wrote it before names were quoted.
         QTest::addRow("comma in a name written without quotes")
             << QByteArray("[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=Иванов, Петя\r\nReadAloud=0\r\n")
-            << Settings(false, QStringLiteral("Иванов, Петя"), false);
+            << makeSettings(false, QStringLiteral("Иванов, Петя"), false);
         QTest::addRow("name cut to 50 characters")
             << (QByteArray("PupilName=") + QString(60, u'Я').toUtf8())
-            << Settings(false, QString(MaxPupilNameLength, u'Я'), false);
+            << makeSettings(false, QString(MaxPupilNameLength, u'Я'), false);
     }
     void readFile()
     {
         QFETCH(QByteArray, stored);
         QFETCH(ClassroomSettings, expected);
-        WriteFile(classroomFilePath(Folder), stored);
-        TMessageRecorder recorder;
+        writeFile(classroomFilePath(folder), stored);
+        MessageRecorder recorder;
         ClassroomSettings loaded;
-        loadClassroom(Folder, loaded);
+        loadClassroom(folder, loaded);
         QCOMPARE(loaded, expected);
-        QVERIFY(recorder.Texts().isEmpty());
+        QVERIFY(recorder.texts().isEmpty());
     }
 
     // A file too large to be ours is refused before it is read, with one warning.
     void oversizedFileGivesDefaults()
     {
-        WriteFile(classroomFilePath(Folder), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
-        TMessageRecorder recorder;
+        writeFile(classroomFilePath(folder), "ContinueAfterWrong=1\n" + QByteArray(MaxClassroomFileSize, ' '));
+        MessageRecorder recorder;
         ClassroomSettings loaded;
-        loadClassroom(Folder, loaded);
+        loadClassroom(folder, loaded);
         QCOMPARE(loaded, ClassroomSettings());
-        QCOMPARE(recorder.Texts().size(), 1);
-        QVERIFY(recorder.Texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
+        QCOMPARE(recorder.texts().size(), 1);
+        QVERIFY(recorder.texts()[0].startsWith(QStringLiteral("Невозможно прочитать файл настроек класса")));
     }
 
     void saveAndLoad()
     {
-        const ClassroomSettings saved = Settings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
-        TMessageRecorder recorder;
-        QVERIFY(saveClassroom(Folder, saved));
+        const ClassroomSettings saved = makeSettings(true, QStringLiteral("Петя \"Пушкин\"; 2 класс"), true);
+        MessageRecorder recorder;
+        QVERIFY(saveClassroom(folder, saved));
         ClassroomSettings loaded;
-        loadClassroom(Folder, loaded);
+        loadClassroom(folder, loaded);
         QCOMPARE(loaded, saved);
-        QVERIFY(recorder.Texts().isEmpty());
+        QVERIFY(recorder.texts().isEmpty());
     }
 
     // What the program writes, it reads back whatever the name holds.
@@ -175,12 +175,12 @@ private Q_SLOTS:
     void namesReadBack()
     {
         QFETCH(QString, name);
-        TMessageRecorder recorder;
-        QVERIFY(saveClassroom(Folder, Settings(false, name, true)));
+        MessageRecorder recorder;
+        QVERIFY(saveClassroom(folder, makeSettings(false, name, true)));
         ClassroomSettings loaded;
-        loadClassroom(Folder, loaded);
-        QCOMPARE(loaded, Settings(false, name, true));
-        QVERIFY(recorder.Texts().isEmpty());
+        loadClassroom(folder, loaded);
+        QCOMPARE(loaded, makeSettings(false, name, true));
+        QVERIFY(recorder.texts().isEmpty());
     }
 
     // Names the program wrote without quotes before QSettings read the file, which
@@ -194,26 +194,26 @@ private Q_SLOTS:
     void unquotedNamesQSettingsReadsOtherwise()
     {
         QFETCH(QString, name);
-        WriteFile(classroomFilePath(Folder), "[Classroom]\r\nPupilName=" + name.toUtf8() + "\r\n");
+        writeFile(classroomFilePath(folder), "[Classroom]\r\nPupilName=" + name.toUtf8() + "\r\n");
         ClassroomSettings loaded;
-        loadClassroom(Folder, loaded);
+        loadClassroom(folder, loaded);
         QEXPECT_FAIL("", "QSettings takes quotes and \";\" in an INI value for its own syntax", Continue);
         QCOMPARE(loaded.pupilName, name);
     }
 
     void failedSaveKeepsOldFile()
     {
-        const QByteArray old = classroomToBytes(Settings(false, QStringLiteral("Оля"), false));
-        WriteFile(classroomFilePath(Folder), old);
-        SafeWriteFaults().FailRename = true;
-        TMessageRecorder recorder;
-        QVERIFY(!saveClassroom(Folder, Settings(true, QStringLiteral("Коля"), true)));
-        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
-        QCOMPARE(ReadFile(classroomFilePath(Folder)), old);
+        const QByteArray old = classroomToBytes(makeSettings(false, QStringLiteral("Оля"), false));
+        writeFile(classroomFilePath(folder), old);
+        safeWriteFaults().failRename = true;
+        MessageRecorder recorder;
+        QVERIFY(!saveClassroom(folder, makeSettings(true, QStringLiteral("Коля"), true)));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
+        QCOMPARE(::readFile(classroomFilePath(folder)), old);
     }
 
 private:
-    SettingsFolder Folder; // the program's settings folder
+    SettingsFolder folder; // the program's settings folder
 };
 
 QTEST_MAIN(TestClassroom)

@@ -4,8 +4,8 @@
 #include "pupil/PupilAboutDialog.h"
 #include "pupil/PupilHelpDialog.h"
 #include "pupil/SettingsDialog.h"
-#include "scene/VlmUtils.h"
-#include "scene/VlmUtilsInternal.h"
+#include "scene/QuestionScene.h"
+#include "scene/QuestionSceneInternal.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,37 +48,37 @@ const QStringList OriginalHelp = {
 constexpr int OriginalKeys = 15;
 
 // Where Block stands in Lines as consecutive lines, looking from From on; -1 when nowhere.
-qsizetype BlockAt(const QStringList &Lines, const QStringList &Block, qsizetype From)
+qsizetype blockAt(const QStringList &lines, const QStringList &block, qsizetype from)
 {
-    for (qsizetype i = From; i + Block.size() <= Lines.size(); ++i)
-        if (Lines.mid(i, Block.size()) == Block)
+    for (qsizetype i = from; i + block.size() <= lines.size(); ++i)
+        if (lines.mid(i, block.size()) == block)
             return i;
     return -1;
 }
 
 // The lines the help has beyond the original ones.
-QStringList NewLines(const QStringList &Lines)
+QStringList newLines(const QStringList &lines)
 {
-    const qsizetype keys = BlockAt(Lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
+    const qsizetype keys = blockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
     if (keys < 0)
-        return Lines; // helpText tells what is wrong
-    return Lines.mid(OriginalKeys, keys - OriginalKeys) + Lines.mid(keys + OriginalHelp.size() - OriginalKeys);
+        return lines; // helpText tells what is wrong
+    return lines.mid(OriginalKeys, keys - OriginalKeys) + lines.mid(keys + OriginalHelp.size() - OriginalKeys);
 }
 
-QColor ColorAt(QTextEdit *Edit, int Position)
+QColor colorAt(QTextEdit *edit, int position)
 {
-    QTextCursor cursor(Edit->document());
-    cursor.setPosition(Position + 1); // the format of the character before the cursor
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(position + 1); // the format of the character before the cursor
     return cursor.charFormat().foreground().color();
 }
 
 // Every character's colour as a string: 'B' for blue, '.' for anything else.
-QString ColorMap(QTextEdit *Edit)
+QString colorMap(QTextEdit *edit)
 {
-    const QString text = Edit->toPlainText();
+    const QString text = edit->toPlainText();
     QString map;
     for (int p = 0; p < text.size(); ++p)
-        map += text[p] == u'\n' ? QChar(u'\n') : ColorAt(Edit, p) == Blue ? QChar(u'B') : QChar(u'.');
+        map += text[p] == u'\n' ? QChar(u'\n') : colorAt(edit, p) == Blue ? QChar(u'B') : QChar(u'.');
     return map;
 }
 } // namespace
@@ -94,7 +94,7 @@ private Q_SLOTS:
         // The original text stays word for word: its title and first paragraph begin
         // the help, and its key list follows the paragraphs about the newer settings.
         QCOMPARE(lines.mid(0, OriginalKeys), OriginalHelp.mid(0, OriginalKeys));
-        const qsizetype keys = BlockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
+        const qsizetype keys = blockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
         QVERIFY(keys > OriginalKeys);
         QCOMPARE(lines.count(QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: ")), 1);
         QCOMPARE(lines.mid(keys + 2, 4), (QStringList{QStringLiteral("\"Новое задание / Отмена задания\": F2, "),
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void newPartsNameFeatures()
     {
         QFETCH(QString, phrase);
-        const QString added = NewLines(PupilHelpDialog::helpLines()).join(u'\n');
+        const QString added = newLines(PupilHelpDialog::helpLines()).join(u'\n');
         QVERIFY2(added.contains(phrase), qPrintable(phrase));
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         int widest = 0;
         for (const QString &line : OriginalHelp)
             widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
-        for (const QString &line : NewLines(PupilHelpDialog::helpLines()))
+        for (const QString &line : newLines(PupilHelpDialog::helpLines()))
             QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= widest, qPrintable(line));
         QCOMPARE(form.helpText->horizontalScrollBar()->maximum(), 0);
         QVERIFY(form.helpText->document()->idealWidth() <= form.helpText->viewport()->width());
@@ -198,7 +198,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QString text = form.helpText->toPlainText();
-        const QString map = ColorMap(form.helpText);
+        const QString map = colorMap(form.helpText);
         int from = text.indexOf(phrase);
         QVERIFY(from >= 0);
         // Every occurrence has the same colour throughout.
@@ -211,7 +211,7 @@ private Q_SLOTS:
         PupilHelpDialog form(nullptr);
         form.show();
         const QString text = form.helpText->toPlainText();
-        const QString map = ColorMap(form.helpText);
+        const QString map = colorMap(form.helpText);
         const int titleEnd = text.indexOf(u'\n');
         for (int p = titleEnd; p < text.size(); ++p)
             if (text[p] == u'"')

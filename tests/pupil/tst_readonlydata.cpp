@@ -8,7 +8,7 @@
 #include "pupil/SettingsDialog.h"
 #include "pupil/PupilSettings.h"
 #include "store/JournalCsv.h"
-#include "store/VAppDUtl.h"
+#include "store/AppDataFolders.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
@@ -24,20 +24,20 @@ using namespace fixture;
 namespace {
 
 // Every file under Folder with its bytes, to see that nothing changed.
-QMap<QString, QByteArray> FolderContents(const QString &Folder)
+QMap<QString, QByteArray> folderContents(const QString &folder)
 {
     QMap<QString, QByteArray> contents;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        contents.insert(path, FileBytes(path));
+        contents.insert(path, fileBytes(path));
     }
     return contents;
 }
 
-QByteArray Path8(const QString &Path)
+QByteArray path8(const QString &path)
 {
-    return QFile::encodeName(Path);
+    return QFile::encodeName(path);
 }
 
 } // namespace
@@ -46,33 +46,33 @@ class TestReadOnlyData : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir Home; // XDG_DATA_HOME of each case, a mount point
-    QTemporaryDir Shipped;
-    QByteArray OldDataHome;
-    QStringList Mounts;
+    QTemporaryDir home; // XDG_DATA_HOME of each case, a mount point
+    QTemporaryDir shipped;
+    QByteArray oldDataHome;
+    QStringList mounts;
 
-    bool Mount(const QString &Target, const char *Type, unsigned long Flags, const char *Options,
-               const QString &Source = QString())
+    bool mount(const QString &target, const char *type, unsigned long flags, const char *options,
+               const QString &source = QString())
     {
-        const QByteArray source = Source.isEmpty() ? QByteArray(Type) : Path8(Source);
-        if (::mount(source.constData(), Path8(Target).constData(), Type, Flags, Options) != 0)
+        const QByteArray device = source.isEmpty() ? QByteArray(type) : path8(source);
+        if (::mount(device.constData(), path8(target).constData(), type, flags, options) != 0)
             return false;
-        if (!(Flags & MS_REMOUNT))
-            Mounts.prepend(Target);
+        if (!(flags & MS_REMOUNT))
+            mounts.prepend(target);
         return true;
     }
 
     // Plays one task of the first list to its end.
-    void PlayOneTask(PupilWindow &Form)
+    void playOneTask(PupilWindow &form)
     {
-        QVERIFY(Form.newTaskButton->isEnabled());
-        Form.newTaskButton->click();
-        QVERIFY(Form.task().playing());
-        Form.newTaskButton->click(); // cancelled: the task ends and would be journalled
-        QVERIFY(!Form.task().playing());
+        QVERIFY(form.newTaskButton->isEnabled());
+        form.newTaskButton->click();
+        QVERIFY(form.task().playing());
+        form.newTaskButton->click(); // cancelled: the task ends and would be journalled
+        QVERIFY(!form.task().playing());
     }
 
-    void ChangeASetting(PupilWindow &Form)
+    void changeASetting(PupilWindow &form)
     {
         QTimer::singleShot(0, this, [] {
             auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
@@ -81,23 +81,23 @@ class TestReadOnlyData : public QObject
             dialog->readAloudCheck->toggle();
             dialog->accept();
         });
-        Form.settingsClicked();
+        form.settingsClicked();
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(Home.isValid() && Shipped.isValid());
-        OldDataHome = qgetenv("XDG_DATA_HOME");
-        SeedLists(Shipped.path() + u'/', {4, 3});
+        QVERIFY(home.isValid() && shipped.isValid());
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        seedLists(shipped.path() + u'/', {4, 3});
     }
 
     void cleanup()
     {
-        for (const QString &target : std::as_const(Mounts))
-            ::umount2(Path8(target).constData(), MNT_DETACH);
-        Mounts.clear();
-        qputenv("XDG_DATA_HOME", OldDataHome);
+        for (const QString &target : std::as_const(mounts))
+            ::umount2(path8(target).constData(), MNT_DETACH);
+        mounts.clear();
+        qputenv("XDG_DATA_HOME", oldDataHome);
     }
 
     void toldOnceAndPlayedOn_data()
@@ -113,24 +113,24 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QFETCH(bool, shippedLists);
-        const QString home = Home.path() + QStringLiteral("/") + QString(how).replace(u' ', u'-');
-        QVERIFY(QDir().mkpath(home));
-        if (!Mount(home, "tmpfs", 0, "size=2m,mode=0755"))
+        const QString homeFolder = home.path() + QStringLiteral("/") + QString(how).replace(u' ', u'-');
+        QVERIFY(QDir().mkpath(homeFolder));
+        if (!mount(homeFolder, "tmpfs", 0, "size=2m,mode=0755"))
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here (%1); run as root on a machine "
                                             "that allows mounting")
                                  .arg(QString::fromLocal8Bit(std::strerror(errno)))));
-        qputenv("XDG_DATA_HOME", Path8(home));
-        const QString appFolder = GetAppDataDir();
-        QVERIFY(appFolder.startsWith(home));
+        qputenv("XDG_DATA_HOME", path8(homeFolder));
+        const QString appFolder = getAppDataDir();
+        QVERIFY(appFolder.startsWith(homeFolder));
         if (how != QLatin1String("cannot make")) {
             // The lists the pupil had before the folder stopped taking files, and a memory to keep.
-            TListStore seeded;
-            seeded.SetSeedFolder(Shipped.path());
-            seeded.StartStore();
-            SeedLists(seeded.DataFolder(), {5});
+            ListStore seeded;
+            seeded.setSeedFolder(shipped.path());
+            seeded.startStore();
+            seedLists(seeded.dataFolder(), {5});
         }
         if (how == QLatin1String("full")) {
-            QFile filler(home + QStringLiteral("/filler"));
+            QFile filler(homeFolder + QStringLiteral("/filler"));
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
             const QByteArray block(4096, 'f');
             while (filler.write(block) == block.size()) {
@@ -138,33 +138,33 @@ private Q_SLOTS:
             while (filler.write("f", 1) == 1) {
             }
         } else {
-            QVERIFY(Mount(home, nullptr, MS_REMOUNT | MS_RDONLY, nullptr, home));
+            QVERIFY(mount(homeFolder, nullptr, MS_REMOUNT | MS_RDONLY, nullptr, homeFolder));
         }
-        const QMap<QString, QByteArray> before = FolderContents(home);
+        const QMap<QString, QByteArray> before = folderContents(homeFolder);
 
-        TMessageRecorder messages;
-        TListStore store;
-        store.SetSeedFolder(Shipped.path());
-        store.StartStore();
+        MessageRecorder messages;
+        ListStore store;
+        store.setSeedFolder(shipped.path());
+        store.startStore();
         {
             PupilWindow form(store, SettingsFolder::ofProgram());
             QVERIFY(!form.startRefused());
-            QCOMPARE(messages.Texts().size(), 1);
-            const QString told = messages.Texts().first();
+            QCOMPARE(messages.texts().size(), 1);
+            const QString told = messages.texts().first();
             QVERIFY2(told.contains(QDir::toNativeSeparators(appFolder)), qPrintable(told));
             QVERIFY(told.contains(QStringLiteral("Настройки и результаты заданий не будут сохранены.")));
             QCOMPARE(told.contains(QStringLiteral("поставляемых с программой")), shippedLists);
             QCOMPARE(form.listCombo->count(), shippedLists ? 2 : 1);
 
             form.show();
-            PlayOneTask(form);
-            ChangeASetting(form);
+            playOneTask(form);
+            changeASetting(form);
             QVERIFY(form.settings().hideAnswers == 0);
-            PlayOneTask(form);
+            playOneTask(form);
             form.close();
         }
-        QCOMPARE(messages.Texts().size(), 1);
-        QCOMPARE(FolderContents(home), before);
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(folderContents(homeFolder), before);
     }
 };
 

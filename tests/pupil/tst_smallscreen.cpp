@@ -20,78 +20,78 @@ class TestSmallScreen : public QObject
 {
     Q_OBJECT
 
-    TMessageRecorder Unexpected;
-    TListStore Store;
-    std::unique_ptr<PupilWindow> Form;
+    MessageRecorder unexpected;
+    ListStore store;
+    std::unique_ptr<PupilWindow> form;
 
-    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
+    QRect cardRect(int position) { return cardRectOf(*form, position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->playArea, P); }
+    QPoint widgetPoint(const QPoint &P) const { return widgetPointOf(*form->playArea, P); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        Store.StartStore();
-        SeedLists(Store.DataFolder(), {3});
+        store.startStore();
+        seedLists(store.dataFolder(), {3});
     }
 
     void init()
     {
-        Form = std::make_unique<PupilWindow>(Store);
-        Form->setRandomSource([](int) { return 0; });
-        Form->settings().questionCount = 3;
-        Form->settings().hideAnswers = 0;
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        form = std::make_unique<PupilWindow>(store);
+        form->setRandomSource([](int) { return 0; });
+        form->settings().questionCount = 3;
+        form->settings().hideAnswers = 0;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
     void cleanup()
     {
-        Form.reset();
-        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+        form.reset();
+        QVERIFY2(unexpected.texts().isEmpty(), qPrintable(unexpected.texts().join(u'|')));
     }
 
     void opensScaledDownToFit()
     {
-        const QRect available = Form->screen()->availableGeometry();
+        const QRect available = form->screen()->availableGeometry();
         QCOMPARE(available.size(), QSize(960, 540));
-        QVERIFY(available.contains(Form->geometry()));
-        QVERIFY(Form->width() < 778 && Form->height() < 531);
-        QCOMPARE(qRound(Form->width() * 531.0 / 778), Form->height()); // proportions kept, to a pixel
+        QVERIFY(available.contains(form->geometry()));
+        QVERIFY(form->width() < 778 && form->height() < 531);
+        QCOMPARE(qRound(form->width() * 531.0 / 778), form->height()); // proportions kept, to a pixel
 
         // The strip lies across the top within the window, its controls scaled with it.
-        const qreal scale = qreal(Form->menuStrip->width()) / 778;
+        const qreal scale = qreal(form->menuStrip->width()) / 778;
         QVERIFY(scale < 1.0);
-        QVERIFY(Form->rect().contains(Form->menuStrip->geometry()));
-        QVERIFY(Form->menuStrip->geometry().contains(Form->listCombo->geometry()));
-        QCOMPARE(Form->newTaskButton->font().pixelSize(), qRound(15 * scale));
+        QVERIFY(form->rect().contains(form->menuStrip->geometry()));
+        QVERIFY(form->menuStrip->geometry().contains(form->listCombo->geometry()));
+        QCOMPARE(form->newTaskButton->font().pixelSize(), qRound(15 * scale));
 
         // The scene fills the rest below the strip at about the strip's scale.
-        QVERIFY(qAbs(Form->playArea->scale() - scale) < 0.02);
-        QVERIFY(Form->playArea->origin().y() >= Form->menuStrip->height());
+        QVERIFY(qAbs(form->playArea->scale() - scale) < 0.02);
+        QVERIFY(form->playArea->origin().y() >= form->menuStrip->height());
     }
 
     void playedThroughTheScale()
     {
-        Form->newTaskButton->click();
-        QVERIFY(Form->task().playing());
-        const QRect card = CardRect(Form->task().rightPos());
-        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.center()));
-        QVERIFY(Form->feedbackTimer->isActive());
-        QVERIFY(Form->task().lastRight());
+        form->newTaskButton->click();
+        QVERIFY(form->task().playing());
+        const QRect card = cardRect(form->task().rightPos());
+        QTest::mouseClick(form->playArea, Qt::LeftButton, {}, widgetPoint(card.center()));
+        QVERIFY(form->feedbackTimer->isActive());
+        QVERIFY(form->task().lastRight());
     }
 
     void wholeScreenScalesTheStrip()
     {
-        Form->setWholeScreen(true);
-        QTRY_VERIFY(Form->wholeScreen());
-        QTRY_COMPARE(Form->size(), Form->screen()->geometry().size());
-        const qreal scale = Form->playArea->scale();
-        QCOMPARE(Form->menuStrip->height(), qRound(41 * scale));
-        QVERIFY(qAbs(Form->menuStrip->geometry().center().x() - Form->width() / 2) <= 1);
-        Form->setWholeScreen(false);
-        QTRY_VERIFY(!Form->wholeScreen());
+        form->setWholeScreen(true);
+        QTRY_VERIFY(form->wholeScreen());
+        QTRY_COMPARE(form->size(), form->screen()->geometry().size());
+        const qreal scale = form->playArea->scale();
+        QCOMPARE(form->menuStrip->height(), qRound(41 * scale));
+        QVERIFY(qAbs(form->menuStrip->geometry().center().x() - form->width() / 2) <= 1);
+        form->setWholeScreen(false);
+        QTRY_VERIFY(!form->wholeScreen());
     }
 };
 

@@ -16,10 +16,10 @@
 
 namespace {
 
-bool WriteText(const QString &Path, const QByteArray &Text)
+bool writeText(const QString &path, const QByteArray &text)
 {
-    QFile file(Path);
-    return file.open(QIODevice::WriteOnly) && file.write(Text) == Text.size();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 // speech-dispatcher set up for a machine that may have no sound card: espeak-ng
@@ -37,7 +37,7 @@ constexpr int SearchTimeout = 120000; // ms; starting the engine and listing its
 constexpr int SpeakTimeout = 60000;
 
 // Why the system's speech cannot be tried here; empty when it can.
-QString SystemSpeechMissing()
+QString systemSpeechMissing()
 {
 #if defined(__SANITIZE_ADDRESS__)
     // Listing the engine's thousands of voices takes minutes in an instrumented build.
@@ -59,28 +59,28 @@ QString SystemSpeechMissing()
 // the folders are set once for the whole test, and each test ends the server it
 // started (also when it hangs on a sound output that failed), so that the next
 // one starts a server of its own with its own settings and environment.
-class TPrivateSpeechd
+class PrivateSpeechd
 {
 public:
-    bool Init()
+    bool init()
     {
-        Config = Home.filePath(QStringLiteral("config"));
-        Runtime = Home.filePath(QStringLiteral("run"));
-        return Home.isValid() && QDir().mkpath(Config + QStringLiteral("/speech-dispatcher"))
-               && QDir().mkpath(Runtime)
-               && QFile::setPermissions(Runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-               && WriteText(Home.filePath(QStringLiteral(".libao")), LibaoConf)
-               && qputenv("HOME", QFile::encodeName(Home.path()))
-               && qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config))
-               && qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+        config = home.filePath(QStringLiteral("config"));
+        runtime = home.filePath(QStringLiteral("run"));
+        return home.isValid() && QDir().mkpath(config + QStringLiteral("/speech-dispatcher"))
+               && QDir().mkpath(runtime)
+               && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+               && writeText(home.filePath(QStringLiteral(".libao")), LibaoConf)
+               && qputenv("HOME", QFile::encodeName(home.path()))
+               && qputenv("XDG_CONFIG_HOME", QFile::encodeName(config))
+               && qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
-    bool Configure(const QByteArray &Sound)
+    bool configure(const QByteArray &sound)
     {
-        return WriteText(Config + QStringLiteral("/speech-dispatcher/speechd.conf"), Sound + SpeechdConf);
+        return writeText(config + QStringLiteral("/speech-dispatcher/speechd.conf"), sound + SpeechdConf);
     }
-    void End()
+    void end()
     {
-        const QString pidPath = Runtime + QStringLiteral("/speech-dispatcher/pid/speech-dispatcher.pid");
+        const QString pidPath = runtime + QStringLiteral("/speech-dispatcher/pid/speech-dispatcher.pid");
         QFile pidFile(pidPath);
         if (!pidFile.open(QIODevice::ReadOnly))
             return;
@@ -98,17 +98,17 @@ public:
     }
 
 private:
-    QTemporaryDir Home;
-    QString Config;
-    QString Runtime;
+    QTemporaryDir home;
+    QString config;
+    QString runtime;
 };
 
 // espeak-ng's phonemes for Text in its Russian voice, stress marks left out.
-QString EspeakPhonemes(const QString &Text)
+QString espeakPhonemes(const QString &text)
 {
     QProcess espeak;
     espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-q"), QStringLiteral("-x"), QStringLiteral("-v"),
-                                               QStringLiteral("ru"), Text});
+                                               QStringLiteral("ru"), text});
     if (!espeak.waitForFinished(30000))
         return QString();
     QString phonemes = QString::fromUtf8(espeak.readAllStandardOutput());
@@ -122,21 +122,21 @@ class TestSpeech : public QObject
 {
     Q_OBJECT
 
-    TPrivateSpeechd Speechd;
-    QByteArray Lang = qgetenv("LANG");
-    QByteArray LcAll = qgetenv("LC_ALL");
+    PrivateSpeechd speechd;
+    QByteArray lang = qgetenv("LANG");
+    QByteArray lcAll = qgetenv("LC_ALL");
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(Speechd.Init()); }
+    void initTestCase() { QVERIFY(speechd.init()); }
     // Each test starts with the language the test was started in.
     void cleanup()
     {
-        Speechd.End();
-        qputenv("LANG", Lang);
-        if (LcAll.isEmpty())
+        speechd.end();
+        qputenv("LANG", lang);
+        if (lcAll.isEmpty())
             qunsetenv("LC_ALL");
         else
-            qputenv("LC_ALL", LcAll);
+            qputenv("LC_ALL", lcAll);
     }
 
     void answerOrdinalWords_data()
@@ -283,9 +283,9 @@ private Q_SLOTS:
         QFETCH(QString, word);
         if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
             QSKIP("espeak-ng is not installed");
-        const QString wordPhonemes = EspeakPhonemes(word).trimmed();
+        const QString wordPhonemes = espeakPhonemes(word).trimmed();
         QVERIFY(!wordPhonemes.isEmpty());
-        const QString phonemes = EspeakPhonemes(::spokenText(text));
+        const QString phonemes = espeakPhonemes(::spokenText(text));
         QVERIFY2(phonemes.contains(wordPhonemes), qPrintable(phonemes + QStringLiteral(" / ") + wordPhonemes));
     }
 
@@ -339,10 +339,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, lang);
         QFETCH(QByteArray, lcAll);
-        const QString missing = SystemSpeechMissing();
+        const QString missing = systemSpeechMissing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(Speechd.Configure(NullSound));
+        QVERIFY(speechd.configure(NullSound));
         qputenv("LANG", lang);
         qunsetenv("LC_ALL");
         if (!lcAll.isEmpty())
@@ -370,10 +370,10 @@ private Q_SLOTS:
     // sound output.
     void systemSpeakerWithoutSound()
     {
-        const QString missing = SystemSpeechMissing();
+        const QString missing = systemSpeechMissing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(Speechd.Configure(MissingSoundDevice));
+        QVERIFY(speechd.configure(MissingSoundDevice));
 
         SystemSpeaker speaker;
         QSignalSpy changed(&speaker, &Speaker::availabilityChanged);

@@ -14,25 +14,25 @@ using namespace fixture;
 namespace {
 
 // A speaker that writes down what it is asked to do, one line per call.
-class TSpeechRecorder : public Speaker
+class SpeechRecorder : public Speaker
 {
 public:
-    QString Reason; // what unavailable() gives
-    QStringList Calls;
-    int Prepared = 0;
+    QString reason; // what unavailable() gives
+    QStringList calls;
+    int prepared = 0;
 
-    void prepare() override { ++Prepared; }
-    QString unavailable() const override { return Reason; }
-    void say(const QStringList &Phrases) override { Calls.append(QStringLiteral("say ") + Phrases.join(u'|')); }
-    void stop() override { Calls.append(QStringLiteral("stop")); }
-    void BecomeAvailable()
+    void prepare() override { ++prepared; }
+    QString unavailable() const override { return reason; }
+    void say(const QStringList &phrases) override { calls.append(QStringLiteral("say ") + phrases.join(u'|')); }
+    void stop() override { calls.append(QStringLiteral("stop")); }
+    void becomeAvailable()
     {
-        Reason.clear();
+        reason.clear();
         Q_EMIT availabilityChanged();
     }
-    void BecomeUnavailable(const QString &Why)
+    void becomeUnavailable(const QString &why)
     {
-        Reason = Why;
+        reason = why;
         Q_EMIT availabilityChanged();
     }
 };
@@ -46,69 +46,69 @@ class TestSpeechForm : public QObject
 {
     Q_OBJECT
 
-    TMessageRecorder Unexpected;
-    TListStore Store;
-    std::unique_ptr<PupilWindow> Form;
-    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
-    SceneArtwork Artwork; // for the scenes a test draws itself
-    TSpeechRecorder *Speaker = nullptr; // owned by Form
+    MessageRecorder unexpected;
+    ListStore store;
+    std::unique_ptr<PupilWindow> form;
+    SettingsFolder folder; // the program's settings folder, where the windows keep theirs
+    SceneArtwork artwork; // for the scenes a test draws itself
+    SpeechRecorder *Speaker = nullptr; // owned by Form
 
     // Opens the window on one list of Size questions with three answers each; the
     // answers are shown at once unless Hidden.
-    void Open(int Size, bool ReadAloud, const QString &Unavailable = QString(), bool Hidden = false)
+    void open(int size, bool readAloud, const QString &unavailable = QString(), bool hidden = false)
     {
-        SeedLists(Store.DataFolder(), {Size});
-        Form = std::make_unique<PupilWindow>(Store);
-        auto speaker = std::make_unique<TSpeechRecorder>();
-        speaker->Reason = Unavailable;
+        seedLists(store.dataFolder(), {size});
+        form = std::make_unique<PupilWindow>(store);
+        auto speaker = std::make_unique<SpeechRecorder>();
+        speaker->reason = unavailable;
         Speaker = speaker.get();
-        Form->setSpeaker(std::move(speaker));
-        Form->settings().questionCount = quint8(Size);
-        Form->settings().hideAnswers = Hidden ? 1 : 0;
-        Form->classroom().readAloud = ReadAloud;
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        form->setSpeaker(std::move(speaker));
+        form->settings().questionCount = quint8(size);
+        form->settings().hideAnswers = hidden ? 1 : 0;
+        form->classroom().readAloud = readAloud;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
-    QRect ShowAnswersRect()
+    QRect cardRect(int position) { return cardRectOf(*form, position); }
+    QRect showAnswersRect()
     {
         QRect r;
-        Form->playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, Form->task().question(), r); });
+        form->playArea->measure([&](SceneCanvas &canvas) { getShowAnswersRect(canvas, form->task().question(), r); });
         return r;
     }
-    void Click(QPoint P)
+    void click(QPoint P)
     {
-        QTest::mousePress(Form->playArea, Qt::LeftButton, {}, P);
-        QTest::mouseRelease(Form->playArea, Qt::LeftButton, {}, P);
+        QTest::mousePress(form->playArea, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(form->playArea, Qt::LeftButton, {}, P);
     }
     // Answers by a click on the card, or by its number key.
-    void Answer(bool Right, bool ByKey = false)
+    void answer(bool right, bool byKey = false)
     {
-        const int right = Form->task().rightPos();
-        const int card = Right ? right : (right + 1) % int(Form->task().answers().size());
-        if (ByKey)
-            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + card));
+        const int rightCard = form->task().rightPos();
+        const int card = right ? rightCard : (rightCard + 1) % int(form->task().answers().size());
+        if (byKey)
+            QTest::keyClick(form.get(), Qt::Key(Qt::Key_1 + card));
         else
-            Click(CardRect(card).center());
+            click(cardRect(card).center());
     }
-    void FinishFeedback()
+    void finishFeedback()
     {
-        QVERIFY(Form->feedbackTimer->isActive());
+        QVERIFY(form->feedbackTimer->isActive());
         for (int tick = 0; tick <= AnimFrames; ++tick)
-            Form->feedbackTicked();
-        QVERIFY(!Form->feedbackTimer->isActive());
+            form->feedbackTicked();
+        QVERIFY(!form->feedbackTimer->isActive());
     }
 
     // What is read for the question on the board with its answers in display
     // order, each after its place (the lists here have no signs to put into words).
-    QString Reading(bool WithAnswers = true)
+    QString reading(bool withAnswers = true)
     {
-        QStringList phrases{Form->task().question().Text};
-        if (WithAnswers) {
+        QStringList phrases{form->task().question().text};
+        if (withAnswers) {
             static const QStringList Places{"Ответ первый: ", "Ответ второй: ", "Ответ третий: "};
-            for (int i = 0; i < Form->task().answers().size(); ++i)
-                phrases.append(Places[i] + Form->task().answers()[i]);
+            for (int i = 0; i < form->task().answers().size(); ++i)
+                phrases.append(Places[i] + form->task().answers()[i]);
         }
         return QStringLiteral("say ") + phrases.join(u'|');
     }
@@ -116,35 +116,35 @@ class TestSpeechForm : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        Store.StartStore();
-        Folder = SettingsFolder::ofProgram();
+        store.startStore();
+        folder = SettingsFolder::ofProgram();
     }
-    void init() { QFile::remove(settingsFilePath(Folder)); }
+    void init() { QFile::remove(settingsFilePath(folder)); }
     void cleanup()
     {
         Speaker = nullptr;
-        Form.reset();
-        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+        form.reset();
+        QVERIFY2(unexpected.texts().isEmpty(), qPrintable(unexpected.texts().join(u'|')));
     }
 
     // The button shows only with a question on the board, so the idle window
     // looks as it always did; the speaker starts looking for its voice then.
     void buttonShowsWithTheQuestion()
     {
-        Open(2, false);
-        QVERIFY(Form->speakButton->isHidden());
-        QCOMPARE(Speaker->Prepared, 0);
-        Form->newTaskButton->click();
-        QVERIFY(Form->speakButton->isVisible());
-        QCOMPARE(Speaker->Prepared, 1);
-        QVERIFY(Form->speakButton->isEnabled());
-        QCOMPARE(Form->speakButton->toolTip(), SpeakHint);
-        QCOMPARE(Form->speakButton->focusPolicy(), Qt::NoFocus);
-        Form->newTaskButton->click(); // cancel
-        QVERIFY(Form->speakButton->isHidden());
-        Form->newTaskButton->click();
-        QCOMPARE(Speaker->Prepared, 1);
-        QVERIFY(Speaker->Calls.size() <= 2); // only the stop of the cancel
+        open(2, false);
+        QVERIFY(form->speakButton->isHidden());
+        QCOMPARE(Speaker->prepared, 0);
+        form->newTaskButton->click();
+        QVERIFY(form->speakButton->isVisible());
+        QCOMPARE(Speaker->prepared, 1);
+        QVERIFY(form->speakButton->isEnabled());
+        QCOMPARE(form->speakButton->toolTip(), SpeakHint);
+        QCOMPARE(form->speakButton->focusPolicy(), Qt::NoFocus);
+        form->newTaskButton->click(); // cancel
+        QVERIFY(form->speakButton->isHidden());
+        form->newTaskButton->click();
+        QCOMPARE(Speaker->prepared, 1);
+        QVERIFY(Speaker->calls.size() <= 2); // only the stop of the cancel
     }
 
     // The button and F5 read the question, then each answer after its place.
@@ -157,17 +157,17 @@ private Q_SLOTS:
     void readsOnRequest()
     {
         QFETCH(bool, byKey);
-        Open(2, false);
-        Form->newTaskButton->click();
-        QVERIFY(Speaker->Calls.isEmpty());
+        open(2, false);
+        form->newTaskButton->click();
+        QVERIFY(Speaker->calls.isEmpty());
         if (byKey)
-            QTest::keyClick(Form.get(), Qt::Key_F5);
+            QTest::keyClick(form.get(), Qt::Key_F5);
         else
-            QTest::mouseClick(Form->speakButton, Qt::LeftButton);
-        const TStrLst answers = Form->task().answers();
-        QCOMPARE(Speaker->Calls, QStringList{Reading()});
-        QCOMPARE(Speaker->Calls.front(),
-                 QStringLiteral("say ") + Form->task().question().Text + QStringLiteral("|Ответ первый: ") + answers[0]
+            QTest::mouseClick(form->speakButton, Qt::LeftButton);
+        const QStringList answers = form->task().answers();
+        QCOMPARE(Speaker->calls, QStringList{reading()});
+        QCOMPARE(Speaker->calls.front(),
+                 QStringLiteral("say ") + form->task().question().text + QStringLiteral("|Ответ первый: ") + answers[0]
                      + QStringLiteral("|Ответ второй: ") + answers[1] + QStringLiteral("|Ответ третий: ")
                      + answers[2]);
     }
@@ -186,26 +186,26 @@ private Q_SLOTS:
     {
         QFETCH(bool, readAloud);
         QFETCH(bool, byKey);
-        Open(2, readAloud, QString(), true);
-        Form->newTaskButton->click();
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QStringList expected{Reading(false), Reading(false)};
+        open(2, readAloud, QString(), true);
+        form->newTaskButton->click();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QStringList expected{reading(false), reading(false)};
         if (!readAloud)
             expected.removeLast();
-        QCOMPARE(Speaker->Calls, expected);
+        QCOMPARE(Speaker->calls, expected);
         if (byKey)
-            QTest::keyClick(Form.get(), Qt::Key_Return);
+            QTest::keyClick(form.get(), Qt::Key_Return);
         else
-            Click(ShowAnswersRect().center());
-        QVERIFY(Form->task().answersShown());
+            click(showAnswersRect().center());
+        QVERIFY(form->task().answersShown());
         if (readAloud) {
-            const QStringList answers = Reading().section(u'|', 1).split(u'|');
+            const QStringList answers = reading().section(u'|', 1).split(u'|');
             expected.append(QStringLiteral("say ") + answers.join(u'|'));
         }
-        QCOMPARE(Speaker->Calls, expected);
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        expected.append(Reading());
-        QCOMPARE(Speaker->Calls, expected);
+        QCOMPARE(Speaker->calls, expected);
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        expected.append(reading());
+        QCOMPARE(Speaker->calls, expected);
     }
 
     // «Читать вопросы вслух» reads each new question as it appears; answering
@@ -219,52 +219,52 @@ private Q_SLOTS:
     void readsEachQuestionAndStopsOnAnswer()
     {
         QFETCH(bool, byKey);
-        Open(2, true);
-        Form->newTaskButton->click();
-        QStringList expected{Reading()};
-        QCOMPARE(Speaker->Calls, expected);
-        const QString first = Form->task().question().Text;
-        Answer(true, byKey);
+        open(2, true);
+        form->newTaskButton->click();
+        QStringList expected{reading()};
+        QCOMPARE(Speaker->calls, expected);
+        const QString first = form->task().question().text;
+        answer(true, byKey);
         expected.append(QStringLiteral("stop"));
-        QCOMPARE(Speaker->Calls, expected);
+        QCOMPARE(Speaker->calls, expected);
         // Nothing is read while the answer is being shown.
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
-        QCOMPARE(Speaker->Calls, expected);
-        FinishFeedback();
-        expected.append(Reading());
-        QCOMPARE(Speaker->Calls, expected);
-        QVERIFY(Form->task().question().Text != first);
-        Answer(true, byKey);
-        FinishFeedback(); // won
-        QVERIFY(!Form->task().playing());
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QTest::mouseClick(form->speakButton, Qt::LeftButton);
+        QCOMPARE(Speaker->calls, expected);
+        finishFeedback();
+        expected.append(reading());
+        QCOMPARE(Speaker->calls, expected);
+        QVERIFY(form->task().question().text != first);
+        answer(true, byKey);
+        finishFeedback(); // won
+        QVERIFY(!form->task().playing());
         expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
-        QCOMPARE(Speaker->Calls, expected);
-        QVERIFY(Form->speakButton->isHidden());
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QCOMPARE(Speaker->Calls, expected);
+        QCOMPARE(Speaker->calls, expected);
+        QVERIFY(form->speakButton->isHidden());
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->calls, expected);
     }
 
     // In learning mode the right card shown after a wrong answer is not read; the
     // next question is, when the pupil goes on.
     void learningModeReadsTheNextQuestion()
     {
-        Open(2, true);
-        Form->classroom().continueAfterWrong = true;
-        Form->newTaskButton->click();
-        QStringList expected{Reading()};
-        const QString first = Form->task().question().Text;
-        Answer(false);
+        open(2, true);
+        form->classroom().continueAfterWrong = true;
+        form->newTaskButton->click();
+        QStringList expected{reading()};
+        const QString first = form->task().question().text;
+        answer(false);
         expected.append(QStringLiteral("stop"));
-        FinishFeedback();
-        QVERIFY(Form->task().showingRight());
-        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
-        QCOMPARE(Speaker->Calls, expected);
-        Click(QPoint(5, 5)); // goes on
-        QVERIFY(!Form->task().showingRight());
-        QVERIFY(Form->task().question().Text != first);
-        expected.append(Reading());
-        QCOMPARE(Speaker->Calls, expected);
+        finishFeedback();
+        QVERIFY(form->task().showingRight());
+        QTest::mouseClick(form->speakButton, Qt::LeftButton);
+        QCOMPARE(Speaker->calls, expected);
+        click(QPoint(5, 5)); // goes on
+        QVERIFY(!form->task().showingRight());
+        QVERIFY(form->task().question().text != first);
+        expected.append(reading());
+        QCOMPARE(Speaker->calls, expected);
     }
 
     void stopsWhenTheTaskEnds_data()
@@ -278,23 +278,23 @@ private Q_SLOTS:
     void stopsWhenTheTaskEnds()
     {
         QFETCH(QString, end);
-        Open(3, false);
-        Form->newTaskButton->click();
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QCOMPARE(Speaker->Calls, QStringList{Reading()});
+        open(3, false);
+        form->newTaskButton->click();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->calls, QStringList{reading()});
         if (end == u"button") {
-            Form->newTaskButton->click();
+            form->newTaskButton->click();
         } else if (end == u"F2") {
-            QTest::keyClick(Form.get(), Qt::Key_F2);
+            QTest::keyClick(form.get(), Qt::Key_F2);
         } else if (end == u"wrong") {
-            Answer(false);
-            FinishFeedback();
+            answer(false);
+            finishFeedback();
         } else {
-            Form->close();
+            form->close();
         }
-        QVERIFY(!Form->task().playing());
-        QCOMPARE(Speaker->Calls.mid(1).first(), QStringLiteral("stop"));
-        QVERIFY(!Speaker->Calls.mid(1).contains(Reading()));
+        QVERIFY(!form->task().playing());
+        QCOMPARE(Speaker->calls.mid(1).first(), QStringLiteral("stop"));
+        QVERIFY(!Speaker->calls.mid(1).contains(reading()));
     }
 
     // Where the speaker cannot read, the button is disabled and says why; F5 and
@@ -309,29 +309,29 @@ private Q_SLOTS:
     void cannotRead()
     {
         QFETCH(QString, reason);
-        Open(2, true, reason);
-        Form->newTaskButton->click();
-        QVERIFY(Form->speakButton->isVisible());
-        QVERIFY(!Form->speakButton->isEnabled());
-        QCOMPARE(Form->speakButton->toolTip(), reason);
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QTest::mouseClick(Form->speakButton, Qt::LeftButton);
-        QVERIFY(!Speaker->Calls.contains(Reading()));
+        open(2, true, reason);
+        form->newTaskButton->click();
+        QVERIFY(form->speakButton->isVisible());
+        QVERIFY(!form->speakButton->isEnabled());
+        QCOMPARE(form->speakButton->toolTip(), reason);
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QTest::mouseClick(form->speakButton, Qt::LeftButton);
+        QVERIFY(!Speaker->calls.contains(reading()));
         // F5 is left alone: the task goes on as before.
-        QVERIFY(Form->task().playing());
+        QVERIFY(form->task().playing());
     }
 
     void noSpeakerAtAll()
     {
-        SeedLists(Store.DataFolder(), {2});
-        Form = std::make_unique<PupilWindow>(Store);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        Form->newTaskButton->click();
-        QVERIFY(!Form->speakButton->isEnabled());
-        QCOMPARE(Form->speakButton->toolTip(), QStringLiteral("Чтение вслух недоступно."));
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QVERIFY(Form->task().playing());
+        seedLists(store.dataFolder(), {2});
+        form = std::make_unique<PupilWindow>(store);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->newTaskButton->click();
+        QVERIFY(!form->speakButton->isEnabled());
+        QCOMPARE(form->speakButton->toolTip(), QStringLiteral("Чтение вслух недоступно."));
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QVERIFY(form->task().playing());
     }
 
     // A voice found while a question is on the board enables the button, and with
@@ -345,37 +345,37 @@ private Q_SLOTS:
     void voiceFoundDuringTheQuestion()
     {
         QFETCH(bool, readAloud);
-        Open(2, readAloud, QStringLiteral("Поиск голоса для чтения вслух…"));
-        Form->newTaskButton->click();
-        QVERIFY(!Form->speakButton->isEnabled());
-        QVERIFY(Speaker->Calls.isEmpty());
-        Speaker->BecomeAvailable();
-        QVERIFY(Form->speakButton->isEnabled());
-        QCOMPARE(Form->speakButton->toolTip(), SpeakHint);
-        QCOMPARE(Speaker->Calls, readAloud ? QStringList{Reading()} : QStringList{});
+        open(2, readAloud, QStringLiteral("Поиск голоса для чтения вслух…"));
+        form->newTaskButton->click();
+        QVERIFY(!form->speakButton->isEnabled());
+        QVERIFY(Speaker->calls.isEmpty());
+        Speaker->becomeAvailable();
+        QVERIFY(form->speakButton->isEnabled());
+        QCOMPARE(form->speakButton->toolTip(), SpeakHint);
+        QCOMPARE(Speaker->calls, readAloud ? QStringList{reading()} : QStringList{});
     }
 
     // A speaker that finds out while reading that it cannot play (no sound
     // output) disables the button with its reason; nothing more is sent.
     void soundFailsDuringTheQuestion()
     {
-        Open(2, true);
-        Form->newTaskButton->click();
-        QCOMPARE(Speaker->Calls, QStringList{Reading()});
-        Speaker->BecomeUnavailable(NoSoundHint);
-        QVERIFY(Form->speakButton->isVisible());
-        QVERIFY(!Form->speakButton->isEnabled());
-        QCOMPARE(Form->speakButton->toolTip(), NoSoundHint);
-        QTest::keyClick(Form.get(), Qt::Key_F5);
-        QCOMPARE(Speaker->Calls, QStringList{Reading()});
-        Answer(true);
-        FinishFeedback();
-        QVERIFY(Form->task().playing());
+        open(2, true);
+        form->newTaskButton->click();
+        QCOMPARE(Speaker->calls, QStringList{reading()});
+        Speaker->becomeUnavailable(NoSoundHint);
+        QVERIFY(form->speakButton->isVisible());
+        QVERIFY(!form->speakButton->isEnabled());
+        QCOMPARE(form->speakButton->toolTip(), NoSoundHint);
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QCOMPARE(Speaker->calls, QStringList{reading()});
+        answer(true);
+        finishFeedback();
+        QVERIFY(form->task().playing());
         // The next question is not sent either.
-        for (const QString &call : Speaker->Calls.mid(1))
+        for (const QString &call : Speaker->calls.mid(1))
             QVERIFY2(!call.startsWith(QStringLiteral("say ")), qPrintable(call));
-        QVERIFY(!Form->speakButton->isEnabled());
-        QCOMPARE(Form->speakButton->toolTip(), NoSoundHint);
+        QVERIFY(!form->speakButton->isEnabled());
+        QCOMPARE(form->speakButton->toolTip(), NoSoundHint);
     }
 
     // The button stands on bare chalkboard whatever the question: nothing the
@@ -397,33 +397,33 @@ private Q_SLOTS:
         QFETCH(QSize, picture);
         QFETCH(int, textLength);
         QFETCH(bool, hidden);
-        Open(1, false);
-        Form->newTaskButton->click(); // the button is placed when it first shows
-        const QRect button = Form->speakButton->geometry();
-        QCOMPARE(Form->speakButton->parentWidget(), Form->playArea);
-        QVERIFY(Form->playArea->rect().contains(button));
+        open(1, false);
+        form->newTaskButton->click(); // the button is placed when it first shows
+        const QRect button = form->speakButton->geometry();
+        QCOMPARE(form->speakButton->parentWidget(), form->playArea);
+        QVERIFY(form->playArea->rect().contains(button));
 
-        TVQuery query;
-        query.Text = QStringLiteral("Слово ").repeated(textLength / 6);
-        query.Answers = QStringList{"один", "два", "три", "четыре", "пять"};
+        Question question;
+        question.text = QStringLiteral("Слово ").repeated(textLength / 6);
+        question.answers = QStringList{"один", "два", "три", "четыре", "пять"};
         if (picture.isValid()) {
-            query.DefPicture = false;
-            query.Picture = QImage(picture, QImage::Format_RGB32);
-            query.Picture.fill(Qt::red);
+            question.defPicture = false;
+            question.picture = QImage(picture, QImage::Format_RGB32);
+            question.picture.fill(Qt::red);
         }
         QImage board(SceneWidth, SceneHeight, QImage::Format_RGB32);
         QImage drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
         {
             QPainter canvas(&board);
-            canvas.drawImage(board.rect(), Artwork.pictures().desk);
+            canvas.drawImage(board.rect(), artwork.pictures().desk);
         }
         {
-            SceneCanvas canvas(&drawn, Artwork);
-            DrawScene(canvas, query);
+            SceneCanvas canvas(&drawn, artwork);
+            drawScene(canvas, question);
             if (hidden)
-                DrawShowAnswersButton(canvas, query, true);
+                drawShowAnswersButton(canvas, question, true);
             else
-                DrawAnswers(canvas, query, query.Answers, 0);
+                drawAnswers(canvas, question, question.answers, 0);
         }
         QCOMPARE(drawn.copy(button), board.copy(button));
     }

@@ -9,56 +9,56 @@ class TestTaskModel : public QObject
 {
     Q_OBJECT
 
-    PupilSettings Options;
-    std::unique_ptr<TaskModel> Task;
-    std::deque<int> Draws; // fixed draws; when empty, draws come from Fallback
-    std::mt19937 Fallback{12345};
-    qint64 Now = 0;
-    int AnswerCount = 3;
+    PupilSettings options;
+    std::unique_ptr<TaskModel> task;
+    std::deque<int> queuedDraws; // fixed draws; when empty, draws come from Fallback
+    std::mt19937 fallback{12345};
+    qint64 now = 0;
+    int answersPerQuestion = 3;
 
-    void Make(quint8 QCount, bool HideAnswers = false, bool RepeatWrong = true)
+    void make(quint8 qCount, bool hideAnswers = false, bool repeatWrong = true)
     {
-        Options = PupilSettings();
-        Options.questionCount = QCount;
-        Options.hideAnswers = HideAnswers ? 1 : 0;
-        Options.repeatWrong = RepeatWrong ? 1 : 0;
-        Task = std::make_unique<TaskModel>(Options);
-        Task->setRandomSource([this](int Range) {
-            if (Draws.empty())
-                return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
-            const int draw = Draws.front() % Range;
-            Draws.pop_front();
+        options = PupilSettings();
+        options.questionCount = qCount;
+        options.hideAnswers = hideAnswers ? 1 : 0;
+        options.repeatWrong = repeatWrong ? 1 : 0;
+        task = std::make_unique<TaskModel>(options);
+        task->setRandomSource([this](int range) {
+            if (queuedDraws.empty())
+                return std::uniform_int_distribution<int>(0, range - 1)(fallback);
+            const int draw = queuedDraws.front() % range;
+            queuedDraws.pop_front();
             return draw;
         });
-        Task->setClock([this] { return Now; });
+        task->setClock([this] { return now; });
     }
 
     // Question N of the list: "QN" with the right answer "RN" and wrong ones "WN.k".
-    QuestionReader Reader()
+    QuestionReader reader()
     {
-        return [this](int N, TVQuery &Query) {
-            Query.Text = QStringLiteral("Q%1").arg(N);
-            Query.Answers.clear();
-            for (int k = 0; k < AnswerCount; ++k)
-                Query.Answers.append(k == 0 ? QStringLiteral("R%1").arg(N) : QStringLiteral("W%1.%2").arg(N).arg(k));
+        return [this](int N, Question &question) {
+            question.text = QStringLiteral("Q%1").arg(N);
+            question.answers.clear();
+            for (int k = 0; k < answersPerQuestion; ++k)
+                question.answers.append(k == 0 ? QStringLiteral("R%1").arg(N) : QStringLiteral("W%1.%2").arg(N).arg(k));
         };
     }
 
-    void Start(int ListCount, int ListIndex = 0)
+    void start(int listCount, int listIndex = 0)
     {
-        Task->start(ListIndex, QStringLiteral("/data/list.vqe"), ListCount, Reader());
+        task->start(listIndex, QStringLiteral("/data/list.vqe"), listCount, reader());
     }
 
     // Presses and releases the right card, or the one after it.
-    TaskModel::Release Answer(bool Right)
+    TaskModel::Release answer(bool right)
     {
-        const quint8 card = Right ? Task->rightPos() : quint8((Task->rightPos() + 1) % Task->answers().size());
-        Task->press(card);
-        return Task->release(card);
+        const quint8 card = right ? task->rightPos() : quint8((task->rightPos() + 1) % task->answers().size());
+        task->press(card);
+        return task->release(card);
     }
 
 private Q_SLOTS:
-    void init() { Draws.clear(); Now = 0; AnswerCount = 3; }
+    void init() { queuedDraws.clear(); now = 0; answersPerQuestion = 3; }
 
     void shuffleAnswers_data()
     {
@@ -78,17 +78,17 @@ private Q_SLOTS:
         QFETCH(QList<int>, draws);
         QFETCH(QList<int>, order);
         QFETCH(int, rightPos);
-        Make(3);
-        TStrLst answers;
+        make(3);
+        QStringList answers;
         for (int i = 0; i < count; ++i)
             answers.append(QStringLiteral("A%1").arg(i));
-        Draws.assign(draws.begin(), draws.end());
-        TStrLst shuffled;
+        queuedDraws.assign(draws.begin(), draws.end());
+        QStringList shuffled;
         quint8 right = 99;
-        Task->shuffleAnswers(answers, shuffled, right);
-        QVERIFY(Draws.empty());
+        task->shuffleAnswers(answers, shuffled, right);
+        QVERIFY(queuedDraws.empty());
         QCOMPARE(int(right), rightPos);
-        TStrLst expected;
+        QStringList expected;
         for (int i : order)
             expected.append(answers[i]);
         QCOMPARE(shuffled, expected);
@@ -114,25 +114,25 @@ private Q_SLOTS:
         QFETCH(QString, answers);
         QFETCH(QStringList, counters);
         QFETCH(bool, won);
-        Make(quint8(qCount));
-        Start(listCount);
+        make(quint8(qCount));
+        start(listCount);
         QSet<QString> asked;
         for (int i = 0; i < answers.size(); ++i) {
-            QVERIFY(Task->playing());
-            QCOMPARE(Task->counterText(), counters[i]);
-            QVERIFY2(!asked.contains(Task->question().Text), "no question comes twice within a task");
-            asked.insert(Task->question().Text);
-            QCOMPARE(Task->answers()[Task->rightPos()], Task->question().Answers[0]);
-            QCOMPARE(Answer(answers[i] == u'R'), TaskModel::Release::Answered);
-            QVERIFY(Task->inFeedback());
-            QCOMPARE(Task->lastRight(), answers[i] == u'R');
-            const TaskModel::Outcome outcome = Task->finishFeedback();
+            QVERIFY(task->playing());
+            QCOMPARE(task->counterText(), counters[i]);
+            QVERIFY2(!asked.contains(task->question().text), "no question comes twice within a task");
+            asked.insert(task->question().text);
+            QCOMPARE(task->answers()[task->rightPos()], task->question().answers[0]);
+            QCOMPARE(answer(answers[i] == u'R'), TaskModel::Release::Answered);
+            QVERIFY(task->inFeedback());
+            QCOMPARE(task->lastRight(), answers[i] == u'R');
+            const TaskModel::Outcome outcome = task->finishFeedback();
             if (i + 1 < answers.size())
                 QCOMPARE(outcome, TaskModel::Outcome::NextQuestion);
             else
                 QCOMPARE(outcome, won ? TaskModel::Outcome::Won : TaskModel::Outcome::Lost);
         }
-        QVERIFY(!Task->playing());
+        QVERIFY(!task->playing());
     }
 
     // Press and release: only the same card, or the show-answers button while the
@@ -160,18 +160,18 @@ private Q_SLOTS:
         QFETCH(int, press);
         QFETCH(int, release);
         QFETCH(int, result);
-        Make(3, hidden);
-        Start(5);
-        QCOMPARE(Task->answersShown(), !hidden);
-        Task->press(quint8(press));
-        QCOMPARE(int(Task->release(quint8(release))), result);
-        QCOMPARE(Task->pressed(), PressedNothing);
-        QCOMPARE(Task->inFeedback(), result == int(TaskModel::Release::Answered));
-        QCOMPARE(Task->answersShown(), !hidden || result == int(TaskModel::Release::Revealed));
-        if (Task->inFeedback()) {
-            Task->press(0);
-            QCOMPARE(Task->pressed(), PressedNothing);
-            QCOMPARE(Task->release(0), TaskModel::Release::Nothing);
+        make(3, hidden);
+        start(5);
+        QCOMPARE(task->answersShown(), !hidden);
+        task->press(quint8(press));
+        QCOMPARE(int(task->release(quint8(release))), result);
+        QCOMPARE(task->pressed(), PressedNothing);
+        QCOMPARE(task->inFeedback(), result == int(TaskModel::Release::Answered));
+        QCOMPARE(task->answersShown(), !hidden || result == int(TaskModel::Release::Revealed));
+        if (task->inFeedback()) {
+            task->press(0);
+            QCOMPARE(task->pressed(), PressedNothing);
+            QCOMPARE(task->release(0), TaskModel::Release::Nothing);
         }
     }
 
@@ -179,37 +179,37 @@ private Q_SLOTS:
     // list only, and a cancel or the setting switched off drops the repeat.
     void repeatRule()
     {
-        Make(3);
-        Draws = {4};
-        Start(8);
-        QCOMPARE(Task->question().Text, QStringLiteral("Q4"));
+        make(3);
+        queuedDraws = {4};
+        start(8);
+        QCOMPARE(task->question().text, QStringLiteral("Q4"));
         for (int showing = 1; showing <= 3; ++showing) {
-            Answer(false);
-            QCOMPARE(Task->finishFeedback(), TaskModel::Outcome::Lost);
-            Start(8);
-            QCOMPARE(Task->question().Text, QStringLiteral("Q4"));
-            QCOMPARE(Task->repeatCount(), showing);
+            answer(false);
+            QCOMPARE(task->finishFeedback(), TaskModel::Outcome::Lost);
+            start(8);
+            QCOMPARE(task->question().text, QStringLiteral("Q4"));
+            QCOMPARE(task->repeatCount(), showing);
         }
-        Answer(false);
-        Task->finishFeedback();
-        Start(8);
-        QVERIFY(Task->question().Text != QStringLiteral("Q4"));
-        QCOMPARE(Task->repeatCount(), 0);
+        answer(false);
+        task->finishFeedback();
+        start(8);
+        QVERIFY(task->question().text != QStringLiteral("Q4"));
+        QCOMPARE(task->repeatCount(), 0);
 
-        Answer(false);
-        Task->finishFeedback();
-        Start(8, 1); // a task in another list chooses at random, and the repeat is lost
-        QCOMPARE(Task->repeatCount(), 0);
-        Task->cancel();
-        Start(8);
-        QCOMPARE(Task->repeatCount(), 0);
+        answer(false);
+        task->finishFeedback();
+        start(8, 1); // a task in another list chooses at random, and the repeat is lost
+        QCOMPARE(task->repeatCount(), 0);
+        task->cancel();
+        start(8);
+        QCOMPARE(task->repeatCount(), 0);
 
-        Answer(false);
-        Task->finishFeedback();
-        Options.repeatWrong = 0;
-        Draws = {1, 1, 1, 1, 1}; // keeps off the missed question where the memory allows
-        Start(8);
-        QCOMPARE(Task->repeatCount(), 0);
+        answer(false);
+        task->finishFeedback();
+        options.repeatWrong = 0;
+        queuedDraws = {1, 1, 1, 1, 1}; // keeps off the missed question where the memory allows
+        start(8);
+        QCOMPARE(task->repeatCount(), 0);
     }
 
     // Learning mode: a wrong answer's feedback is followed by the showing of the right
@@ -232,52 +232,52 @@ private Q_SLOTS:
         QFETCH(QString, answers);
         QFETCH(int, end);
         QFETCH(int, rightCount);
-        Make(quint8(qCount));
-        Task->setContinueAfterWrong(true);
-        Start(8);
-        QVERIFY(Task->learningMode());
+        make(quint8(qCount));
+        task->setContinueAfterWrong(true);
+        start(8);
+        QVERIFY(task->learningMode());
         QSet<QString> asked;
         for (int i = 0; i < answers.size(); ++i) {
             const bool right = answers[i] == u'R';
             const bool last = i + 1 == answers.size();
-            QVERIFY(!asked.contains(Task->question().Text));
-            asked.insert(Task->question().Text);
-            QCOMPARE(Task->counterText(), QStringLiteral("%1 из %2").arg(i + 1).arg(qCount));
-            QCOMPARE(Answer(right), TaskModel::Release::Answered);
-            QCOMPARE(Task->lastRight(), right);
-            TaskModel::Outcome outcome = Task->finishFeedback();
+            QVERIFY(!asked.contains(task->question().text));
+            asked.insert(task->question().text);
+            QCOMPARE(task->counterText(), QStringLiteral("%1 из %2").arg(i + 1).arg(qCount));
+            QCOMPARE(answer(right), TaskModel::Release::Answered);
+            QCOMPARE(task->lastRight(), right);
+            TaskModel::Outcome outcome = task->finishFeedback();
             if (!right) {
                 QCOMPARE(outcome, TaskModel::Outcome::ShowRight);
-                QVERIFY(Task->showingRight());
-                QVERIFY(Task->playing());
+                QVERIFY(task->showingRight());
+                QVERIFY(task->playing());
                 // The cards take no answer while the right one is shown.
-                Task->press(Task->rightPos());
-                QCOMPARE(Task->release(Task->rightPos()), TaskModel::Release::Nothing);
-                outcome = Task->finishShowRight();
-                QVERIFY(!Task->showingRight());
+                task->press(task->rightPos());
+                QCOMPARE(task->release(task->rightPos()), TaskModel::Release::Nothing);
+                outcome = task->finishShowRight();
+                QVERIFY(!task->showingRight());
             }
             if (!last)
                 QCOMPARE(outcome, TaskModel::Outcome::NextQuestion);
             else
                 QCOMPARE(outcome, end == int(TaskEnd::Won) ? TaskModel::Outcome::Won : TaskModel::Outcome::Finished);
         }
-        QVERIFY(!Task->playing());
-        QCOMPARE(int(Task->taskEnd()), end);
-        QCOMPARE(Task->rightCount(), rightCount);
-        QCOMPARE(Task->askedRecords().size(), answers.size());
+        QVERIFY(!task->playing());
+        QCOMPARE(int(task->taskEnd()), end);
+        QCOMPARE(task->rightCount(), rightCount);
+        QCOMPARE(task->askedRecords().size(), answers.size());
     }
 
     // The setting is taken at the start: changed during a task, it acts from the next one.
     void learningModeTakenAtStart()
     {
-        Make(3);
-        Start(8);
-        Task->setContinueAfterWrong(true);
-        Answer(false);
-        QCOMPARE(Task->finishFeedback(), TaskModel::Outcome::Lost);
-        QCOMPARE(Task->taskEnd(), TaskEnd::Lost);
-        Start(8);
-        QVERIFY(Task->learningMode());
+        make(3);
+        start(8);
+        task->setContinueAfterWrong(true);
+        answer(false);
+        QCOMPARE(task->finishFeedback(), TaskModel::Outcome::Lost);
+        QCOMPARE(task->taskEnd(), TaskEnd::Lost);
+        start(8);
+        QVERIFY(task->learningMode());
     }
 
     // Every question missed in a learning task is asked again at the start of the next
@@ -285,77 +285,77 @@ private Q_SLOTS:
     // and each counts in the memory as just asked.
     void learningRepeatsEveryMissedQuestion()
     {
-        Make(4);
-        Task->setContinueAfterWrong(true);
-        Draws = {1, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 6}; // questions 1, 2, 5, 6 with their shuffles
-        Start(10);
+        make(4);
+        task->setContinueAfterWrong(true);
+        queuedDraws = {1, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 6}; // questions 1, 2, 5, 6 with their shuffles
+        start(10);
         const QString answers = QStringLiteral("WRWR");
         QStringList missed;
         for (const QChar a : answers) {
             if (a == u'W')
-                missed.append(Task->question().Text);
-            Answer(a == u'R');
-            if (Task->finishFeedback() == TaskModel::Outcome::ShowRight)
-                Task->finishShowRight();
+                missed.append(task->question().text);
+            answer(a == u'R');
+            if (task->finishFeedback() == TaskModel::Outcome::ShowRight)
+                task->finishShowRight();
         }
         QCOMPARE(missed, (QStringList{"Q1", "Q5"}));
-        QCOMPARE(Task->taskEnd(), TaskEnd::Finished);
+        QCOMPARE(task->taskEnd(), TaskEnd::Finished);
 
         for (int showing = 1; showing <= 3; ++showing) {
-            Start(10);
-            QCOMPARE(Task->question().Text, QStringLiteral("Q1"));
-            QCOMPARE(Task->repeatCount(), showing);
-            QCOMPARE(Options.asked[AskedCount - 1].questionIndex, 1);
-            Answer(false);
-            Task->finishFeedback();
-            Task->finishShowRight();
-            QCOMPARE(Task->question().Text, QStringLiteral("Q5"));
-            QCOMPARE(Task->repeatCount(), showing);
-            QCOMPARE(Options.asked[AskedCount - 1].questionIndex, 5);
-            QCOMPARE(Options.asked[AskedCount - 2].questionIndex, 1);
-            Answer(false);
-            Task->finishFeedback();
-            Task->finishShowRight();
+            start(10);
+            QCOMPARE(task->question().text, QStringLiteral("Q1"));
+            QCOMPARE(task->repeatCount(), showing);
+            QCOMPARE(options.asked[AskedCount - 1].questionIndex, 1);
+            answer(false);
+            task->finishFeedback();
+            task->finishShowRight();
+            QCOMPARE(task->question().text, QStringLiteral("Q5"));
+            QCOMPARE(task->repeatCount(), showing);
+            QCOMPARE(options.asked[AskedCount - 1].questionIndex, 5);
+            QCOMPARE(options.asked[AskedCount - 2].questionIndex, 1);
+            answer(false);
+            task->finishFeedback();
+            task->finishShowRight();
             // The rest of the task is drawn at random, never a question asked in it.
             for (int i = 0; i < 2; ++i) {
-                QVERIFY(Task->question().Text != QStringLiteral("Q1") && Task->question().Text != QStringLiteral("Q5"));
-                QCOMPARE(Task->repeatCount(), 0);
-                Answer(true);
-                Task->finishFeedback();
+                QVERIFY(task->question().text != QStringLiteral("Q1") && task->question().text != QStringLiteral("Q5"));
+                QCOMPARE(task->repeatCount(), 0);
+                answer(true);
+                task->finishFeedback();
             }
-            QCOMPARE(Task->taskEnd(), TaskEnd::Finished);
+            QCOMPARE(task->taskEnd(), TaskEnd::Finished);
         }
         // Missed at their third repeat, both are done with.
-        Start(10);
-        QVERIFY(Task->question().Text != QStringLiteral("Q1") && Task->question().Text != QStringLiteral("Q5"));
-        QCOMPARE(Task->repeatCount(), 0);
+        start(10);
+        QVERIFY(task->question().text != QStringLiteral("Q1") && task->question().text != QStringLiteral("Q5"));
+        QCOMPARE(task->repeatCount(), 0);
     }
 
     // What a task asked: each question with the chosen card, whether it was right and
     // its time; a cancel leaves the question on the screen unanswered, timed to the cancel.
     void recordOfATask()
     {
-        Make(3);
-        Task->setContinueAfterWrong(true);
-        Task->setWallClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)); });
-        Draws = {3, 0, 0, 0};
-        Start(8);
-        QCOMPARE(Task->startedAt(), QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)));
-        Now = 4200;
-        Answer(false);
-        const QString wrongCard = Task->answers()[(Task->rightPos() + 1) % 3];
-        Now = 9000; // the right card shown
-        Task->finishFeedback();
-        Now = 12000;
-        Task->finishShowRight();
-        Now = 15500;
-        Answer(true);
-        Task->finishFeedback();
-        Now = 16000;
-        Task->stop();
-        QCOMPARE(Task->taskEnd(), TaskEnd::Cancelled);
-        QCOMPARE(Task->finalElapsed(), qint64(16000));
-        const QList<AskedRecord> &record = Task->askedRecords();
+        make(3);
+        task->setContinueAfterWrong(true);
+        task->setWallClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)); });
+        queuedDraws = {3, 0, 0, 0};
+        start(8);
+        QCOMPARE(task->startedAt(), QDateTime(QDate(2026, 3, 9), QTime(10, 5, 7)));
+        now = 4200;
+        answer(false);
+        const QString wrongCard = task->answers()[(task->rightPos() + 1) % 3];
+        now = 9000; // the right card shown
+        task->finishFeedback();
+        now = 12000;
+        task->finishShowRight();
+        now = 15500;
+        answer(true);
+        task->finishFeedback();
+        now = 16000;
+        task->stop();
+        QCOMPARE(task->taskEnd(), TaskEnd::Cancelled);
+        QCOMPARE(task->finalElapsed(), qint64(16000));
+        const QList<AskedRecord> &record = task->askedRecords();
         QCOMPARE(record.size(), 3);
         QCOMPARE(record[0].questionIndex, 3);
         QCOMPARE(record[0].text, QStringLiteral("Q3"));
@@ -368,17 +368,17 @@ private Q_SLOTS:
         QCOMPARE(record[2].answer, QString());
         QCOMPARE(record[2].result, AskedRecord::Result::NotAnswered);
         QCOMPARE(record[2].milliseconds, qint64(500));
-        QCOMPARE(Task->rightCount(), 1);
+        QCOMPARE(task->rightCount(), 1);
     }
 
     void clockCountsFromTheStart()
     {
-        Make(3);
-        Now = 1000;
-        Start(3);
-        Now = 68000;
-        QCOMPARE(Task->elapsed(), qint64(67000));
-        QCOMPARE(formatElapsed(Task->elapsed()), QStringLiteral("0:01:07"));
+        make(3);
+        now = 1000;
+        start(3);
+        now = 68000;
+        QCOMPARE(task->elapsed(), qint64(67000));
+        QCOMPARE(formatElapsed(task->elapsed()), QStringLiteral("0:01:07"));
     }
 
     // A list that cannot give a question ends the task with a message naming the file.
@@ -395,16 +395,16 @@ private Q_SLOTS:
         QFETCH(int, listCount);
         QFETCH(int, answerCount);
         QFETCH(QString, message);
-        Make(3);
-        AnswerCount = answerCount;
+        make(3);
+        answersPerQuestion = answerCount;
         try {
-            Start(listCount);
+            start(listCount);
             QFAIL("the start was not refused");
-        } catch (const EVelmoError &Error) {
-            QVERIFY2(Error.Message().contains(message), qPrintable(Error.Message()));
+        } catch (const VelmoError &error) {
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
         }
-        QVERIFY(!Task->playing());
-        QVERIFY(Task->lastRight());
+        QVERIFY(!task->playing());
+        QVERIFY(task->lastRight());
     }
 };
 

@@ -26,67 +26,67 @@ class TestWholeScreen : public QObject
 {
     Q_OBJECT
 
-    TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
-    TListStore Store;
-    std::unique_ptr<PupilWindow> Form;
-    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
-    SceneArtwork Artwork; // for the scenes a test draws itself
-    std::mt19937 Random{2024};
+    MessageRecorder unexpected; // a message no test asked for fails the test instead of blocking it
+    ListStore store;
+    std::unique_ptr<PupilWindow> form;
+    SettingsFolder folder; // the program's settings folder, where the windows keep theirs
+    SceneArtwork artwork; // for the scenes a test draws itself
+    std::mt19937 random{2024};
 
-    void Open()
+    void open()
     {
-        SeedLists(Store.DataFolder(), {3});
-        Form = std::make_unique<PupilWindow>(Store);
-        Form->setRandomSource([this](int Range) { return std::uniform_int_distribution<int>(0, Range - 1)(Random); });
-        Form->settings().questionCount = 3;
-        Form->settings().hideAnswers = 0;
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        seedLists(store.dataFolder(), {3});
+        form = std::make_unique<PupilWindow>(store);
+        form->setRandomSource([this](int range) { return std::uniform_int_distribution<int>(0, range - 1)(random); });
+        form->settings().questionCount = 3;
+        form->settings().hideAnswers = 0;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    void NewGame() { Form->newTaskButton->click(); }
+    void newGame() { form->newTaskButton->click(); }
 
-    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
+    QRect cardRect(int position) { return cardRectOf(*form, position); }
 
     // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint WidgetPoint(const QPoint &P) const { return WidgetPointOf(*Form->playArea, P); }
+    QPoint widgetPoint(const QPoint &P) const { return widgetPointOf(*form->playArea, P); }
 
     // The canvas pixel under scene pixel P.
-    QColor CanvasColour(const QPoint &P) const
+    QColor canvasColour(const QPoint &P) const
     {
-        const QImage &canvas = Form->playArea->canvas();
+        const QImage &canvas = form->playArea->canvas();
         const qreal ratio = canvas.devicePixelRatio();
         return QColor(canvas.pixel(int((P.x() + 0.5) * ratio), int((P.y() + 0.5) * ratio)));
     }
 
     // The scene as drawn straight on a scene-sized image: the question and its cards.
-    QImage PlainScene(quint8 Hot)
+    QImage plainScene(quint8 hot)
     {
         QImage plain(SceneWidth, SceneHeight, QImage::Format_RGB32);
-        SceneCanvas canvas(&plain, Artwork);
-        DrawScene(canvas, Form->task().question());
-        DrawAnswers(canvas, Form->task().question(), Form->task().answers(), Hot);
+        SceneCanvas canvas(&plain, artwork);
+        drawScene(canvas, form->task().question());
+        drawAnswers(canvas, form->task().question(), form->task().answers(), hot);
         return plain;
     }
 
-    void Resize(const QSize &Size)
+    void resize(const QSize &size)
     {
-        Form->resize(Size);
+        form->resize(size);
         QCoreApplication::processEvents();
-        QCOMPARE(Form->size(), Size);
+        QCOMPARE(form->size(), size);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        Store.StartStore();
-        Folder = SettingsFolder::ofProgram();
+        store.startStore();
+        folder = SettingsFolder::ofProgram();
     }
-    void init() { QFile::remove(settingsFilePath(Folder)); }
+    void init() { QFile::remove(settingsFilePath(folder)); }
     void cleanup()
     {
-        Form.reset();
-        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+        form.reset();
+        QVERIFY2(unexpected.texts().isEmpty(), qPrintable(unexpected.texts().join(u'|')));
     }
 
     void hitTestingThroughTheScale_data()
@@ -102,41 +102,41 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QFETCH(qreal, scale);
-        Open();
-        Resize(size);
-        QCOMPARE(Form->playArea->scale(), scale);
-        NewGame();
+        open();
+        resize(size);
+        QCOMPARE(form->playArea->scale(), scale);
+        newGame();
 
         // The corners of every card map back to themselves; a pixel beside a card does not hit it.
-        const int right = Form->task().rightPos();
-        const QRect card = CardRect(right);
+        const int right = form->task().rightPos();
+        const QRect card = cardRect(right);
         for (const QPoint &corner : {card.topLeft(), card.bottomRight()})
-            QCOMPARE(Form->playArea->scenePoint(WidgetPoint(corner)), corner);
-        QTest::mouseMove(Form->playArea, WidgetPoint(card.topLeft() - QPoint(1, 0)));
-        QVERIFY(CanvasColour(card.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
+            QCOMPARE(form->playArea->scenePoint(widgetPoint(corner)), corner);
+        QTest::mouseMove(form->playArea, widgetPoint(card.topLeft() - QPoint(1, 0)));
+        QVERIFY(canvasColour(card.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
 
         // Hover paints the card under the pointer white, at the scale it is shown at.
-        QTest::mouseMove(Form->playArea, WidgetPoint(card.topLeft()));
-        QCOMPARE(CanvasColour(card.topLeft() + QPoint(2, 2)), QColor(Qt::white));
-        QCOMPARE(CanvasColour(card.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
+        QTest::mouseMove(form->playArea, widgetPoint(card.topLeft()));
+        QCOMPARE(canvasColour(card.topLeft() + QPoint(2, 2)), QColor(Qt::white));
+        QCOMPARE(canvasColour(card.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
 
         // A click on the card's last pixel answers with it.
-        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, WidgetPoint(card.bottomRight()));
-        QVERIFY(Form->feedbackTimer->isActive());
-        QVERIFY(Form->task().lastRight());
+        QTest::mouseClick(form->playArea, Qt::LeftButton, {}, widgetPoint(card.bottomRight()));
+        QVERIFY(form->feedbackTimer->isActive());
+        QVERIFY(form->task().lastRight());
     }
 
     void clickBesideTheSceneDoesNothing()
     {
-        Open();
-        Resize(FullHd);
-        NewGame();
-        const QPoint besideLeft(int(Form->playArea->origin().x()) / 2, Form->playArea->height() / 2);
+        open();
+        resize(FullHd);
+        newGame();
+        const QPoint besideLeft(int(form->playArea->origin().x()) / 2, form->playArea->height() / 2);
         QVERIFY(besideLeft.x() > 0);
-        QVERIFY(Form->playArea->scenePoint(besideLeft).x() < 0);
-        QTest::mouseClick(Form->playArea, Qt::LeftButton, {}, besideLeft);
-        QVERIFY(!Form->feedbackTimer->isActive());
-        QCOMPARE(Form->task().pressed(), PressedNothing);
+        QVERIFY(form->playArea->scenePoint(besideLeft).x() < 0);
+        QTest::mouseClick(form->playArea, Qt::LeftButton, {}, besideLeft);
+        QVERIFY(!form->feedbackTimer->isActive());
+        QCOMPARE(form->task().pressed(), PressedNothing);
     }
 
     void ownSizeIsPixelIdentical_data()
@@ -152,22 +152,22 @@ private Q_SLOTS:
     void ownSizeIsPixelIdentical()
     {
         QFETCH(QSize, visited);
-        Open();
-        NewGame();
-        const quint8 hot = quint8(Form->task().rightPos());
-        QTest::mouseMove(Form->playArea, CardRect(hot).center());
-        Resize(visited);
-        Resize(OwnSize);
+        open();
+        newGame();
+        const quint8 hot = quint8(form->task().rightPos());
+        QTest::mouseMove(form->playArea, cardRect(hot).center());
+        resize(visited);
+        resize(OwnSize);
 
-        QCOMPARE(Form->playArea->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
-        QCOMPARE(Form->playArea->scale(), 1.0);
-        const QImage plain = PlainScene(hot);
-        const QImage &canvas = Form->playArea->canvas();
+        QCOMPARE(form->playArea->geometry(), QRect(1, 1, SceneWidth, SceneHeight));
+        QCOMPARE(form->playArea->scale(), 1.0);
+        const QImage plain = plainScene(hot);
+        const QImage &canvas = form->playArea->canvas();
         QCOMPARE(canvas.devicePixelRatio(), 1.0);
         QCOMPARE(canvas.size(), QSize(SceneWidth, SceneHeight));
         QCOMPARE(canvas, plain);
-        Form->speakButton->hide(); // a control of its own over the scene, not part of it
-        QCOMPARE(Form->playArea->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+        form->speakButton->hide(); // a control of its own over the scene, not part of it
+        QCOMPARE(form->playArea->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
     }
 
     // The speaker button keeps its corner of the board, and its size in the scene, at every scale.
@@ -182,36 +182,36 @@ private Q_SLOTS:
     void speakButtonFollowsTheScene()
     {
         QFETCH(QSize, size);
-        Open();
-        Resize(size);
-        NewGame();
-        const QRect button = Form->speakButton->geometry();
-        const qreal scale = Form->playArea->scale();
+        open();
+        resize(size);
+        newGame();
+        const QRect button = form->speakButton->geometry();
+        const qreal scale = form->playArea->scale();
         // The scene's corner 736..764 x 12..40, to within a widget pixel of rounding.
-        const QPoint centre = Form->playArea->scenePoint(QRectF(button).center());
+        const QPoint centre = form->playArea->scenePoint(QRectF(button).center());
         QVERIFY2((centre - QPoint(SceneWidth - 26, 26)).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
         QVERIFY(qAbs(button.width() - 28 * scale) <= 2);
         QVERIFY(qAbs(button.height() - 28 * scale) <= 2);
-        QCOMPARE(Form->speakButton->iconSize().width(), qRound(20 * Form->playArea->scale()));
+        QCOMPARE(form->speakButton->iconSize().width(), qRound(20 * form->playArea->scale()));
     }
 
     void wholeScreenLayout()
     {
-        Open();
-        Resize(FullHd);
-        QCOMPARE(Form->menuStrip->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
-        QCOMPARE(Form->playArea->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, 0));
-        QCOMPARE(Form->playArea->size(), FullHd);
+        open();
+        resize(FullHd);
+        QCOMPARE(form->menuStrip->geometry(), QRect((1920 - 778) / 2, 0, 778, 41));
+        QCOMPARE(form->playArea->mapTo(form.get(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(form->playArea->size(), FullHd);
 
         // The scene fills the height below the strip, centred across; the frame colour is beside it.
-        const QImage shown = Form->grab().toImage();
-        const QPointF origin = Form->playArea->origin();
+        const QImage shown = form->grab().toImage();
+        const QPointF origin = form->playArea->origin();
         QCOMPARE(origin.y(), 41.0);
-        QCOMPARE(origin.x(), qreal(qFloor((1920 - Form->playArea->canvas().width()) / 2.0)));
+        QCOMPARE(origin.x(), qreal(qFloor((1920 - form->playArea->canvas().width()) / 2.0)));
         for (const QPoint &beside : {QPoint(5, 5), QPoint(5, 600), QPoint(1914, 1000)})
-            QCOMPARE(QColor(shown.pixel(beside)), Artwork.frameColour());
-        QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != Artwork.frameColour());
+            QCOMPARE(QColor(shown.pixel(beside)), artwork.frameColour());
+        QVERIFY(QColor(shown.pixel(int(origin.x()) + 100, 600)) != artwork.frameColour());
     }
 
     void keysEnterAndLeave_data()
@@ -228,27 +228,27 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, keys);
         QFETCH(bool, wholeScreen);
-        Open();
+        open();
         for (const int key : keys) {
-            QTest::keyClick(Form.get(), Qt::Key(key));
+            QTest::keyClick(form.get(), Qt::Key(key));
             QCoreApplication::processEvents();
         }
-        QCOMPARE(Form->wholeScreen(), wholeScreen);
+        QCOMPARE(form->wholeScreen(), wholeScreen);
         if (!wholeScreen) {
-            QTRY_COMPARE(Form->size(), OwnSize);
-            QCOMPARE(Form->playArea->scale(), 1.0);
+            QTRY_COMPARE(form->size(), OwnSize);
+            QCOMPARE(form->playArea->scale(), 1.0);
         }
     }
 
     void maximiseLeadsToWholeScreen()
     {
-        Open();
-        QVERIFY(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
-        Form->setWindowState(Qt::WindowMaximized);
-        QTRY_VERIFY(Form->wholeScreen());
-        QTest::keyClick(Form.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!Form->wholeScreen());
-        QTRY_COMPARE(Form->size(), OwnSize);
+        open();
+        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        form->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(form->wholeScreen());
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!form->wholeScreen());
+        QTRY_COMPARE(form->size(), OwnSize);
     }
 };
 

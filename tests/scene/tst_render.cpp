@@ -1,5 +1,5 @@
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -11,29 +11,29 @@
 
 namespace {
 
-enum TRenderKind { rkPlain, rkHover, rkHidden, rkResult };
+enum RenderKind { rkPlain, rkHover, rkHidden, rkResult };
 
-struct TRun
+struct Run
 {
-    int ExitCode = -1;
-    QByteArray Errors;
+    int exitCode = -1;
+    QByteArray errors;
 };
 
-TRun RunVqetool(const QStringList &Args)
+Run runVqetool(const QStringList &args)
 {
-    QProcess Tool;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool must manage without a display by itself
-    Env.remove(QStringLiteral("DISPLAY"));
-    Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    Tool.setProcessEnvironment(Env);
-    Tool.start(QStringLiteral(VQETOOL), QStringList{QStringLiteral("render")} + Args);
-    TRun Run;
-    if (!Tool.waitForFinished(60000) || Tool.exitStatus() != QProcess::NormalExit)
-        return Run;
-    Run.ExitCode = Tool.exitCode();
-    Run.Errors = Tool.readAllStandardError();
-    return Run;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool must manage without a display by itself
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(VQETOOL), QStringList{QStringLiteral("render")} + args);
+    Run run;
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = tool.exitCode();
+    run.errors = tool.readAllStandardError();
+    return run;
 }
 
 } // namespace
@@ -52,31 +52,31 @@ private Q_SLOTS:
     void sameAsBeforeAtOwnSize();
 
 private:
-    SceneArtwork Artwork;
-    QTemporaryDir Dir;
-    QString ListPath;
-    QList<TVQuery> Questions;
+    SceneArtwork artwork;
+    QTemporaryDir dir;
+    QString listPath;
+    QList<Question> questions;
 };
 
 void TestRender::initTestCase()
 {
-    QVERIFY(Dir.isValid());
-    Artwork.load();
-    ListPath = Dir.filePath(QStringLiteral("render.vqe"));
+    QVERIFY(dir.isValid());
+    artwork.load();
+    listPath = dir.filePath(QStringLiteral("render.vqe"));
 
-    TVQuery &Standard = Questions.emplace_back();
-    Standard.Text = QStringLiteral("Какое животное говорит «мяу»?");
-    Standard.Answers = {QStringLiteral("Кошка"), QStringLiteral("Собака"), QStringLiteral("Корова")};
-    TVQuery &Large = Questions.emplace_back();
-    Large.Text = QStringLiteral("Что на картинке — море или небо?");
-    Large.DefPicture = false;
-    Large.Picture = QImage(480, 300, QImage::Format_RGB888);
-    Large.Picture.fill(QColor(90, 160, 220));
-    Large.Answers = {QStringLiteral("Небо"), QStringLiteral("Море"), QStringLiteral("Река"), QStringLiteral("Озеро"),
+    Question &standard = questions.emplace_back();
+    standard.text = QStringLiteral("Какое животное говорит «мяу»?");
+    standard.answers = {QStringLiteral("Кошка"), QStringLiteral("Собака"), QStringLiteral("Корова")};
+    Question &large = questions.emplace_back();
+    large.text = QStringLiteral("Что на картинке — море или небо?");
+    large.defPicture = false;
+    large.picture = QImage(480, 300, QImage::Format_RGB888);
+    large.picture.fill(QColor(90, 160, 220));
+    large.answers = {QStringLiteral("Небо"), QStringLiteral("Море"), QStringLiteral("Река"), QStringLiteral("Озеро"),
                      QStringLiteral("Пруд")};
-    TListStore Store(Dir.path());
-    Store.AddFileInfo(ListPath, TListInfo{QStringLiteral("Проба"), QString()});
-    Store.SaveQuestions(0, Questions);
+    ListStore store(dir.path());
+    store.addFileInfo(listPath, ListInfo{QStringLiteral("Проба"), QString()});
+    store.saveQuestions(0, questions);
 }
 
 void TestRender::rendersAsThePreview_data()
@@ -102,23 +102,23 @@ void TestRender::rendersAsThePreview()
     QFETCH(int, card);
     QFETCH(bool, right);
 
-    const QString Out = Dir.filePath(QStringLiteral("scene.png"));
-    const TRun Run = RunVqetool(QStringList{ListPath, QString::number(number), Out} + options);
-    QVERIFY2(Run.ExitCode == 0, Run.Errors.constData());
+    const QString out = dir.filePath(QStringLiteral("scene.png"));
+    const Run run = runVqetool(QStringList{listPath, QString::number(number), out} + options);
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
 
-    const TVQuery &Question = Questions.at(number);
-    QImage Expected(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    SceneCanvas Painter(&Expected, Artwork);
-    DrawScene(Painter, Question);
+    const Question &question = questions.at(number);
+    QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    SceneCanvas painter(&expected, artwork);
+    drawScene(painter, question);
     if (kind == rkHidden)
-        DrawShowAnswersButton(Painter, Question, false);
+        drawShowAnswersButton(painter, question, false);
     else
-        DrawAnswers(Painter, Question, Question.Answers, kind == rkHover ? quint8(card) : NoAnswer);
+        drawAnswers(painter, question, question.answers, kind == rkHover ? quint8(card) : NoAnswer);
     if (kind == rkResult)
-        DrawAnswerResult(Painter, Question, right, card);
-    Painter.end();
+        drawAnswerResult(painter, question, right, card);
+    painter.end();
 
-    QCOMPARE(QImage(Out).convertToFormat(QImage::Format_RGB888), Expected);
+    QCOMPARE(QImage(out).convertToFormat(QImage::Format_RGB888), expected);
 }
 
 void TestRender::refusesBadRequests_data()
@@ -140,14 +140,14 @@ void TestRender::refusesBadRequests()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
-    args[0] = Dir.filePath(args[0]);
+    args[0] = dir.filePath(args[0]);
     if (args.size() > 2)
-        args[2] = Dir.filePath(QStringLiteral("refused.png"));
+        args[2] = dir.filePath(QStringLiteral("refused.png"));
 
-    const TRun Run = RunVqetool(args);
-    QCOMPARE(Run.ExitCode, exitCode);
-    QVERIFY(!Run.Errors.isEmpty());
-    QVERIFY(!QFile::exists(Dir.filePath(QStringLiteral("refused.png"))));
+    const Run run = runVqetool(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(!run.errors.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("refused.png"))));
 }
 
 void TestRender::sameAsBeforeAtOwnSize_data()
@@ -179,17 +179,17 @@ void TestRender::sameAsBeforeAtOwnSize()
     QFETCH(QStringList, options);
     QFETCH(QByteArray, sha256);
 
-    const QString List = QStringLiteral(VELMO_TEST_DATA_DIR "/scene/at-own-size.vqe");
-    const QString Out = Dir.filePath(QStringLiteral("own-size.png"));
-    const TRun Run = RunVqetool(QStringList{List, QString::number(number), Out} + options);
-    QVERIFY2(Run.ExitCode == 0, Run.Errors.constData());
+    const QString list = QStringLiteral(VELMO_TEST_DATA_DIR "/scene/at-own-size.vqe");
+    const QString out = dir.filePath(QStringLiteral("own-size.png"));
+    const Run run = runVqetool(QStringList{list, QString::number(number), out} + options);
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
 
-    const QImage Scene = QImage(Out).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(Scene.size(), QSize(SceneWidth, SceneHeight));
-    QCryptographicHash Hash(QCryptographicHash::Sha256);
-    for (int y = 0; y < Scene.height(); ++y)
-        Hash.addData(QByteArrayView(reinterpret_cast<const char *>(Scene.constScanLine(y)), Scene.width() * 4));
-    QCOMPARE(Hash.result().toHex(), sha256);
+    const QImage scene = QImage(out).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(scene.size(), QSize(SceneWidth, SceneHeight));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < scene.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(scene.constScanLine(y)), scene.width() * 4));
+    QCOMPARE(hash.result().toHex(), sha256);
 }
 
 QTEST_MAIN(TestRender)

@@ -1,6 +1,6 @@
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtilsInternal.h"
+#include "scene/QuestionSceneInternal.h"
 
 #include <QTest>
 #include <functional>
@@ -9,7 +9,7 @@
 // The scene on a 776x488 canvas: geometry as numbers, wrapping as lines,
 // drawing as pixels.
 
-using TQuestionPtr = std::unique_ptr<TVQuery>;
+using QuestionPtr = std::unique_ptr<Question>;
 
 namespace {
 
@@ -19,46 +19,46 @@ const QColor AnswerColor(0, 128, 0);
 const QColor WrongWordColor(255, 128, 128);
 
 // A question with the given picture size (an empty size means the standard picture).
-TQuestionPtr MakeQuestion(const QString &Text, const QStringList &Answers, QSize PictureSize = QSize())
+QuestionPtr makeQuestion(const QString &text, const QStringList &answers, QSize pictureSize = QSize())
 {
-    auto Question = std::make_unique<TVQuery>();
-    Question->Text = Text;
-    Question->Answers = Answers;
-    Question->DefPicture = PictureSize.isEmpty();
-    if (!Question->DefPicture) {
-        Question->Picture = QImage(PictureSize, QImage::Format_RGB888);
-        Question->Picture.fill(QColor(200, 40, 40));
+    auto question = std::make_unique<Question>();
+    question->text = text;
+    question->answers = answers;
+    question->defPicture = pictureSize.isEmpty();
+    if (!question->defPicture) {
+        question->picture = QImage(pictureSize, QImage::Format_RGB888);
+        question->picture.fill(QColor(200, 40, 40));
     }
-    return Question;
+    return question;
 }
 
-QStringList ShortAnswers(int Count)
+QStringList shortAnswers(int count)
 {
-    QStringList Answers;
-    for (int i = 0; i < Count; ++i)
-        Answers << QStringLiteral("ответ %1").arg(i + 1);
-    return Answers;
+    QStringList answers;
+    for (int i = 0; i < count; ++i)
+        answers << QStringLiteral("ответ %1").arg(i + 1);
+    return answers;
 }
 
 // Repeats Word until Stop says the text has grown enough; returns the last text Stop rejected.
-QString GrowText(const QString &Word, const std::function<bool(const QString &)> &Stop)
+QString growText(const QString &word, const std::function<bool(const QString &)> &stop)
 {
-    QString Text = Word;
-    for (int i = 0; i < 400 && !Stop(Text); ++i)
-        Text += QLatin1Char(' ') + Word;
-    return Text;
+    QString text = word;
+    for (int i = 0; i < 400 && !stop(text); ++i)
+        text += QLatin1Char(' ') + word;
+    return text;
 }
 
-QImage Region(const QImage &Image, const QRect &R)
+QImage region(const QImage &image, const QRect &R)
 {
-    return Image.copy(R);
+    return image.copy(R);
 }
 
-bool HasColor(const QImage &Image, const QRect &R, QColor Color)
+bool hasColor(const QImage &image, const QRect &R, QColor color)
 {
     for (int y = R.top(); y <= R.bottom(); ++y)
         for (int x = R.left(); x <= R.right(); ++x)
-            if (Image.pixelColor(x, y) == Color)
+            if (image.pixelColor(x, y) == color)
                 return true;
     return false;
 }
@@ -124,65 +124,65 @@ private Q_SLOTS:
     void artworkObjectsAreIndependent();
 
 private:
-    TTextParams Params(int Size) const
+    TextStyle params(int size) const
     {
-        TTextParams P;
-        SetTextParams(FontName, Size, QuestionColor, P);
+        TextStyle P;
+        setTextParams(FontName, size, QuestionColor, P);
         return P;
     }
-    int LineHeight(int Size)
+    int lineHeight(int size)
     {
-        TStrLst Lines;
-        SplitText(*Painter, QRect(0, 0, 1, 1), QString(), Lines, Params(Size));
-        return Painter->fontMetrics().height();
+        QStringList lines;
+        ::splitText(*painter, QRect(0, 0, 1, 1), QString(), lines, params(size));
+        return painter->fontMetrics().height();
     }
-    int Width(const QString &S, int Size)
+    int width(const QString &S, int size)
     {
-        TStrLst Lines;
-        SplitText(*Painter, QRect(0, 0, 1, 1), QString(), Lines, Params(Size));
-        return Painter->fontMetrics().horizontalAdvance(S);
+        QStringList lines;
+        ::splitText(*painter, QRect(0, 0, 1, 1), QString(), lines, params(size));
+        return painter->fontMetrics().horizontalAdvance(S);
     }
-    QRect Card(const TVQuery &Question, int Index)
-    {
-        QRect R;
-        GetAnswerRect(*Painter, Question, Index, R);
-        return R;
-    }
-    QRect AnswersArea(const TVQuery &Question)
+    QRect card(const Question &question, int index)
     {
         QRect R;
-        GetAnswersRect(*Painter, Question, R);
+        getAnswerRect(*painter, question, index, R);
         return R;
     }
-    bool Fits(const QRect &Box, const QString &Text, int Size)
+    QRect answersArea(const Question &question)
     {
-        TStrLst Lines;
-        return SplitText(*Painter, Box, Text, Lines, Params(Size));
+        QRect R;
+        getAnswersRect(*painter, question, R);
+        return R;
+    }
+    bool fitsIn(const QRect &box, const QString &text, int size)
+    {
+        QStringList lines;
+        return ::splitText(*painter, box, text, lines, params(size));
     }
 
-    const ScenePictures &Art() { return Artwork.pictures(); }
+    const ScenePictures &Art() { return artwork.pictures(); }
 
-    SceneArtwork Artwork;
-    QImage Canvas;
-    std::unique_ptr<SceneCanvas> Painter;
+    SceneArtwork artwork;
+    QImage canvas;
+    std::unique_ptr<SceneCanvas> painter;
 };
 
 void TestScene::initTestCase()
 {
-    RegisterLargerArtwork();
-    Artwork.load();
+    registerLargerArtwork();
+    artwork.load();
 }
 
 void TestScene::init()
 {
-    Canvas = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
-    Canvas.fill(Qt::black);
-    Painter = std::make_unique<SceneCanvas>(&Canvas, Artwork);
+    canvas = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    painter = std::make_unique<SceneCanvas>(&canvas, artwork);
 }
 
 void TestScene::cleanup()
 {
-    Painter.reset();
+    painter.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -190,28 +190,28 @@ void TestScene::cleanup()
 
 void TestScene::artworkIsLoaded()
 {
-    const ScenePictures &Loaded = Art();
-    QCOMPARE(Loaded.desk.size(), QSize(776, 488));
-    QCOMPARE(Loaded.rope.size(), QSize(200, 42));
-    QCOMPARE(Loaded.pin.size(), QSize(22, 22));
-    QCOMPARE(Loaded.sheet.size(), QSize(200, 250));
-    QCOMPARE(Loaded.defaultPicture.size(), QSize(60, 100));
-    QCOMPARE(Loaded.answerCard.size(), QSize(200, 141));
-    QCOMPARE(Loaded.leftShadow.size(), QSize(4, 1));
-    QCOMPARE(Loaded.bottomShadow.size(), QSize(1, 4));
+    const ScenePictures &loaded = Art();
+    QCOMPARE(loaded.desk.size(), QSize(776, 488));
+    QCOMPARE(loaded.rope.size(), QSize(200, 42));
+    QCOMPARE(loaded.pin.size(), QSize(22, 22));
+    QCOMPARE(loaded.sheet.size(), QSize(200, 250));
+    QCOMPARE(loaded.defaultPicture.size(), QSize(60, 100));
+    QCOMPARE(loaded.answerCard.size(), QSize(200, 141));
+    QCOMPARE(loaded.leftShadow.size(), QSize(4, 1));
+    QCOMPARE(loaded.bottomShadow.size(), QSize(1, 4));
 
     // The key colour is never painted: those pixels of the cord and the pin are transparent.
-    const QRgb Key = qRgb(35, 113, 115);
-    for (const QImage *Keyed : {&Loaded.rope, &Loaded.pin}) {
-        int Transparent = 0;
-        for (int y = 0; y < Keyed->height(); ++y)
-            for (int x = 0; x < Keyed->width(); ++x) {
-                const QRgb Pixel = Keyed->pixel(x, y);
-                QVERIFY(qAlpha(Pixel) == 0 || (Pixel & RGB_MASK) != (Key & RGB_MASK));
-                Transparent += qAlpha(Pixel) == 0;
+    const QRgb key = qRgb(35, 113, 115);
+    for (const QImage *keyed : {&loaded.rope, &loaded.pin}) {
+        int transparent = 0;
+        for (int y = 0; y < keyed->height(); ++y)
+            for (int x = 0; x < keyed->width(); ++x) {
+                const QRgb pixel = keyed->pixel(x, y);
+                QVERIFY(qAlpha(pixel) == 0 || (pixel & RGB_MASK) != (key & RGB_MASK));
+                transparent += qAlpha(pixel) == 0;
             }
-        QVERIFY(Transparent > 0);
-        QVERIFY(Transparent < Keyed->width() * Keyed->height());
+        QVERIFY(transparent > 0);
+        QVERIFY(transparent < keyed->width() * keyed->height());
     }
 }
 
@@ -229,9 +229,9 @@ void TestScene::loadArtwork()
     QFETCH(QString, name);
     QFETCH(bool, exists);
     if (exists)
-        QVERIFY(!LoadArtwork(name).isNull());
+        QVERIFY(!::loadArtwork(name).isNull());
     else
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadArtwork(name));
+        QVERIFY_THROWS_EXCEPTION(VelmoError, ::loadArtwork(name));
 }
 
 void TestScene::sheetGeometry_data()
@@ -240,14 +240,14 @@ void TestScene::sheetGeometry_data()
     QTest::addColumn<QRect>("sheet");
     QTest::addColumn<QRect>("pictureRect");
 
-    QTest::addRow("standard picture") << QSize() << WinRect(566, 57, 766, 307) << WinRect(636, 132, 696, 232);
-    QTest::addRow("480x300") << QSize(480, 300) << WinRect(270, 57, 766, 373) << WinRect(278, 65, 758, 365);
+    QTest::addRow("standard picture") << QSize() << winRect(566, 57, 766, 307) << winRect(636, 132, 696, 232);
+    QTest::addRow("480x300") << QSize(480, 300) << winRect(270, 57, 766, 373) << winRect(278, 65, 758, 365);
     QTest::addRow("184x234 keeps the artwork sheet")
-        << QSize(184, 234) << WinRect(566, 57, 766, 307) << WinRect(574, 65, 758, 299);
+        << QSize(184, 234) << winRect(566, 57, 766, 307) << winRect(574, 65, 758, 299);
     QTest::addRow("185 wide widens the sheet")
-        << QSize(185, 100) << WinRect(565, 57, 766, 307) << WinRect(573, 132, 758, 232);
+        << QSize(185, 100) << winRect(565, 57, 766, 307) << winRect(573, 132, 758, 232);
     QTest::addRow("61x101 odd remainder right and down")
-        << QSize(61, 101) << WinRect(566, 57, 766, 307) << WinRect(635, 131, 696, 232);
+        << QSize(61, 101) << winRect(566, 57, 766, 307) << winRect(635, 131, 696, 232);
 }
 
 void TestScene::sheetGeometry()
@@ -255,17 +255,17 @@ void TestScene::sheetGeometry()
     QFETCH(QSize, picture);
     QFETCH(QRect, sheet);
     QFETCH(QRect, pictureRect);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(3), picture);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Вопрос?"), shortAnswers(3), picture);
 
     QRect R;
-    GetPictureFrameRect(*Painter, *Question, R);
+    getPictureFrameRect(*painter, *question, R);
     QCOMPARE(R, sheet);
-    GetPictureRect(*Painter, *Question, R);
+    getPictureRect(*painter, *question, R);
     QCOMPARE(R, pictureRect);
-    GetRopeRect(*Painter, *Question, R);
-    QCOMPARE(R, WinRect(sheet.left(), 15, RectRight(sheet), 57));
-    QCOMPARE(GetCanvasWidth(*Painter), 776);
-    QCOMPARE(GetCanvasHeight(*Painter), 488);
+    getRopeRect(*painter, *question, R);
+    QCOMPARE(R, winRect(sheet.left(), 15, rectRight(sheet), 57));
+    QCOMPARE(getCanvasWidth(*painter), 776);
+    QCOMPARE(getCanvasHeight(*painter), 488);
 }
 
 void TestScene::cardGeometry_data()
@@ -293,11 +293,11 @@ void TestScene::cardGeometry()
     QFETCH(QList<int>, lefts);
     QFETCH(int, top);
     QFETCH(int, bottom);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Сколько будет два плюс два?"), ShortAnswers(count), picture);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Сколько будет два плюс два?"), shortAnswers(count), picture);
 
     for (int i = 0; i < count; ++i)
-        QCOMPARE(Card(*Question, i), WinRect(lefts[i], top, lefts[i] + width, bottom));
-    QCOMPARE(AnswersArea(*Question), WinRect(10, top - 10, 766, 478));
+        QCOMPARE(card(*question, i), winRect(lefts[i], top, lefts[i] + width, bottom));
+    QCOMPARE(answersArea(*question), winRect(10, top - 10, 766, 478));
 }
 
 void TestScene::questionColumn_data()
@@ -313,47 +313,47 @@ void TestScene::questionColumn_data()
 void TestScene::questionColumn()
 {
     QFETCH(QString, kind);
-    const QRect TestBox = WinRect(14, 14, 552, 369); // beside the standard sheet, down to 57 + 316 - 4
-    const int Lh = LineHeight(22);
-    QString Text;
-    int ExpectedBottom = 307;
+    const QRect testBox = winRect(14, 14, 552, 369); // beside the standard sheet, down to 57 + 316 - 4
+    const int lh = lineHeight(22);
+    QString text;
+    int expectedBottom = 307;
     if (kind == "short") {
-        Text = QStringLiteral("Какое животное говорит «мяу»?");
+        text = QStringLiteral("Какое животное говорит «мяу»?");
     } else if (kind == "long") {
         // The longest run of words that still fits the test box: more lines than fit beside the sheet.
-        const QString TooLong = GrowText(QStringLiteral("слово"), [&](const QString &T) { return !Fits(TestBox, T, 22); });
-        Text = TooLong.left(TooLong.lastIndexOf(QLatin1Char(' ')));
-        TStrLst Lines;
-        QVERIFY(SplitText(*Painter, TestBox, Text, Lines, Params(22)));
-        QVERIFY(int(Lines.size()) * Lh > 307 - 18);
-        ExpectedBottom = 10 + int(Lines.size()) * Lh + 8;
+        const QString tooLong = growText(QStringLiteral("слово"), [&](const QString &T) { return !fitsIn(testBox, T, 22); });
+        text = tooLong.left(tooLong.lastIndexOf(QLatin1Char(' ')));
+        QStringList lines;
+        QVERIFY(::splitText(*painter, testBox, text, lines, params(22)));
+        QVERIFY(int(lines.size()) * lh > 307 - 18);
+        expectedBottom = 10 + int(lines.size()) * lh + 8;
     } else if (kind == "unfitting") {
-        Text = GrowText(QStringLiteral("слово"), [&](const QString &T) { return !Fits(TestBox, T, 22); });
-        ExpectedBottom = 373;
+        text = growText(QStringLiteral("слово"), [&](const QString &T) { return !fitsIn(testBox, T, 22); });
+        expectedBottom = 373;
     } else if (kind == "wide word") {
-        Text = QStringLiteral("Ш").repeated(60);
-        QVERIFY(Width(Text, 22) > 600);
-        ExpectedBottom = 373;
+        text = QStringLiteral("Ш").repeated(60);
+        QVERIFY(width(text, 22) > 600);
+        expectedBottom = 373;
     }
-    const TQuestionPtr Question = MakeQuestion(Text, ShortAnswers(3));
+    const QuestionPtr question = makeQuestion(text, shortAnswers(3));
     QRect R;
-    GetQuestionRect(*Painter, *Question, R);
-    QCOMPARE(R, WinRect(10, 10, 556, ExpectedBottom));
-    QCOMPARE(AnswersArea(*Question), WinRect(10, ExpectedBottom + 10, 766, 478));
-    QCOMPARE(Card(*Question, 0).top(), ExpectedBottom + 20);
+    getQuestionRect(*painter, *question, R);
+    QCOMPARE(R, winRect(10, 10, 556, expectedBottom));
+    QCOMPARE(answersArea(*question), winRect(10, expectedBottom + 10, 766, 478));
+    QCOMPARE(card(*question, 0).top(), expectedBottom + 20);
 }
 
 void TestScene::questionWithoutAnswersHasNoCards()
 {
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос из повреждённого списка"), {});
-    QVERIFY(Card(*Question, 0).isEmpty());
-    QCOMPARE(AnswerAtPoint(*Painter, *Question, 0, QPoint(300, 400)), NoAnswer);
-    QVERIFY(QuestionFits(*Painter, *Question));
+    const QuestionPtr question = makeQuestion(QStringLiteral("Вопрос из повреждённого списка"), {});
+    QVERIFY(card(*question, 0).isEmpty());
+    QCOMPARE(answerAtPoint(*painter, *question, 0, QPoint(300, 400)), NoAnswer);
+    QVERIFY(::questionFits(*painter, *question));
 
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, {}, NoAnswer);
-    const QRect Area = AnswersArea(*Question);
-    QCOMPARE(Region(Canvas, Area), Region(Art().desk.convertToFormat(Canvas.format()), Area));
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, {}, NoAnswer);
+    const QRect area = answersArea(*question);
+    QCOMPARE(region(canvas, area), region(Art().desk.convertToFormat(canvas.format()), area));
 }
 
 void TestScene::oversizedPictureKeepsTheLowestRow()
@@ -361,14 +361,14 @@ void TestScene::oversizedPictureKeepsTheLowestRow()
     // Only a damaged list can hold a picture larger than 480x300: the sheet then
     // leaves no room for the question column, whose text can never fit; the cards
     // keep the lowest row, and nothing may fail.
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3), QSize(900, 700));
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 1);
-    DrawAnswerResult(*Painter, *Question, true, 0);
-    DrawShowAnswersButton(*Painter, *Question, true);
-    QCOMPARE(AnswersArea(*Question), WinRect(10, 383, 766, 478));
-    QCOMPARE(AnswerAtPoint(*Painter, *Question, 3, Card(*Question, 1).center()), quint8(1));
-    QVERIFY(!QuestionFits(*Painter, *Question));
+    const QuestionPtr question = makeQuestion(QStringLiteral("Что это?"), shortAnswers(3), QSize(900, 700));
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 1);
+    ::drawAnswerResult(*painter, *question, true, 0);
+    drawShowAnswersButton(*painter, *question, true);
+    QCOMPARE(answersArea(*question), winRect(10, 383, 766, 478));
+    QCOMPARE(answerAtPoint(*painter, *question, 3, card(*question, 1).center()), quint8(1));
+    QVERIFY(!::questionFits(*painter, *question));
 }
 
 // ---------------------------------------------------------------------------
@@ -390,7 +390,7 @@ void TestScene::pointsToPixels()
 {
     QFETCH(int, points);
     QFETCH(int, pixels);
-    QCOMPARE(PointsToPixels(points), pixels);
+    QCOMPARE(::pointsToPixels(points), pixels);
 }
 
 void TestScene::nextWord_data()
@@ -416,7 +416,7 @@ void TestScene::nextWord()
 {
     QFETCH(QString, text);
     QFETCH(QString, word);
-    QCOMPARE(GetNextWord(text), word);
+    QCOMPARE(getNextWord(text), word);
 }
 
 void TestScene::splitText_data()
@@ -452,15 +452,15 @@ void TestScene::splitText()
     QFETCH(QStringList, lines);
     QFETCH(bool, fits);
 
-    const int Lh = LineHeight(22);
-    const int BoxWidth = widthOf.isEmpty() ? 300 : Width(widthOf, 22);
+    const int lh = lineHeight(22);
+    const int boxWidth = widthOf.isEmpty() ? 300 : width(widthOf, 22);
     // One pixel short of another line: the line limit truncates.
-    const QRect Box(20, 30, BoxWidth, lineLimit * Lh + Lh - 1);
-    TStrLst Result;
-    QCOMPARE(SplitText(*Painter, Box, text, Result, Params(22)), fits);
+    const QRect box(20, 30, boxWidth, lineLimit * lh + lh - 1);
+    QStringList Result;
+    QCOMPARE(::splitText(*painter, box, text, Result, params(22)), fits);
     QCOMPARE(Result, lines);
-    QCOMPARE(Painter->font().pixelSize(), PointsToPixels(22));
-    QCOMPARE(Painter->font().italic(), false);
+    QCOMPARE(painter->font().pixelSize(), ::pointsToPixels(22));
+    QCOMPARE(painter->font().italic(), false);
 }
 
 void TestScene::drawLinesPlacement_data()
@@ -479,20 +479,20 @@ void TestScene::drawLinesPlacement()
 
     // The same line drawn in a box and, for reference, at the top of a box that starts
     // where the placement must put it: both must give the same pixels.
-    const int Lh = LineHeight(20);
-    const int Free = 120;
-    const QRect Box = WinRect(100, 100, 500, 100 + Lh + Free);
-    const TStrLst Lines{QStringLiteral("Мишка косолапый ")};
-    TTextParams P;
-    SetTextParams(FontName, 20, AnswerColor, P);
-    DrawLines(*Painter, Box, Lines, placement, P);
-    const QImage Placed = Canvas.copy();
+    const int lh = lineHeight(20);
+    const int free = 120;
+    const QRect box = winRect(100, 100, 500, 100 + lh + free);
+    const QStringList lines{QStringLiteral("Мишка косолапый ")};
+    TextStyle P;
+    setTextParams(FontName, 20, AnswerColor, P);
+    drawLines(*painter, box, lines, placement, P);
+    const QImage placed = canvas.copy();
 
-    Canvas.fill(Qt::black);
-    const int Offset = divisor == 0 ? 0 : Free / divisor;
-    DrawLines(*Painter, Box.adjusted(0, Offset, 0, Offset - Free), Lines, plTop, P);
-    QCOMPARE(Placed, Canvas);
-    QVERIFY(HasColor(Canvas, Box, AnswerColor));
+    canvas.fill(Qt::black);
+    const int offset = divisor == 0 ? 0 : free / divisor;
+    drawLines(*painter, box.adjusted(0, offset, 0, offset - free), lines, plTop, P);
+    QCOMPARE(placed, canvas);
+    QVERIFY(hasColor(canvas, box, AnswerColor));
 }
 
 void TestScene::answerFontSteps_data()
@@ -506,35 +506,35 @@ void TestScene::answerFontSteps_data()
 void TestScene::answerFontSteps()
 {
     QFETCH(int, size);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(5));
-    const QRect Box = Card(*Question, 2).adjusted(4, 4, -4, -4);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Вопрос?"), shortAnswers(5));
+    const QRect box = card(*question, 2).adjusted(4, 4, -4, -4);
 
     // The shortest answer that does not fit one size up but fits at this size.
-    const QString Answer =
+    const QString answer =
         size == 20 ? QStringLiteral("кот")
-                   : GrowText(QStringLiteral("лес"), [&](const QString &T) { return !Fits(Box, T, size + 1); });
-    for (int Larger = 20; Larger > size; --Larger)
-        QVERIFY(!Fits(Box, Answer, Larger));
+                   : growText(QStringLiteral("лес"), [&](const QString &T) { return !fitsIn(box, T, size + 1); });
+    for (int larger = 20; larger > size; --larger)
+        QVERIFY(!fitsIn(box, answer, larger));
     if (size >= 14)
-        QVERIFY(Fits(Box, Answer, size));
-    const int Drawn = qMax(size, 14);
+        QVERIFY(fitsIn(box, answer, size));
+    const int drawn = qMax(size, 14);
 
-    QStringList Answers = Question->Answers;
-    Answers[2] = Answer;
-    DrawAnswers(*Painter, *Question, Answers, NoAnswer);
-    const QImage Drawn1 = Canvas.copy(Card(*Question, 2));
+    QStringList answers = question->answers;
+    answers[2] = answer;
+    drawAnswers(*painter, *question, answers, NoAnswer);
+    const QImage drawn1 = canvas.copy(card(*question, 2));
 
     // The same card by hand: the artwork, then the text wrapped at the expected size.
-    Canvas.fill(Qt::black);
-    const QRect R = Card(*Question, 2);
-    DrawShadow(*Painter, R);
-    Painter->drawImage(R, Art().answerCard);
-    TStrLst Lines;
-    TTextParams P;
-    SetTextParams(FontName, Drawn, AnswerColor, P);
-    SplitText(*Painter, Box, Answer, Lines, P);
-    DrawLines(*Painter, Box, Lines, plCenter, P);
-    QCOMPARE(Drawn1, Canvas.copy(R));
+    canvas.fill(Qt::black);
+    const QRect R = card(*question, 2);
+    drawShadow(*painter, R);
+    painter->drawImage(R, Art().answerCard);
+    QStringList lines;
+    TextStyle P;
+    setTextParams(FontName, drawn, AnswerColor, P);
+    ::splitText(*painter, box, answer, lines, P);
+    drawLines(*painter, box, lines, plCenter, P);
+    QCOMPARE(drawn1, canvas.copy(R));
 }
 
 void TestScene::questionFits_data()
@@ -552,31 +552,31 @@ void TestScene::questionFits()
 {
     QFETCH(QString, kind);
     QFETCH(bool, fits);
-    const QRect TestBox = WinRect(14, 14, 552, 369);
-    QString Text = QStringLiteral("Кто живёт в лесу?");
-    QStringList Answers = ShortAnswers(5);
+    const QRect testBox = winRect(14, 14, 552, 369);
+    QString text = QStringLiteral("Кто живёт в лесу?");
+    QStringList answers = shortAnswers(5);
 
-    const QString LongQuestion = [&] {
-        const QString TooLong = GrowText(QStringLiteral("слово"), [&](const QString &T) { return !Fits(TestBox, T, 22); });
-        return TooLong.left(TooLong.lastIndexOf(QLatin1Char(' ')));
+    const QString longQuestion = [&] {
+        const QString tooLong = growText(QStringLiteral("слово"), [&](const QString &T) { return !fitsIn(testBox, T, 22); });
+        return tooLong.left(tooLong.lastIndexOf(QLatin1Char(' ')));
     }();
     // An answer that fits the tall cards beside a short question but not the low ones.
-    const TQuestionPtr LongAsked = MakeQuestion(LongQuestion, Answers);
-    const QRect LowBox = Card(*LongAsked, 0).adjusted(4, 4, -4, -4);
-    const QString MiddleAnswer = GrowText(QStringLiteral("лес"), [&](const QString &T) { return !Fits(LowBox, T, 14); });
+    const QuestionPtr longAsked = makeQuestion(longQuestion, answers);
+    const QRect lowBox = card(*longAsked, 0).adjusted(4, 4, -4, -4);
+    const QString middleAnswer = growText(QStringLiteral("лес"), [&](const QString &T) { return !fitsIn(lowBox, T, 14); });
 
     if (kind == "long answer")
-        Answers[4] = QStringLiteral("очень ").repeated(40);
+        answers[4] = QStringLiteral("очень ").repeated(40);
     else if (kind == "answer for a short question")
-        Answers[1] = MiddleAnswer;
+        answers[1] = middleAnswer;
     else if (kind == "long question") {
-        Text = LongQuestion;
-        Answers[1] = MiddleAnswer;
+        text = longQuestion;
+        answers[1] = middleAnswer;
     } else if (kind == "long question text")
-        Text = LongQuestion + QStringLiteral(" слово слово слово");
+        text = longQuestion + QStringLiteral(" слово слово слово");
 
-    const TQuestionPtr Question = MakeQuestion(Text, Answers);
-    QCOMPARE(QuestionFits(*Painter, *Question), fits);
+    const QuestionPtr question = makeQuestion(text, answers);
+    QCOMPARE(::questionFits(*painter, *question), fits);
 }
 
 // ---------------------------------------------------------------------------
@@ -584,72 +584,72 @@ void TestScene::questionFits()
 
 void TestScene::sceneLayers()
 {
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3));
-    DrawScene(*Painter, *Question);
-    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
+    const QuestionPtr question = makeQuestion(QStringLiteral("Что это?"), shortAnswers(3));
+    drawScene(*painter, *question);
+    const QImage desk = Art().desk.convertToFormat(canvas.format());
 
     // The pin at (655,10), drawn at its natural size over the cord.
-    QCOMPARE(Canvas.pixel(655 + 11, 10 + 11), Art().pin.pixel(11, 11));
+    QCOMPARE(canvas.pixel(655 + 11, 10 + 11), Art().pin.pixel(11, 11));
     // The sheet, its shadows, the standard picture.
-    QCOMPARE(Canvas.pixel(566, 57), Art().sheet.pixel(0, 0));
-    QCOMPARE(Canvas.pixel(765, 306), Art().sheet.pixel(199, 249));
-    QCOMPARE(Canvas.pixel(562, 200), Art().leftShadow.pixel(0, 0));
-    QCOMPARE(Canvas.pixel(565, 310), Art().leftShadow.pixel(3, 0));
-    QCOMPARE(Canvas.pixel(600, 307), Art().bottomShadow.pixel(0, 0));
-    QCOMPARE(Canvas.pixel(600, 310), Art().bottomShadow.pixel(0, 3));
-    QCOMPARE(Region(Canvas, WinRect(636, 132, 696, 232)), Art().defaultPicture.convertToFormat(Canvas.format()));
+    QCOMPARE(canvas.pixel(566, 57), Art().sheet.pixel(0, 0));
+    QCOMPARE(canvas.pixel(765, 306), Art().sheet.pixel(199, 249));
+    QCOMPARE(canvas.pixel(562, 200), Art().leftShadow.pixel(0, 0));
+    QCOMPARE(canvas.pixel(565, 310), Art().leftShadow.pixel(3, 0));
+    QCOMPARE(canvas.pixel(600, 307), Art().bottomShadow.pixel(0, 0));
+    QCOMPARE(canvas.pixel(600, 310), Art().bottomShadow.pixel(0, 3));
+    QCOMPARE(region(canvas, winRect(636, 132, 696, 232)), Art().defaultPicture.convertToFormat(canvas.format()));
     // The board under the answers area and right of the sheet stays bare.
-    QCOMPARE(Region(Canvas, AnswersArea(*Question)), Region(Desk, AnswersArea(*Question)));
-    QCOMPARE(Canvas.pixel(770, 300), Desk.pixel(770, 300));
+    QCOMPARE(region(canvas, answersArea(*question)), region(desk, answersArea(*question)));
+    QCOMPARE(canvas.pixel(770, 300), desk.pixel(770, 300));
     // The question is written in chalk in its column.
-    QVERIFY(HasColor(Canvas, WinRect(14, 14, 552, 303), QuestionColor));
+    QVERIFY(hasColor(canvas, winRect(14, 14, 552, 303), QuestionColor));
 }
 
 void TestScene::sceneIgnoresPainterState()
 {
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Сколько лап у кошки?"), ShortAnswers(4));
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 1);
-    const QImage Fresh = Canvas.copy();
+    const QuestionPtr question = makeQuestion(QStringLiteral("Сколько лап у кошки?"), shortAnswers(4));
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 1);
+    const QImage fresh = canvas.copy();
 
-    Canvas.fill(Qt::black);
-    Painter->translate(13, 7);
-    Painter->setClipRect(0, 0, 50, 50);
-    Painter->setOpacity(0.3);
-    Painter->setCompositionMode(QPainter::CompositionMode_Xor);
-    Painter->setBrush(Qt::red);
-    Painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    Painter->setLayoutDirection(Qt::RightToLeft);
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 1);
-    QCOMPARE(Canvas, Fresh);
+    canvas.fill(Qt::black);
+    painter->translate(13, 7);
+    painter->setClipRect(0, 0, 50, 50);
+    painter->setOpacity(0.3);
+    painter->setCompositionMode(QPainter::CompositionMode_Xor);
+    painter->setBrush(Qt::red);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->setLayoutDirection(Qt::RightToLeft);
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 1);
+    QCOMPARE(canvas, fresh);
 }
 
 void TestScene::rememberedLayoutEqualsFresh()
 {
-    const QString Long = QStringLiteral("Маленький ёжик шёл по лесной тропинке и нёс на спине красное яблоко — ").repeated(3);
-    const TQuestionPtr Question =
-        MakeQuestion(Long, {Long.left(130), Long.mid(5, 90), QStringLiteral("ёжик"), Long.mid(9, 120)}, QSize(300, 200));
-    Artwork.forgetTextLayouts();
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 2);
-    const QImage Fresh = Canvas.copy();
-    const bool FitsFresh = QuestionFits(*Painter, *Question);
+    const QString longText = QStringLiteral("Маленький ёжик шёл по лесной тропинке и нёс на спине красное яблоко — ").repeated(3);
+    const QuestionPtr question =
+        makeQuestion(longText, {longText.left(130), longText.mid(5, 90), QStringLiteral("ёжик"), longText.mid(9, 120)}, QSize(300, 200));
+    artwork.forgetTextLayouts();
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 2);
+    const QImage fresh = canvas.copy();
+    const bool fitsFresh = ::questionFits(*painter, *question);
 
-    Canvas.fill(Qt::black);
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 2);
-    QCOMPARE(Canvas, Fresh);
-    QCOMPARE(QuestionFits(*Painter, *Question), FitsFresh);
+    canvas.fill(Qt::black);
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 2);
+    QCOMPARE(canvas, fresh);
+    QCOMPARE(::questionFits(*painter, *question), fitsFresh);
 }
 
 void TestScene::unfittingQuestionWritesNothing()
 {
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Ш").repeated(60), ShortAnswers(2));
-    DrawScene(*Painter, *Question);
-    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
-    const QRect Column = WinRect(10, 10, 556, 373);
-    QCOMPARE(Region(Canvas, Column), Region(Desk, Column));
+    const QuestionPtr question = makeQuestion(QStringLiteral("Ш").repeated(60), shortAnswers(2));
+    drawScene(*painter, *question);
+    const QImage desk = Art().desk.convertToFormat(canvas.format());
+    const QRect Column = winRect(10, 10, 556, 373);
+    QCOMPARE(region(canvas, Column), region(desk, Column));
 }
 
 void TestScene::drawAnswersHighlight_data()
@@ -666,28 +666,28 @@ void TestScene::drawAnswersHighlight()
 {
     QFETCH(int, count);
     QFETCH(int, hot);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Выбери ответ"), ShortAnswers(count));
-    DrawScene(*Painter, *Question);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Выбери ответ"), shortAnswers(count));
+    drawScene(*painter, *question);
     // Leftovers of an earlier state must be erased: a show-answers button and a white card.
-    DrawShowAnswersButton(*Painter, *Question, true);
-    DrawAnswers(*Painter, *Question, Question->Answers, 0);
-    DrawAnswers(*Painter, *Question, Question->Answers, quint8(hot));
+    drawShowAnswersButton(*painter, *question, true);
+    drawAnswers(*painter, *question, question->answers, 0);
+    drawAnswers(*painter, *question, question->answers, quint8(hot));
 
-    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
+    const QImage desk = Art().desk.convertToFormat(canvas.format());
     for (int i = 0; i < count; ++i) {
-        const QRect R = Card(*Question, i);
-        const QColor Corner = Canvas.pixelColor(R.topLeft() + QPoint(1, 1));
-        QCOMPARE(Corner == QColor(Qt::white), i == hot);
-        QCOMPARE(Canvas.pixel(R.left() - 1, R.top() + 10), Art().leftShadow.pixel(3, 0));
-        QVERIFY(HasColor(Canvas, R.adjusted(4, 4, -4, -4), AnswerColor));
+        const QRect R = card(*question, i);
+        const QColor corner = canvas.pixelColor(R.topLeft() + QPoint(1, 1));
+        QCOMPARE(corner == QColor(Qt::white), i == hot);
+        QCOMPARE(canvas.pixel(R.left() - 1, R.top() + 10), Art().leftShadow.pixel(3, 0));
+        QVERIFY(hasColor(canvas, R.adjusted(4, 4, -4, -4), AnswerColor));
         if (i + 1 < count) // the gap between two cards is bare board
-            QCOMPARE(Canvas.pixel(RectRight(R) + 2, R.top() + 20), Desk.pixel(RectRight(R) + 2, R.top() + 20));
+            QCOMPARE(canvas.pixel(rectRight(R) + 2, R.top() + 20), desk.pixel(rectRight(R) + 2, R.top() + 20));
     }
     // Repainting with another highlight leaves no trace of the first.
-    const QImage Highlighted = Canvas.copy();
-    DrawAnswers(*Painter, *Question, Question->Answers, NoAnswer);
-    DrawAnswers(*Painter, *Question, Question->Answers, quint8(hot));
-    QCOMPARE(Canvas, Highlighted);
+    const QImage highlighted = canvas.copy();
+    drawAnswers(*painter, *question, question->answers, NoAnswer);
+    drawAnswers(*painter, *question, question->answers, quint8(hot));
+    QCOMPARE(canvas, highlighted);
 }
 
 void TestScene::drawAnswerResult_data()
@@ -705,71 +705,71 @@ void TestScene::drawAnswerResult()
     QFETCH(int, count);
     QFETCH(int, index);
     QFETCH(bool, right);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Выбери ответ"), ShortAnswers(count));
-    DrawScene(*Painter, *Question);
-    const int Hot = index == 0 ? 1 : 0; // another card is white at that moment
-    DrawAnswers(*Painter, *Question, Question->Answers, quint8(Hot));
-    const QImage Before = Canvas.copy();
+    const QuestionPtr question = makeQuestion(QStringLiteral("Выбери ответ"), shortAnswers(count));
+    drawScene(*painter, *question);
+    const int hot = index == 0 ? 1 : 0; // another card is white at that moment
+    drawAnswers(*painter, *question, question->answers, quint8(hot));
+    const QImage before = canvas.copy();
 
-    DrawAnswerResult(*Painter, *Question, right, index);
+    ::drawAnswerResult(*painter, *question, right, index);
 
-    const QRect Patch = Card(*Question, index).adjusted(-4, -4, 4, 4);
-    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
-    QCOMPARE(Canvas.pixel(Patch.topLeft()), Desk.pixel(Patch.topLeft()));
-    QCOMPARE(Canvas.pixel(Patch.bottomRight()), Desk.pixel(Patch.bottomRight()));
-    QVERIFY(HasColor(Canvas, Patch, right ? QuestionColor : WrongWordColor));
-    QVERIFY(!HasColor(Canvas, Patch, AnswerColor));
+    const QRect patch = card(*question, index).adjusted(-4, -4, 4, 4);
+    const QImage desk = Art().desk.convertToFormat(canvas.format());
+    QCOMPARE(canvas.pixel(patch.topLeft()), desk.pixel(patch.topLeft()));
+    QCOMPARE(canvas.pixel(patch.bottomRight()), desk.pixel(patch.bottomRight()));
+    QVERIFY(hasColor(canvas, patch, right ? QuestionColor : WrongWordColor));
+    QVERIFY(!hasColor(canvas, patch, AnswerColor));
 
     // Everything outside the patch is as it was, the other cards included.
-    QImage Outside = Canvas.copy();
-    QImage OutsideBefore = Before.copy();
-    QPainter(&Outside).fillRect(Patch, Qt::black);
-    QPainter(&OutsideBefore).fillRect(Patch, Qt::black);
-    QCOMPARE(Outside, OutsideBefore);
+    QImage outside = canvas.copy();
+    QImage outsideBefore = before.copy();
+    QPainter(&outside).fillRect(patch, Qt::black);
+    QPainter(&outsideBefore).fillRect(patch, Qt::black);
+    QCOMPARE(outside, outsideBefore);
 }
 
 void TestScene::showAnswersButton()
 {
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Угадай"), ShortAnswers(3));
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 1); // the cards are erased by the button
-    DrawShowAnswersButton(*Painter, *Question, false);
-    const QImage Plain = Canvas.copy();
-    DrawShowAnswersButton(*Painter, *Question, true);
-    const QImage White = Canvas.copy();
-    DrawShowAnswersButton(*Painter, *Question, false);
-    QCOMPARE(Canvas, Plain);
-    DrawShowAnswersButton(*Painter, *Question, true);
-    QCOMPARE(Canvas, White);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Угадай"), shortAnswers(3));
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 1); // the cards are erased by the button
+    drawShowAnswersButton(*painter, *question, false);
+    const QImage plain = canvas.copy();
+    drawShowAnswersButton(*painter, *question, true);
+    const QImage white = canvas.copy();
+    drawShowAnswersButton(*painter, *question, false);
+    QCOMPARE(canvas, plain);
+    drawShowAnswersButton(*painter, *question, true);
+    QCOMPARE(canvas, white);
 
-    QRect Button;
-    GetShowAnswersRect(*Painter, *Question, Button);
-    QCOMPARE(White.pixelColor(Button.topLeft() + QPoint(2, 2)), QColor(Qt::white));
-    QVERIFY(Plain.pixelColor(Button.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
-    QVERIFY(HasColor(White, Button, QColor(183, 108, 72)));
-    QCOMPARE(Painter->font().italic(), true);
+    QRect button;
+    getShowAnswersRect(*painter, *question, button);
+    QCOMPARE(white.pixelColor(button.topLeft() + QPoint(2, 2)), QColor(Qt::white));
+    QVERIFY(plain.pixelColor(button.topLeft() + QPoint(2, 2)) != QColor(Qt::white));
+    QVERIFY(hasColor(white, button, QColor(183, 108, 72)));
+    QCOMPARE(painter->font().italic(), true);
     // Outside the button and its shadow the area is bare board.
-    const QImage Desk = Art().desk.convertToFormat(Canvas.format());
-    const QRect Area = AnswersArea(*Question);
-    QCOMPARE(Region(White, WinRect(Area.left(), Area.top(), Button.left() - 4, RectBottom(Area))),
-             Region(Desk, WinRect(Area.left(), Area.top(), Button.left() - 4, RectBottom(Area))));
+    const QImage desk = Art().desk.convertToFormat(canvas.format());
+    const QRect area = answersArea(*question);
+    QCOMPARE(region(white, winRect(area.left(), area.top(), button.left() - 4, rectBottom(area))),
+             region(desk, winRect(area.left(), area.top(), button.left() - 4, rectBottom(area))));
 }
 
 void TestScene::showAnswersButtonFollowsArea()
 {
-    const TQuestionPtr Short = MakeQuestion(QStringLiteral("Угадай"), ShortAnswers(3));
-    const TQuestionPtr Tall = MakeQuestion(QStringLiteral("Ш").repeated(60), ShortAnswers(3));
-    QList<int> Tops;
-    for (const TVQuery *Question : {Short.get(), Tall.get()}) {
-        QRect Button;
-        GetShowAnswersRect(*Painter, *Question, Button);
-        const QRect Area = AnswersArea(*Question);
-        QCOMPARE(Button.left() - Area.left(), (Area.width() - Button.width()) / 2);
-        QCOMPARE(Button.top() - Area.top(), (Area.height() - Button.height()) / 2);
-        QVERIFY(Button.width() > 2 * 20 && Button.height() > 2 * 20);
-        Tops << Button.top();
+    const QuestionPtr shortText = makeQuestion(QStringLiteral("Угадай"), shortAnswers(3));
+    const QuestionPtr tall = makeQuestion(QStringLiteral("Ш").repeated(60), shortAnswers(3));
+    QList<int> tops;
+    for (const Question *question : {shortText.get(), tall.get()}) {
+        QRect button;
+        getShowAnswersRect(*painter, *question, button);
+        const QRect area = answersArea(*question);
+        QCOMPARE(button.left() - area.left(), (area.width() - button.width()) / 2);
+        QCOMPARE(button.top() - area.top(), (area.height() - button.height()) / 2);
+        QVERIFY(button.width() > 2 * 20 && button.height() > 2 * 20);
+        tops << button.top();
     }
-    QCOMPARE(Tops[1] - Tops[0], (373 - 307) / 2); // the area is 66 px lower and 66 px shorter
+    QCOMPARE(tops[1] - tops[0], (373 - 307) / 2); // the area is 66 px lower and 66 px shorter
 }
 
 void TestScene::hitTest_data()
@@ -798,8 +798,8 @@ void TestScene::hitTest()
     QFETCH(int, count);
     QFETCH(QPoint, point);
     QFETCH(int, card);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Где?"), ShortAnswers(3));
-    QCOMPARE(int(AnswerAtPoint(*Painter, *Question, count, point)), card);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Где?"), shortAnswers(3));
+    QCOMPARE(int(answerAtPoint(*painter, *question, count, point)), card);
 }
 
 // ---------------------------------------------------------------------------
@@ -817,23 +817,23 @@ void TestScene::largerCanvasKeepsSceneCoordinates_data()
 void TestScene::largerCanvasKeepsSceneCoordinates()
 {
     QFETCH(qreal, scale);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(4), QSize(300, 120));
-    QImage Larger = MakeSceneCanvas(scale);
-    QCOMPARE(Larger.size(), QSize(qRound(776 * scale), qRound(488 * scale)));
-    SceneCanvas Scaled(&Larger, Artwork);
-    QCOMPARE(GetCanvasWidth(Scaled), 776);
-    QCOMPARE(GetCanvasHeight(Scaled), 488);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Вопрос?"), shortAnswers(4), QSize(300, 120));
+    QImage larger = makeSceneCanvas(scale);
+    QCOMPARE(larger.size(), QSize(qRound(776 * scale), qRound(488 * scale)));
+    SceneCanvas scaled(&larger, artwork);
+    QCOMPARE(getCanvasWidth(scaled), 776);
+    QCOMPARE(getCanvasHeight(scaled), 488);
     for (int i = 0; i < 4; ++i) {
-        QRect Own, Shown;
-        GetAnswerRect(*Painter, *Question, i, Own);
-        GetAnswerRect(Scaled, *Question, i, Shown);
-        QCOMPARE(Shown, Own);
-        QCOMPARE(int(AnswerAtPoint(Scaled, *Question, 4, Own.center())), i);
+        QRect own, shown;
+        getAnswerRect(*painter, *question, i, own);
+        getAnswerRect(scaled, *question, i, shown);
+        QCOMPARE(shown, own);
+        QCOMPARE(int(answerAtPoint(scaled, *question, 4, own.center())), i);
     }
-    QRect Own, Shown;
-    GetShowAnswersRect(*Painter, *Question, Own);
-    GetShowAnswersRect(Scaled, *Question, Shown);
-    QCOMPARE(Shown, Own);
+    QRect own, shown;
+    getShowAnswersRect(*painter, *question, own);
+    getShowAnswersRect(scaled, *question, shown);
+    QCOMPARE(shown, own);
 }
 
 void TestScene::largerCanvasDrawsFromLargerSources_data()
@@ -848,29 +848,29 @@ void TestScene::largerCanvasDrawsFromLargerSources_data()
 void TestScene::largerCanvasDrawsFromLargerSources()
 {
     QFETCH(int, ratio);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Вопрос?"), ShortAnswers(3));
-    QImage Larger = MakeSceneCanvas(ratio);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Вопрос?"), shortAnswers(3));
+    QImage larger = makeSceneCanvas(ratio);
     {
-        SceneCanvas Scaled(&Larger, Artwork);
-        DrawScene(Scaled, *Question);
+        SceneCanvas scaled(&larger, artwork);
+        drawScene(scaled, *question);
     }
-    const auto Device = [ratio](const QRect &R) { return QRect(R.topLeft() * ratio, R.size() * ratio); };
-    const auto Source = [this, ratio](const char *Name) {
-        return Artwork.forRatio(QLatin1String(Name), ratio).convertToFormat(QImage::Format_RGB32);
+    const auto device = [ratio](const QRect &R) { return QRect(R.topLeft() * ratio, R.size() * ratio); };
+    const auto source = [this, ratio](const char *name) {
+        return artwork.forRatio(QLatin1String(name), ratio).convertToFormat(QImage::Format_RGB32);
     };
-    const QImage Desk = Source("Desk");
-    QCOMPARE(Desk.size(), QSize(776, 488) * ratio);
-    const QRect BareBoard(20, 400, 300, 60); // below the question, where no card is drawn yet
-    QCOMPARE(Region(Larger, Device(BareBoard)), Region(Desk, Device(BareBoard)));
-    const QImage Enlarged = Art().desk.convertToFormat(QImage::Format_RGB32).scaled(Desk.size());
-    QVERIFY(Region(Enlarged, Device(BareBoard)) != Region(Desk, Device(BareBoard)));
+    const QImage desk = source("Desk");
+    QCOMPARE(desk.size(), QSize(776, 488) * ratio);
+    const QRect bareBoard(20, 400, 300, 60); // below the question, where no card is drawn yet
+    QCOMPARE(region(larger, device(bareBoard)), region(desk, device(bareBoard)));
+    const QImage enlarged = Art().desk.convertToFormat(QImage::Format_RGB32).scaled(desk.size());
+    QVERIFY(region(enlarged, device(bareBoard)) != region(desk, device(bareBoard)));
 
-    QRect Sheet;
-    GetPictureFrameRect(*Painter, *Question, Sheet);
-    const QImage SheetSource = Source("ImgBG");
-    QCOMPARE(SheetSource.size(), Sheet.size() * ratio); // the standard sheet is not stretched
-    const QRect AbovePicture(QPoint(0, 0), QSize(Sheet.width(), 60)); // the standard picture lies lower
-    QCOMPARE(Region(Larger, Device(AbovePicture.translated(Sheet.topLeft()))), Region(SheetSource, Device(AbovePicture)));
+    QRect sheet;
+    getPictureFrameRect(*painter, *question, sheet);
+    const QImage sheetSource = source("ImgBG");
+    QCOMPARE(sheetSource.size(), sheet.size() * ratio); // the standard sheet is not stretched
+    const QRect abovePicture(QPoint(0, 0), QSize(sheet.width(), 60)); // the standard picture lies lower
+    QCOMPARE(region(larger, device(abovePicture.translated(sheet.topLeft()))), region(sheetSource, device(abovePicture)));
 }
 
 void TestScene::largerCanvasRepaintsAsFresh_data()
@@ -885,24 +885,24 @@ void TestScene::largerCanvasRepaintsAsFresh_data()
 void TestScene::largerCanvasRepaintsAsFresh()
 {
     QFETCH(qreal, scale);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Какой город — столица?"), ShortAnswers(4), QSize(220, 140));
-    QImage Repainted = MakeSceneCanvas(scale);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Какой город — столица?"), shortAnswers(4), QSize(220, 140));
+    QImage repainted = makeSceneCanvas(scale);
     {
-        SceneCanvas Canvas(&Repainted, Artwork);
-        DrawScene(Canvas, *Question);
-        for (const int Hot : {0, 1, 2, 3, int(NoAnswer), 2})
-            DrawAnswers(Canvas, *Question, Question->Answers, quint8(Hot));
-        DrawAnswerResult(Canvas, *Question, false, 1);
+        SceneCanvas canvas(&repainted, artwork);
+        drawScene(canvas, *question);
+        for (const int hot : {0, 1, 2, 3, int(NoAnswer), 2})
+            drawAnswers(canvas, *question, question->answers, quint8(hot));
+        ::drawAnswerResult(canvas, *question, false, 1);
     }
-    SceneArtwork FreshArtwork; // keeps no cards yet
-    QImage Fresh = MakeSceneCanvas(scale);
+    SceneArtwork freshArtwork; // keeps no cards yet
+    QImage fresh = makeSceneCanvas(scale);
     {
-        SceneCanvas Canvas(&Fresh, FreshArtwork);
-        DrawScene(Canvas, *Question);
-        DrawAnswers(Canvas, *Question, Question->Answers, 2);
-        DrawAnswerResult(Canvas, *Question, false, 1);
+        SceneCanvas canvas(&fresh, freshArtwork);
+        drawScene(canvas, *question);
+        drawAnswers(canvas, *question, question->answers, 2);
+        ::drawAnswerResult(canvas, *question, false, 1);
     }
-    QCOMPARE(Repainted, Fresh);
+    QCOMPARE(repainted, fresh);
 }
 
 // ---------------------------------------------------------------------------
@@ -912,23 +912,23 @@ void TestScene::largerCanvasRepaintsAsFresh()
 // and the pixels are those of read artwork.
 void TestScene::sceneDrawnBeforeArtworkIsLoaded()
 {
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Что это?"), ShortAnswers(3));
-    SceneArtwork Unread;
-    QVERIFY(!Unread.loaded());
-    QImage Drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
-    Drawn.fill(Qt::black);
+    const QuestionPtr question = makeQuestion(QStringLiteral("Что это?"), shortAnswers(3));
+    SceneArtwork unread;
+    QVERIFY(!unread.loaded());
+    QImage drawn(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
     {
-        SceneCanvas Canvas(&Drawn, Unread);
-        QRect Sheet;
-        GetPictureFrameRect(Canvas, *Question, Sheet);
-        QCOMPARE(Sheet, WinRect(566, 57, 766, 307));
-        DrawScene(Canvas, *Question);
-        DrawAnswers(Canvas, *Question, Question->Answers, 1);
+        SceneCanvas canvas(&drawn, unread);
+        QRect sheet;
+        getPictureFrameRect(canvas, *question, sheet);
+        QCOMPARE(sheet, winRect(566, 57, 766, 307));
+        drawScene(canvas, *question);
+        drawAnswers(canvas, *question, question->answers, 1);
     }
-    QVERIFY(Unread.loaded());
-    DrawScene(*Painter, *Question);
-    DrawAnswers(*Painter, *Question, Question->Answers, 1);
-    QCOMPARE(Drawn, Canvas);
+    QVERIFY(unread.loaded());
+    drawScene(*painter, *question);
+    drawAnswers(*painter, *question, question->answers, 1);
+    QCOMPARE(drawn, canvas);
 }
 
 void TestScene::artworkObjectsAreIndependent_data()
@@ -942,23 +942,23 @@ void TestScene::artworkObjectsAreIndependent_data()
 void TestScene::artworkObjectsAreIndependent()
 {
     QFETCH(qreal, scale);
-    const TQuestionPtr Question = MakeQuestion(QStringLiteral("Какой город — столица?"), ShortAnswers(4), QSize(220, 140));
-    const auto Draw = [&](SceneArtwork &With) {
-        QImage Drawn = MakeSceneCanvas(scale);
-        SceneCanvas Canvas(&Drawn, With);
-        DrawScene(Canvas, *Question);
-        DrawAnswers(Canvas, *Question, Question->Answers, 2);
-        Canvas.end();
-        return Drawn;
+    const QuestionPtr question = makeQuestion(QStringLiteral("Какой город — столица?"), shortAnswers(4), QSize(220, 140));
+    const auto draw = [&](SceneArtwork &with) {
+        QImage drawn = makeSceneCanvas(scale);
+        SceneCanvas canvas(&drawn, with);
+        drawScene(canvas, *question);
+        drawAnswers(canvas, *question, question->answers, 2);
+        canvas.end();
+        return drawn;
     };
-    SceneArtwork Staying;
-    const QImage Before = Draw(Staying);
+    SceneArtwork staying;
+    const QImage before = draw(staying);
     {
-        SceneArtwork Other;
-        QCOMPARE(Draw(Other), Before);
-        Other.forgetTextLayouts();
+        SceneArtwork other;
+        QCOMPARE(draw(other), before);
+        other.forgetTextLayouts();
     }
-    QCOMPARE(Draw(Staying), Before);
+    QCOMPARE(draw(staying), before);
 }
 
 QTEST_MAIN(TestScene)

@@ -13,7 +13,7 @@ constexpr QRgb Black = 0xFF000000, White = 0xFFFFFFFF, Red = 0xFFFF0000, Green =
                Yellow = 0xFFFFFF00;
 
 // A 5 x 3 picture (odd width, so rows need padding) in the given colours.
-QImage Picture(const QList<QRgb> &colours, QSize size = QSize(5, 3))
+QImage picture(const QList<QRgb> &colours, QSize size = QSize(5, 3))
 {
     QImage img(size, QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y)
@@ -22,29 +22,29 @@ QImage Picture(const QList<QRgb> &colours, QSize size = QSize(5, 3))
     return img;
 }
 
-QImage Rgb32(const QImage &img)
+QImage rgb32(const QImage &img)
 {
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-QByteArray Valid24()
+QByteArray valid24()
 {
-    return TBmpBuilder(Picture({Red, Green, Blue, White})).Bits(24).Build();
+    return BmpBuilder(picture({Red, Green, Blue, White})).bits(24).build();
 }
 
-QByteArray Valid8()
+QByteArray valid8()
 {
     const QList<QRgb> colours{Black, Red, Green};
-    return TBmpBuilder(Picture(colours)).Bits(8).Palette(colours).Build();
+    return BmpBuilder(picture(colours)).bits(8).palette(colours).build();
 }
 
-QByteArray With32(QByteArray bmp, qsizetype pos, quint32 v)
+QByteArray with32(QByteArray bmp, qsizetype pos, quint32 v)
 {
-    TListFileBuilder::SetLE32(bmp, pos, v);
+    ListFileBuilder::setLE32(bmp, pos, v);
     return bmp;
 }
 
-QByteArray With16(QByteArray bmp, qsizetype pos, quint16 v)
+QByteArray with16(QByteArray bmp, qsizetype pos, quint16 v)
 {
     bmp[pos] = char(v);
     bmp[pos + 1] = char(v >> 8);
@@ -52,10 +52,10 @@ QByteArray With16(QByteArray bmp, qsizetype pos, quint16 v)
 }
 
 // The image cut to length, its size field telling the truth.
-QByteArray Cut(QByteArray bmp, qsizetype length)
+QByteArray cut(QByteArray bmp, qsizetype length)
 {
     bmp.truncate(length);
-    return With32(bmp, 2, quint32(length));
+    return with32(bmp, 2, quint32(length));
 }
 
 // Offsets of the file and info header fields.
@@ -92,38 +92,38 @@ void TestBmp::decodesEveryKind_data()
     const QList<QRgb> two{Black, White};
     const QList<QRgb> four{Red, Green, Blue, Yellow};
     const QList<QRgb> six{Black, White, Red, Green, Blue, Yellow};
-    const QImage twoPic = Picture(two), fourPic = Picture(four), sixPic = Picture(six);
-    using B = TBmpBuilder;
+    const QImage twoPic = picture(two), fourPic = picture(four), sixPic = picture(six);
+    using B = BmpBuilder;
     const auto rgb888 = QImage::Format_RGB888;
-    QTest::addRow("1 bit") << B(twoPic).Bits(1).Palette(two).Build() << twoPic << 1 << rgb888;
-    QTest::addRow("4 bits") << B(sixPic).Bits(4).Palette(six).Build() << sixPic << 4 << rgb888;
-    QTest::addRow("8 bits") << B(sixPic).Bits(8).Palette(six).Build() << sixPic << 8 << rgb888;
-    QTest::addRow("4 bits RLE") << B(fourPic).Bits(4).Palette(four).Compression(B::Rle4).Build() << fourPic << 4 << rgb888;
-    QTest::addRow("8 bits RLE") << B(sixPic).Bits(8).Palette(six).Compression(B::Rle8).Build() << sixPic << 8 << rgb888;
-    QTest::addRow("16 bits 555") << B(sixPic).Bits(16).Build() << sixPic << 16 << rgb888;
+    QTest::addRow("1 bit") << B(twoPic).bits(1).palette(two).build() << twoPic << 1 << rgb888;
+    QTest::addRow("4 bits") << B(sixPic).bits(4).palette(six).build() << sixPic << 4 << rgb888;
+    QTest::addRow("8 bits") << B(sixPic).bits(8).palette(six).build() << sixPic << 8 << rgb888;
+    QTest::addRow("4 bits RLE") << B(fourPic).bits(4).palette(four).compression(B::Rle4).build() << fourPic << 4 << rgb888;
+    QTest::addRow("8 bits RLE") << B(sixPic).bits(8).palette(six).compression(B::Rle8).build() << sixPic << 8 << rgb888;
+    QTest::addRow("16 bits 555") << B(sixPic).bits(16).build() << sixPic << 16 << rgb888;
     QTest::addRow("16 bits 565 bit fields")
-        << B(sixPic).Bits(16).Compression(B::BitFields).Masks(0xF800, 0x07E0, 0x001F).Build() << sixPic << 16 << rgb888;
-    QTest::addRow("24 bits") << B(sixPic).Bits(24).Build() << sixPic << 24 << rgb888;
-    QTest::addRow("24 bits top-down") << B(sixPic).Bits(24).TopDown().Build() << sixPic << 24 << rgb888;
-    QTest::addRow("32 bits") << B(sixPic).Bits(32).Build() << sixPic << 32 << QImage::Format_RGB32;
+        << B(sixPic).bits(16).compression(B::BitFields).masks(0xF800, 0x07E0, 0x001F).build() << sixPic << 16 << rgb888;
+    QTest::addRow("24 bits") << B(sixPic).bits(24).build() << sixPic << 24 << rgb888;
+    QTest::addRow("24 bits top-down") << B(sixPic).bits(24).topDown().build() << sixPic << 24 << rgb888;
+    QTest::addRow("32 bits") << B(sixPic).bits(32).build() << sixPic << 32 << QImage::Format_RGB32;
     QTest::addRow("32 bits bit fields")
-        << B(sixPic).Bits(32).Compression(B::BitFields).Masks(0x0000FF, 0x00FF00, 0xFF0000).Build() << sixPic << 32
+        << B(sixPic).bits(32).compression(B::BitFields).masks(0x0000FF, 0x00FF00, 0xFF0000).build() << sixPic << 32
         << QImage::Format_RGB32;
-    QTest::addRow("8 bits core header") << B(sixPic).Bits(8).Header(B::Core).Palette(six).Build() << sixPic << 8 << rgb888;
-    QTest::addRow("24 bits core header") << B(sixPic).Bits(24).Header(B::Core).Build() << sixPic << 24 << rgb888;
-    QTest::addRow("24 bits V4 header") << B(sixPic).Bits(24).Header(B::V4).Build() << sixPic << 24 << rgb888;
+    QTest::addRow("8 bits core header") << B(sixPic).bits(8).header(B::Core).palette(six).build() << sixPic << 8 << rgb888;
+    QTest::addRow("24 bits core header") << B(sixPic).bits(24).header(B::Core).build() << sixPic << 24 << rgb888;
+    QTest::addRow("24 bits V4 header") << B(sixPic).bits(24).header(B::V4).build() << sixPic << 24 << rgb888;
     QTest::addRow("32 bits V5 header bit fields")
-        << B(sixPic).Bits(32).Header(B::V5).Compression(B::BitFields).Masks(0xFF0000, 0x00FF00, 0x0000FF).Build()
+        << B(sixPic).bits(32).header(B::V5).compression(B::BitFields).masks(0xFF0000, 0x00FF00, 0x0000FF).build()
         << sixPic << 32 << QImage::Format_RGB32;
     // Wide enough for the reader's fast paths and their row ends.
     for (int width : {16, 17, 18, 37, 64}) {
-        const QImage wide = Picture(six, QSize(width, 3));
-        QTest::addRow("24 bits, %d wide", width) << B(wide).Bits(24).Build() << wide << 24 << rgb888;
-        QTest::addRow("24 bits top-down, %d wide", width) << B(wide).Bits(24).TopDown().Build() << wide << 24 << rgb888;
-        QTest::addRow("32 bits, %d wide", width) << B(wide).Bits(32).Build() << wide << 32 << QImage::Format_RGB32;
+        const QImage wide = picture(six, QSize(width, 3));
+        QTest::addRow("24 bits, %d wide", width) << B(wide).bits(24).build() << wide << 24 << rgb888;
+        QTest::addRow("24 bits top-down, %d wide", width) << B(wide).bits(24).topDown().build() << wide << 24 << rgb888;
+        QTest::addRow("32 bits, %d wide", width) << B(wide).bits(32).build() << wide << 32 << QImage::Format_RGB32;
     }
     QTest::addRow("8 bits with a short colour table")
-        << B(fourPic).Bits(8).Palette(four).Build() << fourPic << 8 << rgb888;
+        << B(fourPic).bits(8).palette(four).build() << fourPic << 8 << rgb888;
 }
 
 void TestBmp::decodesEveryKind()
@@ -132,13 +132,13 @@ void TestBmp::decodesEveryKind()
     QFETCH(QImage, expected);
     QFETCH(int, bits);
     QFETCH(QImage::Format, format);
-    TBmpInfo info;
-    const QImage img = DecodeBmp(bmp, &info);
+    BmpInfo info;
+    const QImage img = decodeBmp(bmp, &info);
     QCOMPARE(img.format(), format);
-    QCOMPARE(Rgb32(img), Rgb32(expected));
-    QCOMPARE(info.BitCount, bits);
-    QCOMPARE(info.ImageLength, bmp.size());
-    QCOMPARE(ReadBmpInfo(bmp).BitCount, bits);
+    QCOMPARE(rgb32(img), rgb32(expected));
+    QCOMPARE(info.bitCount, bits);
+    QCOMPARE(info.imageLength, bmp.size());
+    QCOMPARE(readBmpInfo(bmp).bitCount, bits);
 
     // Read from a device the same, from a file (rows straight into the picture)
     // and from memory, with bytes after the image left unread.
@@ -146,80 +146,80 @@ void TestBmp::decodesEveryKind()
     QVERIFY(file.open());
     file.write("xyz" + bmp + "tail");
     QVERIFY(file.seek(3));
-    TBmpInfo fromFile;
-    QCOMPARE(Rgb32(ReadBmp(file, bmp.size(), &fromFile)), Rgb32(img));
-    QCOMPARE(fromFile.BitCount, bits);
+    BmpInfo fromFile;
+    QCOMPARE(rgb32(readBmp(file, bmp.size(), &fromFile)), rgb32(img));
+    QCOMPARE(fromFile.bitCount, bits);
     QCOMPARE(file.pos(), 3 + bmp.size());
     QBuffer buffer;
     buffer.setData(bmp + "tail");
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(Rgb32(ReadBmp(buffer, bmp.size() + 4)), Rgb32(img));
+    QCOMPARE(rgb32(readBmp(buffer, bmp.size() + 4)), rgb32(img));
 }
 
 void TestBmp::refusesDamaged_data()
 {
     QTest::addColumn<QByteArray>("bmp");
-    const QByteArray v24 = Valid24();
-    const QByteArray v8 = Valid8();
-    const QImage pic = Picture({Red, Green});
+    const QByteArray v24 = valid24();
+    const QByteArray v8 = valid8();
+    const QImage pic = picture({Red, Green});
     QTest::addRow("empty") << QByteArray();
     QTest::addRow("file header only") << v24.left(14);
     QTest::addRow("no BM signature") << QByteArray(v24).replace(0, 2, "BX");
-    QTest::addRow("size field past the data") << With32(v24, SizeField, quint32(v24.size() + 1));
-    QTest::addRow("size field 2^31-1") << With32(v24, SizeField, 0x7FFFFFFF);
-    QTest::addRow("size field inside the info header") << With32(v24, SizeField, 30);
-    QTest::addRow("unknown info header size") << With32(v24, HeaderSizeField, 20);
-    QTest::addRow("info header size 2^31-1") << With32(v24, HeaderSizeField, 0x7FFFFFFF);
-    QTest::addRow("width zero") << With32(v24, WidthField, 0);
-    QTest::addRow("width negative") << With32(v24, WidthField, quint32(-5));
-    QTest::addRow("width 8193") << With32(v24, WidthField, 8193);
-    QTest::addRow("height zero") << With32(v24, HeightField, 0);
-    QTest::addRow("height 8193") << With32(v24, HeightField, 8193);
-    QTest::addRow("height -2^31") << With32(v24, HeightField, 0x80000000u);
-    QTest::addRow("bit depth 7") << With16(v24, BitsField, 7);
-    QTest::addRow("bit depth 0") << With16(v24, BitsField, 0);
-    QTest::addRow("JPEG compression") << With32(v24, CompressionField, 4);
-    QTest::addRow("RLE8 with 24 bits") << With32(v24, CompressionField, 1);
-    QTest::addRow("bit fields with 8 bits") << With32(v8, CompressionField, 3);
-    QTest::addRow("pixel offset past the image") << With32(v24, PixelOffsetField, quint32(v24.size() + 1));
-    QTest::addRow("pixel offset inside the header") << With32(v24, PixelOffsetField, 20);
-    QTest::addRow("pixel offset over the colour table") << With32(v8, PixelOffsetField, 40);
-    QTest::addRow("rows past the image") << With32(v24, WidthField, 6);
-    QTest::addRow("rows cut short") << Cut(v24, v24.size() - 1);
+    QTest::addRow("size field past the data") << with32(v24, SizeField, quint32(v24.size() + 1));
+    QTest::addRow("size field 2^31-1") << with32(v24, SizeField, 0x7FFFFFFF);
+    QTest::addRow("size field inside the info header") << with32(v24, SizeField, 30);
+    QTest::addRow("unknown info header size") << with32(v24, HeaderSizeField, 20);
+    QTest::addRow("info header size 2^31-1") << with32(v24, HeaderSizeField, 0x7FFFFFFF);
+    QTest::addRow("width zero") << with32(v24, WidthField, 0);
+    QTest::addRow("width negative") << with32(v24, WidthField, quint32(-5));
+    QTest::addRow("width 8193") << with32(v24, WidthField, 8193);
+    QTest::addRow("height zero") << with32(v24, HeightField, 0);
+    QTest::addRow("height 8193") << with32(v24, HeightField, 8193);
+    QTest::addRow("height -2^31") << with32(v24, HeightField, 0x80000000u);
+    QTest::addRow("bit depth 7") << with16(v24, BitsField, 7);
+    QTest::addRow("bit depth 0") << with16(v24, BitsField, 0);
+    QTest::addRow("JPEG compression") << with32(v24, CompressionField, 4);
+    QTest::addRow("RLE8 with 24 bits") << with32(v24, CompressionField, 1);
+    QTest::addRow("bit fields with 8 bits") << with32(v8, CompressionField, 3);
+    QTest::addRow("pixel offset past the image") << with32(v24, PixelOffsetField, quint32(v24.size() + 1));
+    QTest::addRow("pixel offset inside the header") << with32(v24, PixelOffsetField, 20);
+    QTest::addRow("pixel offset over the colour table") << with32(v8, PixelOffsetField, 40);
+    QTest::addRow("rows past the image") << with32(v24, WidthField, 6);
+    QTest::addRow("rows cut short") << cut(v24, v24.size() - 1);
     QTest::addRow("bit-field masks cut off")
-        << Cut(TBmpBuilder(pic).Bits(16).Compression(TBmpBuilder::BitFields).Masks(0xF800, 0x07E0, 0x1F).Build(), 14 + 40 + 4);
+        << cut(BmpBuilder(pic).bits(16).compression(BmpBuilder::BitFields).masks(0xF800, 0x07E0, 0x1F).build(), 14 + 40 + 4);
     QTest::addRow("non-contiguous mask")
-        << TBmpBuilder(pic).Bits(16).Compression(TBmpBuilder::BitFields).Masks(0xF801, 0x07E0, 0x1E).Build();
-    QByteArray hugeRle = TBmpBuilder(pic).Bits(8).Palette({Red, Green}).Compression(TBmpBuilder::Rle8).Build();
-    hugeRle = With32(With32(hugeRle, WidthField, 8192), HeightField, 8192);
+        << BmpBuilder(pic).bits(16).compression(BmpBuilder::BitFields).masks(0xF801, 0x07E0, 0x1E).build();
+    QByteArray hugeRle = BmpBuilder(pic).bits(8).palette({Red, Green}).compression(BmpBuilder::Rle8).build();
+    hugeRle = with32(with32(hugeRle, WidthField, 8192), HeightField, 8192);
     QTest::addRow("RLE codes far too few for the size") << hugeRle;
-    QByteArray topDownRle = TBmpBuilder(pic).Bits(8).Palette({Red, Green}).Compression(TBmpBuilder::Rle8).Build();
-    QTest::addRow("top-down RLE") << With32(topDownRle, HeightField, quint32(-3));
+    QByteArray topDownRle = BmpBuilder(pic).bits(8).palette({Red, Green}).compression(BmpBuilder::Rle8).build();
+    QTest::addRow("top-down RLE") << with32(topDownRle, HeightField, quint32(-3));
 }
 
 void TestBmp::refusesDamaged()
 {
     QFETCH(QByteArray, bmp);
     try {
-        DecodeBmp(bmp);
+        decodeBmp(bmp);
         QFAIL("a damaged image was decoded");
-    } catch (const EVelmoError &e) {
-        QVERIFY(!e.Message().isEmpty());
+    } catch (const VelmoError &e) {
+        QVERIFY(!e.message().isEmpty());
         // The image's own fault: its reader does not know the file, its caller does.
         QCOMPARE(e.kind(), ErrorKind::DamagedPicture);
         QCOMPARE(e.file(), QString());
-        QCOMPARE(e.Message(), e.detail());
+        QCOMPARE(e.message(), e.detail());
     }
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmpInfo(bmp));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, readBmpInfo(bmp));
     QBuffer buffer;
     buffer.setData(bmp);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmp(buffer, bmp.size()));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, readBmp(buffer, bmp.size()));
     QTemporaryFile file;
     QVERIFY(file.open());
     file.write(bmp);
     QVERIFY(file.seek(0));
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, ReadBmp(file, bmp.size()));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, readBmp(file, bmp.size()));
 }
 
 void TestBmp::rleCodesAreClipped_data()
@@ -257,15 +257,15 @@ void TestBmp::rleCodesAreClipped()
     QFETCH(QList<QRgb>, topRow);
     QImage pic(4, 2, QImage::Format_RGB32);
     pic.fill(Black);
-    QByteArray bmp = TBmpBuilder(pic)
-                         .Bits(compression == 1 ? 8 : 4)
-                         .Palette({Black, Red, Green})
-                         .Compression(compression == 1 ? TBmpBuilder::Rle8 : TBmpBuilder::Rle4)
-                         .Build();
-    const qsizetype pixelOffset = TListFileBuilder::LE32(bmp, PixelOffsetField);
+    QByteArray bmp = BmpBuilder(pic)
+                         .bits(compression == 1 ? 8 : 4)
+                         .palette({Black, Red, Green})
+                         .compression(compression == 1 ? BmpBuilder::Rle8 : BmpBuilder::Rle4)
+                         .build();
+    const qsizetype pixelOffset = ListFileBuilder::LE32(bmp, PixelOffsetField);
     bmp = bmp.left(pixelOffset) + codes;
-    bmp = With32(bmp, SizeField, quint32(bmp.size()));
-    const QImage img = Rgb32(DecodeBmp(bmp));
+    bmp = with32(bmp, SizeField, quint32(bmp.size()));
+    const QImage img = rgb32(decodeBmp(bmp));
     for (int x = 0; x < 4; ++x) {
         QCOMPARE(img.pixel(x, 1), bottomRow[x]);
         QCOMPARE(img.pixel(x, 0), topRow[x]);
@@ -276,7 +276,7 @@ void TestBmp::encodeRoundTrip_data()
 {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<int>("bits");
-    const QImage pic = Picture({Black, White, Red, Green, Blue, Yellow});
+    const QImage pic = picture({Black, White, Red, Green, Blue, Yellow});
     QTest::addRow("RGB888") << pic.convertToFormat(QImage::Format_RGB888) << 24;
     QTest::addRow("RGB32") << pic << 32;
     QTest::addRow("ARGB32") << pic.convertToFormat(QImage::Format_ARGB32) << 32;
@@ -289,34 +289,34 @@ void TestBmp::encodeRoundTrip()
 {
     QFETCH(QImage, picture);
     QFETCH(int, bits);
-    const QByteArray bmp = EncodeBmp(picture);
+    const QByteArray bmp = encodeBmp(picture);
     QVERIFY(bmp.startsWith("BM"));
-    QCOMPARE(qsizetype(TListFileBuilder::LE32(bmp, SizeField)), bmp.size());
-    QCOMPARE(TListFileBuilder::LE32(bmp, HeaderSizeField), 40u);
-    QCOMPARE(qint32(TListFileBuilder::LE32(bmp, HeightField)), picture.height()); // bottom-up
-    QCOMPARE(TListFileBuilder::LE32(bmp, CompressionField), 0u);
-    TBmpInfo info;
-    const QImage back = DecodeBmp(bmp, &info);
-    QCOMPARE(info.BitCount, bits);
-    QCOMPARE(Rgb32(back), Rgb32(picture));
+    QCOMPARE(qsizetype(ListFileBuilder::LE32(bmp, SizeField)), bmp.size());
+    QCOMPARE(ListFileBuilder::LE32(bmp, HeaderSizeField), 40u);
+    QCOMPARE(qint32(ListFileBuilder::LE32(bmp, HeightField)), picture.height()); // bottom-up
+    QCOMPARE(ListFileBuilder::LE32(bmp, CompressionField), 0u);
+    BmpInfo info;
+    const QImage back = decodeBmp(bmp, &info);
+    QCOMPARE(info.bitCount, bits);
+    QCOMPARE(rgb32(back), rgb32(picture));
     // Any BMP reader takes it: Qt's own as a witness.
-    QCOMPARE(Rgb32(QImage::fromData(bmp, "BMP")), Rgb32(picture));
+    QCOMPARE(rgb32(QImage::fromData(bmp, "BMP")), rgb32(picture));
 }
 
 void TestBmp::encodeRefusesNull()
 {
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, EncodeBmp(QImage()));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, encodeBmp(QImage()));
 }
 
 void TestBmp::pictureFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("sameAs");
-    const QByteArray v24 = Valid24();
-    const QByteArray v8 = Valid8();
+    const QByteArray v24 = valid24();
+    const QByteArray v8 = valid8();
     QTest::addRow("ordinary file") << v24 << v24;
-    QTest::addRow("size field zero") << With32(v24, SizeField, 0) << v24;
-    QTest::addRow("size field past the end") << With32(v24, SizeField, quint32(v24.size() + 100)) << v24;
+    QTest::addRow("size field zero") << with32(v24, SizeField, 0) << v24;
+    QTest::addRow("size field past the end") << with32(v24, SizeField, quint32(v24.size() + 100)) << v24;
     QTest::addRow("packed 24 bits") << v24.mid(14) << v24;
     QTest::addRow("packed 8 bits") << v8.mid(14) << v8;
 }
@@ -325,7 +325,7 @@ void TestBmp::pictureFiles()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, sameAs);
-    QCOMPARE(Rgb32(DecodeBmpFile(file)), Rgb32(DecodeBmp(sameAs)));
+    QCOMPARE(rgb32(decodeBmpFile(file)), rgb32(decodeBmp(sameAs)));
 }
 
 QTEST_GUILESS_MAIN(TestBmp)

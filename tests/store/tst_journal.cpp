@@ -17,7 +17,7 @@ const QByteArray Header = "Дата;Время;Ученик;Список;Фай�
 
 // A journal as the pupil program leaves it: two tasks, then a third cut short
 // by a power failure in the middle of its write.
-QByteArray RealJournal()
+QByteArray realJournal()
 {
     return Bom + Header
         // a won task of Петя: plain fields
@@ -33,24 +33,24 @@ QByteArray RealJournal()
         + "15.12.2026;08:30:00;Петя;Сложение;01-slozhenie.vqe;4;\"Сколько будет";
 }
 
-TJournalRow Row(const char *date, const char *time, const char *pupil, const char *list, const char *file, int number,
-                const char *question, const char *answer, TJournalVerdict verdict, int seconds, const char *outcome)
+JournalRow row(const char *date, const char *time, const char *pupil, const char *list, const char *file, int number,
+                const char *question, const char *answer, JournalVerdict verdict, int seconds, const char *outcome)
 {
     return {QString::fromUtf8(date), QString::fromUtf8(time), QString::fromUtf8(pupil), QString::fromUtf8(list),
             QString::fromUtf8(file), number, QString::fromUtf8(question), QString::fromUtf8(answer), verdict, seconds,
             QString::fromUtf8(outcome)};
 }
 
-QList<TJournalRow> RealJournalRows()
+QList<JournalRow> realJournalRows()
 {
-    using V = TJournalVerdict;
+    using V = JournalVerdict;
     return {
-        Row("14.12.2026", "09:05:00", "Петя", "Сложение", "01-slozhenie.vqe", 3, "Сколько будет 2 + 2?", "4", V::Right, 7, "победа"),
-        Row("14.12.2026", "09:05:00", "Петя", "Сложение", "01-slozhenie.vqe", 1, "Сколько будет 7 + 5?", "12", V::Right, 11, "победа"),
-        Row("14.12.2026", "10:15:30", " Маша ", "Слова; буквы", "04-orfografiya.vqe", 2, "Вставь букву:\r\nж...знь", "и", V::Right, 5, "поражение"),
-        Row("14.12.2026", "10:15:30", " Маша ", "Слова; буквы", "04-orfografiya.vqe", 7, "Что значит \"чаща\"?", "лес", V::Wrong, 20, "поражение"),
-        Row("15.12.2026", "08:00:01", "", "Сложение", "01-slozhenie.vqe", 3, "Сколько будет 2 + 2?", "5", V::Wrong, 3, "прервано"),
-        Row("15.12.2026", "08:00:01", "", "Сложение", "01-slozhenie.vqe", 5, "Сколько будет 9 + 6?", "", V::NotAnswered, 40, "прервано"),
+        row("14.12.2026", "09:05:00", "Петя", "Сложение", "01-slozhenie.vqe", 3, "Сколько будет 2 + 2?", "4", V::Right, 7, "победа"),
+        row("14.12.2026", "09:05:00", "Петя", "Сложение", "01-slozhenie.vqe", 1, "Сколько будет 7 + 5?", "12", V::Right, 11, "победа"),
+        row("14.12.2026", "10:15:30", " Маша ", "Слова; буквы", "04-orfografiya.vqe", 2, "Вставь букву:\r\nж...знь", "и", V::Right, 5, "поражение"),
+        row("14.12.2026", "10:15:30", " Маша ", "Слова; буквы", "04-orfografiya.vqe", 7, "Что значит \"чаща\"?", "лес", V::Wrong, 20, "поражение"),
+        row("15.12.2026", "08:00:01", "", "Сложение", "01-slozhenie.vqe", 3, "Сколько будет 2 + 2?", "5", V::Wrong, 3, "прервано"),
+        row("15.12.2026", "08:00:01", "", "Сложение", "01-slozhenie.vqe", 5, "Сколько будет 9 + 6?", "", V::NotAnswered, 40, "прервано"),
     };
 }
 
@@ -81,12 +81,12 @@ void TestJournal::readsARealJournal()
     const QString path = dir.filePath(JournalFileName);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(RealJournal()), RealJournal().size());
+    QCOMPARE(file.write(realJournal()), realJournal().size());
     file.close();
-    const TJournal journal = ReadJournalFile(path);
-    QCOMPARE(journal.Rows, RealJournalRows());
-    QCOMPARE(journal.SkippedRows, 1); // the torn last line
-    QVERIFY(!journal.OnlyTheEnd);
+    const Journal journal = readJournalFile(path);
+    QCOMPARE(journal.rows, realJournalRows());
+    QCOMPARE(journal.skippedRows, 1); // the torn last line
+    QVERIFY(!journal.onlyTheEnd);
 }
 
 void TestJournal::skipsWhatItCannotRead_data()
@@ -122,7 +122,7 @@ void TestJournal::skipsWhatItCannotRead_data()
     QTest::addRow("a header that is not the first line") << good + Header + good << 2 << 1;
     // Rows with the task's clock reading, the right answer and the place in the task.
     const QByteArray fourteen = GoodLine + ";0:01:05;Ответ;2";
-    QTest::addRow("today's header alone") << Bom + JournalHeader().join(u';').toUtf8() + "\r\n" << 0 << 0;
+    QTest::addRow("today's header alone") << Bom + journalHeader().join(u';').toUtf8() + "\r\n" << 0 << 0;
     QTest::addRow("fourteen fields") << fourteen + "\r\n" + good << 2 << 0;
     QTest::addRow("thirteen fields") << GoodLine + ";0:01:05;Ответ\r\n" + good << 1 << 1;
     QTest::addRow("bad clock reading") << QByteArray(fourteen).replace("0:01:05", "0:1:05") + "\r\n" + good << 1 << 1;
@@ -134,11 +134,11 @@ void TestJournal::skipsWhatItCannotRead()
     QFETCH(QByteArray, text);
     QFETCH(int, rows);
     QFETCH(int, skipped);
-    const TJournal journal = ParseJournal(text);
-    QCOMPARE(journal.Rows.size(), rows);
-    QCOMPARE(journal.SkippedRows, skipped);
-    for (const TJournalRow &row : journal.Rows)
-        QCOMPARE(row.Question, QStringLiteral("Вопрос"));
+    const Journal journal = parseJournal(text);
+    QCOMPARE(journal.rows.size(), rows);
+    QCOMPARE(journal.skippedRows, skipped);
+    for (const JournalRow &row : journal.rows)
+        QCOMPARE(row.question, QStringLiteral("Вопрос"));
 }
 
 void TestJournal::missingFileFails()
@@ -146,10 +146,10 @@ void TestJournal::missingFileFails()
     QTemporaryDir dir;
     const QString path = dir.filePath(JournalFileName);
     try {
-        ReadJournalFile(path);
+        readJournalFile(path);
         QFAIL("no error");
-    } catch (const EVelmoError &error) {
-        QVERIFY2(error.Message().contains(path), qPrintable(error.Message()));
+    } catch (const VelmoError &error) {
+        QVERIFY2(error.message().contains(path), qPrintable(error.message()));
     }
 }
 
@@ -165,18 +165,18 @@ void TestJournal::longJournalReadFromItsEnd()
     constexpr qint64 maxRead = 64 * 1024;
     file.write(Bom + Header);
     file.write(line.repeated(maxRead / line.size() + 100));
-    const QByteArray newest = RealJournal().mid(Bom.size() + Header.size());
+    const QByteArray newest = realJournal().mid(Bom.size() + Header.size());
     file.write(newest);
     file.close();
     QVERIFY(MaxJournalRead > maxRead);
-    QVERIFY(!ReadJournalFile(path).OnlyTheEnd); // read whole at the program's limit
-    const TJournal journal = ReadJournalFile(path, maxRead);
-    QVERIFY(journal.OnlyTheEnd);
-    QCOMPARE(journal.SkippedRows, 1); // the torn last line; the cut first one is not a row
+    QVERIFY(!readJournalFile(path).onlyTheEnd); // read whole at the program's limit
+    const Journal journal = readJournalFile(path, maxRead);
+    QVERIFY(journal.onlyTheEnd);
+    QCOMPARE(journal.skippedRows, 1); // the torn last line; the cut first one is not a row
     const qint64 before = maxRead - newest.size(); // the bytes of good lines read
     QVERIFY(before % line.size() != 0);                   // the read begins inside a line
-    QCOMPARE(journal.Rows.size(), before / line.size() + RealJournalRows().size());
-    QCOMPARE(journal.Rows.mid(journal.Rows.size() - 6), RealJournalRows());
+    QCOMPARE(journal.rows.size(), before / line.size() + realJournalRows().size());
+    QCOMPARE(journal.rows.mid(journal.rows.size() - 6), realJournalRows());
 }
 
 // The rows read, written again by the journal's writer under the older header, are
@@ -184,18 +184,18 @@ void TestJournal::longJournalReadFromItsEnd()
 // as LF; they read back as the same rows.
 void TestJournal::writtenRowsReadBack()
 {
-    const QList<TJournalRow> rows = RealJournalRows(); // rows as older journals hold them
-    const QByteArray bytes = CsvTable({JournalHeader().mid(0, OldJournalFieldCount)}) + journalRows(rows);
+    const QList<JournalRow> rows = realJournalRows(); // rows as older journals hold them
+    const QByteArray bytes = csvTable({journalHeader().mid(0, OldJournalFieldCount)}) + journalRows(rows);
     QVERIFY(bytes.startsWith(Bom + Header));
     QVERIFY(bytes.endsWith("\r\n"));
-    QByteArray expected = RealJournal().left(RealJournal().lastIndexOf("\r\n") + 2);
+    QByteArray expected = realJournal().left(realJournal().lastIndexOf("\r\n") + 2);
     expected.replace("Вставь букву:\r\nж...знь", "Вставь букву:\nж...знь");
     QCOMPARE(bytes, expected);
-    const TJournal journal = ParseJournal(bytes);
-    QCOMPARE(journal.SkippedRows, 0);
-    QList<TJournalRow> written = rows;
-    written[2].Question = QStringLiteral("Вставь букву:\nж...знь");
-    QCOMPARE(journal.Rows, written);
+    const Journal journal = parseJournal(bytes);
+    QCOMPARE(journal.skippedRows, 0);
+    QList<JournalRow> written = rows;
+    written[2].question = QStringLiteral("Вставь букву:\nж...знь");
+    QCOMPARE(journal.rows, written);
 }
 
 void TestJournal::pathBesideThePupilSettings()
@@ -203,21 +203,21 @@ void TestJournal::pathBesideThePupilSettings()
     // The tests run with XDG_DATA_HOME set to a folder of their own.
     const QString data = QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME"));
     QVERIFY(!data.isEmpty());
-    QCOMPARE(JournalFilePath(), data + "/Kestrovik/Velmo/1.1/VlmJournal.csv");
+    QCOMPARE(journalFilePath(), data + "/Kestrovik/Velmo/1.1/VlmJournal.csv");
 }
 
 void TestJournal::tasks()
 {
-    const QList<TJournalTask> tasks = JournalTasks(ParseJournal(RealJournal()));
+    const QList<JournalTask> tasks = journalTasks(parseJournal(realJournal()));
     QCOMPARE(tasks.size(), 3);
-    QCOMPARE(tasks[0].Pupil, QStringLiteral("Петя"));
-    QCOMPARE((QList<int>{tasks[0].Asked, tasks[0].Right, tasks[0].Seconds}), (QList<int>{2, 2, 18}));
+    QCOMPARE(tasks[0].pupil, QStringLiteral("Петя"));
+    QCOMPARE((QList<int>{tasks[0].asked, tasks[0].right, tasks[0].seconds}), (QList<int>{2, 2, 18}));
     QCOMPARE(tasks[0].Outcome, QStringLiteral("победа"));
-    QCOMPARE(tasks[1].Pupil, QStringLiteral(" Маша "));
-    QCOMPARE(tasks[1].List, QStringLiteral("Слова; буквы"));
-    QCOMPARE((QList<int>{tasks[1].Asked, tasks[1].Right, tasks[1].Seconds}), (QList<int>{2, 1, 25}));
-    QCOMPARE(tasks[2].Date + " " + tasks[2].Time, QStringLiteral("15.12.2026 08:00:01"));
-    QCOMPARE((QList<int>{tasks[2].Asked, tasks[2].Right, tasks[2].Seconds}), (QList<int>{2, 0, 43}));
+    QCOMPARE(tasks[1].pupil, QStringLiteral(" Маша "));
+    QCOMPARE(tasks[1].list, QStringLiteral("Слова; буквы"));
+    QCOMPARE((QList<int>{tasks[1].asked, tasks[1].right, tasks[1].seconds}), (QList<int>{2, 1, 25}));
+    QCOMPARE(tasks[2].date + " " + tasks[2].time, QStringLiteral("15.12.2026 08:00:01"));
+    QCOMPARE((QList<int>{tasks[2].asked, tasks[2].right, tasks[2].seconds}), (QList<int>{2, 0, 43}));
     QCOMPARE(tasks[2].Outcome, QStringLiteral("прервано"));
 
     // A task written with its clock reading takes its time from it: the questions' own
@@ -225,24 +225,24 @@ void TestJournal::tasks()
     const QByteArray learning =
         "16.12.2026;10:00:00;Петя;Сложение;01-slozhenie.vqe;3;Сколько будет 2 + 2?;5;нет;9;завершено;0:00:39;4;1\r\n"
         "16.12.2026;10:00:00;Петя;Сложение;01-slozhenie.vqe;1;Сколько будет 7 + 5?;12;да;10;завершено;0:00:39;12;2\r\n";
-    const TJournal withClock = ParseJournal(Bom + Header + learning);
-    QCOMPARE(withClock.SkippedRows, 0);
-    QCOMPARE(withClock.Rows[1].RightAnswer, QStringLiteral("12"));
-    const QList<TJournalTask> timed = JournalTasks(withClock);
+    const Journal withClock = parseJournal(Bom + Header + learning);
+    QCOMPARE(withClock.skippedRows, 0);
+    QCOMPARE(withClock.rows[1].rightAnswer, QStringLiteral("12"));
+    const QList<JournalTask> timed = journalTasks(withClock);
     QCOMPARE(timed.size(), 1);
-    QCOMPARE(timed[0].Seconds, 39);
+    QCOMPARE(timed[0].seconds, 39);
 }
 
 void TestJournal::lists()
 {
-    QByteArray text = RealJournal();
+    QByteArray text = realJournal();
     text.chop(text.size() - text.lastIndexOf("\r\n") - 2);
     text += QByteArray(GoodLine).replace(";Список;a.vqe;", ";Сложение до 20;01-slozhenie.vqe;") + "\r\n";
-    const QList<TJournalList> lists = JournalLists(ParseJournal(text));
+    const QList<JournalList> lists = journalLists(parseJournal(text));
     QCOMPARE(lists.size(), 2);
-    QCOMPARE(lists[0].File, QStringLiteral("01-slozhenie.vqe"));
-    QCOMPARE(lists[0].Name, QStringLiteral("Сложение до 20")); // renamed since: the latest name
-    QCOMPARE(lists[1].File, QStringLiteral("04-orfografiya.vqe"));
+    QCOMPARE(lists[0].file, QStringLiteral("01-slozhenie.vqe"));
+    QCOMPARE(lists[0].name, QStringLiteral("Сложение до 20")); // renamed since: the latest name
+    QCOMPARE(lists[1].file, QStringLiteral("04-orfografiya.vqe"));
 }
 
 void TestJournal::hardestQuestionsFirst()
@@ -267,10 +267,10 @@ void TestJournal::hardestQuestionsFirst()
     add(5, "F", "");
     add(9, "other list", "нет");
     text.replace("a.vqe;9;", "b.vqe;9;");
-    const QList<TQuestionStats> stats = QuestionStats(ParseJournal(text), QStringLiteral("a.vqe"));
+    const QList<QuestionStats> stats = questionStats(parseJournal(text), QStringLiteral("a.vqe"));
     QStringList order;
-    for (const TQuestionStats &s : stats)
-        order << QStringLiteral("%1 %2 %3/%4").arg(s.Number).arg(s.Text).arg(s.Wrong).arg(s.Asked);
+    for (const QuestionStats &s : stats)
+        order << QStringLiteral("%1 %2 %3/%4").arg(s.number).arg(s.text).arg(s.wrong).arg(s.asked);
     QCOMPARE(order, (QStringList{"2 B 2/2", "3 C 1/2", "6 E 1/2", "1 A 1/4", "4 D 0/2"}));
 }
 

@@ -6,16 +6,16 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "store/BmpImage.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
-using B = TListFileBuilder;
+using B = ListFileBuilder;
 
 namespace {
 
-QImage SmallPicture(QRgb colour)
+QImage smallPicture(QRgb colour)
 {
     QImage img(7, 5, QImage::Format_RGB888);
     img.fill(colour);
@@ -24,29 +24,29 @@ QImage SmallPicture(QRgb colour)
 }
 
 // A list of three questions: standard picture, own 24-bit picture, standard picture.
-QByteArray ThreeQuestions(int version = 2)
+QByteArray threeQuestions(int version = 2)
 {
     return B()
-        .Version(version)
-        .Info("\xD1\xEF\xE8\xF1\xEE\xEA", "\xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n2") // Список, Комментарий
-        .Question("2+2?", "4|5|3")
-        .Question("\xD7\xF2\xEE \xFD\xF2\xEE?", "\xEA\xEE\xF2|\xEF\xB8\xF1", EncodeBmp(SmallPicture(qRgb(200, 10, 10))))
-        .Question("3+3?", "6||7")
-        .Build();
+        .version(version)
+        .info("\xD1\xEF\xE8\xF1\xEE\xEA", "\xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\n2") // Список, Комментарий
+        .question("2+2?", "4|5|3")
+        .question("\xD7\xF2\xEE \xFD\xF2\xEE?", "\xEA\xEE\xF2|\xEF\xB8\xF1", encodeBmp(smallPicture(qRgb(200, 10, 10))))
+        .question("3+3?", "6||7")
+        .build();
 }
 
-QStringList TempFiles(const QString &dir)
+QStringList tempFiles(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden);
 }
 
 // A question filled with values no read gives, to see what a read leaves alone.
-void Mark(TVQuery &q)
+void mark(Question &q)
 {
-    q.Text = QStringLiteral("old");
-    q.DefPicture = false;
-    q.Picture = SmallPicture(qRgb(0, 0, 255));
-    q.Answers = {QStringLiteral("a")};
+    q.text = QStringLiteral("old");
+    q.defPicture = false;
+    q.picture = smallPicture(qRgb(0, 0, 255));
+    q.answers = {QStringLiteral("a")};
 }
 
 } // namespace
@@ -86,44 +86,44 @@ private Q_SLOTS:
     void failedWritesKeepTheOldFile();
 
 private:
-    QString Write(const QByteArray &bytes, const QString &name = QStringLiteral("0.vqe"))
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("0.vqe"))
     {
-        const QString path = FDir->path() + QLatin1Char('/') + name;
-        B::WriteFile(path, bytes);
+        const QString path = m_dir->path() + QLatin1Char('/') + name;
+        B::writeFile(path, bytes);
         return path;
     }
     // Registers one list file as list index 0 of the store, described as its file says.
-    void Register(const QString &path)
+    void registerFile(const QString &path)
     {
-        TListInfo info;
-        ReadListInfo(path, info);
-        RegisterAs(path, info);
+        ListInfo info;
+        readListInfo(path, info);
+        registerAs(path, info);
     }
-    void RegisterAs(const QString &path, const TListInfo &info)
+    void registerAs(const QString &path, const ListInfo &info)
     {
-        FStore = std::make_unique<TListStore>(FDir->path());
-        FStore->AddFileInfo(path, info);
+        m_store = std::make_unique<ListStore>(m_dir->path());
+        m_store->addFileInfo(path, info);
     }
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TListStore> FStore;
-    std::unique_ptr<TMessageRecorder> FMessages;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ListStore> m_store;
+    std::unique_ptr<MessageRecorder> m_messages;
 };
 
 void TestListFile::init()
 {
-    FDir = std::make_unique<QTemporaryDir>();
-    FMessages = std::make_unique<TMessageRecorder>();
-    FStore = std::make_unique<TListStore>(FDir->path());
-    SafeWriteFaults() = {};
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages = std::make_unique<MessageRecorder>();
+    m_store = std::make_unique<ListStore>(m_dir->path());
+    safeWriteFaults() = {};
 }
 
 void TestListFile::cleanup()
 {
-    SafeWriteFaults() = {};
-    FMessages.reset();
-    FStore.reset();
-    FDir.reset();
+    safeWriteFaults() = {};
+    m_messages.reset();
+    m_store.reset();
+    m_dir.reset();
 }
 
 void TestListFile::splitAnswers_data()
@@ -143,19 +143,19 @@ void TestListFile::splitAnswers()
 {
     QFETCH(QString, joined);
     QFETCH(QStringList, answers);
-    TStrLst got{QStringLiteral("stale")};
-    SplitAnswers(joined, got);
+    QStringList got{QStringLiteral("stale")};
+    ::splitAnswers(joined, got);
     QCOMPARE(got, answers);
 }
 
 void TestListFile::joinAnswers()
 {
     QString s = QStringLiteral("stale");
-    JoinAnswers({"x", "y", "z"}, s);
+    ::joinAnswers({"x", "y", "z"}, s);
     QCOMPARE(s, QStringLiteral("x|y|z"));
-    JoinAnswers({}, s);
+    ::joinAnswers({}, s);
     QCOMPARE(s, QString());
-    JoinAnswers({"x", ""}, s);
+    ::joinAnswers({"x", ""}, s);
     QCOMPARE(s, QStringLiteral("x|"));
 }
 
@@ -177,28 +177,28 @@ void TestListFile::listInfoBytes()
     QFETCH(QString, comment);
     QFETCH(QString, nameBack);
     QFETCH(QString, commentBack);
-    const QByteArray bytes = ListInfoToBytes({name, comment});
+    const QByteArray bytes = listInfoToBytes({name, comment});
     QCOMPARE(bytes.size(), 302);
-    const QByteArray nameBytes = EncodeCp1251(nameBack);
+    const QByteArray nameBytes = encodeCp1251(nameBack);
     QCOMPARE(int(quint8(bytes[0])), nameBytes.size());
     QCOMPARE(bytes.mid(1, nameBytes.size()), nameBytes);
     QCOMPARE(bytes.mid(1 + nameBytes.size(), 50 - nameBytes.size()), QByteArray(50 - nameBytes.size(), '\0'));
     QCOMPARE(bytes.mid(52 + commentBack.size()), QByteArray(250 - commentBack.size(), '\0'));
-    const TListInfo back = ListInfoFromBytes(bytes);
-    QCOMPARE(back.Name, nameBack);
-    QCOMPARE(back.Comment, commentBack);
+    const ListInfo back = listInfoFromBytes(bytes);
+    QCOMPARE(back.name, nameBack);
+    QCOMPARE(back.comment, commentBack);
 }
 
 void TestListFile::checkFileFormat_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("result"); // 0 passes, 1 format warning, 2 version warning
-    const QByteArray good = B().Build();
+    const QByteArray good = B().build();
     QTest::addRow("version 2") << good << 0;
-    QTest::addRow("version 1") << B().Version(1).Build() << 0;
-    QTest::addRow("version 0") << B().Version(0).Build() << 0;
-    QTest::addRow("version 3") << B().Version(3).Build() << 2;
-    QTest::addRow("version 255") << B().Version(255).Build() << 2;
+    QTest::addRow("version 1") << B().version(1).build() << 0;
+    QTest::addRow("version 0") << B().version(0).build() << 0;
+    QTest::addRow("version 3") << B().version(3).build() << 2;
+    QTest::addRow("version 255") << B().version(255).build() << 2;
     QTest::addRow("header only") << good.left(24) << 0;
     QTest::addRow("23 bytes") << good.left(23) << 1;
     QTest::addRow("empty file") << QByteArray() << 1;
@@ -212,12 +212,12 @@ void TestListFile::checkFileFormat()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, result);
-    const QString path = Write(file);
+    const QString path = write(file);
     QString thrown;
     try {
-        CheckFileFormat(path);
-    } catch (const EVelmoError &e) {
-        thrown = e.Message();
+        ::checkFileFormat(path);
+    } catch (const VelmoError &e) {
+        thrown = e.message();
     }
     const QString expected[] = {
         {},
@@ -225,8 +225,8 @@ void TestListFile::checkFileFormat()
         "Формат файла " + path + " не поддерживается.\r\nНеобходимо обновить программу.",
     };
     QCOMPARE(thrown, expected[result]);
-    QCOMPARE(FMessages->Texts(), QStringList()); // the store shows nothing itself
-    QCOMPARE(B::ReadFile(path), file);
+    QCOMPARE(m_messages->texts(), QStringList()); // the store shows nothing itself
+    QCOMPARE(B::readFile(path), file);
 }
 
 void TestListFile::upgradeFile_data()
@@ -242,69 +242,69 @@ void TestListFile::upgradeFile()
 {
     QFETCH(int, version);
     QFETCH(int, after);
-    const QByteArray before = ThreeQuestions(version);
-    const QString path = Write(before);
-    UpgradeFile(path);
+    const QByteArray before = threeQuestions(version);
+    const QString path = write(before);
+    ::upgradeFile(path);
     QByteArray expected = before;
     expected[23] = char(after);
-    QCOMPARE(B::ReadFile(path), expected);
-    QCOMPARE(int(ReadFileHeader(path).at(23)), after);
+    QCOMPARE(B::readFile(path), expected);
+    QCOMPARE(int(readFileHeader(path).at(23)), after);
 }
 
 void TestListFile::emptyList()
 {
-    const QString path = Write(B().Build());
+    const QString path = write(B().build());
     QCOMPARE(QFileInfo(path).size(), 330);
-    QCOMPARE(GetQuestionCountOf(path), 0);
-    QList<TVQuery> list(1);
-    LoadQuestionsFrom(path, list);
+    QCOMPARE(getQuestionCountOf(path), 0);
+    QList<Question> list(1);
+    loadQuestionsFrom(path, list);
     QCOMPARE(list.size(), 0);
-    TVQuery q;
-    Mark(q);
-    ReadQuestionFrom(path, 0, q);
-    QCOMPARE(q.Text, QStringLiteral("old"));
-    QVERIFY(!q.DefPicture);
+    Question q;
+    mark(q);
+    readQuestionFrom(path, 0, q);
+    QCOMPARE(q.text, QStringLiteral("old"));
+    QVERIFY(!q.defPicture);
 }
 
 void TestListFile::readsWhatWasBuilt()
 {
-    const QString path = Write(ThreeQuestions());
-    Register(path);
-    QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
-    QCOMPARE(FStore->FileList()[0].Info.Comment, QStringLiteral("Комментарий\r\n2"));
-    QCOMPARE(FStore->GetQuestionCount(0), 3);
+    const QString path = write(threeQuestions());
+    registerFile(path);
+    QCOMPARE(m_store->fileList()[0].info.name, QStringLiteral("Список"));
+    QCOMPARE(m_store->fileList()[0].info.comment, QStringLiteral("Комментарий\r\n2"));
+    QCOMPARE(m_store->getQuestionCount(0), 3);
 
-    QList<TVQuery> list;
-    QList<TBmpInfo> infos;
-    LoadQuestionsFrom(path, list, &infos);
+    QList<Question> list;
+    QList<BmpInfo> infos;
+    loadQuestionsFrom(path, list, &infos);
     QCOMPARE(list.size(), 3);
-    QCOMPARE(list[1].Text, QStringLiteral("Что это?"));
-    QCOMPARE(list[1].Answers, (QStringList{"кот", "пёс"}));
-    QVERIFY(!list[1].DefPicture);
-    QCOMPARE(list[1].Picture.convertToFormat(QImage::Format_RGB32),
-             SmallPicture(qRgb(200, 10, 10)).convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(infos[1].BitCount, 24);
-    QCOMPARE(infos[0].BitCount, 0);
-    QCOMPARE(list[2].Answers, (QStringList{"6", "", "7"}));
+    QCOMPARE(list[1].text, QStringLiteral("Что это?"));
+    QCOMPARE(list[1].answers, (QStringList{"кот", "пёс"}));
+    QVERIFY(!list[1].defPicture);
+    QCOMPARE(list[1].picture.convertToFormat(QImage::Format_RGB32),
+             smallPicture(qRgb(200, 10, 10)).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(infos[1].bitCount, 24);
+    QCOMPARE(infos[0].bitCount, 0);
+    QCOMPARE(list[2].answers, (QStringList{"6", "", "7"}));
 
     // One question at a time reads the same.
     for (int n = 0; n < 3; ++n) {
-        TVQuery q;
-        FStore->ReadQuestion(0, n, q);
+        Question q;
+        m_store->readQuestion(0, n, q);
         QVERIFY(q == list[n]);
     }
 }
 
 void TestListFile::readQuestionLeavesPictureOfStandardQuestion()
 {
-    const QString path = Write(ThreeQuestions());
-    TVQuery q;
-    ReadQuestionFrom(path, 1, q);
-    const QImage own = q.Picture;
-    ReadQuestionFrom(path, 0, q);
-    QVERIFY(q.DefPicture);
-    QCOMPARE(q.Text, QStringLiteral("2+2?"));
-    QCOMPARE(q.Picture, own);
+    const QString path = write(threeQuestions());
+    Question q;
+    readQuestionFrom(path, 1, q);
+    const QImage own = q.picture;
+    readQuestionFrom(path, 0, q);
+    QVERIFY(q.defPicture);
+    QCOMPARE(q.text, QStringLiteral("2+2?"));
+    QCOMPARE(q.picture, own);
 }
 
 void TestListFile::readQuestionPastTheEnd_data()
@@ -318,147 +318,147 @@ void TestListFile::readQuestionPastTheEnd_data()
 void TestListFile::readQuestionPastTheEnd()
 {
     QFETCH(int, n);
-    const QString path = Write(ThreeQuestions());
-    TVQuery q;
-    Mark(q);
-    ReadQuestionFrom(path, n, q);
-    QCOMPARE(q.Text, QStringLiteral("old"));
-    QCOMPARE(q.Answers, QStringList{"a"});
+    const QString path = write(threeQuestions());
+    Question q;
+    mark(q);
+    readQuestionFrom(path, n, q);
+    QCOMPARE(q.text, QStringLiteral("old"));
+    QCOMPARE(q.answers, QStringList{"a"});
 }
 
 void TestListFile::countIgnoresTrailingRemainder()
 {
-    const QString path = Write(ThreeQuestions() + "12345678901");
-    QCOMPARE(GetQuestionCountOf(path), 3);
-    TVQuery q;
-    ReadQuestionFrom(path, 2, q);
-    QCOMPARE(q.Text, QStringLiteral("3+3?"));
-    QList<TVQuery> list;
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadQuestionsFrom(path, list));
+    const QString path = write(threeQuestions() + "12345678901");
+    QCOMPARE(getQuestionCountOf(path), 3);
+    Question q;
+    readQuestionFrom(path, 2, q);
+    QCOMPARE(q.text, QStringLiteral("3+3?"));
+    QList<Question> list;
+    QVERIFY_THROWS_EXCEPTION(VelmoError, loadQuestionsFrom(path, list));
     QCOMPARE(list.size(), 0);
 }
 
 void TestListFile::saveLoadRoundTrip()
 {
-    const QString path = Write(B().Build());
-    RegisterAs(path, {QStringLiteral("Новое имя"), QStringLiteral("и комментарий")});
-    TVQuery plain;
-    plain.Text = QStringLiteral("Сколько будет 2+2?");
-    plain.Answers = {"4", "5", "", "22"};
-    TVQuery wide;
-    wide.Text = QStringLiteral("Цвет?");
-    wide.Answers = {"красный"};
-    wide.DefPicture = false;
+    const QString path = write(B().build());
+    registerAs(path, {QStringLiteral("Новое имя"), QStringLiteral("и комментарий")});
+    Question plain;
+    plain.text = QStringLiteral("Сколько будет 2+2?");
+    plain.answers = {"4", "5", "", "22"};
+    Question wide;
+    wide.text = QStringLiteral("Цвет?");
+    wide.answers = {"красный"};
+    wide.defPicture = false;
     QImage rgb32(9, 4, QImage::Format_RGB32);
     rgb32.fill(qRgb(10, 20, 30));
-    wide.Picture = rgb32;
-    TVQuery narrow;
-    narrow.DefPicture = false;
-    narrow.Picture = SmallPicture(qRgb(9, 99, 199));
-    const QList<TVQuery> list{plain, wide, narrow};
-    FStore->SaveQuestions(0, list);
+    wide.picture = rgb32;
+    Question narrow;
+    narrow.defPicture = false;
+    narrow.picture = smallPicture(qRgb(9, 99, 199));
+    const QList<Question> list{plain, wide, narrow};
+    m_store->saveQuestions(0, list);
 
-    const QByteArray file = B::ReadFile(path);
-    QCOMPARE(file.mid(24, 302), ListInfoToBytes(FStore->FileList()[0].Info));
-    QCOMPARE(qsizetype(B::IndexPos(file)) + 36, file.size());
-    QCOMPARE(B::RecordPos(file, 0), 330);
-    QCOMPARE(file.mid(330, 18), EncodeCp1251(plain.Text));
+    const QByteArray file = B::readFile(path);
+    QCOMPARE(file.mid(24, 302), listInfoToBytes(m_store->fileList()[0].info));
+    QCOMPARE(qsizetype(B::indexPos(file)) + 36, file.size());
+    QCOMPARE(B::recordPos(file, 0), 330);
+    QCOMPARE(file.mid(330, 18), encodeCp1251(plain.text));
 
-    QList<TVQuery> back;
-    QList<TBmpInfo> infos;
-    LoadQuestionsFrom(path, back, &infos);
+    QList<Question> back;
+    QList<BmpInfo> infos;
+    loadQuestionsFrom(path, back, &infos);
     QCOMPARE(back.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(back[i].Text, list[i].Text);
-        QCOMPARE(back[i].Answers, list[i].Answers);
-        QCOMPARE(back[i].DefPicture, list[i].DefPicture);
+        QCOMPARE(back[i].text, list[i].text);
+        QCOMPARE(back[i].answers, list[i].answers);
+        QCOMPARE(back[i].defPicture, list[i].defPicture);
     }
-    QCOMPARE(back[1].Picture, rgb32);
-    QCOMPARE(infos[1].BitCount, 32);
-    QCOMPARE(back[2].Picture, SmallPicture(qRgb(9, 99, 199)));
-    QCOMPARE(infos[2].BitCount, 24);
+    QCOMPARE(back[1].picture, rgb32);
+    QCOMPARE(infos[1].bitCount, 32);
+    QCOMPARE(back[2].picture, smallPicture(qRgb(9, 99, 199)));
+    QCOMPARE(infos[2].bitCount, 24);
 
     // An empty list gives the 330-byte file of a list without questions.
-    QList<TVQuery> none;
-    FStore->SaveQuestions(0, none);
-    QCOMPARE(B::ReadFile(path), FileHeader() + ListInfoToBytes(FStore->FileList()[0].Info) + QByteArray("\x4A\x01\x00\x00", 4));
+    QList<Question> none;
+    m_store->saveQuestions(0, none);
+    QCOMPARE(B::readFile(path), fileHeader() + listInfoToBytes(m_store->fileList()[0].info) + QByteArray("\x4A\x01\x00\x00", 4));
 }
 
 void TestListFile::saveWritesCurrentVersion()
 {
-    const QString path = Write(ThreeQuestions(1));
-    Register(path);
-    QList<TVQuery> list;
-    FStore->LoadQuestions(0, list);
-    FStore->SaveQuestions(0, list);
-    const QByteArray after = B::ReadFile(path);
+    const QString path = write(threeQuestions(1));
+    registerFile(path);
+    QList<Question> list;
+    m_store->loadQuestions(0, list);
+    m_store->saveQuestions(0, list);
+    const QByteArray after = B::readFile(path);
     QCOMPARE(int(after[23]), 2);
-    QCOMPARE(after.mid(24), ThreeQuestions(1).mid(24)); // the same records and index
+    QCOMPARE(after.mid(24), threeQuestions(1).mid(24)); // the same records and index
 }
 
 void TestListFile::saveStoresMissingPictureAsStandard()
 {
-    const QString path = Write(B().Build());
-    Register(path);
-    TVQuery q;
-    q.Text = QStringLiteral("x");
-    q.DefPicture = false; // but no picture
-    FStore->SaveQuestions(0, {q});
-    TVQuery back;
-    FStore->ReadQuestion(0, 0, back);
-    QVERIFY(back.DefPicture);
+    const QString path = write(B().build());
+    registerFile(path);
+    Question q;
+    q.text = QStringLiteral("x");
+    q.defPicture = false; // but no picture
+    m_store->saveQuestions(0, {q});
+    Question back;
+    m_store->readQuestion(0, 0, back);
+    QVERIFY(back.defPicture);
 }
 
 void TestListFile::addQuestionAppendsInPlace()
 {
-    const QByteArray before = ThreeQuestions(1);
-    const QString path = Write(before);
-    Register(path);
-    TVQuery q;
-    q.Text = QStringLiteral("Новый");
-    q.Answers = {"да", "нет"};
-    q.DefPicture = false;
-    q.Picture = SmallPicture(qRgb(1, 200, 3));
-    FStore->AddQuestion(0, q);
+    const QByteArray before = threeQuestions(1);
+    const QString path = write(before);
+    registerFile(path);
+    Question q;
+    q.text = QStringLiteral("Новый");
+    q.answers = {"да", "нет"};
+    q.defPicture = false;
+    q.picture = smallPicture(qRgb(1, 200, 3));
+    m_store->addQuestion(0, q);
 
-    const QByteArray after = B::ReadFile(path);
-    const qsizetype oldIndex = B::IndexPos(before);
+    const QByteArray after = B::readFile(path);
+    const qsizetype oldIndex = B::indexPos(before);
     QCOMPARE(after.left(oldIndex).mid(330), before.left(oldIndex).mid(330)); // old records unchanged
     QCOMPARE(after.left(326), before.left(326));                           // header and version 1 kept
-    QCOMPARE(after.mid(B::IndexPos(after), 36), before.mid(oldIndex));      // old entries, in order
-    QCOMPARE(qsizetype(B::RecordPos(after, 3)), oldIndex);                  // the new one points at the old index
-    QCOMPARE(qsizetype(B::IndexPos(after)) + 48, after.size());
-    QCOMPARE(FStore->GetQuestionCount(0), 4);
-    TVQuery back;
-    FStore->ReadQuestion(0, 3, back);
-    QCOMPARE(back.Text, q.Text);
-    QCOMPARE(back.Answers, q.Answers);
-    QCOMPARE(back.Picture.convertToFormat(QImage::Format_RGB32), q.Picture.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(after.mid(B::indexPos(after), 36), before.mid(oldIndex));      // old entries, in order
+    QCOMPARE(qsizetype(B::recordPos(after, 3)), oldIndex);                  // the new one points at the old index
+    QCOMPARE(qsizetype(B::indexPos(after)) + 48, after.size());
+    QCOMPARE(m_store->getQuestionCount(0), 4);
+    Question back;
+    m_store->readQuestion(0, 3, back);
+    QCOMPARE(back.text, q.text);
+    QCOMPARE(back.answers, q.answers);
+    QCOMPARE(back.picture.convertToFormat(QImage::Format_RGB32), q.picture.convertToFormat(QImage::Format_RGB32));
 
     // Appending to an empty list puts the first record at 330.
-    const QString empty = Write(B().Build(), QStringLiteral("1.vqe"));
-    Register(empty);
-    FStore->AddQuestion(0, q);
-    QCOMPARE(B::RecordPos(B::ReadFile(empty), 0), 330);
-    QCOMPARE(FStore->GetQuestionCount(0), 1);
+    const QString empty = write(B().build(), QStringLiteral("1.vqe"));
+    registerFile(empty);
+    m_store->addQuestion(0, q);
+    QCOMPARE(B::recordPos(B::readFile(empty), 0), 330);
+    QCOMPARE(m_store->getQuestionCount(0), 1);
 }
 
 void TestListFile::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("question");     // the question whose read fails
-    QTest::addColumn<bool>("countFails");  // GetQuestionCount fails too
-    QTest::addColumn<bool>("infoFails");   // ReadListInfo fails too
+    QTest::addColumn<bool>("countFails");  // getQuestionCount fails too
+    QTest::addColumn<bool>("infoFails");   // readListInfo fails too
 
-    const QByteArray good = ThreeQuestions();
+    const QByteArray good = threeQuestions();
     auto with = [&](qsizetype pos, quint32 v) {
         QByteArray f = good;
-        B::SetLE32(f, pos, v);
+        B::setLE32(f, pos, v);
         return f;
     };
-    const qsizetype index = B::IndexPos(good);
-    const qsizetype entry1 = B::EntryPos(good, 1);
-    const qsizetype picture = B::RecordPos(good, 1) + 8 + 8 + 1; // after text, answers and flag
+    const qsizetype index = B::indexPos(good);
+    const qsizetype entry1 = B::entryPos(good, 1);
+    const qsizetype picture = B::recordPos(good, 1) + 8 + 8 + 1; // after text, answers and flag
 
     QTest::addRow("shorter than the description") << good.left(300) << 0 << true << true;
     QTest::addRow("cut inside the index position") << good.left(328) << 0 << true << false;
@@ -473,7 +473,7 @@ void TestListFile::damagedFiles_data()
     QTest::addRow("text length 2^31-1") << with(entry1 + 4, 0x7FFFFFFF) << 1 << false << false;
     QTest::addRow("text length negative") << with(entry1 + 4, quint32(-2)) << 1 << false << false;
     QTest::addRow("answers length 2^31-1") << with(entry1 + 8, 0x7FFFFFFF) << 1 << false << false;
-    QTest::addRow("record runs into the end") << with(B::EntryPos(good, 2) + 8, quint32(good.size() - index + 100))
+    QTest::addRow("record runs into the end") << with(B::entryPos(good, 2) + 8, quint32(good.size() - index + 100))
                                               << 2 << false << false;
     QTest::addRow("picture size field 2^31-1") << with(picture + 2, 0x7FFFFFFF) << 1 << false << false;
     QTest::addRow("picture size field too small") << with(picture + 2, 10) << 1 << false << false;
@@ -493,47 +493,47 @@ void TestListFile::damagedFiles()
     QFETCH(int, question);
     QFETCH(bool, countFails);
     QFETCH(bool, infoFails);
-    const QString path = Write(file);
-    RegisterAs(path, {});
+    const QString path = write(file);
+    registerAs(path, {});
     // Runs op; true when it failed with an error that names the file.
     auto failsNamingFile = [&](auto op) {
         try {
             op();
-        } catch (const EVelmoError &e) {
-            return e.Message().contains(path);
+        } catch (const VelmoError &e) {
+            return e.message().contains(path);
         }
         return false;
     };
 
-    TListInfo info;
-    QCOMPARE(failsNamingFile([&] { ReadListInfo(path, info); }), infoFails);
-    QCOMPARE(failsNamingFile([&] { FStore->GetQuestionCount(0); }), countFails);
+    ListInfo info;
+    QCOMPARE(failsNamingFile([&] { readListInfo(path, info); }), infoFails);
+    QCOMPARE(failsNamingFile([&] { m_store->getQuestionCount(0); }), countFails);
 
-    TVQuery q;
-    Mark(q);
-    const QImage before = q.Picture;
-    QVERIFY(failsNamingFile([&] { FStore->ReadQuestion(0, question, q); }));
-    QCOMPARE(q.Text, QStringLiteral("old")); // untouched
-    QCOMPARE(q.Answers, QStringList{"a"});
-    QVERIFY(!q.DefPicture);
-    QCOMPARE(q.Picture, before);
+    Question q;
+    mark(q);
+    const QImage before = q.picture;
+    QVERIFY(failsNamingFile([&] { m_store->readQuestion(0, question, q); }));
+    QCOMPARE(q.text, QStringLiteral("old")); // untouched
+    QCOMPARE(q.answers, QStringList{"a"});
+    QVERIFY(!q.defPicture);
+    QCOMPARE(q.picture, before);
 
-    QList<TVQuery> list;
-    QVERIFY(failsNamingFile([&] { FStore->LoadQuestions(0, list); }));
+    QList<Question> list;
+    QVERIFY(failsNamingFile([&] { m_store->loadQuestions(0, list); }));
     QVERIFY(list.size() <= question); // what was read before the failure stays
 
-    TVQuery add;
+    Question add;
     if (countFails)
-        QVERIFY(failsNamingFile([&] { FStore->AddQuestion(0, add); }));
+        QVERIFY(failsNamingFile([&] { m_store->addQuestion(0, add); }));
 
     // The whole-file check finds every one of these, naming the file, without a box.
-    const TListFileCheck check = CheckListFile(path, 20);
-    QVERIFY(!check.Sound());
-    QCOMPARE(check.ProblemCount, check.Problems.size());
-    for (const EVelmoError &problem : check.Problems)
-        QVERIFY2(problem.file() == path && problem.Message().contains(path), qPrintable(problem.Message()));
-    QCOMPARE(FMessages->Texts(), QStringList());
-    QCOMPARE(B::ReadFile(path), file); // no read changes a file
+    const ListFileCheck check = checkListFile(path, 20);
+    QVERIFY(!check.sound());
+    QCOMPARE(check.problemCount, check.problems.size());
+    for (const VelmoError &problem : check.problems)
+        QVERIFY2(problem.file() == path && problem.message().contains(path), qPrintable(problem.message()));
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(B::readFile(path), file); // no read changes a file
 }
 
 void TestListFile::checkCountsEveryProblem_data()
@@ -543,15 +543,15 @@ void TestListFile::checkCountsEveryProblem_data()
     QTest::addColumn<qsizetype>("problems");
     QTest::addColumn<QString>("first"); // a part of the first problem's text
     QTest::addColumn<ErrorKind>("kind"); // of the first problem
-    const QByteArray good = ThreeQuestions();
+    const QByteArray good = threeQuestions();
     // Zeroed index entries point into the header: one problem each.
     auto zeroed = [&](int entries) { return good + QByteArray(entries * 12, '\0'); };
     const ErrorKind damaged = ErrorKind::DamagedFile;
     QTest::addRow("sound list") << good << 20 << qsizetype(0) << QString() << damaged;
-    QTest::addRow("sound empty list") << B().Build() << 20 << qsizetype(0) << QString() << damaged;
+    QTest::addRow("sound empty list") << B().build() << 20 << qsizetype(0) << QString() << damaged;
     QTest::addRow("foreign file") << QByteArray("nothing") << 20 << qsizetype(1) << "имеет неправильный формат"
                                   << ErrorKind::ForeignListFile;
-    QTest::addRow("newer version") << B().Version(3).Build() << 20 << qsizetype(1) << "не поддерживается"
+    QTest::addRow("newer version") << B().version(3).build() << 20 << qsizetype(1) << "не поддерживается"
                                    << ErrorKind::NewerListFile;
     QTest::addRow("one zeroed entry") << zeroed(1) << 20 << qsizetype(1) << "вопрос 4 выходит за пределы файла" << damaged;
     QTest::addRow("20 zeroed entries, 20 kept") << zeroed(20) << 20 << qsizetype(20) << "вопрос 4 выходит" << damaged;
@@ -562,7 +562,7 @@ void TestListFile::checkCountsEveryProblem_data()
     QTest::addRow("nothing kept") << zeroed(2) << 0 << qsizetype(2) << QString() << damaged;
     QByteArray shared = good;
     for (int i = 0; i < 1000; ++i)
-        shared.append(good.mid(B::EntryPos(good, 1), 12)); // a thousand entries share the pictured record
+        shared.append(good.mid(B::entryPos(good, 1), 12)); // a thousand entries share the pictured record
     QTest::addRow("entries sharing a record") << shared << 20 << qsizetype(1) << "не помещаются в файл" << damaged;
 }
 
@@ -573,23 +573,23 @@ void TestListFile::checkCountsEveryProblem()
     QFETCH(qsizetype, problems);
     QFETCH(QString, first);
     QFETCH(ErrorKind, kind);
-    const QString path = Write(file);
-    const TListFileCheck check = CheckListFile(path, maxKept);
-    QCOMPARE(check.ProblemCount, problems);
-    QCOMPARE(check.Sound(), problems == 0);
-    QCOMPARE(check.Problems.size(), std::min<qsizetype>(problems, maxKept));
+    const QString path = write(file);
+    const ListFileCheck check = checkListFile(path, maxKept);
+    QCOMPARE(check.problemCount, problems);
+    QCOMPARE(check.sound(), problems == 0);
+    QCOMPARE(check.problems.size(), std::min<qsizetype>(problems, maxKept));
     if (!first.isEmpty()) {
-        const EVelmoError &problem = check.Problems.first();
-        QVERIFY2(problem.Message().contains(first) && problem.Message().contains(path), qPrintable(problem.Message()));
+        const VelmoError &problem = check.problems.first();
+        QVERIFY2(problem.message().contains(first) && problem.message().contains(path), qPrintable(problem.message()));
         QCOMPARE(problem.kind(), kind);
         QCOMPARE(problem.file(), path);
     }
     // The bytes already read give the same answer.
-    const TListFileCheck inMemory = CheckListImage(path, file, maxKept);
-    QCOMPARE(messagesOf(inMemory.Problems), messagesOf(check.Problems));
-    QVERIFY(inMemory.Problems == check.Problems);
-    QCOMPARE(inMemory.ProblemCount, check.ProblemCount);
-    QCOMPARE(FMessages->Texts(), QStringList());
+    const ListFileCheck inMemory = checkListImage(path, file, maxKept);
+    QCOMPARE(messagesOf(inMemory.problems), messagesOf(check.problems));
+    QVERIFY(inMemory.problems == check.problems);
+    QCOMPARE(inMemory.problemCount, check.problemCount);
+    QCOMPARE(m_messages->texts(), QStringList());
 }
 
 void TestListFile::failedWritesKeepTheOldFile_data()
@@ -613,26 +613,26 @@ void TestListFile::failedWritesKeepTheOldFile()
     QFETCH(bool, failFlush);
     QFETCH(bool, failRename);
     QFETCH(bool, append);
-    const QByteArray before = ThreeQuestions();
-    const QString path = Write(before);
-    Register(path);
-    QList<TVQuery> list;
-    FStore->LoadQuestions(0, list);
+    const QByteArray before = threeQuestions();
+    const QString path = write(before);
+    registerFile(path);
+    QList<Question> list;
+    m_store->loadQuestions(0, list);
     // A picture big enough for several writes.
-    TVQuery &big = list.emplace_back();
-    big.DefPicture = false;
-    big.Picture = QImage(480, 300, QImage::Format_RGB888);
-    big.Picture.fill(Qt::gray);
+    Question &big = list.emplace_back();
+    big.defPicture = false;
+    big.picture = QImage(480, 300, QImage::Format_RGB888);
+    big.picture.fill(Qt::gray);
 
-    SafeWriteFaults().FailWrite = failWrite;
-    SafeWriteFaults().FailFlush = failFlush;
-    SafeWriteFaults().FailRename = failRename;
+    safeWriteFaults().failWrite = failWrite;
+    safeWriteFaults().failFlush = failFlush;
+    safeWriteFaults().failRename = failRename;
     if (append)
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore->AddQuestion(0, big));
+        QVERIFY_THROWS_EXCEPTION(VelmoError, m_store->addQuestion(0, big));
     else
-        QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore->SaveQuestions(0, list));
-    QCOMPARE(B::ReadFile(path), before);
-    QCOMPARE(TempFiles(FDir->path()), QStringList{"0.vqe"});
+        QVERIFY_THROWS_EXCEPTION(VelmoError, m_store->saveQuestions(0, list));
+    QCOMPARE(B::readFile(path), before);
+    QCOMPARE(tempFiles(m_dir->path()), QStringList{"0.vqe"});
 }
 
 QTEST_GUILESS_MAIN(TestListFile)

@@ -1,5 +1,5 @@
 // Questions as values, and the checked access to a list of them.
-#include "store/VClasses.h"
+#include "store/Question.h"
 #include <QTest>
 #include <functional>
 
@@ -12,37 +12,37 @@ private Q_SLOTS:
     void copiesAreIndependent();
     void indexOutOfBounds_data();
     void indexOutOfBounds();
-    void queryAtGivesTheQuestionItself();
+    void questionAtGivesTheQuestionItself();
 };
 
 void TestRecords::newQuestion()
 {
-    TVQuery q;
-    QVERIFY(q.DefPicture);
-    QVERIFY(q.Text.isEmpty());
-    QVERIFY(q.Answers.isEmpty());
-    QVERIFY(q.Picture.isNull()); // empty, yet a real object to assign to
+    Question q;
+    QVERIFY(q.defPicture);
+    QVERIFY(q.text.isEmpty());
+    QVERIFY(q.answers.isEmpty());
+    QVERIFY(q.picture.isNull()); // empty, yet a real object to assign to
 }
 
 void TestRecords::copiesAreIndependent()
 {
-    TVQuery original;
-    original.Text = QStringLiteral("Что это?");
-    original.Answers = {QStringLiteral("кот"), QStringLiteral("пёс")};
-    original.DefPicture = false;
-    original.Picture = QImage(4, 3, QImage::Format_RGB888);
-    original.Picture.fill(Qt::red);
+    Question original;
+    original.text = QStringLiteral("Что это?");
+    original.answers = {QStringLiteral("кот"), QStringLiteral("пёс")};
+    original.defPicture = false;
+    original.picture = QImage(4, 3, QImage::Format_RGB888);
+    original.picture.fill(Qt::red);
 
-    TVQuery copy = original;
+    Question copy = original;
     QVERIFY(copy == original);
-    copy.Text = QStringLiteral("Кто это?");
-    copy.Answers[0] = QStringLiteral("лев");
-    copy.Picture.fill(Qt::blue);
-    QCOMPARE(original.Text, QStringLiteral("Что это?"));
-    QCOMPARE(original.Answers[0], QStringLiteral("кот"));
-    QCOMPARE(original.Picture.pixel(0, 0), qRgb(255, 0, 0));
+    copy.text = QStringLiteral("Кто это?");
+    copy.answers[0] = QStringLiteral("лев");
+    copy.picture.fill(Qt::blue);
+    QCOMPARE(original.text, QStringLiteral("Что это?"));
+    QCOMPARE(original.answers[0], QStringLiteral("кот"));
+    QCOMPARE(original.picture.pixel(0, 0), qRgb(255, 0, 0));
 
-    QList<TVQuery> list{original, copy};
+    QList<Question> list{original, copy};
     list.removeAt(0);
     QVERIFY(list.at(0) == copy);
 }
@@ -62,28 +62,28 @@ void TestRecords::indexOutOfBounds()
     QFETCH(int, count);
     QFETCH(int, index);
     QFETCH(QString, message);
-    QList<TVQuery> list(count);
+    QList<Question> list(count);
     const auto messageOf = [&](const std::function<void()> &fetch) {
         try {
             fetch();
-        } catch (const EVelmoError &e) {
+        } catch (const VelmoError &e) {
             if (e.kind() != ErrorKind::NoSuchQuestion || e.index() != index || e.count() != count)
-                return QStringLiteral("another error: ") + e.Message();
-            return e.Message();
+                return QStringLiteral("another error: ") + e.message();
+            return e.message();
         }
         return QStringLiteral("no error");
     };
-    QCOMPARE(messageOf([&] { QueryAt(list, index); }), message);
-    QCOMPARE(messageOf([&] { QueryAt(std::as_const(list), index); }), message);
+    QCOMPARE(messageOf([&] { questionAt(list, index); }), message);
+    QCOMPARE(messageOf([&] { questionAt(std::as_const(list), index); }), message);
     QCOMPARE(list.size(), count);
 }
 
-void TestRecords::queryAtGivesTheQuestionItself()
+void TestRecords::questionAtGivesTheQuestionItself()
 {
-    QList<TVQuery> list(3);
-    QueryAt(list, 2).Text = QStringLiteral("третий");
-    QCOMPARE(list.at(2).Text, QStringLiteral("третий"));
-    QCOMPARE(&QueryAt(std::as_const(list), 1), &list.at(1));
+    QList<Question> list(3);
+    questionAt(list, 2).text = QStringLiteral("третий");
+    QCOMPARE(list.at(2).text, QStringLiteral("третий"));
+    QCOMPARE(&questionAt(std::as_const(list), 1), &list.at(1));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -4,8 +4,8 @@
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "store/BmpImage.h"
-#include "store/VAppDUtl.h"
-#include "store/VEdUtils.h"
+#include "store/AppDataFolders.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <functional>
 #include <optional>
@@ -14,70 +14,70 @@
 #include <unistd.h>
 #include <QTest>
 
-using B = TListFileBuilder;
+using B = ListFileBuilder;
 
 namespace {
 
-QByteArray List(const QByteArray &name, int questions = 1, int version = 2)
+QByteArray list(const QByteArray &name, int questions = 1, int version = 2)
 {
     B b;
-    b.Version(version).Info(name, "comment of " + name);
+    b.version(version).info(name, "comment of " + name);
     for (int i = 0; i < questions; ++i)
-        b.Question("q" + QByteArray::number(i), "a|b");
-    return b.Build();
+        b.question("q" + QByteArray::number(i), "a|b");
+    return b.build();
 }
 
-QByteArray Foreign()
+QByteArray foreign()
 {
     return QByteArray(400, 'z');
 }
 
-QStringList Entries(const QString &dir)
+QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The bare file names of a store's registry in memory.
-QStringList RegisteredIn(const TListStore &store)
+QStringList registeredIn(const ListStore &store)
 {
     QStringList names;
-    for (const TEdtFileInfo &e : store.FileList())
-        names.append(e.FileName.mid(store.DataFolder().size()));
+    for (const ListEntry &e : store.fileList())
+        names.append(e.fileName.mid(store.dataFolder().size()));
     return names;
 }
 
-// The EVelmoError that run throws; none when it throws none.
-std::optional<EVelmoError> Caught(const std::function<void()> &run)
+// The VelmoError that run throws; none when it throws none.
+std::optional<VelmoError> caught(const std::function<void()> &run)
 {
     try {
         run();
-    } catch (const EVelmoError &e) {
+    } catch (const VelmoError &e) {
         return e;
     }
     return std::nullopt;
 }
 
-// The message of the EVelmoError that run throws; empty when it throws none.
-QString Thrown(const std::function<void()> &run)
+// The message of the VelmoError that run throws; empty when it throws none.
+QString thrownBy(const std::function<void()> &run)
 {
     try {
         run();
-    } catch (const EVelmoError &e) {
-        return e.Message();
+    } catch (const VelmoError &e) {
+        return e.message();
     }
     return QString();
 }
 
-QByteArray Lines(const QStringList &names)
+QByteArray lines(const QStringList &names)
 {
     QByteArray bytes;
     for (const QString &n : names)
-        bytes += EncodeCp1251(n) + "\r\n";
+        bytes += encodeCp1251(n) + "\r\n";
     return bytes;
 }
 
 // The .vqe files of a folder in the order the file system lists them.
-QStringList ListingOrder(const QString &dir, const QStringList &only)
+QStringList listingOrder(const QString &dir, const QStringList &only)
 {
     QStringList names;
     for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted))
@@ -145,58 +145,58 @@ private Q_SLOTS:
     void registryWarningIsReturned();
 
 private:
-    QString Put(const QString &name, const QByteArray &bytes)
+    QString put(const QString &name, const QByteArray &bytes)
     {
-        B::WriteFile(FStore.DataFolder() + name, bytes);
-        return FStore.DataFolder() + name;
+        B::writeFile(m_store.dataFolder() + name, bytes);
+        return m_store.dataFolder() + name;
     }
-    QByteArray RegistryBytes() const { return B::ReadFile(FStore.DataFolder() + FileListName); }
-    void SetRegistry(const QByteArray &bytes) { B::WriteFile(FStore.DataFolder() + FileListName, bytes); }
-    QString Outside(const QString &name, const QByteArray &bytes)
+    QByteArray registryBytes() const { return B::readFile(m_store.dataFolder() + FileListName); }
+    void setRegistry(const QByteArray &bytes) { B::writeFile(m_store.dataFolder() + FileListName, bytes); }
+    QString putOutside(const QString &name, const QByteArray &bytes)
     {
-        const QString path = FOutside->path() + QLatin1Char('/') + name;
-        B::WriteFile(path, bytes);
+        const QString path = m_outside->path() + QLatin1Char('/') + name;
+        B::writeFile(path, bytes);
         return path;
     }
 
-    // Refreshes the store, collecting its warnings in FWarnings.
-    void Refresh(bool prune) { FWarnings += messagesOf(FStore.RefreshFileList(prune)); }
+    // Refreshes the store, collecting its warnings in m_warnings.
+    void refresh(bool prune) { m_warnings += messagesOf(m_store.refreshFileList(prune)); }
 
-    TListStore FStore; // on the user's data folder, as the programs have it
-    QStringList FWarnings;
-    QTemporaryDir FHome;
-    std::unique_ptr<QTemporaryDir> FSeed;
-    std::unique_ptr<QTemporaryDir> FOutside;
-    std::unique_ptr<TMessageRecorder> FMessages;
+    ListStore m_store; // on the user's data folder, as the programs have it
+    QStringList m_warnings;
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_seed;
+    std::unique_ptr<QTemporaryDir> m_outside;
+    std::unique_ptr<MessageRecorder> m_messages;
 };
 
 void TestRegistry::initTestCase()
 {
     // Run by hand, the test still never touches the user's own folder.
     if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
-        qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
 }
 
 void TestRegistry::init()
 {
-    SafeWriteFaults() = {};
-    FSeed = std::make_unique<QTemporaryDir>();
-    FOutside = std::make_unique<QTemporaryDir>();
-    FStore = TListStore();
-    FStore.SetSeedFolder(FSeed->path()); // empty: a start seeds nothing
-    FStore.InitDataFolder();
-    QDir(FStore.DataFolder()).removeRecursively();
-    FStore.StartStore();
-    QVERIFY(QFileInfo(FStore.DataFolder()).isDir());
-    FWarnings.clear();
-    FMessages = std::make_unique<TMessageRecorder>();
+    safeWriteFaults() = {};
+    m_seed = std::make_unique<QTemporaryDir>();
+    m_outside = std::make_unique<QTemporaryDir>();
+    m_store = ListStore();
+    m_store.setSeedFolder(m_seed->path()); // empty: a start seeds nothing
+    m_store.initDataFolder();
+    QDir(m_store.dataFolder()).removeRecursively();
+    m_store.startStore();
+    QVERIFY(QFileInfo(m_store.dataFolder()).isDir());
+    m_warnings.clear();
+    m_messages = std::make_unique<MessageRecorder>();
 }
 
 void TestRegistry::cleanup()
 {
-    SafeWriteFaults() = {};
-    QCOMPARE(FMessages->Texts(), QStringList()); // the store reports, it never shows a box
-    FMessages.reset();
+    safeWriteFaults() = {};
+    QCOMPARE(m_messages->texts(), QStringList()); // the store reports, it never shows a box
+    m_messages.reset();
 }
 
 void TestRegistry::dataFolderPaths_data()
@@ -214,21 +214,21 @@ void TestRegistry::dataFolderPaths()
     QFETCH(QString, appData);
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", xdg.toUtf8());
-    FStore.InitDataFolder();
+    m_store.initDataFolder();
     qputenv("XDG_DATA_HOME", old);
-    QCOMPARE(FStore.DataFolder(), QDir::cleanPath(appData) + "/Kestrovik/Velmo/1.1/VEditor Data/");
+    QCOMPARE(m_store.dataFolder(), QDir::cleanPath(appData) + "/Kestrovik/Velmo/1.1/VEditor Data/");
 }
 
 void TestRegistry::dataFolderCannotBeMade()
 {
-    const QString blocker = FOutside->path() + "/file";
-    B::WriteFile(blocker, "x");
+    const QString blocker = m_outside->path() + "/file";
+    B::writeFile(blocker, "x");
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", blocker.toUtf8());
-    FStore.StartStore();
+    m_store.startStore();
     qputenv("XDG_DATA_HOME", old);
-    QCOMPARE(FStore.DataFolder(), QString());
-    QCOMPARE(FWarnings, QStringList());
+    QCOMPARE(m_store.dataFolder(), QString());
+    QCOMPARE(m_warnings, QStringList());
 }
 
 void TestRegistry::seeding_data()
@@ -257,89 +257,89 @@ void TestRegistry::seeding()
     QFETCH(QStringList, seedFiles);
     QFETCH(QStringList, copied);
     QFETCH(QStringList, registered);
-    const QString seed = FSeed->path() + '/';
-    B::WriteFile(seed + FileListName, registry);
+    const QString seed = m_seed->path() + '/';
+    B::writeFile(seed + FileListName, registry);
     for (const QString &f : seedFiles)
-        B::WriteFile(seed + f, List(f.toUtf8()));
-    QDir(FStore.DataFolder()).removeRecursively();
-    FStore.StartStore();
+        B::writeFile(seed + f, list(f.toUtf8()));
+    QDir(m_store.dataFolder()).removeRecursively();
+    m_store.startStore();
     QStringList expected = copied + QStringList{FileListName};
     expected.sort();
-    QCOMPARE(Entries(FStore.DataFolder()), expected);
+    QCOMPARE(entries(m_store.dataFolder()), expected);
     for (const QString &f : copied)
-        QCOMPARE(B::ReadFile(FStore.DataFolder() + f), B::ReadFile(seed + f));
-    QCOMPARE(RegistryBytes(), registry);
-    QVERIFY(!QFileInfo::exists(QDir::cleanPath(FStore.DataFolder() + "../a.vqe")));
-    Refresh(false);
-    QCOMPARE(RegisteredIn(FStore), registered);
+        QCOMPARE(B::readFile(m_store.dataFolder() + f), B::readFile(seed + f));
+    QCOMPARE(registryBytes(), registry);
+    QVERIFY(!QFileInfo::exists(QDir::cleanPath(m_store.dataFolder() + "../a.vqe")));
+    refresh(false);
+    QCOMPARE(registeredIn(m_store), registered);
 }
 
 void TestRegistry::seedingOnlyOnce()
 {
-    const QString seed = FSeed->path() + '/';
-    B::WriteFile(seed + FileListName, "a.vqe\r\n");
-    B::WriteFile(seed + "a.vqe", List("a"));
-    FStore.StartStore(); // the folder exists, emptied by the user
-    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
+    const QString seed = m_seed->path() + '/';
+    B::writeFile(seed + FileListName, "a.vqe\r\n");
+    B::writeFile(seed + "a.vqe", list("a"));
+    m_store.startStore(); // the folder exists, emptied by the user
+    QCOMPARE(entries(m_store.dataFolder()), QStringList());
 }
 
 void TestRegistry::seedingCopiesWholeOrNothing()
 {
-    const QString seed = FSeed->path() + '/';
-    B::WriteFile(seed + FileListName, "a.vqe\r\n");
-    B::WriteFile(seed + "a.vqe", List("a"));
-    QDir(FStore.DataFolder()).removeRecursively();
-    SafeWriteFaults().FailRename = true;
-    FStore.StartStore();
-    SafeWriteFaults() = {};
-    QVERIFY(QFileInfo(FStore.DataFolder()).isDir());
-    QCOMPARE(Entries(FStore.DataFolder()), QStringList()); // no half file, no temporary file
-    FStore.StartStore();                                 // and no second seeding
-    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
+    const QString seed = m_seed->path() + '/';
+    B::writeFile(seed + FileListName, "a.vqe\r\n");
+    B::writeFile(seed + "a.vqe", list("a"));
+    QDir(m_store.dataFolder()).removeRecursively();
+    safeWriteFaults().failRename = true;
+    m_store.startStore();
+    safeWriteFaults() = {};
+    QVERIFY(QFileInfo(m_store.dataFolder()).isDir());
+    QCOMPARE(entries(m_store.dataFolder()), QStringList()); // no half file, no temporary file
+    m_store.startStore();                                 // and no second seeding
+    QCOMPARE(entries(m_store.dataFolder()), QStringList());
 }
 
 void TestRegistry::freshFolderGetsEmptyRegistry()
 {
-    Refresh(true);
-    QVERIFY(QFileInfo::exists(FStore.DataFolder() + FileListName));
-    QCOMPARE(RegistryBytes(), QByteArray());
+    refresh(true);
+    QVERIFY(QFileInfo::exists(m_store.dataFolder() + FileListName));
+    QCOMPARE(registryBytes(), QByteArray());
     QStringList names{"stale"};
-    FStore.GetListNames(names);
+    m_store.getListNames(names);
     QCOMPARE(names, QStringList());
 }
 
 void TestRegistry::rescanKeepsOrderAndAppends()
 {
-    SetRegistry("a.vqe\r\nb.vqe\r\n");
-    Put("b.vqe", List("B"));
-    Put("c.vqe", List("C"));
-    Put("d.vqe", List("D"));
-    Put("notes.txt", "x");
-    Refresh(false);
-    const QStringList expected = QStringList{"b.vqe"} + ListingOrder(FStore.DataFolder(), {"c.vqe", "d.vqe"});
-    QCOMPARE(RegisteredIn(FStore), expected);
-    QCOMPARE(RegistryBytes(), Lines(expected));
-    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("B"));
-    QCOMPARE(FWarnings, QStringList());
+    setRegistry("a.vqe\r\nb.vqe\r\n");
+    put("b.vqe", list("B"));
+    put("c.vqe", list("C"));
+    put("d.vqe", list("D"));
+    put("notes.txt", "x");
+    refresh(false);
+    const QStringList expected = QStringList{"b.vqe"} + listingOrder(m_store.dataFolder(), {"c.vqe", "d.vqe"});
+    QCOMPARE(registeredIn(m_store), expected);
+    QCOMPARE(registryBytes(), lines(expected));
+    QCOMPARE(m_store.fileList()[0].info.name, QStringLiteral("B"));
+    QCOMPARE(m_warnings, QStringList());
     // A name on two lines gives two entries.
-    SetRegistry("b.vqe\r\nb.vqe\r\n");
-    FWarnings += messagesOf(FStore.LoadFileList());
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"b.vqe", "b.vqe"}));
+    setRegistry("b.vqe\r\nb.vqe\r\n");
+    m_warnings += messagesOf(m_store.loadFileList());
+    QCOMPARE(registeredIn(m_store), (QStringList{"b.vqe", "b.vqe"}));
 }
 
 void TestRegistry::invalidListWarnedPerRefresh()
 {
-    const QString bad = Put("bad.vqe", Foreign());
-    Put("good.vqe", List("G"));
-    SetRegistry("bad.vqe\r\ngood.vqe\r\n");
+    const QString bad = put("bad.vqe", foreign());
+    put("good.vqe", list("G"));
+    setRegistry("bad.vqe\r\ngood.vqe\r\n");
     const QString warning = "Файл " + bad + " имеет неправильный формат \r\nи не является файлом редактора.";
-    Refresh(false);
-    QCOMPARE(FWarnings, (QStringList{warning, warning})); // loading and scanning
-    QCOMPARE(RegistryBytes(), QByteArray("good.vqe\r\n"));
+    refresh(false);
+    QCOMPARE(m_warnings, (QStringList{warning, warning})); // loading and scanning
+    QCOMPARE(registryBytes(), QByteArray("good.vqe\r\n"));
     for (bool prune : {true, false}) {
-        FWarnings.clear();
-        Refresh(prune);
-        QCOMPARE(FWarnings, QStringList{warning});
+        m_warnings.clear();
+        refresh(prune);
+        QCOMPARE(m_warnings, QStringList{warning});
     }
     QVERIFY(QFileInfo::exists(bad));
 }
@@ -348,18 +348,18 @@ void TestRegistry::damagedListDoesNotStopRefresh()
 {
     // A signature followed by too little for a description, and a description
     // with too little for the index position: both dropped, the good list kept.
-    const QByteArray good = List("G");
-    const QString cut = Put("cut.vqe", good.left(100));
-    Put("nocount.vqe", good.left(IndexPosOffset + 1));
-    Put("good.vqe", good);
-    SetRegistry("cut.vqe\r\ngood.vqe\r\nnocount.vqe\r\n");
-    Refresh(true);
-    QCOMPARE(RegisteredIn(FStore), QStringList{"good.vqe"});
-    QCOMPARE(RegistryBytes(), QByteArray("good.vqe\r\n"));
-    QVERIFY(!FWarnings.isEmpty());
-    for (const QString &text : FWarnings)
+    const QByteArray good = list("G");
+    const QString cut = put("cut.vqe", good.left(100));
+    put("nocount.vqe", good.left(IndexPosOffset + 1));
+    put("good.vqe", good);
+    setRegistry("cut.vqe\r\ngood.vqe\r\nnocount.vqe\r\n");
+    refresh(true);
+    QCOMPARE(registeredIn(m_store), QStringList{"good.vqe"});
+    QCOMPARE(registryBytes(), QByteArray("good.vqe\r\n"));
+    QVERIFY(!m_warnings.isEmpty());
+    for (const QString &text : m_warnings)
         QVERIFY2(text.contains(cut), qPrintable(text)); // loading and scanning name the damaged file
-    QCOMPARE(B::ReadFile(cut), good.left(100));
+    QCOMPARE(B::readFile(cut), good.left(100));
 }
 
 void TestRegistry::unwritableOldListIsOffered_data()
@@ -376,24 +376,24 @@ void TestRegistry::unwritableOldListIsOffered()
     QFETCH(QString, how);
     if (how == "chmod" && ::geteuid() == 0)
         QSKIP("the superuser writes read-only files; the fault seam row covers this case");
-    Put("a.vqe", List("A"));
-    const QByteArray old = List("Old", 2, 1 /*version*/);
-    const QString oldPath = Put("old.vqe", old);
-    Put("c.vqe", List("C"));
+    put("a.vqe", list("A"));
+    const QByteArray old = list("Old", 2, 1 /*version*/);
+    const QString oldPath = put("old.vqe", old);
+    put("c.vqe", list("C"));
     if (how == "seam")
-        SafeWriteFaults().FailOverwrite = true;
+        safeWriteFaults().failOverwrite = true;
     else
         QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    Refresh(true);
-    SafeWriteFaults() = {};
+    refresh(true);
+    safeWriteFaults() = {};
     QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner);
-    const QStringList expected = ListingOrder(FStore.DataFolder(), {"a.vqe", "old.vqe", "c.vqe"});
-    QCOMPARE(RegisteredIn(FStore), expected);
-    QCOMPARE(RegistryBytes(), Lines(expected));
-    QCOMPARE(FWarnings, QStringList());
-    QCOMPARE(B::ReadFile(oldPath), old); // still version 1, byte for byte
+    const QStringList expected = listingOrder(m_store.dataFolder(), {"a.vqe", "old.vqe", "c.vqe"});
+    QCOMPARE(registeredIn(m_store), expected);
+    QCOMPARE(registryBytes(), lines(expected));
+    QCOMPARE(m_warnings, QStringList());
+    QCOMPARE(B::readFile(oldPath), old); // still version 1, byte for byte
     QStringList names;
-    FStore.GetListNames(names);
+    m_store.getListNames(names);
     QVERIFY(names.contains("Old"));
 }
 
@@ -408,29 +408,29 @@ void TestRegistry::scanSkipsWhatIsNoFile_data()
 void TestRegistry::scanSkipsWhatIsNoFile()
 {
     QFETCH(QString, kind);
-    Put("good.vqe", List("G"));
+    put("good.vqe", list("G"));
     QStringList expected{"good.vqe"};
     if (kind == "pipe")
-        QCOMPARE(::mkfifo(QFile::encodeName(FStore.DataFolder() + "pipe.vqe").constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(m_store.dataFolder() + "pipe.vqe").constData(), 0600), 0);
     else if (kind == "link")
-        QVERIFY(QFile::link(FStore.DataFolder() + "gone.vqe", FStore.DataFolder() + "link.vqe"));
+        QVERIFY(QFile::link(m_store.dataFolder() + "gone.vqe", m_store.dataFolder() + "link.vqe"));
     else
-        expected = ListingOrder(FStore.DataFolder(), {Put(".hidden.vqe", List("H")).mid(FStore.DataFolder().size()), "good.vqe"});
-    Refresh(false);
-    QCOMPARE(RegisteredIn(FStore), expected);
-    QCOMPARE(FWarnings, QStringList());
+        expected = listingOrder(m_store.dataFolder(), {put(".hidden.vqe", list("H")).mid(m_store.dataFolder().size()), "good.vqe"});
+    refresh(false);
+    QCOMPARE(registeredIn(m_store), expected);
+    QCOMPARE(m_warnings, QStringList());
 }
 
 void TestRegistry::capitalsAreNotScannedButImported()
 {
-    Put("X.VQE", List("X"));
-    Refresh(false);
-    QCOMPARE(RegisteredIn(FStore), QStringList());
-    const QString source = Outside("Y.VQE", List("Y", 2));
-    QVERIFY(!FStore.ImportList(source)); // no warning
-    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
-    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("Y"));
-    QCOMPARE(B::ReadFile(FStore.DataFolder() + "0.vqe"), List("Y", 2));
+    put("X.VQE", list("X"));
+    refresh(false);
+    QCOMPARE(registeredIn(m_store), QStringList());
+    const QString source = putOutside("Y.VQE", list("Y", 2));
+    QVERIFY(!m_store.importList(source)); // no warning
+    QCOMPARE(registeredIn(m_store), QStringList{"0.vqe"});
+    QCOMPARE(m_store.fileList()[0].info.name, QStringLiteral("Y"));
+    QCOMPARE(B::readFile(m_store.dataFolder() + "0.vqe"), list("Y", 2));
 }
 
 void TestRegistry::freeNumbers_data()
@@ -449,42 +449,42 @@ void TestRegistry::freeNumbers()
     QFETCH(QStringList, existing);
     QFETCH(QString, created);
     for (const QString &name : existing)
-        name.endsWith('/') ? void(QDir().mkpath(FStore.DataFolder() + name)) : void(Put(name, List(name.toUtf8())));
-    QCOMPARE(QString::number(FStore.GetFreeFileNumber()) + ".vqe", created);
-    FStore.CreateList({"new", ""});
-    QCOMPARE(FStore.FileList().last().FileName, FStore.DataFolder() + created);
-    QFile::remove(FStore.DataFolder() + created);
-    FStore = TListStore(FStore.DataFolder());
-    QVERIFY(!FStore.ImportList(Outside("in.vqe", List("in"))));
-    QCOMPARE(FStore.FileList().last().FileName, FStore.DataFolder() + created);
+        name.endsWith('/') ? void(QDir().mkpath(m_store.dataFolder() + name)) : void(put(name, list(name.toUtf8())));
+    QCOMPARE(QString::number(m_store.getFreeFileNumber()) + ".vqe", created);
+    m_store.createList({"new", ""});
+    QCOMPARE(m_store.fileList().last().fileName, m_store.dataFolder() + created);
+    QFile::remove(m_store.dataFolder() + created);
+    m_store = ListStore(m_store.dataFolder());
+    QVERIFY(!m_store.importList(putOutside("in.vqe", list("in"))));
+    QCOMPARE(m_store.fileList().last().fileName, m_store.dataFolder() + created);
 }
 
 void TestRegistry::pruneAndReappend()
 {
-    Put("0.vqe", List("A"));
-    Put("1.vqe", List("B", 0));
-    Put("2.vqe", List("C"));
-    SetRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
-    Refresh(true);
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "2.vqe"}));
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
-    QVERIFY(QFileInfo::exists(FStore.DataFolder() + "1.vqe"));
-    Refresh(false);
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "2.vqe", "1.vqe"}));
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n1.vqe\r\n"));
+    put("0.vqe", list("A"));
+    put("1.vqe", list("B", 0));
+    put("2.vqe", list("C"));
+    setRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
+    refresh(true);
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "2.vqe"}));
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
+    QVERIFY(QFileInfo::exists(m_store.dataFolder() + "1.vqe"));
+    refresh(false);
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "2.vqe", "1.vqe"}));
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n1.vqe\r\n"));
 }
 
 void TestRegistry::namesAndComments()
 {
-    Put("0.vqe", List("\xC0\xE7\xE1\xF3\xEA\xE0")); // Азбука
-    Put("1.vqe", List("Two"));
-    SetRegistry("0.vqe\r\n1.vqe\r\n");
-    Refresh(false);
+    put("0.vqe", list("\xC0\xE7\xE1\xF3\xEA\xE0")); // Азбука
+    put("1.vqe", list("Two"));
+    setRegistry("0.vqe\r\n1.vqe\r\n");
+    refresh(false);
     QStringList names;
-    FStore.GetListNames(names);
+    m_store.getListNames(names);
     QCOMPARE(names, (QStringList{"Азбука", "Two"}));
-    QCOMPARE(FStore.GetListComment(1), QStringLiteral("comment of Two"));
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore.GetListComment(2));
+    QCOMPARE(m_store.getListComment(1), QStringLiteral("comment of Two"));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, m_store.getListComment(2));
 }
 
 void TestRegistry::listsNamedAlike_data()
@@ -506,59 +506,59 @@ void TestRegistry::listsNamedAlike()
     QFETCH(int, index);
     QFETCH(QList<int>, alike);
     for (const QString &name : names)
-        FStore.CreateList({name, ""});
-    QCOMPARE(FStore.ListsNamedAlike(index), alike);
+        m_store.createList({name, ""});
+    QCOMPARE(m_store.listsNamedAlike(index), alike);
 }
 
 void TestRegistry::createList()
 {
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    const TListInfo info{QString(60, u'ж'), "Комментарий"};
-    FStore.CreateList(info);
-    const QByteArray file = B::ReadFile(FStore.DataFolder() + "1.vqe");
+    put("0.vqe", list("A"));
+    refresh(false);
+    const ListInfo info{QString(60, u'ж'), "Комментарий"};
+    m_store.createList(info);
+    const QByteArray file = B::readFile(m_store.dataFolder() + "1.vqe");
     QCOMPARE(file.size(), 330);
-    QCOMPARE(file.left(24), FileHeader());
-    QCOMPARE(file.mid(24, 302), ListInfoToBytes(info));
-    QCOMPARE(B::IndexPos(file), 330);
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(FStore.FileList()[1].Info.Name, QString(50, u'ж'));
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
+    QCOMPARE(file.left(24), fileHeader());
+    QCOMPARE(file.mid(24, 302), listInfoToBytes(info));
+    QCOMPARE(B::indexPos(file), 330);
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(m_store.fileList()[1].info.name, QString(50, u'ж'));
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
 }
 
 void TestRegistry::createListFailureChangesNothing()
 {
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    const QByteArray registry = RegistryBytes();
-    SafeWriteFaults().FailFlush = true;
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, FStore.CreateList({"new", ""}));
-    SafeWriteFaults() = {};
-    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
-    QCOMPARE(RegistryBytes(), registry);
-    QCOMPARE(Entries(FStore.DataFolder()), (QStringList{"0.vqe", FileListName}));
+    put("0.vqe", list("A"));
+    refresh(false);
+    const QByteArray registry = registryBytes();
+    safeWriteFaults().failFlush = true;
+    QVERIFY_THROWS_EXCEPTION(VelmoError, m_store.createList({"new", ""}));
+    safeWriteFaults() = {};
+    QCOMPARE(registeredIn(m_store), QStringList{"0.vqe"});
+    QCOMPARE(registryBytes(), registry);
+    QCOMPARE(entries(m_store.dataFolder()), (QStringList{"0.vqe", FileListName}));
 }
 
 void TestRegistry::deleteList()
 {
     for (const char *n : {"0.vqe", "1.vqe", "2.vqe"})
-        Put(n, List(n));
-    SetRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
-    Refresh(false);
-    FStore.DeleteList(1);
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "2.vqe"}));
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
-    QVERIFY(!QFileInfo::exists(FStore.DataFolder() + "1.vqe"));
+        put(n, list(n));
+    setRegistry("0.vqe\r\n1.vqe\r\n2.vqe\r\n");
+    refresh(false);
+    m_store.deleteList(1);
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "2.vqe"}));
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n2.vqe\r\n"));
+    QVERIFY(!QFileInfo::exists(m_store.dataFolder() + "1.vqe"));
 }
 
 void TestRegistry::deleteListFailure()
 {
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    QFile::remove(FStore.DataFolder() + "0.vqe");
-    QCOMPARE(Thrown([&] { FStore.DeleteList(0); }), QStringLiteral("Невозможно удалить текущий список вопросов."));
-    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
+    put("0.vqe", list("A"));
+    refresh(false);
+    QFile::remove(m_store.dataFolder() + "0.vqe");
+    QCOMPARE(thrownBy([&] { m_store.deleteList(0); }), QStringLiteral("Невозможно удалить текущий список вопросов."));
+    QCOMPARE(registeredIn(m_store), QStringList{"0.vqe"});
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n"));
 }
 
 void TestRegistry::changeListInfo_data()
@@ -567,13 +567,13 @@ void TestRegistry::changeListInfo_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("storedName"); // as the file and the registry hold it
-    QTest::addRow("new name") << List("Old", 2) << "Новое название" << "comment of Old" << "Новое название";
-    QTest::addRow("new comment of two lines") << List("Old", 2) << "Old" << "Строка один.\r\nСтрока два." << "Old";
-    QTest::addRow("name cut to 50") << List("Old", 1) << QString(60, u'ж') << "" << QString(50, u'ж');
-    QTest::addRow("empty list") << List("Old", 0) << "Пустой" << "без вопросов" << "Пустой";
-    QTest::addRow("version-1 list keeps its version") << List("Old", 3, 1) << "Старый" << "" << "Старый";
+    QTest::addRow("new name") << list("Old", 2) << "Новое название" << "comment of Old" << "Новое название";
+    QTest::addRow("new comment of two lines") << list("Old", 2) << "Old" << "Строка один.\r\nСтрока два." << "Old";
+    QTest::addRow("name cut to 50") << list("Old", 1) << QString(60, u'ж') << "" << QString(50, u'ж');
+    QTest::addRow("empty list") << list("Old", 0) << "Пустой" << "без вопросов" << "Пустой";
+    QTest::addRow("version-1 list keeps its version") << list("Old", 3, 1) << "Старый" << "" << "Старый";
     QTest::addRow("list with a picture")
-        << B().Info("Old", "c").Question("q", "a|b", EncodeBmp(QImage(30, 20, QImage::Format_RGB888))).Build()
+        << B().info("Old", "c").question("q", "a|b", encodeBmp(QImage(30, 20, QImage::Format_RGB888))).build()
         << "С картинкой" << "c" << "С картинкой";
 }
 
@@ -585,26 +585,26 @@ void TestRegistry::changeListInfo()
     QFETCH(QString, name);
     QFETCH(QString, comment);
     QFETCH(QString, storedName);
-    Put("0.vqe", List("A"));
-    const QString path = Put("1.vqe", file);
-    SetRegistry("0.vqe\r\n1.vqe\r\n");
-    Refresh(false);
-    const QByteArray registry = RegistryBytes();
-    FStore.ChangeListInfo(1, {name, comment});
-    const QByteArray changed = B::ReadFile(path);
+    put("0.vqe", list("A"));
+    const QString path = put("1.vqe", file);
+    setRegistry("0.vqe\r\n1.vqe\r\n");
+    refresh(false);
+    const QByteArray registry = registryBytes();
+    m_store.changeListInfo(1, {name, comment});
+    const QByteArray changed = B::readFile(path);
     QCOMPARE(changed.size(), file.size());
     QCOMPARE(changed.first(24), file.first(24));
-    QCOMPARE(changed.mid(24, 302), ListInfoToBytes({name, comment}));
+    QCOMPARE(changed.mid(24, 302), listInfoToBytes({name, comment}));
     QCOMPARE(changed.mid(326), file.mid(326));
-    QCOMPARE(FStore.FileList()[1].Info.Name, storedName);
-    QCOMPARE(FStore.GetListComment(1), comment);
-    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("A"));
-    QCOMPARE(RegistryBytes(), registry);
-    TListStore later(FStore.DataFolder());
-    FWarnings += messagesOf(later.RefreshFileList(false));
-    QCOMPARE(later.FileList()[1].Info.Name, storedName);
-    QCOMPARE(later.GetListComment(1), comment);
-    QCOMPARE(FWarnings, QStringList());
+    QCOMPARE(m_store.fileList()[1].info.name, storedName);
+    QCOMPARE(m_store.getListComment(1), comment);
+    QCOMPARE(m_store.fileList()[0].info.name, QStringLiteral("A"));
+    QCOMPARE(registryBytes(), registry);
+    ListStore later(m_store.dataFolder());
+    m_warnings += messagesOf(later.refreshFileList(false));
+    QCOMPARE(later.fileList()[1].info.name, storedName);
+    QCOMPARE(later.getListComment(1), comment);
+    QCOMPARE(m_warnings, QStringList());
 }
 
 void TestRegistry::changeListInfoFailure_data()
@@ -620,46 +620,46 @@ void TestRegistry::changeListInfoFailure_data()
 void TestRegistry::changeListInfoFailure()
 {
     QFETCH(int, fault);
-    const QByteArray original = List("Old", 2);
-    const QString path = Put("0.vqe", original);
-    Refresh(false);
-    const QByteArray registry = RegistryBytes();
+    const QByteArray original = list("Old", 2);
+    const QString path = put("0.vqe", original);
+    refresh(false);
+    const QByteArray registry = registryBytes();
     QByteArray expected = original;
     if (fault == 0) {
         QFile::remove(path);
         expected.clear();
     } else if (fault == 1) {
-        SafeWriteFaults().FailWrite = 1;
+        safeWriteFaults().failWrite = 1;
     } else if (fault == 2) {
-        SafeWriteFaults().FailRename = true;
+        safeWriteFaults().failRename = true;
     } else {
-        expected = Foreign();
-        Put("0.vqe", expected);
+        expected = foreign();
+        put("0.vqe", expected);
     }
-    QVERIFY(!Thrown([&] { FStore.ChangeListInfo(0, {"Новое", "новый"}); }).isEmpty());
-    SafeWriteFaults() = {};
-    QCOMPARE(B::ReadFile(path), expected);
-    QCOMPARE(FStore.FileList()[0].Info.Name, QStringLiteral("Old"));
-    QCOMPARE(FStore.GetListComment(0), QStringLiteral("comment of Old"));
-    QCOMPARE(RegistryBytes(), registry);
-    QCOMPARE(Entries(FStore.DataFolder()), fault == 0 ? QStringList{FileListName} : (QStringList{"0.vqe", FileListName}));
+    QVERIFY(!thrownBy([&] { m_store.changeListInfo(0, {"Новое", "новый"}); }).isEmpty());
+    safeWriteFaults() = {};
+    QCOMPARE(B::readFile(path), expected);
+    QCOMPARE(m_store.fileList()[0].info.name, QStringLiteral("Old"));
+    QCOMPARE(m_store.getListComment(0), QStringLiteral("comment of Old"));
+    QCOMPARE(registryBytes(), registry);
+    QCOMPARE(entries(m_store.dataFolder()), fault == 0 ? QStringList{FileListName} : (QStringList{"0.vqe", FileListName}));
 }
 
 void TestRegistry::importList()
 {
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    const QByteArray original = List("Old", 3, 1);
-    const QString source = Outside("old.vqe", original);
-    QVERIFY(!FStore.ImportList(source)); // no warning
-    QCOMPARE(B::ReadFile(source), original); // the chosen file is not changed
+    put("0.vqe", list("A"));
+    refresh(false);
+    const QByteArray original = list("Old", 3, 1);
+    const QString source = putOutside("old.vqe", original);
+    QVERIFY(!m_store.importList(source)); // no warning
+    QCOMPARE(B::readFile(source), original); // the chosen file is not changed
     QByteArray upgraded = original;
     upgraded[23] = 2;
-    QCOMPARE(B::ReadFile(FStore.DataFolder() + "1.vqe"), upgraded);
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(FStore.FileList()[1].Info.Name, QStringLiteral("Old"));
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
-    QCOMPARE(FWarnings, QStringList());
+    QCOMPARE(B::readFile(m_store.dataFolder() + "1.vqe"), upgraded);
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(m_store.fileList()[1].info.name, QStringLiteral("Old"));
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n1.vqe\r\n"));
+    QCOMPARE(m_warnings, QStringList());
 }
 
 void TestRegistry::importRefusals_data()
@@ -679,7 +679,7 @@ void TestRegistry::importRefusals_data()
     // A damaged list is refused whole, naming the chosen file (the damaged files of DamagedLists).
     QTest::addRow("cut inside its questions")
         << "~/cut.vqe" << QStringLiteral("Файл ~/cut.vqe повреждён: неверное положение оглавления (%1).")
-                              .arg(B::IndexPos(List("Cut", 40)));
+                              .arg(B::indexPos(list("Cut", 40)));
     QTest::addRow("index cut short") << "~/cutindex.vqe" << "Файл ~/cutindex.vqe повреждён: оглавление обрывается посреди записи.";
     QTest::addRow("zeroed index") << "~/zeroed.vqe" << "Файл ~/zeroed.vqe повреждён: вопрос 2 выходит за пределы файла.";
     QTest::addRow("name longer than 50") << "~/long.vqe" << "Файл ~/long.vqe повреждён: длина имени списка больше 50.";
@@ -690,26 +690,26 @@ void TestRegistry::importRefusals()
 {
     QFETCH(QString, path);
     QFETCH(QString, warning);
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    const QString outside = FOutside->path();
-    QFile::link(FStore.DataFolder(), outside + "/link");
-    QFile::link(FStore.DataFolder() + "0.vqe", outside + "/linked.vqe");
-    Outside("foreign.vqe", Foreign());
-    Outside("cut.vqe", List("Cut", 40).left(500)); // the index lies past the cut
-    Outside("cutindex.vqe", List("Cut", 2).chopped(4));
-    Outside("zeroed.vqe", List("Zeroed", 1) + QByteArray(12 * 1000, '\0'));
-    QByteArray longName = List("Long");
+    put("0.vqe", list("A"));
+    refresh(false);
+    const QString outside = m_outside->path();
+    QFile::link(m_store.dataFolder(), outside + "/link");
+    QFile::link(m_store.dataFolder() + "0.vqe", outside + "/linked.vqe");
+    putOutside("foreign.vqe", foreign());
+    putOutside("cut.vqe", list("Cut", 40).left(500)); // the index lies past the cut
+    putOutside("cutindex.vqe", list("Cut", 2).chopped(4));
+    putOutside("zeroed.vqe", list("Zeroed", 1) + QByteArray(12 * 1000, '\0'));
+    QByteArray longName = list("Long");
     longName[24] = char(60);
-    Outside("long.vqe", longName);
-    Outside("short.vqe", List("Short").left(300));
+    putOutside("long.vqe", longName);
+    putOutside("short.vqe", list("Short").left(300));
     QDir().mkpath(outside + "/dir.vqe");
-    Outside("dir.vqe/list", List("L"));
-    path.replace('@', FStore.DataFolder()).replace('~', outside);
-    warning.replace('@', FStore.DataFolder()).replace('~', outside);
-    QCOMPARE(Thrown([&] { FStore.ImportList(path); }), warning);
-    QCOMPARE(RegisteredIn(FStore), QStringList{"0.vqe"});
-    QCOMPARE(Entries(FStore.DataFolder()), (QStringList{"0.vqe", FileListName}));
+    putOutside("dir.vqe/list", list("L"));
+    path.replace('@', m_store.dataFolder()).replace('~', outside);
+    warning.replace('@', m_store.dataFolder()).replace('~', outside);
+    QCOMPARE(thrownBy([&] { m_store.importList(path); }), warning);
+    QCOMPARE(registeredIn(m_store), QStringList{"0.vqe"});
+    QCOMPARE(entries(m_store.dataFolder()), (QStringList{"0.vqe", FileListName}));
 }
 
 void TestRegistry::exportList_data()
@@ -732,52 +732,52 @@ void TestRegistry::exportList()
 {
     QFETCH(QString, path);
     QFETCH(bool, exported);
-    Put("0.vqe", List("A"));
-    Put("1.vqe", List("B"));
-    SetRegistry("0.vqe\r\n1.vqe\r\n");
-    Refresh(false);
-    const QString outside = FOutside->path();
-    QDir().mkpath(FStore.DataFolder() + "sub");
-    QFile::link(FStore.DataFolder(), outside + "/link");
-    QFile::link(FStore.DataFolder() + "1.vqe", outside + "/linked.vqe");
-    Outside("existing.vqe", "old");
-    path.replace('@', FStore.DataFolder()).replace('~', outside);
-    const QByteArray registry = RegistryBytes();
+    put("0.vqe", list("A"));
+    put("1.vqe", list("B"));
+    setRegistry("0.vqe\r\n1.vqe\r\n");
+    refresh(false);
+    const QString outside = m_outside->path();
+    QDir().mkpath(m_store.dataFolder() + "sub");
+    QFile::link(m_store.dataFolder(), outside + "/link");
+    QFile::link(m_store.dataFolder() + "1.vqe", outside + "/linked.vqe");
+    putOutside("existing.vqe", "old");
+    path.replace('@', m_store.dataFolder()).replace('~', outside);
+    const QByteArray registry = registryBytes();
     bool copied = false;
-    const QString thrown = Thrown([&] {
-        FStore.ExportList(0, path);
+    const QString thrown = thrownBy([&] {
+        m_store.exportList(0, path);
         copied = true;
     });
     QCOMPARE(copied, exported);
     if (exported) {
-        QCOMPARE(B::ReadFile(path), List("A"));
+        QCOMPARE(B::readFile(path), list("A"));
         QCOMPARE(thrown, QString());
     } else {
-        QCOMPARE(thrown, "Нельзя экспортировать выбранный файл, т.к. он уже находится в\r\n" + FStore.DataFolder() + ".");
-        QCOMPARE(B::ReadFile(FStore.DataFolder() + "0.vqe"), List("A"));
-        QCOMPARE(B::ReadFile(FStore.DataFolder() + "1.vqe"), List("B"));
+        QCOMPARE(thrown, "Нельзя экспортировать выбранный файл, т.к. он уже находится в\r\n" + m_store.dataFolder() + ".");
+        QCOMPARE(B::readFile(m_store.dataFolder() + "0.vqe"), list("A"));
+        QCOMPARE(B::readFile(m_store.dataFolder() + "1.vqe"), list("B"));
     }
-    QCOMPARE(RegistryBytes(), registry);
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(registryBytes(), registry);
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "1.vqe"}));
 }
 
 void TestRegistry::noDataFolder()
 {
-    const QString source = Outside("in.vqe", List("in"));
+    const QString source = putOutside("in.vqe", list("in"));
     const QString cwd = QDir::currentPath();
-    QDir::setCurrent(FOutside->path());
-    FStore = TListStore();
-    FStore.AddFileInfo("/elsewhere/0.vqe", {"kept", ""});
-    Refresh(false);
-    QCOMPARE(FStore.FileList().size(), 1);
-    const QStringList thrown{Thrown([&] { FStore.CreateList({"new", ""}); }),
-                             Thrown([&] { FStore.ImportList(source); })};
+    QDir::setCurrent(m_outside->path());
+    m_store = ListStore();
+    m_store.addFileInfo("/elsewhere/0.vqe", {"kept", ""});
+    refresh(false);
+    QCOMPARE(m_store.fileList().size(), 1);
+    const QStringList thrown{thrownBy([&] { m_store.createList({"new", ""}); }),
+                             thrownBy([&] { m_store.importList(source); })};
     QDir::setCurrent(cwd);
     QCOMPARE(thrown, (QStringList{"Папка данных программы недоступна, поэтому список создать нельзя.",
                                   "Папка данных программы недоступна, поэтому список импортировать нельзя."}));
-    QCOMPARE(FWarnings, QStringList());
-    QCOMPARE(Entries(FOutside->path()), QStringList{"in.vqe"});
-    QCOMPARE(FStore.FileList().size(), 1);
+    QCOMPARE(m_warnings, QStringList());
+    QCOMPARE(entries(m_outside->path()), QStringList{"in.vqe"});
+    QCOMPARE(m_store.fileList().size(), 1);
 }
 
 void TestRegistry::saveFileListFailure_data()
@@ -795,56 +795,56 @@ void TestRegistry::saveFileListFailure()
     QFETCH(int, failWrite);
     QFETCH(bool, failFlush);
     QFETCH(bool, failRename);
-    Put("0.vqe", List("A"));
-    Put("1.vqe", List("B"));
-    SetRegistry("0.vqe\r\n");
-    FWarnings += messagesOf(FStore.LoadFileList());
-    SafeWriteFaults().FailWrite = failWrite;
-    SafeWriteFaults().FailFlush = failFlush;
-    SafeWriteFaults().FailRename = failRename;
-    FWarnings += messagesOf(FStore.ScanDataFolder());
-    const QString thrown = Thrown([&] { FStore.SaveFileList(); });
-    SafeWriteFaults() = {};
+    put("0.vqe", list("A"));
+    put("1.vqe", list("B"));
+    setRegistry("0.vqe\r\n");
+    m_warnings += messagesOf(m_store.loadFileList());
+    safeWriteFaults().failWrite = failWrite;
+    safeWriteFaults().failFlush = failFlush;
+    safeWriteFaults().failRename = failRename;
+    m_warnings += messagesOf(m_store.scanDataFolder());
+    const QString thrown = thrownBy([&] { m_store.saveFileList(); });
+    safeWriteFaults() = {};
     QCOMPARE(thrown, QStringLiteral("Невозможно сохранить список файлов редактора."));
-    QCOMPARE(FWarnings, QStringList());
-    QCOMPARE(RegistryBytes(), QByteArray("0.vqe\r\n"));
-    QCOMPARE(RegisteredIn(FStore), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(Entries(FStore.DataFolder()), (QStringList{"0.vqe", "1.vqe", FileListName}));
+    QCOMPARE(m_warnings, QStringList());
+    QCOMPARE(registryBytes(), QByteArray("0.vqe\r\n"));
+    QCOMPARE(registeredIn(m_store), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(entries(m_store.dataFolder()), (QStringList{"0.vqe", "1.vqe", FileListName}));
 }
 
 void TestRegistry::createFileListFailure()
 {
-    SafeWriteFaults().FailRename = true;
-    Refresh(false); // creating the registry fails, and so does saving it
-    SafeWriteFaults() = {};
-    QCOMPARE(FWarnings, (QStringList{"Невозможно сохранить список файлов редактора.",
+    safeWriteFaults().failRename = true;
+    refresh(false); // creating the registry fails, and so does saving it
+    safeWriteFaults() = {};
+    QCOMPARE(m_warnings, (QStringList{"Невозможно сохранить список файлов редактора.",
                                               "Невозможно сохранить список файлов редактора."}));
-    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
+    QCOMPARE(entries(m_store.dataFolder()), QStringList());
 }
 
 void TestRegistry::registryThatIsAFolder()
 {
-    QVERIFY(QDir().mkpath(FStore.DataFolder() + FileListName));
-    Put("a.vqe", List("A"));
-    Refresh(false); // the folder is no registry: it cannot be created, nor saved
-    QCOMPARE(FWarnings, (QStringList{"Невозможно сохранить список файлов редактора.",
+    QVERIFY(QDir().mkpath(m_store.dataFolder() + FileListName));
+    put("a.vqe", list("A"));
+    refresh(false); // the folder is no registry: it cannot be created, nor saved
+    QCOMPARE(m_warnings, (QStringList{"Невозможно сохранить список файлов редактора.",
                                               "Невозможно сохранить список файлов редактора."}));
-    QCOMPARE(RegisteredIn(FStore), QStringList{"a.vqe"});
+    QCOMPARE(registeredIn(m_store), QStringList{"a.vqe"});
 }
 
 void TestRegistry::fileSystemNames()
 {
-    Put("Сложение.vqe", List("S"));
-    Put("日本.vqe", List("J"));
-    Put("two\nlines.vqe", List("N"));
-    B::WriteFile(FOutside->path() + "/outside.vqe", List("O"));
-    SetRegistry("../" + FOutside->path().section('/', -1).toUtf8() + "/outside.vqe\r\n");
-    Refresh(false);
-    QCOMPARE(RegisteredIn(FStore), QStringList{"Сложение.vqe"});
-    QCOMPARE(RegistryBytes(), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5.vqe\r\n"));
-    FWarnings += messagesOf(FStore.LoadFileList());
-    QCOMPARE(RegisteredIn(FStore), QStringList{"Сложение.vqe"});
-    QCOMPARE(FWarnings, QStringList());
+    put("Сложение.vqe", list("S"));
+    put("日本.vqe", list("J"));
+    put("two\nlines.vqe", list("N"));
+    B::writeFile(m_outside->path() + "/outside.vqe", list("O"));
+    setRegistry("../" + m_outside->path().section('/', -1).toUtf8() + "/outside.vqe\r\n");
+    refresh(false);
+    QCOMPARE(registeredIn(m_store), QStringList{"Сложение.vqe"});
+    QCOMPARE(registryBytes(), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5.vqe\r\n"));
+    m_warnings += messagesOf(m_store.loadFileList());
+    QCOMPARE(registeredIn(m_store), QStringList{"Сложение.vqe"});
+    QCOMPARE(m_warnings, QStringList());
 }
 
 // Two stores on two folders at once: each keeps its own registry and lists, and
@@ -853,39 +853,39 @@ void TestRegistry::twoStoresAtOnce()
 {
     QTemporaryDir firstDir;
     QTemporaryDir secondDir;
-    TListStore first(firstDir.path());
-    TListStore second(secondDir.path());
-    QList<EVelmoError> warnings = first.RefreshFileList(false);
-    warnings += second.RefreshFileList(false);
-    first.CreateList({"Первый", "один"});
-    second.CreateList({"Второй", "два"});
-    second.CreateList({"Третий", ""});
-    TVQuery q;
-    q.Text = "2+2?";
-    q.Answers = {"4", "5"};
-    first.AddQuestion(0, q);
+    ListStore first(firstDir.path());
+    ListStore second(secondDir.path());
+    QList<VelmoError> warnings = first.refreshFileList(false);
+    warnings += second.refreshFileList(false);
+    first.createList({"Первый", "один"});
+    second.createList({"Второй", "два"});
+    second.createList({"Третий", ""});
+    Question q;
+    q.text = "2+2?";
+    q.answers = {"4", "5"};
+    first.addQuestion(0, q);
 
-    QCOMPARE(RegisteredIn(first), QStringList{"0.vqe"});
-    QCOMPARE(RegisteredIn(second), (QStringList{"0.vqe", "1.vqe"}));
-    QCOMPARE(first.GetQuestionCount(0), 1);
-    QCOMPARE(second.GetQuestionCount(0), 0);
-    TVQuery back;
-    first.ReadQuestion(0, 0, back);
+    QCOMPARE(registeredIn(first), QStringList{"0.vqe"});
+    QCOMPARE(registeredIn(second), (QStringList{"0.vqe", "1.vqe"}));
+    QCOMPARE(first.getQuestionCount(0), 1);
+    QCOMPARE(second.getQuestionCount(0), 0);
+    Question back;
+    first.readQuestion(0, 0, back);
     QVERIFY(back == q);
-    QCOMPARE(B::ReadFile(first.DataFolder() + FileListName), QByteArray("0.vqe\r\n"));
-    QCOMPARE(B::ReadFile(second.DataFolder() + FileListName), QByteArray("0.vqe\r\n1.vqe\r\n"));
+    QCOMPARE(B::readFile(first.dataFolder() + FileListName), QByteArray("0.vqe\r\n"));
+    QCOMPARE(B::readFile(second.dataFolder() + FileListName), QByteArray("0.vqe\r\n1.vqe\r\n"));
 
-    second.DeleteList(0);
-    QCOMPARE(RegisteredIn(second), QStringList{"1.vqe"});
-    QCOMPARE(first.GetListComment(0), QStringLiteral("один"));
+    second.deleteList(0);
+    QCOMPARE(registeredIn(second), QStringList{"1.vqe"});
+    QCOMPARE(first.getListComment(0), QStringLiteral("один"));
     // A store made later on the first folder finds only that folder's lists.
-    TListStore again(firstDir.path());
-    warnings += again.RefreshFileList(true);
+    ListStore again(firstDir.path());
+    warnings += again.refreshFileList(true);
     QStringList names;
-    again.GetListNames(names);
+    again.getListNames(names);
     QCOMPARE(names, QStringList{"Первый"});
     QCOMPARE(messagesOf(warnings), QStringList());
-    QCOMPARE(Entries(FStore.DataFolder()), QStringList());
+    QCOMPARE(entries(m_store.dataFolder()), QStringList());
 }
 
 // Each failure carries its kind and the file it concerns; callers decide by these,
@@ -929,39 +929,39 @@ void TestRegistry::errorsCarryKindAndFile()
     QFETCH(ErrorKind, kind);
     QFETCH(QString, detail);
     QFETCH(QString, message);
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    Outside("foreign.vqe", Foreign());
-    Outside("newer.vqe", List("N", 1, 3));
-    Outside("short.vqe", List("Short").left(300));
-    Outside("list.txt", List("T"));
-    Outside("in.vqe", List("In"));
+    put("0.vqe", list("A"));
+    refresh(false);
+    putOutside("foreign.vqe", foreign());
+    putOutside("newer.vqe", list("N", 1, 3));
+    putOutside("short.vqe", list("Short").left(300));
+    putOutside("list.txt", list("T"));
+    putOutside("in.vqe", list("In"));
     for (QString *text : {&file, &detail, &message})
-        text->replace('@', FStore.DataFolder()).replace('~', FOutside->path());
-    TListInfo info;
-    const std::optional<EVelmoError> error = Caught([&] {
+        text->replace('@', m_store.dataFolder()).replace('~', m_outside->path());
+    ListInfo info;
+    const std::optional<VelmoError> error = caught([&] {
         if (operation == "read")
-            ReadListInfo(file, info);
+            readListInfo(file, info);
         else if (operation == "check")
-            CheckFileFormat(file);
+            checkFileFormat(file);
         else if (operation == "import")
-            (void)FStore.ImportList(file);
+            (void)m_store.importList(file);
         else if (operation == "import, no room") {
-            SafeWriteFaults().FailFlush = true; // the copy into the data folder fails
-            (void)FStore.ImportList(file);
+            safeWriteFaults().failFlush = true; // the copy into the data folder fails
+            (void)m_store.importList(file);
         } else if (operation == "export")
-            FStore.ExportList(0, file);
+            m_store.exportList(0, file);
         else if (operation == "delete") {
             QFile::remove(file);
-            (void)FStore.DeleteList(0);
+            (void)m_store.deleteList(0);
         }
     });
     QVERIFY(error);
     QCOMPARE(error->kind(), kind);
     QCOMPARE(error->file(), file);
     QCOMPARE(error->detail(), detail);
-    QCOMPARE(error->Message(), message);
-    QCOMPARE(FMessages->Texts(), QStringList()); // the store shows nothing itself
+    QCOMPARE(error->message(), message);
+    QCOMPARE(m_messages->texts(), QStringList()); // the store shows nothing itself
 }
 
 // An operation that did its job but could not save the registry returns that
@@ -983,35 +983,35 @@ void TestRegistry::registryWarningIsReturned()
     QFETCH(QString, operation);
     QFETCH(QStringList, registered);
     QFETCH(int, warned);
-    Put("0.vqe", List("A"));
-    Refresh(false);
-    QCOMPARE(FWarnings, QStringList());
+    put("0.vqe", list("A"));
+    refresh(false);
+    QCOMPARE(m_warnings, QStringList());
     // A folder in the registry's place: every save of it fails.
-    const QString registry = FStore.DataFolder() + FileListName;
+    const QString registry = m_store.dataFolder() + FileListName;
     QVERIFY(QFile::remove(registry) && QDir().mkpath(registry));
-    QList<EVelmoError> warnings;
-    const QString thrown = Thrown([&] {
-        std::optional<EVelmoError> warning;
+    QList<VelmoError> warnings;
+    const QString thrown = thrownBy([&] {
+        std::optional<VelmoError> warning;
         if (operation == "create")
-            warning = FStore.CreateList({"Новый", ""});
+            warning = m_store.createList({"Новый", ""});
         else if (operation == "delete")
-            warning = FStore.DeleteList(0);
+            warning = m_store.deleteList(0);
         else if (operation == "import")
-            warning = FStore.ImportList(Outside("in.vqe", List("In")));
+            warning = m_store.importList(putOutside("in.vqe", list("In")));
         else
-            warnings = FStore.RefreshFileList(false);
+            warnings = m_store.refreshFileList(false);
         if (warning)
             warnings.append(*warning);
     });
     QCOMPARE(thrown, QString());
     QCOMPARE(warnings.size(), warned);
-    for (const EVelmoError &warning : std::as_const(warnings)) {
+    for (const VelmoError &warning : std::as_const(warnings)) {
         QCOMPARE(warning.kind(), ErrorKind::RegistryNotSaved);
         QCOMPARE(warning.file(), registry);
-        QCOMPARE(warning.Message(), QStringLiteral("Невозможно сохранить список файлов редактора."));
+        QCOMPARE(warning.message(), QStringLiteral("Невозможно сохранить список файлов редактора."));
     }
-    QCOMPARE(RegisteredIn(FStore), registered);
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(registeredIn(m_store), registered);
+    QCOMPARE(m_messages->texts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

@@ -10,14 +10,14 @@
 
 namespace {
 
-struct TRun
+struct Run
 {
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
 };
 
-TRun Vqetool(const QStringList &args)
+Run vqetool(const QStringList &args)
 {
     QProcess p;
     // Run as a maintainer would, without the test's runtime folder.
@@ -30,34 +30,34 @@ TRun Vqetool(const QStringList &args)
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-QByteArray Picture8()
+QByteArray picture8()
 {
     QImage img(6, 4, QImage::Format_RGB32);
     img.fill(qRgb(255, 0, 0));
-    return TBmpBuilder(img).Bits(8).Palette({qRgb(255, 0, 0)}).Build();
+    return BmpBuilder(img).bits(8).palette({qRgb(255, 0, 0)}).build();
 }
 
-QByteArray GoodList()
+QByteArray goodList()
 {
-    return TListFileBuilder()
-        .Version(1)
-        .Info("\xD7\xE8\xF1\xEB\xE0", "\xEE\xF2 1\r\n\xE4\xEE 10") // Числа, от 1\r\nдо 10
-        .Question("1+1?", "2|3||4")
-        .Question("\xCA\xF2\xEE?", "\xEA\xEE\xF2", Picture8()) // Кто?, кот
-        .Build();
+    return ListFileBuilder()
+        .version(1)
+        .info("\xD7\xE8\xF1\xEB\xE0", "\xEE\xF2 1\r\n\xE4\xEE 10") // Числа, от 1\r\nдо 10
+        .question("1+1?", "2|3||4")
+        .question("\xCA\xF2\xEE?", "\xEA\xEE\xF2", picture8()) // Кто?, кот
+        .build();
 }
 
 // A list that keeps every question rule, as the editor writes one.
-QByteArray SoundList()
+QByteArray soundList()
 {
-    return TListFileBuilder()
-        .Info("\xD7\xE8\xF1\xEB\xE0", "\xEE\xF2 1\r\n\xE4\xEE 10") // Числа, от 1\r\nдо 10
-        .Question("1+1?", "2|3|4")
-        .Question("\xCA\xF2\xEE?", "\xEA\xEE\xF2|\xEF\xB8\xF1", Picture8()) // Кто?, кот|пёс
-        .Build();
+    return ListFileBuilder()
+        .info("\xD7\xE8\xF1\xEB\xE0", "\xEE\xF2 1\r\n\xE4\xEE 10") // Числа, от 1\r\nдо 10
+        .question("1+1?", "2|3|4")
+        .question("\xCA\xF2\xEE?", "\xEA\xEE\xF2|\xEF\xB8\xF1", picture8()) // Кто?, кот|пёс
+        .build();
 }
 
-int LineCount(const QByteArray &text)
+int lineCount(const QByteArray &text)
 {
     return int(text.count('\n'));
 }
@@ -83,23 +83,23 @@ private Q_SLOTS:
     void usage();
 
 private:
-    QString Write(const QString &name, const QByteArray &bytes)
+    QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = FDir.path() + QLatin1Char('/') + name;
-        TListFileBuilder::WriteFile(path, bytes);
+        const QString path = m_dir.path() + QLatin1Char('/') + name;
+        ListFileBuilder::writeFile(path, bytes);
         return path;
     }
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 void TestVqetool::dumpPrintsTheList()
 {
-    const QString path = Write("good.vqe", GoodList());
-    const TRun run = Vqetool({"dump", path});
-    QCOMPARE(run.Status, 0);
-    QCOMPARE(run.Err, QByteArray());
+    const QString path = write("good.vqe", goodList());
+    const Run run = vqetool({"dump", path});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QByteArray());
     QJsonParseError error;
-    const QJsonObject dump = QJsonDocument::fromJson(run.Out, &error).object();
+    const QJsonObject dump = QJsonDocument::fromJson(run.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(dump["version"].toInt(), 1);
     QCOMPARE(dump["name"].toString(), QStringLiteral("Числа"));
@@ -112,14 +112,14 @@ void TestVqetool::dumpPrintsTheList()
     QCOMPARE(questions[1].toObject()["answers"].toArray(), QJsonArray{"кот"});
     QCOMPARE(questions[1].toObject()["picture"].toObject(),
              (QJsonObject{{"width", 6}, {"height", 4}, {"bits", 8}}));
-    QCOMPARE(TListFileBuilder::ReadFile(path), GoodList()); // read only, never upgraded
+    QCOMPARE(ListFileBuilder::readFile(path), goodList()); // read only, never upgraded
     // The keys stand in the documented order, which a parser does not show.
     const QByteArray keyOrder[] = {"\"version\"", "\"name\"", "\"comment\"", "\"questions\"", "\"text\"",
                                    "\"answers\"", "\"picture\"", "\"text\"", "\"answers\"", "\"picture\"",
                                    "\"width\"", "\"height\"", "\"bits\""};
     qsizetype at = 0;
     for (const QByteArray &key : keyOrder) {
-        at = run.Out.indexOf(key, at);
+        at = run.out.indexOf(key, at);
         QVERIFY2(at >= 0, key.constData());
     }
 }
@@ -128,10 +128,10 @@ void TestVqetool::dumpFails_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    QByteArray damaged = GoodList();
-    TListFileBuilder::SetLE32(damaged, TListFileBuilder::EntryPos(damaged, 1) + 4, 0x7FFFFFFF);
+    QByteArray damaged = goodList();
+    ListFileBuilder::setLE32(damaged, ListFileBuilder::entryPos(damaged, 1) + 4, 0x7FFFFFFF);
     QTest::addRow("foreign file") << QByteArray("hello") << "имеет неправильный формат";
-    QTest::addRow("newer version") << TListFileBuilder().Version(3).Build() << "не поддерживается";
+    QTest::addRow("newer version") << ListFileBuilder().version(3).build() << "не поддерживается";
     QTest::addRow("damaged record") << damaged << "повреждён";
     QTest::addRow("missing file") << QByteArray() << "Невозможно прочитать";
 }
@@ -140,67 +140,67 @@ void TestVqetool::dumpFails()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
-    const QString path = file.isEmpty() ? FDir.path() + "/missing.vqe" : Write("bad.vqe", file);
-    const TRun run = Vqetool({"dump", path});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Out, QByteArray());
-    QCOMPARE(LineCount(run.Err), 1);
-    QVERIFY2(QString::fromUtf8(run.Err).contains(message), run.Err.constData());
-    QVERIFY(QString::fromUtf8(run.Err).contains(path));
+    const QString path = file.isEmpty() ? m_dir.path() + "/missing.vqe" : write("bad.vqe", file);
+    const Run run = vqetool({"dump", path});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(lineCount(run.err), 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY(QString::fromUtf8(run.err).contains(path));
 }
 
 void TestVqetool::checkSoundFiles()
 {
-    const TRun run = Vqetool({"check", Write("a.vqe", SoundList()),
-                              Write("b.vqe", TListFileBuilder().Info("\xCF\xF3\xF1\xF2\xEE", "").Build())}); // Пусто
-    QCOMPARE(run.Status, 0);
-    QCOMPARE(run.Out, QByteArray());
+    const Run run = vqetool({"check", write("a.vqe", soundList()),
+                              write("b.vqe", ListFileBuilder().info("\xCF\xF3\xF1\xF2\xEE", "").build())}); // Пусто
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray());
 }
 
 void TestVqetool::checkReportsEveryProblem()
 {
-    QByteArray twoBad = TListFileBuilder().Question("a", "b").Question("c", "d", Picture8()).Question("e", "f").Build();
-    using B = TListFileBuilder;
-    B::SetLE32(twoBad, B::EntryPos(twoBad, 0), quint32(twoBad.size() + 5)); // record past the end
-    B::SetLE32(twoBad, B::RecordPos(twoBad, 1) + 3 + 14 + 4, 0);           // picture width 0
+    QByteArray twoBad = ListFileBuilder().question("a", "b").question("c", "d", picture8()).question("e", "f").build();
+    using B = ListFileBuilder;
+    B::setLE32(twoBad, B::entryPos(twoBad, 0), quint32(twoBad.size() + 5)); // record past the end
+    B::setLE32(twoBad, B::recordPos(twoBad, 1) + 3 + 14 + 4, 0);           // picture width 0
     twoBad.append("xyz");                                                    // index cut short
     twoBad[24] = char(60);                                                   // name longer than 50
-    const QString good = Write("good.vqe", SoundList());
-    const QString bad = Write("bad.vqe", twoBad);
-    const QString foreign = Write("foreign.vqe", "nothing");
-    const TRun run = Vqetool({"check", good, bad, foreign});
-    QCOMPARE(run.Status, 1);
-    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    const QString good = write("good.vqe", soundList());
+    const QString bad = write("bad.vqe", twoBad);
+    const QString foreign = write("foreign.vqe", "nothing");
+    const Run run = vqetool({"check", good, bad, foreign});
+    QCOMPARE(run.status, 1);
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 5);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(lines[i].contains(bad), qPrintable(lines[i]));
     QVERIFY(lines[4].contains(foreign));
-    QVERIFY(!run.Out.contains(good.toUtf8()));
+    QVERIFY(!run.out.contains(good.toUtf8()));
 }
 
 void TestVqetool::checkRefusesWhatTheEditorRefuses()
 {
     // Three index entries share one record: each question reads, the list does not load.
-    QByteArray shared = TListFileBuilder().Question(QByteArray(40, 'q'), "a").Build();
+    QByteArray shared = ListFileBuilder().question(QByteArray(40, 'q'), "a").build();
     const QByteArray entry = shared.right(12);
     shared.append(entry).append(entry);
-    const QString path = Write("shared.vqe", shared);
-    const TRun dump = Vqetool({"dump", path});
-    QCOMPARE(dump.Status, 1);
-    const TRun run = Vqetool({"check", path});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(LineCount(run.Out), 1);
-    QVERIFY(QString::fromUtf8(run.Out).contains(path));
+    const QString path = write("shared.vqe", shared);
+    const Run dump = vqetool({"dump", path});
+    QCOMPARE(dump.status, 1);
+    const Run run = vqetool({"check", path});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(lineCount(run.out), 1);
+    QVERIFY(QString::fromUtf8(run.out).contains(path));
 }
 
 // A file the programs read whole may still hold what the editor would refuse to save.
 void TestVqetool::checkHoldsTheQuestionRules()
 {
-    const QString path = Write("rules.vqe", GoodList()); // an empty answer; a question without a wrong one
-    const TRun run = Vqetool({"check", path});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Err, QByteArray());
-    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    const QString path = write("rules.vqe", goodList()); // an empty answer; a question without a wrong one
+    const Run run = vqetool({"check", path});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QByteArray());
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{QStringLiteral("Файл %1, вопрос 1: пустой ответ.").arg(path),
                                  QStringLiteral("Файл %1, вопрос 2: нет неправильного ответа.").arg(path)}));
 }
@@ -209,23 +209,23 @@ void TestVqetool::checkHoldsTheQuestionRules()
 // reading "7", two reading "кот". Reading it stays as it was; check names them.
 void TestVqetool::checkFindsAnswersThatReadAlike()
 {
-    const QByteArray file = TListFileBuilder()
-                                .Info("\xD7\xE8\xF1\xEB\xE0", "") // Числа
-                                .Question("3+4?", "7|7 |8")
-                                .Question("\xCA\xF2\xEE?", "\xCA\xEE\xF2|\xEA\xEE\xF2|\xEF\xB8\xF1") // Кто?, Кот|кот|пёс
-                                .Build();
-    const QString path = Write("alike.vqe", file);
-    const TRun dump = Vqetool({"dump", path});
-    QCOMPARE(dump.Status, 0);
-    const TRun run = Vqetool({"check", path});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Err, QByteArray());
+    const QByteArray file = ListFileBuilder()
+                                .info("\xD7\xE8\xF1\xEB\xE0", "") // Числа
+                                .question("3+4?", "7|7 |8")
+                                .question("\xCA\xF2\xEE?", "\xCA\xEE\xF2|\xEA\xEE\xF2|\xEF\xB8\xF1") // Кто?, Кот|кот|пёс
+                                .build();
+    const QString path = write("alike.vqe", file);
+    const Run dump = vqetool({"dump", path});
+    QCOMPARE(dump.status, 0);
+    const Run run = vqetool({"check", path});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QByteArray());
     const QString rule = QStringLiteral(": большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
                                         "несколько пробелов подряд — как один.");
-    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{QStringLiteral("Файл %1, вопрос 1: ответ «7 » совпадает с «7»").arg(path) + rule,
                                  QStringLiteral("Файл %1, вопрос 2: ответ «кот» совпадает с «Кот»").arg(path) + rule}));
-    QCOMPARE(TListFileBuilder::ReadFile(path), file);
+    QCOMPARE(ListFileBuilder::readFile(path), file);
 }
 
 void TestVqetool::usage_data()
@@ -302,11 +302,11 @@ void TestVqetool::checkLimitsItsReport()
 {
     QFETCH(int, zeroedEntries);
     QFETCH(QString, lastLine);
-    const QString path = Write("zeroed.vqe", SoundList() + QByteArray(zeroedEntries * 12, '\0'));
-    const TRun run = Vqetool({"check", path, Write("good.vqe", SoundList())});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Err, QByteArray());
-    const QStringList lines = QString::fromUtf8(run.Out).split('\n', Qt::SkipEmptyParts);
+    const QString path = write("zeroed.vqe", soundList() + QByteArray(zeroedEntries * 12, '\0'));
+    const Run run = vqetool({"check", path, write("good.vqe", soundList())});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QByteArray());
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), lastLine.isEmpty() ? 20 : 21);
     for (int i = 0; i < 20; ++i)
         QCOMPARE(lines[i], QStringLiteral("Файл %1 повреждён: вопрос %2 выходит за пределы файла.").arg(path).arg(i + 3));
@@ -319,10 +319,10 @@ void TestVqetool::usage()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, lead);
-    const TRun run = Vqetool(args);
-    QCOMPARE(run.Status, status);
-    const QByteArray &text = status == 0 ? run.Out : run.Err;
-    QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
+    const Run run = vqetool(args);
+    QCOMPARE(run.status, status);
+    const QByteArray &text = status == 0 ? run.out : run.err;
+    QCOMPARE(status == 0 ? run.err : run.out, QByteArray());
     QVERIFY2(QString::fromUtf8(text).startsWith(lead), text.constData());
     // The usage of the command, or of all commands, in Russian and nothing in English.
     const QString command = args.isEmpty() || !QStringList({"dump", "check", "build", "export", "render"}).contains(args.first())

@@ -20,8 +20,8 @@ void TestFonts::standInIsInstalled_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("standIn");
     QTest::addColumn<QString>("package");
-    for (const TFontStandIn &StandIn : FontStandIns())
-        QTest::addRow("%s", qPrintable(StandIn.Family)) << StandIn.Family << StandIn.StandIn << StandIn.Package;
+    for (const FontStandIn &standIn : fontStandIns())
+        QTest::addRow("%s", qPrintable(standIn.family)) << standIn.family << standIn.standIn << standIn.package;
 }
 
 void TestFonts::standInIsInstalled()
@@ -30,20 +30,20 @@ void TestFonts::standInIsInstalled()
     QFETCH(QString, standIn);
     QFETCH(QString, package);
 
-    QCOMPARE(InstalledFamily(family), standIn);
-    QCOMPARE(InstalledFamily(family.toUpper()), standIn);
+    QCOMPARE(installedFamily(family), standIn);
+    QCOMPARE(installedFamily(family.toUpper()), standIn);
     for (bool bold : {false, true}) {
-        const QFontInfo Resolved(PixelFont(family, 11, bold));
-        QVERIFY2(Resolved.family() == standIn,
+        const QFontInfo resolved(pixelFont(family, 11, bold));
+        QVERIFY2(resolved.family() == standIn,
                  qPrintable(QStringLiteral("\"%1\" resolves to \"%2\" instead of \"%3\": is the package %4 installed?")
-                                .arg(family, Resolved.family(), standIn, package)));
-        QCOMPARE(Resolved.bold(), bold);
+                                .arg(family, resolved.family(), standIn, package)));
+        QCOMPARE(resolved.bold(), bold);
     }
 }
 
 void TestFonts::unknownFamilyIsKept()
 {
-    QCOMPARE(InstalledFamily(QStringLiteral("Liberation Sans")), QStringLiteral("Liberation Sans"));
+    QCOMPARE(installedFamily(QStringLiteral("Liberation Sans")), QStringLiteral("Liberation Sans"));
 }
 
 QTEST_MAIN(TestFonts)

@@ -18,7 +18,7 @@ class TestMessageBoxes : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { UseMessageBoxes(); }
+    void initTestCase() { useMessageBoxes(); }
     void givenLinesStayWhole_data();
     void givenLinesStayWhole();
     void longLineStaysOnScreen();
@@ -28,54 +28,54 @@ private Q_SLOTS:
 
 namespace {
 
-enum class TBox { Warning, Question, Notice, Choice };
+enum class Box { Warning, Question, Notice, Choice };
 
 // What is seen of a box while it is shown.
-struct TShownBox
+struct ShownBox
 {
-    bool Shown = false;
-    QString Caption;
-    int BoxWidth = 0;
-    int TextLines = 0; // lines of the label's text as laid out at its width
-    QImage Picture;
+    bool shown = false;
+    QString caption;
+    int boxWidth = 0;
+    int textLines = 0; // lines of the label's text as laid out at its width
+    QImage picture;
 };
 
 // Shows text in a real box of the kind, looks at it and closes it.
-TShownBox ShowAndLook(TBox kind, const QString &text)
+ShownBox showAndLook(Box kind, const QString &text)
 {
-    TShownBox seen;
+    ShownBox seen;
     QTimer::singleShot(0, [&seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen.Shown = true;
-        seen.Caption = box->windowTitle();
-        seen.BoxWidth = box->width();
+        seen.shown = true;
+        seen.caption = box->windowTitle();
+        seen.boxWidth = box->width();
         if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
             const int lineHeight = label->fontMetrics().lineSpacing();
-            seen.TextLines = int(std::lround(double(label->heightForWidth(label->width())) / lineHeight));
+            seen.textLines = int(std::lround(double(label->heightForWidth(label->width())) / lineHeight));
         }
-        seen.Picture = box->grab().toImage();
+        seen.picture = box->grab().toImage();
         box->defaultButton()->click();
     });
     switch (kind) {
-    case TBox::Warning:
-        ShowWarning(text);
+    case Box::Warning:
+        showWarning(text);
         break;
-    case TBox::Question:
-        ShowWarning(text, TMsgButtons::YesNo);
+    case Box::Question:
+        showWarning(text, MsgButtons::YesNo);
         break;
-    case TBox::Notice:
-        ShowNotice(text);
+    case Box::Notice:
+        showNotice(text);
         break;
-    case TBox::Choice:
-        AskYesNoCancel(text);
+    case Box::Choice:
+        askYesNoCancel(text);
         break;
     }
     return seen;
 }
 
-void SavePicture(const QImage &picture, const QString &name)
+void savePicture(const QImage &picture, const QString &name)
 {
     const QString folder = qEnvironmentVariable("VELMO_SCREENSHOTS");
     if (folder.isEmpty())
@@ -93,34 +93,34 @@ void TestMessageBoxes::givenLinesStayWhole_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("picture");
     QTest::addRow("editor refused beside the pupil program")
-        << int(TBox::Warning)
+        << int(Box::Warning)
         << QStringLiteral("Обнаружено, что в данный момент запущена программа \"Вельмо\",\r\n"
                           "которую необходимо закрыть прежде чем запустить редактор вопросов.")
         << 2 << "MessageBox-editor-refused";
     QTest::addRow("pupil program refused beside the editor")
-        << int(TBox::Warning)
+        << int(Box::Warning)
         << QStringLiteral("Обнаружено, что в данный момент запущен редактор вопросов, который\n"
                           "необходимо закрыть прежде чем запустить программу \"Вельмо\".")
         << 2 << "MessageBox-pupil-refused";
     QTest::addRow("delete-list question")
-        << int(TBox::Question)
+        << int(Box::Question)
         << QStringLiteral("Текущий список будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                           "Вы действительно хотите удалить этот список вопросов?")
         << 2 << "MessageBox-delete-list";
-    QTest::addRow("second copy") << int(TBox::Warning) << QStringLiteral("Один экземпляр программы уже запущен.") << 1
+    QTest::addRow("second copy") << int(Box::Warning) << QStringLiteral("Один экземпляр программы уже запущен.") << 1
                                  << "MessageBox-second-copy";
-    QTest::addRow("notice") << int(TBox::Notice) << QStringLiteral("Текст не помещается.") << 1
+    QTest::addRow("notice") << int(Box::Notice) << QStringLiteral("Текст не помещается.") << 1
                             << "MessageBox-notice";
-    QTest::addRow("save-changes question") << int(TBox::Choice) << QStringLiteral("Сохранить изменения?") << 1
+    QTest::addRow("save-changes question") << int(Box::Choice) << QStringLiteral("Сохранить изменения?") << 1
                                            << "MessageBox-save-changes";
     QTest::addRow("picture warning question")
-        << int(TBox::Question)
+        << int(Box::Question)
         << QStringLiteral("После уменьшения картинка будет высотой 1 пикс. и почти не будет видна.\r\n"
                           "Это GIF-анимация: будет сохранён только первый кадр.\r\n"
                           "Оставить эту картинку?")
         << 3 << "MessageBox-picture-warning";
     QTest::addRow("imported name twice")
-        << int(TBox::Warning)
+        << int(Box::Warning)
         << QStringLiteral("Список «Сложение до 20» уже есть (№ 1 по порядку).\r\n"
                           "Список «Сложение до 20» из файла «От коллеги.vqe» добавлен последним (№ 7).\r\n"
                           "Чтобы не путать их, переименуйте один из них: кнопка «Комментарий», затем «Изменить...».")
@@ -133,31 +133,31 @@ void TestMessageBoxes::givenLinesStayWhole()
     QFETCH(QString, text);
     QFETCH(int, lines);
     QFETCH(QString, picture);
-    const TShownBox seen = ShowAndLook(TBox(kind), text);
-    QVERIFY(seen.Shown);
-    SavePicture(seen.Picture, picture);
-    QCOMPARE(seen.Caption, kind == int(TBox::Notice) ? QStringLiteral("Внимание") : QStringLiteral("Предупреждение"));
-    QCOMPARE(seen.TextLines, lines);
+    const ShownBox seen = showAndLook(Box(kind), text);
+    QVERIFY(seen.shown);
+    savePicture(seen.picture, picture);
+    QCOMPARE(seen.caption, kind == int(Box::Notice) ? QStringLiteral("Внимание") : QStringLiteral("Предупреждение"));
+    QCOMPARE(seen.textLines, lines);
 }
 
 void TestMessageBoxes::longLineStaysOnScreen()
 {
     // A line wider than any box wraps, within the screen.
     const QString text = QStringLiteral("Файл ") + QString(60, QLatin1Char('x')).repeated(8) + QStringLiteral(" повреждён.");
-    const TShownBox seen = ShowAndLook(TBox::Warning, text);
-    QVERIFY(seen.Shown);
-    QVERIFY(seen.TextLines > 1);
-    QVERIFY(seen.BoxWidth <= QGuiApplication::primaryScreen()->availableGeometry().width());
+    const ShownBox seen = showAndLook(Box::Warning, text);
+    QVERIFY(seen.shown);
+    QVERIFY(seen.textLines > 1);
+    QVERIFY(seen.boxWidth <= QGuiApplication::primaryScreen()->availableGeometry().width());
 }
 
 void TestMessageBoxes::choiceAnswers_data()
 {
     QTest::addColumn<QString>("button"); // its text, or empty for the Esc key
     QTest::addColumn<int>("answer");
-    QTest::addRow("Да") << "&Да" << int(TMsgChoice::Yes);
-    QTest::addRow("Нет") << "&Нет" << int(TMsgChoice::No);
-    QTest::addRow("Отмена") << "Отмена" << int(TMsgChoice::Cancel);
-    QTest::addRow("Esc") << "" << int(TMsgChoice::Cancel);
+    QTest::addRow("Да") << "&Да" << int(MsgChoice::Yes);
+    QTest::addRow("Нет") << "&Нет" << int(MsgChoice::No);
+    QTest::addRow("Отмена") << "Отмена" << int(MsgChoice::Cancel);
+    QTest::addRow("Esc") << "" << int(MsgChoice::Cancel);
 }
 
 void TestMessageBoxes::choiceAnswers()
@@ -176,7 +176,7 @@ void TestMessageBoxes::choiceAnswers()
             if (b->text() == button)
                 b->click();
     });
-    QCOMPARE(int(AskYesNoCancel(QStringLiteral("Сохранить изменения?"))), answer);
+    QCOMPARE(int(askYesNoCancel(QStringLiteral("Сохранить изменения?"))), answer);
 }
 
 QTEST_MAIN(TestMessageBoxes)

@@ -1,6 +1,6 @@
 // The worksheet: the shuffle and its key, and vqetool print, whose PDF is read
 // back as text (pdftotext of poppler-utils) the way a teacher's printer gets it.
-#include "store/VClasses.h"
+#include "store/Question.h"
 #include "tests/store/BmpBuilder.h"
 #include "tests/store/ListFileBuilder.h"
 #include "worksheet/Worksheet.h"
@@ -16,14 +16,14 @@
 
 namespace {
 
-struct TRun
+struct Run
 {
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
 };
 
-TRun Run(const QString &program, const QStringList &args)
+Run runTool(const QString &program, const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,25 +34,25 @@ TRun Run(const QString &program, const QStringList &args)
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-TRun Vqetool(const QStringList &args)
+Run vqetool(const QStringList &args)
 {
-    return Run(QStringLiteral(VQETOOL), args);
+    return runTool(QStringLiteral(VQETOOL), args);
 }
 
-QByteArray Cp1251(const QString &text)
+QByteArray cp1251(const QString &text)
 {
     QStringEncoder encoder("windows-1251");
     return encoder.encode(text);
 }
 
-QString QuestionText(int n)
+QString questionText(int n)
 {
     return QStringLiteral("Вопрос %1: сколько будет %1 + %1? Ответь и отметь квадратик.").arg(n + 1);
 }
 
 // Every answer of the list is different from every other, so a line of the PDF
 // names its question.
-QStringList AnswersOf(int n, int count)
+QStringList answersOf(int n, int count)
 {
     QStringList answers{QStringLiteral("верно %1").arg(n + 1)};
     for (int k = 1; k < count; ++k)
@@ -60,40 +60,40 @@ QStringList AnswersOf(int n, int count)
     return answers;
 }
 
-QByteArray Picture(int width, int height, QRgb colour)
+QByteArray picture(int width, int height, QRgb colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
-    return TBmpBuilder(image).Bits(24).Build();
+    return BmpBuilder(image).bits(24).build();
 }
 
 // A list of count questions with two to five answers; every third of the first
 // 45 has a picture of the largest size a list holds.
-QByteArray PrintableList(int count)
+QByteArray printableList(int count)
 {
-    TListFileBuilder list;
-    list.Info(Cp1251(QStringLiteral("Сложение для 1 «Б» класса")), "");
+    ListFileBuilder list;
+    list.info(cp1251(QStringLiteral("Сложение для 1 «Б» класса")), "");
     for (int n = 0; n < count; ++n) {
-        const QByteArray answers = Cp1251(AnswersOf(n, 2 + n % 4).join(QLatin1Char('|')));
-        list.Question(Cp1251(QuestionText(n)), answers, n % 3 == 0 && n < 45 ? Picture(480, 300, qRgb(40, 120, 200)) : QByteArray());
+        const QByteArray answers = cp1251(answersOf(n, 2 + n % 4).join(QLatin1Char('|')));
+        list.question(cp1251(questionText(n)), answers, n % 3 == 0 && n < 45 ? picture(480, 300, qRgb(40, 120, 200)) : QByteArray());
     }
-    return list.Build();
+    return list.build();
 }
 
 // The PDF's text, page by page.
-QStringList PdfPages(const QString &pdf)
+QStringList pdfPages(const QString &pdf)
 {
-    const TRun run = Run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+    const Run run = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                                        QStringLiteral("-")});
-    if (run.Status != 0)
+    if (run.status != 0)
         return {};
-    QStringList pages = QString::fromUtf8(run.Out).split(QLatin1Char('\f'));
+    QStringList pages = QString::fromUtf8(run.out).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
 }
 
-QStringList LinesOf(const QString &page)
+QStringList linesOf(const QString &page)
 {
     QStringList lines;
     for (const QString &line : page.split(QLatin1Char('\n')))
@@ -124,13 +124,13 @@ private Q_SLOTS:
     void printUsage();
 
 private:
-    QString Write(const QString &name, const QByteArray &bytes)
+    QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = FDir.path() + QLatin1Char('/') + name;
-        TListFileBuilder::WriteFile(path, bytes);
+        const QString path = m_dir.path() + QLatin1Char('/') + name;
+        ListFileBuilder::writeFile(path, bytes);
         return path;
     }
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 void TestWorksheet::initTestCase()
@@ -152,53 +152,53 @@ void TestWorksheet::shuffleKeepsTheRightAnswer_data()
 void TestWorksheet::shuffleKeepsTheRightAnswer()
 {
     QFETCH(QStringList, answers);
-    QList<TVQuery> questions;
+    QList<Question> questions;
     for (int n = 0; n < 50; ++n)
-        questions.append(TVQuery{QStringLiteral("q%1").arg(n), n % 2 == 0, QImage(), answers});
-    const TWorksheet sheet = MakeWorksheet(QStringLiteral("Список"), questions, 7);
-    QCOMPARE(sheet.Title, QStringLiteral("Список"));
-    QCOMPARE(sheet.Questions.size(), questions.size());
+        questions.append(Question{QStringLiteral("q%1").arg(n), n % 2 == 0, QImage(), answers});
+    const Worksheet sheet = makeWorksheet(QStringLiteral("Список"), questions, 7);
+    QCOMPARE(sheet.title, QStringLiteral("Список"));
+    QCOMPARE(sheet.questions.size(), questions.size());
     for (int n = 0; n < 50; ++n) {
-        const TWorksheetQuestion &q = sheet.Questions[n];
-        QCOMPARE(q.Text, questions[n].Text);
-        QCOMPARE(q.HasPicture, n % 2 != 0);
-        QStringList sorted = q.Answers, original = answers;
+        const WorksheetQuestion &q = sheet.questions[n];
+        QCOMPARE(q.text, questions[n].text);
+        QCOMPARE(q.hasPicture, n % 2 != 0);
+        QStringList sorted = q.answers, original = answers;
         sorted.sort();
         original.sort();
         QCOMPARE(sorted, original);
         if (answers.isEmpty()) {
-            QCOMPARE(q.RightPlace, -1);
-            QCOMPARE(AnswerKeyLine(sheet, n), QStringLiteral("%1 — нет ответа").arg(n + 1));
+            QCOMPARE(q.rightPlace, -1);
+            QCOMPARE(answerKeyLine(sheet, n), QStringLiteral("%1 — нет ответа").arg(n + 1));
         } else {
-            QCOMPARE(q.Answers.at(q.RightPlace), answers.first());
-            QCOMPARE(AnswerKeyLine(sheet, n), QStringLiteral("%1 — %2").arg(n + 1).arg(AnswerLetter(q.RightPlace)));
+            QCOMPARE(q.answers.at(q.rightPlace), answers.first());
+            QCOMPARE(answerKeyLine(sheet, n), QStringLiteral("%1 — %2").arg(n + 1).arg(answerLetter(q.rightPlace)));
         }
     }
 }
 
 void TestWorksheet::seedGivesTheSameSheet()
 {
-    QList<TVQuery> questions;
+    QList<Question> questions;
     for (int n = 0; n < 20; ++n)
-        questions.append(TVQuery{QString::number(n), true, QImage(), {"1", "2", "3", "4", "5"}});
+        questions.append(Question{QString::number(n), true, QImage(), {"1", "2", "3", "4", "5"}});
     const auto orders = [&](quint32 seed) {
         QList<QStringList> result;
-        for (const TWorksheetQuestion &q : MakeWorksheet(QString(), questions, seed).Questions)
-            result << q.Answers;
+        for (const WorksheetQuestion &q : makeWorksheet(QString(), questions, seed).questions)
+            result << q.answers;
         return result;
     };
     QCOMPARE(orders(42), orders(42));
     QVERIFY(orders(42) != orders(43));
     // The right answer stands in every place somewhere: the shuffle is not a rotation of one.
     QSet<int> places;
-    for (const TWorksheetQuestion &q : MakeWorksheet(QString(), questions, 42).Questions)
-        places.insert(q.RightPlace);
+    for (const WorksheetQuestion &q : makeWorksheet(QString(), questions, 42).questions)
+        places.insert(q.rightPlace);
     QCOMPARE(places.size(), 5);
 }
 
 void TestWorksheet::letters()
 {
-    QCOMPARE((QStringList{AnswerLetter(0), AnswerLetter(1), AnswerLetter(2), AnswerLetter(3), AnswerLetter(4)}),
+    QCOMPARE((QStringList{answerLetter(0), answerLetter(1), answerLetter(2), answerLetter(3), answerLetter(4)}),
              (QStringList{"а)", "б)", "в)", "г)", "д)"}));
 }
 
@@ -216,12 +216,12 @@ void TestWorksheet::printReadsBack_data()
 void TestWorksheet::printReadsBack()
 {
     QFETCH(int, count);
-    const QString list = Write("list.vqe", PrintableList(count));
-    const QString pdf = FDir.path() + "/sheet.pdf";
-    const TRun run = Vqetool({"print", list, pdf, "--seed", "12345"});
-    QCOMPARE(run.Err, QByteArray());
-    QCOMPARE(run.Status, 0);
-    const QStringList pages = PdfPages(pdf);
+    const QString list = write("list.vqe", printableList(count));
+    const QString pdf = m_dir.path() + "/sheet.pdf";
+    const Run run = vqetool({"print", list, pdf, "--seed", "12345"});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    const QStringList pages = pdfPages(pdf);
     QVERIFY(pages.size() >= 2);
     QVERIFY(pages.first().contains(QStringLiteral("Сложение для 1 «Б» класса")));
 
@@ -234,7 +234,7 @@ void TestWorksheet::printReadsBack()
     QHash<int, QString> key;
     int firstKeyPage = -1;
     for (int p = 0; p < pages.size(); ++p) {
-        const QStringList lines = LinesOf(pages[p]);
+        const QStringList lines = linesOf(pages[p]);
         const bool keyPage = lines.first() == QStringLiteral("Ответы");
         if (keyPage && firstKeyPage < 0)
             firstKeyPage = p;
@@ -254,9 +254,9 @@ void TestWorksheet::printReadsBack()
     QVERIFY(firstKeyPage > 0);
     QCOMPARE(key.size(), count);
     for (int n = 0; n < count; ++n) {
-        const int page = pageOfText.value(QuestionText(n), -1);
-        QVERIFY2(page >= 0 && page < firstKeyPage, qPrintable(QuestionText(n)));
-        const QStringList answers = AnswersOf(n, 2 + n % 4);
+        const int page = pageOfText.value(questionText(n), -1);
+        QVERIFY2(page >= 0 && page < firstKeyPage, qPrintable(questionText(n)));
+        const QStringList answers = answersOf(n, 2 + n % 4);
         QSet<QString> letters;
         for (const QString &answer : answers) {
             QVERIFY2(letterOfAnswer.contains(answer), qPrintable(answer));
@@ -270,25 +270,25 @@ void TestWorksheet::printReadsBack()
 
 void TestWorksheet::printIsReproducible()
 {
-    const QString list = Write("list.vqe", PrintableList(12));
-    const QString a = FDir.path() + "/a.pdf", b = FDir.path() + "/b.pdf", c = FDir.path() + "/c.pdf";
-    QCOMPARE(Vqetool({"print", list, a, "--seed", "1"}).Status, 0);
-    QCOMPARE(Vqetool({"print", "--seed", "1", list, b}).Status, 0);
-    QCOMPARE(Vqetool({"print", list, c, "--seed", "2"}).Status, 0);
-    QCOMPARE(PdfPages(a), PdfPages(b));
-    QVERIFY(PdfPages(a) != PdfPages(c));
+    const QString list = write("list.vqe", printableList(12));
+    const QString a = m_dir.path() + "/a.pdf", b = m_dir.path() + "/b.pdf", c = m_dir.path() + "/c.pdf";
+    QCOMPARE(vqetool({"print", list, a, "--seed", "1"}).status, 0);
+    QCOMPARE(vqetool({"print", "--seed", "1", list, b}).status, 0);
+    QCOMPARE(vqetool({"print", list, c, "--seed", "2"}).status, 0);
+    QCOMPARE(pdfPages(a), pdfPages(b));
+    QVERIFY(pdfPages(a) != pdfPages(c));
 }
 
 void TestWorksheet::printRefuses_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    QByteArray damaged = PrintableList(3);
-    TListFileBuilder::SetLE32(damaged, TListFileBuilder::EntryPos(damaged, 1) + 4, 0x7FFFFFFF);
+    QByteArray damaged = printableList(3);
+    ListFileBuilder::setLE32(damaged, ListFileBuilder::entryPos(damaged, 1) + 4, 0x7FFFFFFF);
     QTest::addRow("foreign file") << QByteArray("hello") << "имеет неправильный формат";
-    QTest::addRow("newer version") << TListFileBuilder().Version(3).Build() << "не поддерживается";
+    QTest::addRow("newer version") << ListFileBuilder().version(3).build() << "не поддерживается";
     QTest::addRow("damaged record") << damaged << "повреждён";
-    QTest::addRow("empty list") << TListFileBuilder().Build() << "нет вопросов";
+    QTest::addRow("empty list") << ListFileBuilder().build() << "нет вопросов";
     QTest::addRow("missing file") << QByteArray() << "Невозможно прочитать";
 }
 
@@ -297,24 +297,24 @@ void TestWorksheet::printRefuses()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
-    const QString list = file.isEmpty() ? FDir.path() + "/missing.vqe" : Write("bad.vqe", file);
-    const QString pdf = Write("old.pdf", "old");
-    const TRun run = Vqetool({"print", list, pdf});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Out, QByteArray());
-    QVERIFY2(QString::fromUtf8(run.Err).contains(message), run.Err.constData());
-    QCOMPARE(TListFileBuilder::ReadFile(pdf), QByteArray("old"));
+    const QString list = file.isEmpty() ? m_dir.path() + "/missing.vqe" : write("bad.vqe", file);
+    const QString pdf = write("old.pdf", "old");
+    const Run run = vqetool({"print", list, pdf});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QCOMPARE(ListFileBuilder::readFile(pdf), QByteArray("old"));
 }
 
 void TestWorksheet::printKeepsTheList()
 {
-    const QByteArray bytes = PrintableList(2);
-    const QString list = Write("list.vqe", bytes);
-    const TRun run = Vqetool({"print", list, FDir.path() + "/./list.vqe"});
-    QCOMPARE(run.Status, 2);
-    QVERIFY2(QString::fromUtf8(run.Err).startsWith(QStringLiteral("vqetool print: PDF-файл не может заменить сам список")),
-             run.Err.constData());
-    QCOMPARE(TListFileBuilder::ReadFile(list), bytes);
+    const QByteArray bytes = printableList(2);
+    const QString list = write("list.vqe", bytes);
+    const Run run = vqetool({"print", list, m_dir.path() + "/./list.vqe"});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("vqetool print: PDF-файл не может заменить сам список")),
+             run.err.constData());
+    QCOMPARE(ListFileBuilder::readFile(list), bytes);
 }
 
 void TestWorksheet::printUsage_data()
@@ -340,9 +340,9 @@ void TestWorksheet::printUsage()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, lead);
-    const TRun run = Vqetool(args);
-    QCOMPARE(run.Status, status);
-    const QString text = QString::fromUtf8(status == 0 ? run.Out : run.Err);
+    const Run run = vqetool(args);
+    QCOMPARE(run.status, status);
+    const QString text = QString::fromUtf8(status == 0 ? run.out : run.err);
     QVERIFY2(text.startsWith(lead), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Использование: vqetool print ФАЙЛ ВЫХОД.pdf [--seed N]")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("--seed N")), qPrintable(text));

@@ -16,7 +16,7 @@ namespace {
 constexpr double Design = 256.0;
 constexpr int SmallIcon = 32;  // below this, the tiny pixel-grid icon is drawn
 
-void DrawBoard(QPainter &p) {
+void drawBoard(QPainter &p) {
   const QRectF frame(14, 30, 228, 190);
   QLinearGradient wood(0, frame.top(), 0, frame.bottom());
   wood.setColorAt(0.0, QColor(236, 200, 146));
@@ -47,7 +47,7 @@ void DrawBoard(QPainter &p) {
   }
 }
 
-void DrawPencil(QPainter &p) {
+void drawPencil(QPainter &p) {
   p.save();
   p.translate(176, 176);
   p.rotate(-45);
@@ -75,7 +75,7 @@ void DrawPencil(QPainter &p) {
 }
 
 // Eyes and a smile, so the ball greets the child.
-void DrawFace(QPainter &p, const QPointF &c, double r) {
+void drawFace(QPainter &p, const QPointF &c, double r) {
   p.save();
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(70, 30, 50));
@@ -95,7 +95,7 @@ void DrawFace(QPainter &p, const QPointF &c, double r) {
 // The 16-pixel icon is drawn on its own pixel grid: scaled down, the big one would be a blur.
 constexpr double TinyGrid = 16.0;
 
-void DrawTinyIcon(QPainter &p, bool editor) {
+void drawTinyIcon(QPainter &p, bool editor) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(120, 80, 40));
@@ -129,24 +129,24 @@ void DrawTinyIcon(QPainter &p, bool editor) {
 
 }  // namespace
 
-QImage AppIcon(AppIconKind kind, int size) {
-  QImage image = TransparentImage(size, size);
+QImage appIcon(AppIconKind kind, int size) {
+  QImage image = transparentImage(size, size);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const bool editor = kind == AppIconKind::Editor;
   if (size < SmallIcon) {
     p.scale(size / TinyGrid, size / TinyGrid);
-    DrawTinyIcon(p, editor);
+    drawTinyIcon(p, editor);
     p.end();
     return image;
   }
   p.scale(size / Design, size / Design);
-  DrawBoard(p);
+  drawBoard(p);
   const QPointF ballCentre = editor ? QPointF(156, 112) : QPointF(160, 122);
   const double ballRadius = editor ? 44 : 52;
-  DrawSphere(p, ballCentre, ballRadius, QColor(240, 110, 170));
-  DrawFace(p, ballCentre, ballRadius);
-  if (editor) DrawPencil(p);
+  drawSphere(p, ballCentre, ballRadius, QColor(240, 110, 170));
+  drawFace(p, ballCentre, ballRadius);
+  if (editor) drawPencil(p);
   p.end();
   return image;
 }

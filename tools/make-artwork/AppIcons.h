@@ -9,6 +9,6 @@ namespace Art {
 enum class AppIconKind { Pupil, Editor };
 
 // A square icon with alpha, `size` pixels wide.
-QImage AppIcon(AppIconKind kind, int size);
+QImage appIcon(AppIconKind kind, int size);
 
 }  // namespace Art

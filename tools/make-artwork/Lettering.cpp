@@ -31,7 +31,7 @@ const QStringList ScriptFontFiles = {
     QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf"),
 };
 
-bool CoversLetters(const QString &file) {
+bool coversLetters(const QString &file) {
   constexpr qreal ProbeSize = 20;
   const QRawFont raw(file, ProbeSize);
   if (!raw.isValid()) return false;
@@ -45,10 +45,10 @@ struct ChosenFont {
   QString description;
 };
 
-const ChosenFont &Chosen() {
+const ChosenFont &chosen() {
   static const ChosenFont chosen = [] {
     for (const QString &file : ScriptFontFiles) {
-      if (!QFileInfo::exists(file) || !CoversLetters(file)) continue;
+      if (!QFileInfo::exists(file) || !coversLetters(file)) continue;
       const int id = QFontDatabase::addApplicationFont(file);
       const QStringList families = QFontDatabase::applicationFontFamilies(id);
       if (families.isEmpty()) continue;
@@ -66,7 +66,7 @@ const ChosenFont &Chosen() {
 }
 
 // The glyphs of `text`, each letter tilted and lifted a little in turn so the word hops.
-QPainterPath BouncyTextPath(const QString &text, const QFont &font, double bounce) {
+QPainterPath bouncyTextPath(const QString &text, const QFont &font, double bounce) {
   const QFontMetricsF metrics(font);
   QPainterPath all;
   all.setFillRule(Qt::WindingFill);
@@ -76,7 +76,7 @@ QPainterPath BouncyTextPath(const QString &text, const QFont &font, double bounc
     QPainterPath glyph;
     glyph.addText(metrics.horizontalAdvance(text.left(i)), 0, font, text.mid(i, 1));
     const double sign = i % 2 == 0 ? -1.0 : 1.0;
-    const double jitter = 0.6 + 0.4 * HashUnit(i, 3, 5);
+    const double jitter = 0.6 + 0.4 * hashUnit(i, 3, 5);
     const QPointF centre = glyph.boundingRect().center();
     QTransform t;
     t.translate(centre.x(), centre.y() + sign * bounce * HopShare * font.pixelSize() * jitter);
@@ -87,7 +87,7 @@ QPainterPath BouncyTextPath(const QString &text, const QFont &font, double bounc
   return all;
 }
 
-QPainterPath Fitted(const QPainterPath &path, const QRectF &box) {
+QPainterPath fitted(const QPainterPath &path, const QRectF &box) {
   const QRectF bounds = path.boundingRect();
   const double scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
   QTransform t;
@@ -97,12 +97,12 @@ QPainterPath Fitted(const QPainterPath &path, const QRectF &box) {
   return t.map(path);
 }
 
-QPen RoundPen(const QBrush &brush, double width) {
+QPen roundPen(const QBrush &brush, double width) {
   return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 // A four-pointed twinkle.
-void DrawSparkle(QPainter &p, const QPointF &c, double r, const QColor &colour) {
+void drawSparkle(QPainter &p, const QPointF &c, double r, const QColor &colour) {
   QPainterPath star;
   star.moveTo(c + QPointF(0, -r));
   star.quadTo(c, c + QPointF(r, 0));
@@ -114,7 +114,7 @@ void DrawSparkle(QPainter &p, const QPointF &c, double r, const QColor &colour) 
   p.drawPath(star);
 }
 
-QImage Canvas(int width, int height) {
+QImage canvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(PictureBackground);
   return image;
@@ -122,11 +122,11 @@ QImage Canvas(int width, int height) {
 
 }  // namespace
 
-QFont ScriptFont() { return Chosen().font; }
-QString ScriptFontDescription() { return Chosen().description; }
+QFont scriptFont() { return chosen().font; }
+QString scriptFontDescription() { return chosen().description; }
 
-void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, const LetteringStyle &style) {
-  QFont font = ScriptFont();
+void drawLettering(QPainter &painter, const QString &text, const QRectF &box, const LetteringStyle &style) {
+  QFont font = scriptFont();
   constexpr int DesignSize = 120;
   font.setPixelSize(DesignSize);
   // Widths of the layers as shares of the box height, so small and big lettering match.
@@ -146,32 +146,32 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   const int deviceBlur = std::max(1, static_cast<int>(std::lround(BlurShare * h * deviceScale)));
   const double margin = rim / 2 + std::abs(shadowOffset.y()) + 2 * blur;
   const QPainterPath path =
-      Fitted(BouncyTextPath(text, font, style.bounce), box.adjusted(margin, margin, -margin, -margin));
+      fitted(bouncyTextPath(text, font, style.bounce), box.adjusted(margin, margin, -margin, -margin));
 
-  QImage shadow = TransparentImage(painter.device()->width(), painter.device()->height());
+  QImage shadow = transparentImage(painter.device()->width(), painter.device()->height());
   {
     QPainter sp(&shadow);
     sp.setRenderHint(QPainter::Antialiasing);
     sp.setTransform(painter.transform());
     const QPainterPath moved = path.translated(shadowOffset);
-    sp.strokePath(moved, RoundPen(QColor(20, 40, 70, 110), rim));
+    sp.strokePath(moved, roundPen(QColor(20, 40, 70, 110), rim));
     sp.fillPath(moved, QColor(20, 40, 70, 110));
   }
   painter.save();
   painter.resetTransform();
-  painter.drawImage(0, 0, Blurred(shadow, deviceBlur));
+  painter.drawImage(0, 0, blurred(shadow, deviceBlur));
   painter.restore();
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  if (style.whiteRim) painter.strokePath(path, RoundPen(Qt::white, rim));
-  painter.strokePath(path, RoundPen(style.outline, edge));
+  if (style.whiteRim) painter.strokePath(path, roundPen(Qt::white, rim));
+  painter.strokePath(path, roundPen(style.outline, edge));
   const QRectF bounds = path.boundingRect();
   QLinearGradient bodyGradient(0, bounds.top(), 0, bounds.bottom());
-  bodyGradient.setColorAt(0.0, Mix(style.fill, Qt::white, 0.45));
+  bodyGradient.setColorAt(0.0, mix(style.fill, Qt::white, 0.45));
   bodyGradient.setColorAt(0.55, style.fill);
-  bodyGradient.setColorAt(1.0, Shade(style.fill, -30));
-  painter.strokePath(path, RoundPen(bodyGradient, body));
+  bodyGradient.setColorAt(1.0, shade(style.fill, -30));
+  painter.strokePath(path, roundPen(bodyGradient, body));
   painter.fillPath(path, bodyGradient);
   // Gloss on the upper half of the letters.
   QPainterPathStroker stroker;
@@ -187,7 +187,7 @@ void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, co
   painter.restore();
 }
 
-void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const QColor &colour) {
+void drawSphere(QPainter &painter, const QPointF &centre, double radius, const QColor &colour) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
@@ -204,9 +204,9 @@ void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const Q
 
   QRadialGradient ball(centre, radius, centre + QPointF(-0.38 * radius, -0.42 * radius));
   ball.setColorAt(0.0, Qt::white);
-  ball.setColorAt(0.22, Mix(colour, Qt::white, 0.55));
+  ball.setColorAt(0.22, mix(colour, Qt::white, 0.55));
   ball.setColorAt(0.7, colour);
-  ball.setColorAt(1.0, Shade(colour, -45));
+  ball.setColorAt(1.0, shade(colour, -45));
   painter.setBrush(ball);
   painter.drawEllipse(centre, radius, radius);
   // Light thrown back from the ground onto the lower right of the ball.
@@ -217,8 +217,8 @@ void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const Q
   painter.restore();
 }
 
-QImage Logo(int scale) {
-  QImage image = Canvas(280 * scale, 206 * scale);
+QImage logo(int scale) {
+  QImage image = canvas(280 * scale, 206 * scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(scale, scale);
@@ -230,37 +230,37 @@ QImage Logo(int scale) {
   p.setPen(ring);
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(orbit);
-  DrawSphere(p, centre, Radius, QColor(150, 200, 248));
+  drawSphere(p, centre, Radius, QColor(150, 200, 248));
   // The near half of the ring passes in front of the ball.
   constexpr int HalfTurn = 180 * 16;
   p.setPen(ring);
   p.setBrush(Qt::NoBrush);
   p.drawArc(orbit, HalfTurn, HalfTurn);
   const QColor sparkle(255, 236, 120);
-  DrawSparkle(p, QPointF(30, 30), 9, sparkle);
-  DrawSparkle(p, QPointF(250, 40), 7, Qt::white);
-  DrawSparkle(p, QPointF(244, 172), 10, sparkle);
-  DrawSparkle(p, QPointF(40, 176), 6, Qt::white);
-  DrawSparkle(p, QPointF(214, 18), 5, sparkle);
+  drawSparkle(p, QPointF(30, 30), 9, sparkle);
+  drawSparkle(p, QPointF(250, 40), 7, Qt::white);
+  drawSparkle(p, QPointF(244, 172), 10, sparkle);
+  drawSparkle(p, QPointF(40, 176), 6, Qt::white);
+  drawSparkle(p, QPointF(214, 18), 5, sparkle);
   LetteringStyle style{QColor(240, 88, 160), QColor(150, 20, 90)};
-  DrawLettering(p, QStringLiteral("Вельмо"), QRectF(4, 48, 272, 100), style);
+  drawLettering(p, QStringLiteral("Вельмо"), QRectF(4, 48, 272, 100), style);
   p.end();
-  return ToRgb888(image);
+  return toRgb888(image);
 }
 
-QImage WinPicture(int scale) {
-  QImage image = Canvas(330 * scale, 120 * scale);
+QImage winPicture(int scale) {
+  QImage image = canvas(330 * scale, 120 * scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(scale, scale);
   // Confetti around the word.
   const QColor confetti[] = {{255, 120, 150}, {255, 200, 40}, {90, 170, 255}, {140, 220, 90}, {200, 130, 240}};
   for (int i = 0; i < 26; ++i) {
-    const double x = 10 + HashUnit(i, 1, 7) * 310;
-    const double y = 8 + HashUnit(i, 2, 7) * 104;
+    const double x = 10 + hashUnit(i, 1, 7) * 310;
+    const double y = 8 + hashUnit(i, 2, 7) * 104;
     p.save();
     p.translate(x, y);
-    p.rotate(HashUnit(i, 3, 7) * 180);
+    p.rotate(hashUnit(i, 3, 7) * 180);
     p.setPen(Qt::NoPen);
     p.setBrush(confetti[i % 5]);
     if (i % 3 == 0)
@@ -269,36 +269,36 @@ QImage WinPicture(int scale) {
       p.drawRect(QRectF(-4.5, -2.0, 9, 4));
     p.restore();
   }
-  DrawSparkle(p, QPointF(20, 22), 10, QColor(255, 214, 60));
-  DrawSparkle(p, QPointF(312, 96), 9, QColor(255, 214, 60));
+  drawSparkle(p, QPointF(20, 22), 10, QColor(255, 214, 60));
+  drawSparkle(p, QPointF(312, 96), 9, QColor(255, 214, 60));
   LetteringStyle style{QColor(58, 178, 52), QColor(18, 92, 24)};
-  DrawLettering(p, QStringLiteral("Победа!"), QRectF(22, 6, 286, 108), style);
+  drawLettering(p, QStringLiteral("Победа!"), QRectF(22, 6, 286, 108), style);
   p.end();
-  return ToRgb888(image);
+  return toRgb888(image);
 }
 
-QImage LossPicture(int scale) {
-  QImage image = Canvas(330 * scale, 120 * scale);
+QImage lossPicture(int scale) {
+  QImage image = canvas(330 * scale, 120 * scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(scale, scale);
   LetteringStyle style{QColor(250, 128, 114), QColor(160, 64, 52)};
   style.bounce = 0.6;
-  DrawLettering(p, QStringLiteral("Поражение"), QRectF(6, 10, 318, 100), style);
+  drawLettering(p, QStringLiteral("Поражение"), QRectF(6, 10, 318, 100), style);
   p.end();
-  return ToRgb888(image);
+  return toRgb888(image);
 }
 
-QImage VelmoAbout() {
-  QImage image = Canvas(120, 88);
+QImage velmoAbout() {
+  QImage image = canvas(120, 88);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  DrawSphere(p, QPointF(60, 42), 36, QColor(70, 140, 230));
+  drawSphere(p, QPointF(60, 42), 36, QColor(70, 140, 230));
   LetteringStyle style{QColor(255, 150, 24), QColor(150, 70, 0)};
   style.weight = 0.04;
-  DrawLettering(p, QStringLiteral("Вельмо"), QRectF(2, 20, 116, 48), style);
+  drawLettering(p, QStringLiteral("Вельмо"), QRectF(2, 20, 116, 48), style);
   p.end();
-  return ToRgb888(image);
+  return toRgb888(image);
 }
 
 }  // namespace Art

@@ -13,9 +13,9 @@ namespace Art {
 // Loads the first installed script face that has every letter of our words (by file, so
 // the picture does not depend on the font configuration) and returns its family; falls
 // back to a bold italic serif when none is installed.
-QFont ScriptFont();
+QFont scriptFont();
 // Name of the font file in use, for the report printed by make-artwork.
-QString ScriptFontDescription();
+QString scriptFontDescription();
 
 struct LetteringStyle {
   QColor fill;
@@ -26,15 +26,15 @@ struct LetteringStyle {
 };
 
 // Draws `text` as big as fits inside `box` (nothing sticks out of it, shadow included).
-void DrawLettering(QPainter &painter, const QString &text, const QRectF &box, const LetteringStyle &style);
+void drawLettering(QPainter &painter, const QString &text, const QRectF &box, const LetteringStyle &style);
 
 // A glossy ball lit from the upper left, with a soft shadow below it.
-void DrawSphere(QPainter &painter, const QPointF &centre, double radius, const QColor &colour);
+void drawSphere(QPainter &painter, const QPointF &centre, double radius, const QColor &colour);
 
 // The result pictures, drawn `scale` times larger for a scene drawn larger than its size.
-QImage Logo(int scale = 1);          // "ILogo" 280x206
-QImage WinPicture(int scale = 1);    // "IWin" 330x120
-QImage LossPicture(int scale = 1);   // "ILoss" 330x120
-QImage VelmoAbout();    // 120x88, the pupil program's about box
+QImage logo(int scale = 1);          // "ILogo" 280x206
+QImage winPicture(int scale = 1);    // "IWin" 330x120
+QImage lossPicture(int scale = 1);   // "ILoss" 330x120
+QImage velmoAbout();    // 120x88, the pupil program's about box
 
 }  // namespace Art

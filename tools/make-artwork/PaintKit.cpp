@@ -9,7 +9,7 @@ namespace Art {
 
 namespace {
 
-std::uint32_t Hash(int x, int y, std::uint32_t seed) {
+std::uint32_t hash(int x, int y, std::uint32_t seed) {
   std::uint32_t h = seed * 0x9E3779B1u;
   h ^= static_cast<std::uint32_t>(x) * 0x85EBCA77u;
   h = (h << 13) | (h >> 19);
@@ -22,13 +22,13 @@ std::uint32_t Hash(int x, int y, std::uint32_t seed) {
   return h;
 }
 
-double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
+double smooth(double t) { return t * t * (3.0 - 2.0 * t); }
 
-int Clamp255(int v) { return std::clamp(v, 0, 255); }
+int clamp255(int v) { return std::clamp(v, 0, 255); }
 
 // One horizontal or vertical pass of a box blur over premultiplied ARGB pixels. The window
 // sum slides along the line (edge pixels repeated), so big pictures blur as fast as small.
-void BoxPass(const QImage &src, QImage &dst, int radius, bool horizontal) {
+void boxPass(const QImage &src, QImage &dst, int radius, bool horizontal) {
   const int w = src.width();
   const int h = src.height();
   const int outer = horizontal ? h : w;
@@ -60,31 +60,31 @@ void BoxPass(const QImage &src, QImage &dst, int radius, bool horizontal) {
 
 }  // namespace
 
-double HashUnit(int x, int y, std::uint32_t seed) {
-  return static_cast<double>(Hash(x, y, seed) & 0xFFFFFFu) / static_cast<double>(0xFFFFFF);
+double hashUnit(int x, int y, std::uint32_t seed) {
+  return static_cast<double>(hash(x, y, seed) & 0xFFFFFFu) / static_cast<double>(0xFFFFFF);
 }
 
-double ValueNoise(double x, double y, std::uint32_t seed) {
+double valueNoise(double x, double y, std::uint32_t seed) {
   const int x0 = static_cast<int>(std::floor(x));
   const int y0 = static_cast<int>(std::floor(y));
-  const double fx = Smooth(x - x0);
-  const double fy = Smooth(y - y0);
-  const double a = HashUnit(x0, y0, seed);
-  const double b = HashUnit(x0 + 1, y0, seed);
-  const double c = HashUnit(x0, y0 + 1, seed);
-  const double d = HashUnit(x0 + 1, y0 + 1, seed);
+  const double fx = smooth(x - x0);
+  const double fy = smooth(y - y0);
+  const double a = hashUnit(x0, y0, seed);
+  const double b = hashUnit(x0 + 1, y0, seed);
+  const double c = hashUnit(x0, y0 + 1, seed);
+  const double d = hashUnit(x0 + 1, y0 + 1, seed);
   const double top = a + (b - a) * fx;
   const double bottom = c + (d - c) * fx;
   return top + (bottom - top) * fy;
 }
 
-double FractalNoise(double x, double y, int octaves, std::uint32_t seed) {
+double fractalNoise(double x, double y, int octaves, std::uint32_t seed) {
   double sum = 0.0;
   double amplitude = 1.0;
   double total = 0.0;
   double frequency = 1.0;
   for (int i = 0; i < octaves; ++i) {
-    sum += amplitude * ValueNoise(x * frequency, y * frequency, seed + static_cast<std::uint32_t>(i) * 101u);
+    sum += amplitude * valueNoise(x * frequency, y * frequency, seed + static_cast<std::uint32_t>(i) * 101u);
     total += amplitude;
     amplitude *= 0.5;
     frequency *= 2.0;
@@ -92,7 +92,7 @@ double FractalNoise(double x, double y, int octaves, std::uint32_t seed) {
   return sum / total;
 }
 
-QColor Mix(const QColor &a, const QColor &b, double t) {
+QColor mix(const QColor &a, const QColor &b, double t) {
   t = std::clamp(t, 0.0, 1.0);
   return QColor(static_cast<int>(std::lround(a.red() + (b.red() - a.red()) * t)),
                 static_cast<int>(std::lround(a.green() + (b.green() - a.green()) * t)),
@@ -100,28 +100,28 @@ QColor Mix(const QColor &a, const QColor &b, double t) {
                 static_cast<int>(std::lround(a.alpha() + (b.alpha() - a.alpha()) * t)));
 }
 
-QColor Shade(const QColor &c, int delta) {
-  return QColor(Clamp255(c.red() + delta), Clamp255(c.green() + delta), Clamp255(c.blue() + delta),
+QColor shade(const QColor &c, int delta) {
+  return QColor(clamp255(c.red() + delta), clamp255(c.green() + delta), clamp255(c.blue() + delta),
                 c.alpha());
 }
 
-QImage Blurred(const QImage &image, int radius, int passes) {
+QImage blurred(const QImage &image, int radius, int passes) {
   QImage a = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QImage b(a.size(), a.format());
   for (int i = 0; i < passes; ++i) {
-    BoxPass(a, b, radius, true);
-    BoxPass(b, a, radius, false);
+    boxPass(a, b, radius, true);
+    boxPass(b, a, radius, false);
   }
   return a;
 }
 
-QImage TransparentImage(int width, int height) {
+QImage transparentImage(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   return image;
 }
 
-QImage ComposeOnKey(const QImage &drawing, const QColor &key, const QColor &blendBase) {
+QImage composeOnKey(const QImage &drawing, const QColor &key, const QColor &blendBase) {
   // Coverage below this leaves the key colour: a faint fringe would otherwise show as a
   // halo of almost-key pixels around the cord or the pin.
   constexpr int MinVisibleAlpha = 40;
@@ -133,9 +133,9 @@ QImage ComposeOnKey(const QImage &drawing, const QColor &key, const QColor &blen
       const int alpha = qAlpha(p);
       QColor c = key;
       if (alpha >= MinVisibleAlpha) {
-        c = Mix(blendBase, QColor(qRed(p), qGreen(p), qBlue(p)), alpha / 255.0);
+        c = mix(blendBase, QColor(qRed(p), qGreen(p), qBlue(p)), alpha / 255.0);
         if (c.rgb() == key.rgb())
-          c = Shade(c, 1);
+          c = shade(c, 1);
       }
       out.setPixelColor(x, y, c);
     }
@@ -143,9 +143,9 @@ QImage ComposeOnKey(const QImage &drawing, const QColor &key, const QColor &blen
   return out;
 }
 
-QImage ToRgb888(const QImage &image) { return image.convertToFormat(QImage::Format_RGB888); }
+QImage toRgb888(const QImage &image) { return image.convertToFormat(QImage::Format_RGB888); }
 
-QImage Greyed(const QImage &glyph) {
+QImage greyed(const QImage &glyph) {
   // Light grey with the glyph's own shading kept faintly, as disabled toolbar icons look.
   constexpr double Fade = 0.55;
   const QColor paper(236, 236, 236);
@@ -154,7 +154,7 @@ QImage Greyed(const QImage &glyph) {
     for (int x = 0; x < out.width(); ++x) {
       const QRgb p = out.pixel(x, y);
       const int grey = qGray(p);
-      const QColor faded = Mix(QColor(grey, grey, grey), paper, Fade);
+      const QColor faded = mix(QColor(grey, grey, grey), paper, Fade);
       out.setPixel(x, y, qRgba(faded.red(), faded.green(), faded.blue(), qAlpha(p)));
     }
   }

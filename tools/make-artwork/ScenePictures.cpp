@@ -19,53 +19,53 @@ constexpr int DeskHeight = 488;
 constexpr int FrameNear = 6;  // left and top frame bars
 constexpr int FrameFar = 4;   // right and bottom frame bars
 
-double SmoothStep(double edge0, double edge1, double x) {
+double smoothStep(double edge0, double edge1, double x) {
   const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
   return t * t * (3.0 - 2.0 * t);
 }
 
 // Where the centre of pixel i of a picture drawn `scale` times larger lies, in the units of
 // the picture at its own size; at scale 1 it is i itself, so those pixels stay as they were.
-double Unit(int i, int scale) { return (i + 0.5) / scale - 0.5; }
+double unit(int i, int scale) { return (i + 0.5) / scale - 0.5; }
 
-QColor AddNoise(const QColor &c, double amount) {
+QColor addNoise(const QColor &c, double amount) {
   const int d = static_cast<int>(std::lround(amount));
-  return Shade(c, d);
+  return shade(c, d);
 }
 
 // The board surface: dull teal slate with lighter clouds where chalk was wiped off,
 // a few long eraser sweeps and fine grain. The grain is per pixel (gx, gy) of the picture
 // as drawn, so a larger picture has finer grain, not bigger grains.
-QColor BoardPixel(double x, double y, int gx, int gy) {
+QColor boardPixel(double x, double y, int gx, int gy) {
   const QColor lightChalk(58, 132, 132);
-  const double clouds = FractalNoise(x / 170.0, y / 120.0, 5, 11);
-  const double patch = SmoothStep(0.45, 0.78, clouds);
+  const double clouds = fractalNoise(x / 170.0, y / 120.0, 5, 11);
+  const double patch = smoothStep(0.45, 0.78, clouds);
   // Eraser sweeps: noise stretched along the board, so the light runs in wide strokes.
-  const double sweep = SmoothStep(0.58, 0.85, FractalNoise(x / 240.0 + 3.0, y / 22.0, 4, 23));
-  const double dust = FractalNoise(x / 12.0, y / 12.0, 2, 31) - 0.5;
-  const double grain = HashUnit(gx, gy, 41) - 0.5;
-  QColor c = Mix(BoardColour, lightChalk, 0.75 * patch + 0.30 * sweep);
-  return AddNoise(c, dust * 5.0 + grain * 4.0);
+  const double sweep = smoothStep(0.58, 0.85, fractalNoise(x / 240.0 + 3.0, y / 22.0, 4, 23));
+  const double dust = fractalNoise(x / 12.0, y / 12.0, 2, 31) - 0.5;
+  const double grain = hashUnit(gx, gy, 41) - 0.5;
+  QColor c = mix(BoardColour, lightChalk, 0.75 * patch + 0.30 * sweep);
+  return addNoise(c, dust * 5.0 + grain * 4.0);
 }
 
 // Light wood with grain running along the bar; `along` is the coordinate along the bar,
 // `across` the one across it; (gAlong, gAcross) is the pixel of the grain.
-QColor WoodPixel(double along, double across, int gAlong, int gAcross, std::uint32_t seed) {
+QColor woodPixel(double along, double across, int gAlong, int gAcross, std::uint32_t seed) {
   const QColor light(226, 190, 138);
   const QColor dark(184, 138, 86);
-  const double warp = FractalNoise(along / 70.0, across / 2.5, 3, seed) * 5.0;
+  const double warp = fractalNoise(along / 70.0, across / 2.5, 3, seed) * 5.0;
   const double rings = 0.5 + 0.5 * std::sin((across * 1.3 + warp) * 2.2);
-  const double streak = FractalNoise(along / 9.0, across * 1.7, 2, seed + 7);
-  const double grain = HashUnit(gAlong, gAcross, seed + 13) - 0.5;
-  QColor c = Mix(light, dark, 0.55 * std::pow(rings, 3.0) + 0.3 * streak);
-  return AddNoise(c, grain * 6.0);
+  const double streak = fractalNoise(along / 9.0, across * 1.7, 2, seed + 7);
+  const double grain = hashUnit(gAlong, gAcross, seed + 13) - 0.5;
+  QColor c = mix(light, dark, 0.55 * std::pow(rings, 3.0) + 0.3 * streak);
+  return addNoise(c, grain * 6.0);
 }
 
 enum class Bar { Top, Left, Right, Bottom, None };
 
 // Which frame bar a pixel of the desk belongs to; corners are mitred along the diagonal
 // from the outer to the inner corner.
-Bar FrameBarAt(int x, int y) {
+Bar frameBarAt(int x, int y) {
   const int right = DeskWidth - 1 - x;
   const int bottom = DeskHeight - 1 - y;
   const bool inTop = y < FrameNear;
@@ -84,7 +84,7 @@ Bar FrameBarAt(int x, int y) {
 }
 
 // Rounded bar profile: light on the outer edge, darker towards the board.
-int BevelDelta(int depth, int width) {
+int bevelDelta(int depth, int width) {
   if (depth == 0) return 22;
   if (depth == width - 1) return -38;
   if (depth == width - 2) return -12;
@@ -93,24 +93,24 @@ int BevelDelta(int depth, int width) {
 
 // Traces of earlier lessons (eraser sweeps here, smeared writing and loose chalk below),
 // faint enough that the question's chalk letters stay clear on top of them.
-QImage EraserSweeps() {
-  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+QImage eraserSweeps() {
+  QImage layer = transparentImage(DeskWidth, DeskHeight);
   QPainter p(&layer);
   p.setRenderHint(QPainter::Antialiasing);
   constexpr int SweepCount = 9;
   for (int i = 0; i < SweepCount; ++i) {
-    const double x = 40 + HashUnit(i, 1, 501) * 620;
-    const double y = 30 + HashUnit(i, 2, 501) * 420;
-    const double length = 120 + HashUnit(i, 3, 501) * 220;
+    const double x = 40 + hashUnit(i, 1, 501) * 620;
+    const double y = 30 + hashUnit(i, 2, 501) * 420;
+    const double length = 120 + hashUnit(i, 3, 501) * 220;
     QPainterPath sweep;
     sweep.moveTo(x, y);
-    sweep.cubicTo(x + length * 0.3, y - 18, x + length * 0.6, y + 22, x + length, y + HashUnit(i, 4, 501) * 30 - 15);
-    const int alpha = 8 + static_cast<int>(HashUnit(i, 5, 501) * 7);
-    p.setPen(QPen(QColor(255, 255, 255, alpha), 18 + HashUnit(i, 6, 501) * 20, Qt::SolidLine, Qt::RoundCap));
+    sweep.cubicTo(x + length * 0.3, y - 18, x + length * 0.6, y + 22, x + length, y + hashUnit(i, 4, 501) * 30 - 15);
+    const int alpha = 8 + static_cast<int>(hashUnit(i, 5, 501) * 7);
+    p.setPen(QPen(QColor(255, 255, 255, alpha), 18 + hashUnit(i, 6, 501) * 20, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(sweep);
   }
   p.end();
-  return Blurred(layer, 6);
+  return blurred(layer, 6);
 }
 
 // Where a line of writing was rubbed out: a band of chalk that the eraser smeared along
@@ -124,15 +124,15 @@ struct GhostLine {
   std::uint32_t seed;
 };
 
-QPainterPath Scribble(const GhostLine &line) {
+QPainterPath scribble(const GhostLine &line) {
   QPainterPath path;
   double phase = 0.0;
   constexpr double Step = 0.5;
   for (double s = 0.0; s <= line.length; s += Step) {
     // Neither the wave length nor the height repeats, so no run of waves looks like letters.
-    const double waveLength = 7.0 + 8.0 * FractalNoise(s / 23.0, 0.5, 2, line.seed);
-    const double height = 2.0 + 7.0 * FractalNoise(s / 17.0, 1.5, 2, line.seed + 1);
-    const double drift = 6.0 * (FractalNoise(s / 41.0, 2.5, 2, line.seed + 2) - 0.5);
+    const double waveLength = 7.0 + 8.0 * fractalNoise(s / 23.0, 0.5, 2, line.seed);
+    const double height = 2.0 + 7.0 * fractalNoise(s / 17.0, 1.5, 2, line.seed + 1);
+    const double drift = 6.0 * (fractalNoise(s / 41.0, 2.5, 2, line.seed + 2) - 0.5);
     phase += 2.0 * std::numbers::pi * Step / waveLength;
     const QPointF point(s, drift + height * std::sin(phase));
     if (s == 0.0)
@@ -143,13 +143,13 @@ QPainterPath Scribble(const GhostLine &line) {
   return path;
 }
 
-QImage GhostLines() {
+QImage ghostLines() {
   const GhostLine lines[] = {{{40, 162}, 230, -2.0, 601},
                              {{330, 244}, 140, 1.5, 613},
                              {{90, 292}, 240, -1.0, 627},
                              {{380, 122}, 150, 2.0, 641},
                              {{470, 372}, 190, -1.5, 653}};
-  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+  QImage layer = transparentImage(DeskWidth, DeskHeight);
   {
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
@@ -158,7 +158,7 @@ QImage GhostLines() {
       p.save();
       p.translate(line.at);
       p.rotate(line.angle);
-      p.drawPath(Scribble(line));
+      p.drawPath(scribble(line));
       p.restore();
     }
   }
@@ -167,40 +167,40 @@ QImage GhostLines() {
     for (int x = 0; x < DeskWidth; ++x) {
       const QRgb c = layer.pixel(x, y);
       if (qAlpha(c) == 0) continue;
-      const double keep = SmoothStep(0.35, 0.7, FractalNoise(x / 16.0, y / 7.0, 3, 509));
+      const double keep = smoothStep(0.35, 0.7, fractalNoise(x / 16.0, y / 7.0, 3, 509));
       layer.setPixel(x, y, qRgba(static_cast<int>(qRed(c) * keep), static_cast<int>(qGreen(c) * keep),
                                  static_cast<int>(qBlue(c) * keep), static_cast<int>(qAlpha(c) * keep)));
     }
   }
-  return Blurred(layer, 3);
+  return blurred(layer, 3);
 }
 
 // Loose chalk: long shallow strokes where something was underlined or crossed out, and
 // rubbed smudges where a finger wiped a word. Each is far longer or softer than a sign.
-QImage ChalkSmudges() {
-  QImage layer = TransparentImage(DeskWidth, DeskHeight);
+QImage chalkSmudges() {
+  QImage layer = transparentImage(DeskWidth, DeskHeight);
   QPainter p(&layer);
   p.setRenderHint(QPainter::Antialiasing);
   constexpr int StrokeCount = 4;
   for (int i = 0; i < StrokeCount; ++i) {
-    const double x = 60 + HashUnit(i, 1, 701) * 560;
-    const double y = 60 + HashUnit(i, 2, 701) * 360;
-    const double length = 110 + HashUnit(i, 3, 701) * 120;
-    const double bow = 10 + HashUnit(i, 4, 701) * 16;
+    const double x = 60 + hashUnit(i, 1, 701) * 560;
+    const double y = 60 + hashUnit(i, 2, 701) * 360;
+    const double length = 110 + hashUnit(i, 3, 701) * 120;
+    const double bow = 10 + hashUnit(i, 4, 701) * 16;
     QPainterPath stroke;
     stroke.moveTo(x, y);
-    stroke.quadTo(x + length / 2, y - bow, x + length, y + HashUnit(i, 5, 701) * 24 - 12);
-    p.setPen(QPen(QColor(255, 255, 255, 26), 3.0 + HashUnit(i, 6, 701) * 2, Qt::SolidLine, Qt::RoundCap));
+    stroke.quadTo(x + length / 2, y - bow, x + length, y + hashUnit(i, 5, 701) * 24 - 12);
+    p.setPen(QPen(QColor(255, 255, 255, 26), 3.0 + hashUnit(i, 6, 701) * 2, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(stroke);
   }
   constexpr int SmudgeCount = 6;
   for (int i = 0; i < SmudgeCount; ++i) {
-    const QPointF centre(50 + HashUnit(i, 1, 733) * 660, 40 + HashUnit(i, 2, 733) * 400);
-    const double width = 40 + HashUnit(i, 3, 733) * 50;
-    const double height = 10 + HashUnit(i, 4, 733) * 12;
+    const QPointF centre(50 + hashUnit(i, 1, 733) * 660, 40 + hashUnit(i, 2, 733) * 400);
+    const double width = 40 + hashUnit(i, 3, 733) * 50;
+    const double height = 10 + hashUnit(i, 4, 733) * 12;
     p.save();
     p.translate(centre);
-    p.rotate(HashUnit(i, 5, 733) * 30 - 15);
+    p.rotate(hashUnit(i, 5, 733) * 30 - 15);
     p.scale(1.0, height / width);
     QRadialGradient smudge(QPointF(0, 0), width / 2);
     smudge.setColorAt(0.0, QColor(255, 255, 255, 30));
@@ -211,15 +211,15 @@ QImage ChalkSmudges() {
     p.restore();
   }
   p.end();
-  return Blurred(layer, 2);
+  return blurred(layer, 2);
 }
 
 // Pixels of a glyph drawn with alpha, blended over a board-like colour onto the key.
-QImage KeyedPicture(const QImage &drawing) { return ComposeOnKey(drawing, SceneKeyColour, BoardColour); }
+QImage keyedPicture(const QImage &drawing) { return composeOnKey(drawing, SceneKeyColour, BoardColour); }
 
 }  // namespace
 
-QImage Desk(int scale) {
+QImage desk(int scale) {
   const int width = DeskWidth * scale;
   const int height = DeskHeight * scale;
   QImage image(width, height, QImage::Format_RGB888);
@@ -228,27 +228,27 @@ QImage Desk(int scale) {
       // The frame's bars and bevel steps follow the pixels of the board at its own size.
       const int bx = x / scale;
       const int by = y / scale;
-      const double u = Unit(x, scale);
-      const double v = Unit(y, scale);
+      const double u = unit(x, scale);
+      const double v = unit(y, scale);
       const int gRight = width - 1 - x;
       const int gBottom = height - 1 - y;
       QColor c;
-      switch (FrameBarAt(bx, by)) {
-        case Bar::Top: c = Shade(WoodPixel(u, v, x, y, 101), BevelDelta(by, FrameNear)); break;
-        case Bar::Left: c = Shade(WoodPixel(v, u, y, x, 202), BevelDelta(bx, FrameNear)); break;
+      switch (frameBarAt(bx, by)) {
+        case Bar::Top: c = shade(woodPixel(u, v, x, y, 101), bevelDelta(by, FrameNear)); break;
+        case Bar::Left: c = shade(woodPixel(v, u, y, x, 202), bevelDelta(bx, FrameNear)); break;
         case Bar::Right:
-          c = Shade(WoodPixel(v, DeskWidth - 1 - u, y, gRight, 303), BevelDelta(DeskWidth - 1 - bx, FrameFar) - 10);
+          c = shade(woodPixel(v, DeskWidth - 1 - u, y, gRight, 303), bevelDelta(DeskWidth - 1 - bx, FrameFar) - 10);
           break;
         case Bar::Bottom:
-          c = Shade(WoodPixel(u, DeskHeight - 1 - v, x, gBottom, 404), BevelDelta(DeskHeight - 1 - by, FrameFar) - 10);
+          c = shade(woodPixel(u, DeskHeight - 1 - v, x, gBottom, 404), bevelDelta(DeskHeight - 1 - by, FrameFar) - 10);
           break;
         case Bar::None: {
-          c = BoardPixel(u, v, x, y);
+          c = boardPixel(u, v, x, y);
           // The frame stands above the board and shades its upper and left margin.
           const int fromTop = by - FrameNear;
           const int fromLeft = bx - FrameNear;
           const int edge = std::min(fromTop, fromLeft);
-          if (edge < 4) c = Shade(c, -(4 - edge) * 4);
+          if (edge < 4) c = shade(c, -(4 - edge) * 4);
           break;
         }
       }
@@ -263,17 +263,17 @@ QImage Desk(int scale) {
     p.scale(scale, scale);
     p.setRenderHint(QPainter::SmoothPixmapTransform, scale > 1);
     p.setClipRect(QRect(FrameNear, FrameNear, DeskWidth - FrameNear - FrameFar, DeskHeight - FrameNear - FrameFar));
-    p.drawImage(0, 0, EraserSweeps());
-    p.drawImage(0, 0, GhostLines());
-    p.drawImage(0, 0, ChalkSmudges());
+    p.drawImage(0, 0, eraserSweeps());
+    p.drawImage(0, 0, ghostLines());
+    p.drawImage(0, 0, chalkSmudges());
   }
-  return ToRgb888(traced);
+  return toRgb888(traced);
 }
 
-QImage Rope(int scale) {
+QImage rope(int scale) {
   constexpr int Width = 200;
   constexpr int Height = 42;
-  QImage drawing = TransparentImage(Width * scale, Height * scale);
+  QImage drawing = transparentImage(Width * scale, Height * scale);
   const QPointF apex(Width / 2.0, 0.5);
   // Run the two halves a little past the corners so the cord fills the corner pixels.
   const QPointF leftEnd(-1.5, Height + 0.8);
@@ -307,14 +307,14 @@ QImage Rope(int scale) {
       }
     }
   }
-  return KeyedPicture(drawing);
+  return keyedPicture(drawing);
 }
 
-QImage Pin(int scale) {
+QImage pin(int scale) {
   constexpr int Size = 22;
   const QPointF centre(12.0, 10.0);
   constexpr double Radius = 8.8;
-  QImage shadow = TransparentImage(Size * scale, Size * scale);
+  QImage shadow = transparentImage(Size * scale, Size * scale);
   {
     QPainter p(&shadow);
     p.setRenderHint(QPainter::Antialiasing);
@@ -323,7 +323,7 @@ QImage Pin(int scale) {
     p.setBrush(QColor(8, 45, 48, 200));
     p.drawEllipse(centre + QPointF(-1.8, 2.2), Radius, Radius);
   }
-  QImage drawing = Blurred(shadow, scale, 2);
+  QImage drawing = blurred(shadow, scale, 2);
   {
     QPainter p(&drawing);
     p.setRenderHint(QPainter::Antialiasing);
@@ -345,10 +345,10 @@ QImage Pin(int scale) {
     p.drawArc(QRectF(centre.x() - Radius + 1.8, centre.y() - Radius + 1.8, 2 * Radius - 3.6, 2 * Radius - 3.6),
               -60 * 16, -120 * 16);
   }
-  return KeyedPicture(drawing);
+  return keyedPicture(drawing);
 }
 
-QImage PictureSheet(int scale) {
+QImage pictureSheet(int scale) {
   constexpr int Width = 200;
   constexpr int Height = 250;
   constexpr int Border = 2;
@@ -365,20 +365,20 @@ QImage PictureSheet(int scale) {
         image.setPixelColor(x, y, border);
         continue;
       }
-      const double u = Unit(x, scale);
-      const double v = Unit(y, scale);
+      const double u = unit(x, scale);
+      const double v = unit(y, scale);
       const double edge = std::min({u, v, Width - 1 - u, Height - 1 - v});
-      const double nearEdge = 1.0 - SmoothStep(0.0, AgedMargin, edge - Border);
-      const double blotch = FractalNoise(u / 30.0, v / 30.0, 4, 61);
-      const double fibre = HashUnit(x, y, 67) - 0.5;
-      QColor c = Mix(CreamColour, aged, nearEdge * (0.25 + 0.6 * blotch));
-      image.setPixelColor(x, y, nearEdge > 0.02 ? AddNoise(c, fibre * 3.0 * nearEdge) : CreamColour);
+      const double nearEdge = 1.0 - smoothStep(0.0, AgedMargin, edge - Border);
+      const double blotch = fractalNoise(u / 30.0, v / 30.0, 4, 61);
+      const double fibre = hashUnit(x, y, 67) - 0.5;
+      QColor c = mix(CreamColour, aged, nearEdge * (0.25 + 0.6 * blotch));
+      image.setPixelColor(x, y, nearEdge > 0.02 ? addNoise(c, fibre * 3.0 * nearEdge) : CreamColour);
     }
   }
   return image;
 }
 
-QImage DefaultPicture(int scale) {
+QImage defaultPicture(int scale) {
   constexpr int Width = 60;
   constexpr int Height = 100;
   const QColor mark(180, 217, 250);
@@ -415,10 +415,10 @@ QImage DefaultPicture(int scale) {
     shine.cubicTo(21.5, 17.0, 25.5, 15.0, 29.0, 14.8);
     p.drawPath(shine);
   }
-  return ToRgb888(image);
+  return toRgb888(image);
 }
 
-QImage AnswerCard(int scale) {
+QImage answerCard(int scale) {
   constexpr int Width = 200;
   constexpr int Height = 141;
   const QColor paper(242, 223, 183);
@@ -426,37 +426,37 @@ QImage AnswerCard(int scale) {
   QImage image(Width * scale, Height * scale, QImage::Format_RGB888);
   for (int py = 0; py < image.height(); ++py) {
     for (int px = 0; px < image.width(); ++px) {
-      const double x = Unit(px, scale);
-      const double y = Unit(py, scale);
+      const double x = unit(px, scale);
+      const double y = unit(py, scale);
       const double edge = std::min({x, y, Width - 1 - x, Height - 1 - y});
       // Ragged darkening along the edges, stronger in the corners.
-      const double ragged = FractalNoise(x / 9.0, y / 9.0, 3, 71);
+      const double ragged = fractalNoise(x / 9.0, y / 9.0, 3, 71);
       const double edgeDark = std::exp(-(edge + 1.0) / (3.5 + 6.0 * ragged));
       const double corner = std::exp(-std::hypot(std::min(x, Width - 1 - x), std::min(y, Height - 1 - y)) / 28.0);
       // Water stains: blotches with slightly darker rims, kept away from the middle.
-      const double blot = FractalNoise(x / 28.0 + 5.0, y / 28.0, 4, 83);
+      const double blot = fractalNoise(x / 28.0 + 5.0, y / 28.0, 4, 83);
       const double middle = std::hypot((x - Width / 2.0) / (Width / 2.0), (y - Height / 2.0) / (Height / 2.0));
-      const double stainAmount = SmoothStep(0.58, 0.72, blot) * SmoothStep(0.45, 1.1, middle) * 0.35;
-      const double rim = SmoothStep(0.56, 0.59, blot) * (1.0 - SmoothStep(0.59, 0.63, blot)) * 0.12;
-      const double mottle = FractalNoise(x / 14.0, y / 14.0, 4, 97) - 0.5;
-      const double fibre = HashUnit(px, py, 89) - 0.5;
+      const double stainAmount = smoothStep(0.58, 0.72, blot) * smoothStep(0.45, 1.1, middle) * 0.35;
+      const double rim = smoothStep(0.56, 0.59, blot) * (1.0 - smoothStep(0.59, 0.63, blot)) * 0.12;
+      const double mottle = fractalNoise(x / 14.0, y / 14.0, 4, 97) - 0.5;
+      const double fibre = hashUnit(px, py, 89) - 0.5;
       const double amount = 0.85 * edgeDark + 0.45 * corner + stainAmount + rim;
-      QColor c = Mix(paper, stain, amount);
-      image.setPixelColor(px, py, AddNoise(c, mottle * 9.0 + fibre * 5.0));
+      QColor c = mix(paper, stain, amount);
+      image.setPixelColor(px, py, addNoise(c, mottle * 9.0 + fibre * 5.0));
     }
   }
   return image;
 }
 
 // The shadows are four steps of colour; a larger shadow keeps the steps, each wider.
-QImage LeftShadow(int scale) {
+QImage leftShadow(int scale) {
   QImage image(4, 1, QImage::Format_RGB888);
   const QColor colours[] = {{32, 103, 103}, {30, 97, 97}, {29, 93, 93}, {40, 99, 98}};
   for (int x = 0; x < 4; ++x) image.setPixelColor(x, 0, colours[x]);
   return image.scaled(image.size() * scale);
 }
 
-QImage BottomShadow(int scale) {
+QImage bottomShadow(int scale) {
   QImage image(1, 4, QImage::Format_RGB888);
   const QColor colours[] = {{28, 90, 89}, {29, 93, 93}, {30, 97, 97}, {32, 103, 103}};
   for (int y = 0; y < 4; ++y) image.setPixelColor(0, y, colours[y]);

@@ -14,13 +14,13 @@ inline const QColor SceneKeyColour(35, 113, 115);
 inline const QColor BoardColour(30, 101, 105);
 inline const QColor CreamColour(246, 229, 183);
 
-QImage Desk(int scale = 1);
-QImage Rope(int scale = 1);
-QImage Pin(int scale = 1);
-QImage PictureSheet(int scale = 1);
-QImage DefaultPicture(int scale = 1);
-QImage AnswerCard(int scale = 1);
-QImage LeftShadow(int scale = 1);
-QImage BottomShadow(int scale = 1);
+QImage desk(int scale = 1);
+QImage rope(int scale = 1);
+QImage pin(int scale = 1);
+QImage pictureSheet(int scale = 1);
+QImage defaultPicture(int scale = 1);
+QImage answerCard(int scale = 1);
+QImage leftShadow(int scale = 1);
+QImage bottomShadow(int scale = 1);
 
 }  // namespace Art

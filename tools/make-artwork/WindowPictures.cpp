@@ -17,14 +17,14 @@ constexpr int GlyphSize = 16;
 const QColor ArrowRed(214, 40, 30);
 const QColor SheetEdge(110, 110, 120);
 
-QPen RoundPen(const QColor &c, double width) {
+QPen roundPen(const QColor &c, double width) {
   return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QImage Glyph(int width = GlyphSize, int height = GlyphSize) { return TransparentImage(width, height); }
+QImage glyph(int width = GlyphSize, int height = GlyphSize) { return transparentImage(width, height); }
 
 // A sheet of paper with its upper right corner folded down.
-void DrawSheet(QPainter &p, const QRectF &r) {
+void drawSheet(QPainter &p, const QRectF &r) {
   constexpr double Fold = 3.5;
   QPolygonF outline;
   outline << r.topLeft() << QPointF(r.right() - Fold, r.top()) << QPointF(r.right(), r.top() + Fold)
@@ -42,7 +42,7 @@ void DrawSheet(QPainter &p, const QRectF &r) {
 }
 
 // A fat red arrow pointing right, tail at x0, head ending at x1, on the line y.
-void DrawArrow(QPainter &p, double x0, double x1, double y) {
+void drawArrow(QPainter &p, double x0, double x1, double y) {
   constexpr double HalfShaft = 1.6;
   constexpr double HalfHead = 4.2;
   constexpr double HeadLength = 4.5;
@@ -59,14 +59,14 @@ void DrawArrow(QPainter &p, double x0, double x1, double y) {
 }
 
 // A glyph mark drawn as a thick stroke with a darker edge.
-void StrokeWithEdge(QPainter &p, const QPainterPath &path, const QColor &fill, const QColor &edge, double width) {
-  p.strokePath(path, RoundPen(edge, width + 1.6));
-  p.strokePath(path, RoundPen(fill, width));
+void strokeWithEdge(QPainter &p, const QPainterPath &path, const QColor &fill, const QColor &edge, double width) {
+  p.strokePath(path, roundPen(edge, width + 1.6));
+  p.strokePath(path, roundPen(fill, width));
 }
 
 }  // namespace
 
-QImage MenuStrip() {
+QImage menuStrip() {
   constexpr int Width = 774;
   constexpr int Height = 37;
   const QColor stops[] = {{190, 236, 176}, {250, 242, 168}, {253, 212, 160}, {250, 190, 208}, {216, 196, 244}, {184, 220, 250}};
@@ -75,22 +75,22 @@ QImage MenuStrip() {
   for (int x = 0; x < Width; ++x) {
     const double t = static_cast<double>(x) / (Width - 1) * (StopCount - 1);
     const int i = std::min(static_cast<int>(t), StopCount - 2);
-    const QColor base = Mix(stops[i], stops[i + 1], t - i);
+    const QColor base = mix(stops[i], stops[i + 1], t - i);
     for (int y = 0; y < Height; ++y) {
-      const double mottle = FractalNoise(x / 18.0, y / 18.0, 4, 211) - 0.5;
-      const double fibre = FractalNoise(x / 1.5, y / 9.0, 2, 223) - 0.5;
-      const double grain = HashUnit(x, y, 227) - 0.5;
+      const double mottle = fractalNoise(x / 18.0, y / 18.0, 4, 211) - 0.5;
+      const double fibre = fractalNoise(x / 1.5, y / 9.0, 2, 223) - 0.5;
+      const double grain = hashUnit(x, y, 227) - 0.5;
       // Soft light along the top edge and a little shade at the bottom, like a paper strip.
       const double light = y < 3 ? (3 - y) * 5.0 : 0.0;
-      const double shade = y > Height - 4 ? (y - (Height - 4)) * -5.0 : 0.0;
-      image.setPixelColor(x, y, Shade(base, static_cast<int>(std::lround(mottle * 10 + fibre * 6 + grain * 4 + light + shade))));
+      const double bottomShade = y > Height - 4 ? (y - (Height - 4)) * -5.0 : 0.0;
+      image.setPixelColor(x, y, shade(base, static_cast<int>(std::lround(mottle * 10 + fibre * 6 + grain * 4 + light + bottomShade))));
     }
   }
   return image;
 }
 
-QImage HelpGlyph() {
-  QImage image = Glyph(12, 18);
+QImage helpGlyph() {
+  QImage image = glyph(12, 18);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath hook;
@@ -98,15 +98,15 @@ QImage HelpGlyph() {
   hook.cubicTo(2.6, 2.8, 4.4, 2.0, 6.0, 2.0);
   hook.cubicTo(8.0, 2.0, 9.4, 3.2, 9.4, 5.0);
   hook.cubicTo(9.4, 7.2, 6.0, 7.8, 6.0, 10.6);
-  StrokeWithEdge(p, hook, QColor(255, 214, 20), QColor(170, 110, 0), 2.6);
+  strokeWithEdge(p, hook, QColor(255, 214, 20), QColor(170, 110, 0), 2.6);
   p.setPen(QPen(QColor(170, 110, 0), 0.9));
   p.setBrush(QColor(255, 214, 20));
   p.drawEllipse(QPointF(6.0, 14.6), 1.9, 1.9);
   return image;
 }
 
-QImage AboutGlyph() {
-  QImage image = Glyph(11, 18);
+QImage aboutGlyph() {
+  QImage image = glyph(11, 18);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QPolygonF bar;
@@ -118,8 +118,8 @@ QImage AboutGlyph() {
   return image;
 }
 
-QImage PencilGlyph() {
-  QImage image = Glyph();
+QImage pencilGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   // The pencil lies from lower left (tip) to upper right (eraser).
@@ -148,26 +148,26 @@ QImage PencilGlyph() {
   return image;
 }
 
-QImage ImportGlyph() {
-  QImage image = Glyph();
+QImage importGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  DrawSheet(p, QRectF(5.5, 1.5, 9.0, 13.0));
-  DrawArrow(p, 0.8, 11.5, 9.0);
+  drawSheet(p, QRectF(5.5, 1.5, 9.0, 13.0));
+  drawArrow(p, 0.8, 11.5, 9.0);
   return image;
 }
 
-QImage ExportGlyph() {
-  QImage image = Glyph();
+QImage exportGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  DrawSheet(p, QRectF(1.5, 1.5, 9.0, 13.0));
-  DrawArrow(p, 5.0, 15.4, 9.0);
+  drawSheet(p, QRectF(1.5, 1.5, 9.0, 13.0));
+  drawArrow(p, 5.0, 15.4, 9.0);
   return image;
 }
 
-QImage BinGlyph() {
-  QImage image = Glyph();
+QImage binGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient metal(3, 0, 13, 0);
@@ -188,8 +188,8 @@ QImage BinGlyph() {
   return image;
 }
 
-QImage NoteGlyph() {
-  QImage image = Glyph();
+QImage noteGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(150, 130, 70), 1.0));
@@ -202,8 +202,8 @@ QImage NoteGlyph() {
   return image;
 }
 
-QImage PlusGlyph() {
-  QImage image = Glyph();
+QImage plusGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath plus;
@@ -211,22 +211,22 @@ QImage PlusGlyph() {
   plus.lineTo(8, 13);
   plus.moveTo(3, 8);
   plus.lineTo(13, 8);
-  StrokeWithEdge(p, plus, QColor(60, 120, 230), QColor(20, 50, 130), 2.8);
+  strokeWithEdge(p, plus, QColor(60, 120, 230), QColor(20, 50, 130), 2.8);
   return image;
 }
 
-QImage MinusGlyph() {
-  QImage image = Glyph();
+QImage minusGlyph() {
+  QImage image = glyph();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath minus;
   minus.moveTo(3, 8);
   minus.lineTo(13, 8);
-  StrokeWithEdge(p, minus, QColor(60, 120, 230), QColor(20, 50, 130), 2.8);
+  strokeWithEdge(p, minus, QColor(60, 120, 230), QColor(20, 50, 130), 2.8);
   return image;
 }
 
-QImage EditorAbout() {
+QImage editorAbout() {
   constexpr int Size = 80;
   QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
@@ -277,7 +277,7 @@ QImage EditorAbout() {
   p.setBrush(pink);
   p.drawEllipse(ball, BallRadius, BallRadius);
   p.end();
-  return ToRgb888(image);
+  return toRgb888(image);
 }
 
 }  // namespace Art

@@ -6,16 +6,16 @@
 
 namespace Art {
 
-QImage MenuStrip();           // "ImgMenu" 774x37
-QImage HelpGlyph();           // "SBtnHelp" 12x18, alpha
-QImage AboutGlyph();          // "SBtnAbout" 11x18, alpha
-QImage PencilGlyph();         // "BBtnNewKind" 16x16
-QImage ImportGlyph();         // "BBtnImport"
-QImage ExportGlyph();         // "BBtnExport"
-QImage BinGlyph();            // "BBtnDelKind"
-QImage NoteGlyph();           // "BBtnCmt"
-QImage PlusGlyph();           // "BitBtnInc"
-QImage MinusGlyph();          // "BitBtnDec"
-QImage EditorAbout();         // 80x80
+QImage menuStrip();           // "ImgMenu" 774x37
+QImage helpGlyph();           // "SBtnHelp" 12x18, alpha
+QImage aboutGlyph();          // "SBtnAbout" 11x18, alpha
+QImage pencilGlyph();         // "BBtnNewKind" 16x16
+QImage importGlyph();         // "BBtnImport"
+QImage exportGlyph();         // "BBtnExport"
+QImage binGlyph();            // "BBtnDelKind"
+QImage noteGlyph();           // "BBtnCmt"
+QImage plusGlyph();           // "BitBtnInc"
+QImage minusGlyph();          // "BitBtnDec"
+QImage editorAbout();         // 80x80
 
 }  // namespace Art

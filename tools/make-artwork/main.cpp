@@ -33,35 +33,35 @@ constexpr int ResourceIconSize = 64;
 constexpr int PreviewZoom = 4;
 constexpr int LargePicture = 300;  // enlarged only twice in the preview
 
-QMap<QString, QImage> DrawAll() {
+QMap<QString, QImage> drawAll() {
   QMap<QString, QImage> pictures;
-  pictures["Desk"] = Art::Desk();
-  pictures["Rope"] = Art::Rope();
-  pictures["Btn"] = Art::Pin();
-  pictures["ImgBG"] = Art::PictureSheet();
-  pictures["DefBmp"] = Art::DefaultPicture();
-  pictures["AwrBG"] = Art::AnswerCard();
-  pictures["LShdw"] = Art::LeftShadow();
-  pictures["BShdw"] = Art::BottomShadow();
-  pictures["ILogo"] = Art::Logo();
-  pictures["IWin"] = Art::WinPicture();
-  pictures["ILoss"] = Art::LossPicture();
-  pictures["ImgMenu"] = Art::MenuStrip();
-  pictures["VelmoAbout"] = Art::VelmoAbout();
-  pictures["EditorAbout"] = Art::EditorAbout();
-  pictures["SBtnHelp"] = Art::HelpGlyph();
-  pictures["SBtnAbout"] = Art::AboutGlyph();
+  pictures["Desk"] = Art::desk();
+  pictures["Rope"] = Art::rope();
+  pictures["Btn"] = Art::pin();
+  pictures["ImgBG"] = Art::pictureSheet();
+  pictures["DefBmp"] = Art::defaultPicture();
+  pictures["AwrBG"] = Art::answerCard();
+  pictures["LShdw"] = Art::leftShadow();
+  pictures["BShdw"] = Art::bottomShadow();
+  pictures["ILogo"] = Art::logo();
+  pictures["IWin"] = Art::winPicture();
+  pictures["ILoss"] = Art::lossPicture();
+  pictures["ImgMenu"] = Art::menuStrip();
+  pictures["VelmoAbout"] = Art::velmoAbout();
+  pictures["EditorAbout"] = Art::editorAbout();
+  pictures["SBtnHelp"] = Art::helpGlyph();
+  pictures["SBtnAbout"] = Art::aboutGlyph();
   const QMap<QString, std::function<QImage()>> buttons = {
-      {"BBtnNewKind", Art::PencilGlyph}, {"BBtnImport", Art::ImportGlyph}, {"BBtnExport", Art::ExportGlyph},
-      {"BBtnDelKind", Art::BinGlyph},    {"BBtnCmt", Art::NoteGlyph},      {"BitBtnInc", Art::PlusGlyph},
-      {"BitBtnDec", Art::MinusGlyph}};
+      {"BBtnNewKind", Art::pencilGlyph}, {"BBtnImport", Art::importGlyph}, {"BBtnExport", Art::exportGlyph},
+      {"BBtnDelKind", Art::binGlyph},    {"BBtnCmt", Art::noteGlyph},      {"BitBtnInc", Art::plusGlyph},
+      {"BitBtnDec", Art::minusGlyph}};
   for (auto it = buttons.begin(); it != buttons.end(); ++it) {
     const QImage glyph = it.value()();
     pictures[it.key()] = glyph;
-    pictures[it.key() + "Disabled"] = Art::Greyed(glyph);
+    pictures[it.key() + "Disabled"] = Art::greyed(glyph);
   }
-  pictures["AppVelmo"] = Art::AppIcon(AppIconKind::Pupil, ResourceIconSize);
-  pictures["AppEditor"] = Art::AppIcon(AppIconKind::Editor, ResourceIconSize);
+  pictures["AppVelmo"] = Art::appIcon(AppIconKind::Pupil, ResourceIconSize);
+  pictures["AppEditor"] = Art::appIcon(AppIconKind::Editor, ResourceIconSize);
   return pictures;
 }
 
@@ -69,14 +69,14 @@ QMap<QString, QImage> DrawAll() {
 // the result pictures, stored as "<Name>@<scale>x.png" beside the pictures themselves.
 const int LargerScales[] = {2, 4};
 
-QMap<QString, std::function<QImage(int)>> LargerPictures() {
-  return {{"Desk", Art::Desk},       {"Rope", Art::Rope},           {"Btn", Art::Pin},
-          {"ImgBG", Art::PictureSheet}, {"DefBmp", Art::DefaultPicture}, {"AwrBG", Art::AnswerCard},
-          {"LShdw", Art::LeftShadow}, {"BShdw", Art::BottomShadow},  {"ILogo", Art::Logo},
-          {"IWin", Art::WinPicture},  {"ILoss", Art::LossPicture}};
+QMap<QString, std::function<QImage(int)>> largerPictures() {
+  return {{"Desk", Art::desk},       {"Rope", Art::rope},           {"Btn", Art::pin},
+          {"ImgBG", Art::pictureSheet}, {"DefBmp", Art::defaultPicture}, {"AwrBG", Art::answerCard},
+          {"LShdw", Art::leftShadow}, {"BShdw", Art::bottomShadow},  {"ILogo", Art::logo},
+          {"IWin", Art::winPicture},  {"ILoss", Art::lossPicture}};
 }
 
-bool Save(const QImage &image, const QString &path, const char *format, QTextStream &err) {
+bool save(const QImage &image, const QString &path, const char *format, QTextStream &err) {
   if (image.save(path, format)) return true;
   err << "make-artwork: cannot write " << path << "\n";
   return false;
@@ -85,7 +85,7 @@ bool Save(const QImage &image, const QString &path, const char *format, QTextStr
 // A question as the scene lays it out on the board, for looking at the artwork together:
 // sheet, cord, pin, picture and three answer cards with their shadows. With `wide` the
 // question has a 480x300 picture of its own, so the cord and the sheet are stretched.
-QImage ComposeScene(const QMap<QString, QImage> &pictures, bool wide) {
+QImage composeScene(const QMap<QString, QImage> &pictures, bool wide) {
   QImage scene = pictures["Desk"].convertToFormat(QImage::Format_RGB32);
   QPainter p(&scene);
   p.setRenderHint(QPainter::Antialiasing);
@@ -145,7 +145,7 @@ QImage ComposeScene(const QMap<QString, QImage> &pictures, bool wide) {
 
 // The right end of the pupil program's menu strip with its two glyph buttons, and the
 // editor's tool glyphs, enabled and greyed, on a window-grey face.
-QImage ComposeWindowBits(const QMap<QString, QImage> &pictures) {
+QImage composeWindowBits(const QMap<QString, QImage> &pictures) {
   constexpr int StripPart = 200;
   constexpr int Cell = 28;
   const QStringList tools = {"BBtnNewKind", "BBtnImport", "BBtnExport", "BBtnDelKind", "BBtnCmt", "BitBtnInc", "BitBtnDec"};
@@ -164,25 +164,25 @@ QImage ComposeWindowBits(const QMap<QString, QImage> &pictures) {
   return bits.scaled(bits.size() * PreviewZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-bool WritePreview(const QMap<QString, QImage> &pictures, const QString &folder, QTextStream &err) {
+bool writePreview(const QMap<QString, QImage> &pictures, const QString &folder, QTextStream &err) {
   QDir().mkpath(folder);
-  const QImage scene = ComposeScene(pictures, false);
-  bool ok = Save(scene, folder + "/scene.png", "PNG", err);
-  ok = Save(ComposeScene(pictures, true), folder + "/scene-wide.png", "PNG", err) && ok;
+  const QImage scene = composeScene(pictures, false);
+  bool ok = save(scene, folder + "/scene.png", "PNG", err);
+  ok = save(composeScene(pictures, true), folder + "/scene-wide.png", "PNG", err) && ok;
   // Close-ups of the hanging sheet and of the frame corner.
   const auto zoomed = [](const QImage &image, const QRect &r, int zoom) {
     return image.copy(r).scaled(r.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   };
-  ok = Save(zoomed(scene, QRect(600, 0, 176, 80), PreviewZoom), folder + "/scene-pin-x4.png", "PNG", err) && ok;
-  ok = Save(zoomed(scene, QRect(0, 0, 120, 80), PreviewZoom), folder + "/scene-corner-x4.png", "PNG", err) && ok;
-  ok = Save(zoomed(scene, QRect(480, 280, 296, 208), 2), folder + "/scene-cards-x2.png", "PNG", err) && ok;
-  ok = Save(ComposeWindowBits(pictures), folder + "/window-bits-x4.png", "PNG", err) && ok;
+  ok = save(zoomed(scene, QRect(600, 0, 176, 80), PreviewZoom), folder + "/scene-pin-x4.png", "PNG", err) && ok;
+  ok = save(zoomed(scene, QRect(0, 0, 120, 80), PreviewZoom), folder + "/scene-corner-x4.png", "PNG", err) && ok;
+  ok = save(zoomed(scene, QRect(480, 280, 296, 208), 2), folder + "/scene-cards-x2.png", "PNG", err) && ok;
+  ok = save(composeWindowBits(pictures), folder + "/window-bits-x4.png", "PNG", err) && ok;
   for (auto it = pictures.begin(); it != pictures.end(); ++it) {
     const QImage &image = it.value();
     if (it.key() == "Desk") continue;  // the scene shows it whole
     const int zoom = image.width() > LargePicture ? 2 : PreviewZoom;
     const QImage big = image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    ok = Save(big, QString("%1/%2-x%3.png").arg(folder, it.key()).arg(zoom), "PNG", err) && ok;
+    ok = save(big, QString("%1/%2-x%3.png").arg(folder, it.key()).arg(zoom), "PNG", err) && ok;
   }
   return ok;
 }
@@ -207,8 +207,8 @@ int main(int argc, char *argv[]) {
     err << "make-artwork: cannot create " << folder << "\n";
     return 1;
   }
-  out << "lettering face: " << Art::ScriptFontDescription() << "\n";
-  const QMap<QString, QImage> pictures = DrawAll();
+  out << "lettering face: " << Art::scriptFontDescription() << "\n";
+  const QMap<QString, QImage> pictures = drawAll();
   bool ok = true;
   for (const Art::CatalogueEntry &entry : Art::Catalogue) {
     const QString name = entry.name;
@@ -220,9 +220,9 @@ int main(int argc, char *argv[]) {
       continue;
     }
     const bool opaque = QString(entry.suffix) == ".bmp";
-    ok = Save(opaque ? Art::ToRgb888(image) : image, folder + "/" + name + entry.suffix, opaque ? "BMP" : "PNG", err) && ok;
+    ok = save(opaque ? Art::toRgb888(image) : image, folder + "/" + name + entry.suffix, opaque ? "BMP" : "PNG", err) && ok;
   }
-  const QMap<QString, std::function<QImage(int)>> larger = LargerPictures();
+  const QMap<QString, std::function<QImage(int)>> larger = largerPictures();
   for (auto it = larger.begin(); it != larger.end(); ++it) {
     const QSize size = pictures.value(it.key()).size();
     for (const int scale : LargerScales) {
@@ -232,14 +232,14 @@ int main(int argc, char *argv[]) {
         ok = false;
         continue;
       }
-      ok = Save(Art::ToRgb888(image), QString("%1/%2@%3x.png").arg(folder, it.key()).arg(scale), "PNG", err) && ok;
+      ok = save(Art::toRgb888(image), QString("%1/%2@%3x.png").arg(folder, it.key()).arg(scale), "PNG", err) && ok;
     }
   }
   for (const int size : AppIconSizes) {
-    ok = Save(Art::AppIcon(AppIconKind::Pupil, size), QString("%1/icons/velmo-%2.png").arg(folder).arg(size), "PNG", err) && ok;
-    ok = Save(Art::AppIcon(AppIconKind::Editor, size), QString("%1/icons/veditor-%2.png").arg(folder).arg(size), "PNG", err) && ok;
+    ok = save(Art::appIcon(AppIconKind::Pupil, size), QString("%1/icons/velmo-%2.png").arg(folder).arg(size), "PNG", err) && ok;
+    ok = save(Art::appIcon(AppIconKind::Editor, size), QString("%1/icons/veditor-%2.png").arg(folder).arg(size), "PNG", err) && ok;
   }
-  if (parser.isSet(preview)) ok = WritePreview(pictures, parser.value(preview), err) && ok;
+  if (parser.isSet(preview)) ok = writePreview(pictures, parser.value(preview), err) && ok;
   out << (ok ? "artwork written to " : "artwork incomplete in ") << folder << "\n";
   return ok ? 0 : 1;
 }

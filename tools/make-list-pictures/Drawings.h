@@ -25,41 +25,41 @@ inline const QColor White(255, 255, 255);
 } // namespace Colours
 
 // The painter set up for drawing with the outline pen and a fill.
-void UseOutline(QPainter &p, const QColor &fill, qreal width = 2.5);
+void useOutline(QPainter &p, const QColor &fill, qreal width = 2.5);
 // A text centred on a point.
-void DrawCentredText(QPainter &p, QPointF centre, const QString &text, int pixelSize,
+void drawCentredText(QPainter &p, QPointF centre, const QString &text, int pixelSize,
                      const QColor &colour = Colours::Outline, bool bold = true);
 // A thick grey cross over an object that is taken away.
-void DrawCrossOut(QPainter &p, QPointF centre, qreal half);
+void drawCrossOut(QPainter &p, QPointF centre, qreal half);
 
-void DrawApple(QPainter &p, QPointF c, qreal r, const QColor &fill);
-void DrawStar(QPainter &p, QPointF c, qreal r, const QColor &fill);
-void DrawBalloon(QPainter &p, QPointF c, qreal r, const QColor &fill);
-void DrawPencil(QPainter &p, QPointF top, qreal length, const QColor &fill);
-void DrawMushroom(QPainter &p, QPointF c, qreal size);
-void DrawDuck(QPainter &p, QPointF c, qreal size);
-void DrawLadybug(QPainter &p, QPointF c, qreal r);
-void DrawCandy(QPainter &p, QPointF c, qreal size, const QColor &fill);
-void DrawFlower(QPainter &p, QPointF c, qreal r, const QColor &petals);
-void DrawCat(QPainter &p, QPointF c, qreal size, const QColor &fur);
-void DrawCoin(QPainter &p, QPointF c, qreal r, int value);
-void DrawHedgehog(QPainter &p, QPointF c, qreal size);
-void DrawPineCone(QPainter &p, QPointF c, qreal size);
-void DrawSnowflake(QPainter &p, QPointF c, qreal r, const QColor &colour);
-void DrawClock(QPainter &p, QPointF c, qreal r, int hours, int minutes);
-void DrawFish(QPainter &p, QPointF c, qreal size, const QColor &body);
-void DrawPike(QPainter &p, QPointF c, qreal size);
-void DrawCar(QPainter &p, QPointF c, qreal size);
-void DrawBall(QPainter &p, QPointF c, qreal r, const QColor &fill);
-void DrawBird(QPainter &p, QPointF c, qreal size);
-void DrawMouse(QPainter &p, QPointF c, qreal size);
-void DrawButterfly(QPainter &p, QPointF c, qreal size);
-void DrawSnail(QPainter &p, QPointF c, qreal size);
-void DrawFirTree(QPainter &p, QPointF c, qreal size, bool snowy = false);
-void DrawLeaf(QPainter &p, QPointF c, qreal size, qreal angle, const QColor &fill);
-void DrawPear(QPainter &p, QPointF c, qreal size);
-void DrawCloud(QPainter &p, QPointF c, qreal size);
-void DrawSun(QPainter &p, QPointF c, qreal r);
+void drawApple(QPainter &p, QPointF c, qreal r, const QColor &fill);
+void drawStar(QPainter &p, QPointF c, qreal r, const QColor &fill);
+void drawBalloon(QPainter &p, QPointF c, qreal r, const QColor &fill);
+void drawPencil(QPainter &p, QPointF top, qreal length, const QColor &fill);
+void drawMushroom(QPainter &p, QPointF c, qreal size);
+void drawDuck(QPainter &p, QPointF c, qreal size);
+void drawLadybug(QPainter &p, QPointF c, qreal r);
+void drawCandy(QPainter &p, QPointF c, qreal size, const QColor &fill);
+void drawFlower(QPainter &p, QPointF c, qreal r, const QColor &petals);
+void drawCat(QPainter &p, QPointF c, qreal size, const QColor &fur);
+void drawCoin(QPainter &p, QPointF c, qreal r, int value);
+void drawHedgehog(QPainter &p, QPointF c, qreal size);
+void drawPineCone(QPainter &p, QPointF c, qreal size);
+void drawSnowflake(QPainter &p, QPointF c, qreal r, const QColor &colour);
+void drawClock(QPainter &p, QPointF c, qreal r, int hours, int minutes);
+void drawFish(QPainter &p, QPointF c, qreal size, const QColor &body);
+void drawPike(QPainter &p, QPointF c, qreal size);
+void drawCar(QPainter &p, QPointF c, qreal size);
+void drawBall(QPainter &p, QPointF c, qreal r, const QColor &fill);
+void drawBird(QPainter &p, QPointF c, qreal size);
+void drawMouse(QPainter &p, QPointF c, qreal size);
+void drawButterfly(QPainter &p, QPointF c, qreal size);
+void drawSnail(QPainter &p, QPointF c, qreal size);
+void drawFirTree(QPainter &p, QPointF c, qreal size, bool snowy = false);
+void drawLeaf(QPainter &p, QPointF c, qreal size, qreal angle, const QColor &fill);
+void drawPear(QPainter &p, QPointF c, qreal size);
+void drawCloud(QPainter &p, QPointF c, qreal size);
+void drawSun(QPainter &p, QPointF c, qreal r);
 
 enum class Shape { Circle, Square, Triangle, Rectangle, Oval, Pentagon, Hexagon };
-void DrawShape(QPainter &p, Shape shape, QPointF c, qreal r, const QColor &fill);
+void drawShape(QPainter &p, Shape shape, QPointF c, qreal r, const QColor &fill);

@@ -7,11 +7,11 @@
 
 // One picture of the shipped lists: its file name (without extension), its size
 // and the drawing, made on a white canvas of that size.
-struct TListPicture
+struct ListPicture
 {
-    QString Name;
-    QSize Size;
-    std::function<void(QPainter &)> Draw;
+    QString name;
+    QSize size;
+    std::function<void(QPainter &)> draw;
 };
 
-QList<TListPicture> ListPictures();
+QList<ListPicture> listPictures();

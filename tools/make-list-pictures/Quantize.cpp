@@ -8,7 +8,7 @@ namespace {
 
 constexpr int PaletteSize = 256;
 
-int ColourDistance(QRgb a, QRgb b)
+int colourDistance(QRgb a, QRgb b)
 {
     const int dr = qRed(a) - qRed(b);
     const int dg = qGreen(a) - qGreen(b);
@@ -18,7 +18,7 @@ int ColourDistance(QRgb a, QRgb b)
 
 } // namespace
 
-QImage ToPalette8(const QImage &picture)
+QImage toPalette8(const QImage &picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
@@ -54,7 +54,7 @@ QImage ToPalette8(const QImage &picture)
                 int best = 0;
                 int bestDistance = std::numeric_limits<int>::max();
                 for (int i = 0; i < palette.size(); ++i) {
-                    const int d = ColourDistance(colour, palette[i]);
+                    const int d = colourDistance(colour, palette[i]);
                     if (d < bestDistance) {
                         bestDistance = d;
                         best = i;

@@ -5,4 +5,4 @@
 // palette and every other colour (the soft edges of antialiased strokes) takes
 // the nearest of them. The drawings use a handful of flat colours, so the result
 // looks like the original at a third of the size of a 24-bit file.
-QImage ToPalette8(const QImage &picture);
+QImage toPalette8(const QImage &picture);

@@ -21,16 +21,16 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "Cannot create " << args[1] << "\n";
         return 1;
     }
-    for (const TListPicture &picture : ListPictures()) {
-        QImage image(picture.Size, QImage::Format_RGB32);
+    for (const ListPicture &picture : listPictures()) {
+        QImage image(picture.size, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            picture.Draw(painter);
+            picture.draw(painter);
         }
-        const QString path = folder.filePath(picture.Name + QStringLiteral(".bmp"));
-        if (!ToPalette8(image).save(path, "BMP")) {
+        const QString path = folder.filePath(picture.name + QStringLiteral(".bmp"));
+        if (!toPalette8(image).save(path, "BMP")) {
             QTextStream(stderr) << "Cannot write " << path << "\n";
             return 1;
         }

@@ -3,8 +3,8 @@
 #include "listsource/ListSource.h"
 #include "platform/Cp1251.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,15 +13,15 @@
 
 namespace {
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
 
-struct TBuiltList
+struct BuiltList
 {
-    TSourceList Source;
-    QString FileName; // of its list file: the source's name with ".vqe" in place of its extension
+    SourceList source;
+    QString fileName; // of its list file: the source's name with ".vqe" in place of its extension
 };
 
 // Characters that a file name cannot hold on one system or another; a list file
@@ -31,29 +31,29 @@ const QString CharactersNotInFileNames = QStringLiteral("<>:\"|?*");
 // Gives each list the name of its file and reports names that cannot be one: a
 // name must stand in the registry (Windows-1251, no control character) and differ
 // from the others in more than letter case.
-void NameListFiles(QList<TBuiltList> &lists, TSourceReport &report)
+void nameListFiles(QList<BuiltList> &lists, SourceReport &report)
 {
     QMap<QString, QString> sourceOfName; // by the name in lower case
-    for (TBuiltList &list : lists) {
-        const QString &path = list.Source.Path;
+    for (BuiltList &list : lists) {
+        const QString &path = list.source.path;
         const QString base = QFileInfo(path).completeBaseName();
-        list.FileName = base + QLatin1String(ListFileExt);
+        list.fileName = base + QLatin1String(ListFileExt);
         const bool plain = std::none_of(base.cbegin(), base.cend(), [](QChar c) {
             return c.category() == QChar::Other_Control || CharactersNotInFileNames.contains(c);
         });
-        if (base.isEmpty() || !plain || !HasCp1251Form(base)) {
-            report.AddError(path, SourceFirstLine,
+        if (base.isEmpty() || !plain || !hasCp1251Form(base)) {
+            report.addError(path, SourceFirstLine,
                        QStringLiteral("имя источника не годится для файла списка %1: нужны буквы, цифры и знаки "
                                       "кодировки Windows-1251, кроме %2")
-                           .arg(Quoted(list.FileName), CharactersNotInFileNames));
+                           .arg(quoted(list.fileName), CharactersNotInFileNames));
             continue;
         }
-        const QString key = list.FileName.toLower();
+        const QString key = list.fileName.toLower();
         if (sourceOfName.contains(key))
-            report.AddError(path, SourceFirstLine,
+            report.addError(path, SourceFirstLine,
                        QStringLiteral("файл списка %1 уже получается из источника %2: у источников должны быть "
                                       "разные имена")
-                           .arg(Quoted(list.FileName), Quoted(sourceOfName.value(key))));
+                           .arg(quoted(list.fileName), quoted(sourceOfName.value(key))));
         else
             sourceOfName.insert(key, path);
     }
@@ -61,50 +61,50 @@ void NameListFiles(QList<TBuiltList> &lists, TSourceReport &report)
 
 // Writes each list through the store as the editor creates and saves a list, then
 // registers it under the name of its source.
-void WriteListFiles(TListStore &store, const QList<TBuiltList> &lists)
+void writeListFiles(ListStore &store, const QList<BuiltList> &lists)
 {
-    for (const TBuiltList &list : lists) {
-        if (const std::optional<EVelmoError> warning = store.CreateList(list.Source.Info))
+    for (const BuiltList &list : lists) {
+        if (const std::optional<VelmoError> warning = store.createList(list.source.info))
             throw *warning; // a seed folder needs its whole registry
-        const int index = int(store.FileList().size()) - 1;
-        store.SaveQuestions(index, SourceQueries(list.Source));
+        const int index = int(store.fileList().size()) - 1;
+        store.saveQuestions(index, sourceQuestions(list.source));
         // The list keeps the name of its source: registered again under that name.
-        const TEdtFileInfo entry = store.ListEntry(index);
-        const QString named = store.DataFolder() + list.FileName;
-        if (entry.FileName != named && !QFile::rename(entry.FileName, named))
-            throw EVelmoError(ErrorKind::CannotWrite, named);
-        store.DeleteFileInfo(index);
-        store.AddFileInfo(named, entry.Info);
+        const ListEntry entry = store.listEntry(index);
+        const QString named = store.dataFolder() + list.fileName;
+        if (entry.fileName != named && !QFile::rename(entry.fileName, named))
+            throw VelmoError(ErrorKind::CannotWrite, named);
+        store.deleteFileInfo(index);
+        store.addFileInfo(named, entry.info);
     }
 }
 
 // Writes the lists and their registry into an empty folder through the store,
 // exactly as the editor creates and saves a list; each list file then takes the
 // name of its source.
-void WriteLists(const QList<TBuiltList> &lists, const QString &folder)
+void writeLists(const QList<BuiltList> &lists, const QString &folder)
 {
-    TListStore store(QDir(folder).absolutePath());
-    const QString registry = store.DataFolder() + QLatin1String(FileListName);
+    ListStore store(QDir(folder).absolutePath());
+    const QString registry = store.dataFolder() + QLatin1String(FileListName);
     // A seed folder without its whole registry is useless: the build fails.
     try {
-        WriteListFiles(store, lists);
-        store.SaveFileList();
-    } catch (const EVelmoError &error) {
+        writeListFiles(store, lists);
+        store.saveFileList();
+    } catch (const VelmoError &error) {
         if (error.kind() != ErrorKind::RegistryNotSaved)
             throw;
-        throw EVelmoError(ErrorKind::CannotWrite, registry);
+        throw VelmoError(ErrorKind::CannotWrite, registry);
     }
 }
 
 // One line per list of a finished build: its file, its name, how many questions
 // it has and how many of them carry a picture of their own.
-void PrintBuiltLists(const QList<TBuiltList> &lists)
+void printBuiltLists(const QList<BuiltList> &lists)
 {
-    for (const TBuiltList &list : lists) {
-        WriteLine(QStringLiteral("%1: %2, вопросов: %3, с картинкой: %4")
-                      .arg(list.FileName, Quoted(list.Source.Info.Name))
-                      .arg(list.Source.Questions.size())
-                      .arg(PicturedQuestionCount(list.Source)));
+    for (const BuiltList &list : lists) {
+        writeLine(QStringLiteral("%1: %2, вопросов: %3, с картинкой: %4")
+                      .arg(list.fileName, quoted(list.source.info.name))
+                      .arg(list.source.questions.size())
+                      .arg(picturedQuestionCount(list.source)));
     }
 }
 
@@ -117,14 +117,14 @@ void PrintBuiltLists(const QList<TBuiltList> &lists)
 // A warning ("FILE:LINE: предупреждение: ...", a look-alike replaced) is printed
 // the same way and does not stop the build.
 // Of the folder's files only the previous build's and the registry are replaced
-// (TBuildFolder). Exit status 0 done, 1 a source was refused or the folder could
+// (BuildFolder). Exit status 0 done, 1 a source was refused or the folder could
 // not be written, 2 wrong arguments.
-int RunBuild(const QCommandLineParser &line)
+int runBuild(const QCommandLineParser &line)
 {
     const QStringList sources = line.positionalArguments();
     const QString outFolder = line.value(QStringLiteral("out"));
     if (sources.isEmpty() || outFolder.isEmpty()) {
-        WriteErrorLine(sources.isEmpty() ? QStringLiteral("vqetool build: не указан ни один источник списка")
+        writeErrorLine(sources.isEmpty() ? QStringLiteral("vqetool build: не указан ни один источник списка")
                                          : QStringLiteral("vqetool build: не указана папка (--out ПАПКА)"));
         return UsageExitStatus;
     }
@@ -132,27 +132,27 @@ int RunBuild(const QCommandLineParser &line)
     try {
         SceneArtwork artwork;
         artwork.load();
-        TSourceReport report;
-        QList<TBuiltList> lists;
+        SourceReport report;
+        QList<BuiltList> lists;
         for (const QString &source : sources) {
-            lists.append({ReadListSource(source, report), QString()});
-            CheckListSource(lists.last().Source, report, artwork);
+            lists.append({readListSource(source, report), QString()});
+            checkListSource(lists.last().source, report, artwork);
         }
-        NameListFiles(lists, report);
+        nameListFiles(lists, report);
         // Warnings say what was changed in what was written; errors stop the build.
-        for (const QString &line : report.Lines())
-            WriteErrorLine(line);
-        if (report.HasErrors())
+        for (const QString &line : report.lines())
+            writeErrorLine(line);
+        if (report.hasErrors())
             return FailureExitStatus;
         QStringList fileNames;
-        for (const TBuiltList &list : lists)
-            fileNames << list.FileName;
-        TBuildFolder folder(outFolder, fileNames);
-        WriteLists(lists, folder.StagingPath());
-        folder.Install();
-        PrintBuiltLists(lists);
-    } catch (const EVelmoError &e) {
-        WriteErrorLine(e.Message());
+        for (const BuiltList &list : lists)
+            fileNames << list.fileName;
+        BuildFolder folder(outFolder, fileNames);
+        writeLists(lists, folder.stagingPath());
+        folder.install();
+        printBuiltLists(lists);
+    } catch (const VelmoError &e) {
+        writeErrorLine(e.message());
         return FailureExitStatus;
     }
     return 0;

@@ -2,7 +2,7 @@
 #include "platform/Cp1251.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,26 +13,26 @@ namespace {
 // A registry made by a build is a few hundred bytes; a bigger file is refused.
 constexpr qint64 MaxRegistrySize = qint64(1) << 20;
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(text));
 }
 
-QString CleanAbsolute(const QString &path)
+QString cleanAbsolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 // The same folder by its spelling, or through links, "." and "..".
-bool SameFolder(const QString &a, const QString &b)
+bool sameFolder(const QString &a, const QString &b)
 {
-    if (CleanAbsolute(a) == CleanAbsolute(b))
+    if (cleanAbsolute(a) == cleanAbsolute(b))
         return true;
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-bool IsBareListFileName(const QString &name)
+bool isBareListFileName(const QString &name)
 {
     if (name == QLatin1String(ListFileExt) || !name.endsWith(QLatin1String(ListFileExt)))
         return false;
@@ -41,7 +41,7 @@ bool IsBareListFileName(const QString &name)
     });
 }
 
-bool Occupied(const QString &path)
+bool occupied(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -49,27 +49,27 @@ bool Occupied(const QString &path)
 
 // True when Path is the data folder that Velmo and VEditor keep in the user's
 // application-data folder, spelled in any way that reaches it.
-bool IsProgramDataFolder(const QString &Path)
+bool isProgramDataFolder(const QString &path)
 {
     // The store works the data folder's path out as both programs do.
-    TListStore programs;
-    programs.InitDataFolder();
-    return !programs.DataFolder().isEmpty() && SameFolder(Path, programs.DataFolder());
+    ListStore programs;
+    programs.initDataFolder();
+    return !programs.dataFolder().isEmpty() && sameFolder(path, programs.dataFolder());
 }
 
 // The list files a folder's registry names: bare ".vqe" names only, so that
 // nothing outside the folder, and nothing but a list file, is ever taken for one.
-QStringList RegisteredListFiles(const QString &Folder)
+QStringList registeredListFiles(const QString &folder)
 {
-    const QString registry = QDir(Folder).filePath(QLatin1String(FileListName));
+    const QString registry = QDir(folder).filePath(QLatin1String(FileListName));
     if (!QFileInfo::exists(registry))
         return {};
     QStringList names;
-    for (QByteArray line : ReadWholeFile(registry, MaxRegistrySize).split('\n')) {
+    for (QByteArray line : readWholeFile(registry, MaxRegistrySize).split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        const QString name = DecodeCp1251(line);
-        if (IsBareListFileName(name) && !names.contains(name))
+        const QString name = decodeCp1251(line);
+        if (isBareListFileName(name) && !names.contains(name))
             names << name;
     }
     return names;
@@ -77,50 +77,50 @@ QStringList RegisteredListFiles(const QString &Folder)
 
 } // namespace
 
-TBuildFolder::TBuildFolder(const QString &Path, const QStringList &ListFileNames)
-    : FPath(CleanAbsolute(Path)), FListFileNames(ListFileNames)
+BuildFolder::BuildFolder(const QString &path, const QStringList &listFileNames)
+    : m_path(cleanAbsolute(path)), m_listFileNames(listFileNames)
 {
-    if (IsProgramDataFolder(FPath))
-        throw EVelmoError(QStringLiteral("Папка %1 — папка данных Вельмо и Редактора вопросов, сборка в неё не пишет. "
+    if (isProgramDataFolder(m_path))
+        throw VelmoError(QStringLiteral("Папка %1 — папка данных Вельмо и Редактора вопросов, сборка в неё не пишет. "
                                          "Соберите списки в другую папку и добавьте их в редакторе импортом.")
-                              .arg(Quoted(Path)));
-    const QFileInfo folder(FPath);
+                              .arg(quoted(path)));
+    const QFileInfo folder(m_path);
     if (folder.exists() && !folder.isDir())
-        throw EVelmoError(QStringLiteral("%1 — не папка: списки собираются в папку.").arg(Quoted(Path)));
+        throw VelmoError(QStringLiteral("%1 — не папка: списки собираются в папку.").arg(quoted(path)));
 
-    FPreviousBuild = RegisteredListFiles(FPath);
-    for (const QString &name : FListFileNames)
-        if (!FPreviousBuild.contains(name) && Occupied(QDir(FPath).filePath(name)))
-            throw EVelmoError(QStringLiteral("В папке %1 уже есть файл %2, и его сделала не прежняя сборка "
+    m_previousBuild = registeredListFiles(m_path);
+    for (const QString &name : m_listFileNames)
+        if (!m_previousBuild.contains(name) && occupied(QDir(m_path).filePath(name)))
+            throw VelmoError(QStringLiteral("В папке %1 уже есть файл %2, и его сделала не прежняя сборка "
                                              "(реестр папки его не называет), поэтому он не заменяется. "
                                              "Переименуйте источник или уберите этот файл из папки.")
-                                  .arg(Quoted(Path), Quoted(name)));
+                                  .arg(quoted(path), quoted(name)));
 
-    if (!QDir().mkpath(FPath))
-        throw EVelmoError(ErrorKind::CannotWrite, FPath);
+    if (!QDir().mkpath(m_path))
+        throw VelmoError(ErrorKind::CannotWrite, m_path);
     // Beside the target rather than in it: the programs take every ".vqe" file of
     // their folder for a list, and a staging folder left by a crash stays apart.
-    FStaging = std::make_unique<QTemporaryDir>(QFileInfo(FPath).dir().filePath(QStringLiteral(".vqetool-XXXXXX")));
-    if (!FStaging->isValid())
-        throw EVelmoError(QStringLiteral("Невозможно создать временную папку сборки рядом с папкой %1.").arg(Quoted(Path)));
+    m_staging = std::make_unique<QTemporaryDir>(QFileInfo(m_path).dir().filePath(QStringLiteral(".vqetool-XXXXXX")));
+    if (!m_staging->isValid())
+        throw VelmoError(QStringLiteral("Невозможно создать временную папку сборки рядом с папкой %1.").arg(quoted(path)));
 }
 
-TBuildFolder::~TBuildFolder() = default;
+BuildFolder::~BuildFolder() = default;
 
-QString TBuildFolder::StagingPath() const
+QString BuildFolder::stagingPath() const
 {
-    return FStaging->path();
+    return m_staging->path();
 }
 
-void TBuildFolder::Install()
+void BuildFolder::install()
 {
     // The lists before the registry: a registry never names a list not yet in place.
-    const QDir staging(StagingPath());
-    const QDir target(FPath);
-    for (const QString &name : FListFileNames + QStringList{QLatin1String(FileListName)})
-        if (!SafeCopyFile(staging.filePath(name), target.filePath(name), true /*overwrite*/))
-            throw EVelmoError(ErrorKind::CannotWrite, target.filePath(name));
-    for (const QString &name : std::as_const(FPreviousBuild))
-        if (!FListFileNames.contains(name) && Occupied(target.filePath(name)) && !QFile::remove(target.filePath(name)))
-            throw EVelmoError(QStringLiteral("Невозможно удалить файл прежней сборки %1.").arg(Quoted(target.filePath(name))));
+    const QDir staging(stagingPath());
+    const QDir target(m_path);
+    for (const QString &name : m_listFileNames + QStringList{QLatin1String(FileListName)})
+        if (!safeCopyFile(staging.filePath(name), target.filePath(name), true /*overwrite*/))
+            throw VelmoError(ErrorKind::CannotWrite, target.filePath(name));
+    for (const QString &name : std::as_const(m_previousBuild))
+        if (!m_listFileNames.contains(name) && occupied(target.filePath(name)) && !QFile::remove(target.filePath(name)))
+            throw VelmoError(QStringLiteral("Невозможно удалить файл прежней сборки %1.").arg(quoted(target.filePath(name))));
 }

@@ -10,29 +10,29 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class TBuildFolder
+class BuildFolder
 {
 public:
-    // Prepares Path for a build of the list files ListFileNames: refuses (with
-    // EVelmoError and a Russian message) a program's data folder, a path that is
+    // Prepares Path for a build of the list files listFileNames: refuses (with
+    // VelmoError and a Russian message) a program's data folder, a path that is
     // not a folder, and a folder that holds a file of one of these names that no
     // previous build made; then creates the folder when missing and the staging
     // folder beside it.
-    TBuildFolder(const QString &Path, const QStringList &ListFileNames);
-    ~TBuildFolder();
-    TBuildFolder(const TBuildFolder &) = delete;
-    TBuildFolder &operator=(const TBuildFolder &) = delete;
+    BuildFolder(const QString &path, const QStringList &listFileNames);
+    ~BuildFolder();
+    BuildFolder(const BuildFolder &) = delete;
+    BuildFolder &operator=(const BuildFolder &) = delete;
 
     // The empty staging folder that receives the new lists and their registry.
-    QString StagingPath() const;
+    QString stagingPath() const;
 
     // Puts the staged lists, then the staged registry, into the folder, and removes
     // the files of the previous build that this build did not make again.
-    void Install();
+    void install();
 
 private:
-    QString FPath;
-    QStringList FListFileNames;
-    QStringList FPreviousBuild;
-    std::unique_ptr<QTemporaryDir> FStaging;
+    QString m_path;
+    QStringList m_listFileNames;
+    QStringList m_previousBuild;
+    std::unique_ptr<QTemporaryDir> m_staging;
 };

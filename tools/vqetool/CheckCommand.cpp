@@ -7,14 +7,14 @@
 #include "platform/VelmoError.h"
 #include "store/ListFileReader.h"
 #include "store/QuestionRules.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 namespace {
 
 constexpr int MaxProblemsShown = 20;
 
 // "ошибка", "ошибки" or "ошибок", as the Russian plural goes with n.
-QString ErrorsWord(qsizetype n)
+QString errorsWord(qsizetype n)
 {
     const qsizetype lastTwo = n % 100;
     const qsizetype last = n % 10;
@@ -27,47 +27,47 @@ QString ErrorsWord(qsizetype n)
 
 // The rules a list of a sound file breaks: its name, its comment and each question,
 // one line a problem. Image is the whole file, already read and checked.
-QStringList RuleProblems(const QString &path, const QByteArray &image)
+QStringList ruleProblems(const QString &path, const QByteArray &image)
 {
     QStringList lines;
-    const auto add = [&](const QString &where, const TRuleProblems &problems) {
-        for (const TRuleProblem &p : problems)
-            lines << QStringLiteral("Файл %1, %2: %3.").arg(path, where, p.Message);
+    const auto add = [&](const QString &where, const RuleProblems &problems) {
+        for (const RuleProblem &p : problems)
+            lines << QStringLiteral("Файл %1, %2: %3.").arg(path, where, p.message);
     };
     try {
-        const TListInfo info = ListInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize));
-        add(QStringLiteral("название списка"), ListNameProblems(info.Name));
-        add(QStringLiteral("комментарий"), ListCommentProblems(info.Comment));
-        const QList<TListQuestion> questions = ReadListQuestions(path, image);
+        const ListInfo info = listInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize));
+        add(QStringLiteral("название списка"), listNameProblems(info.name));
+        add(QStringLiteral("комментарий"), listCommentProblems(info.comment));
+        const QList<ListQuestion> questions = readListQuestions(path, image);
         for (qsizetype n = 0; n < questions.size(); ++n)
-            add(QStringLiteral("вопрос %1").arg(n + 1), QuestionProblems(questions[n].Query.Text, questions[n].Query.Answers));
-    } catch (const EVelmoError &error) {
-        lines << error.Message();
+            add(QStringLiteral("вопрос %1").arg(n + 1), questionProblems(questions[n].question.text, questions[n].question.answers));
+    } catch (const VelmoError &error) {
+        lines << error.message();
     }
     return lines;
 }
 
 } // namespace
 
-int RunCheck(const QCommandLineParser &line)
+int runCheck(const QCommandLineParser &line)
 {
     // main() refuses a call without files before it comes here.
     bool sound = true;
     for (const QString &path : line.positionalArguments()) {
         QByteArray image;
-        const TListFileCheck check = CheckListFile(path, MaxProblemsShown, &image);
-        QStringList shown = messagesOf(check.Problems);
-        qsizetype count = check.ProblemCount;
-        if (check.Sound()) {
-            const QStringList broken = RuleProblems(path, image);
+        const ListFileCheck check = checkListFile(path, MaxProblemsShown, &image);
+        QStringList shown = messagesOf(check.problems);
+        qsizetype count = check.problemCount;
+        if (check.sound()) {
+            const QStringList broken = ruleProblems(path, image);
             count = broken.size();
             shown = broken.mid(0, MaxProblemsShown);
         }
         for (const QString &p : std::as_const(shown))
-            WriteLine(p);
+            writeLine(p);
         const qsizetype more = count - shown.size();
         if (more > 0)
-            WriteLine(QStringLiteral("И ещё %1 %2 в файле %3.").arg(more).arg(ErrorsWord(more), path));
+            writeLine(QStringLiteral("И ещё %1 %2 в файле %3.").arg(more).arg(errorsWord(more), path));
         sound = sound && count == 0;
     }
     return sound ? 0 : FailureExitStatus;

@@ -6,26 +6,26 @@
 #include <QString>
 #include <QStringList>
 
-int RunDump(const QCommandLineParser &line);   // vqetool dump FILE
-int RunCheck(const QCommandLineParser &line);  // vqetool check FILE...
-int RunBuild(const QCommandLineParser &line);  // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
-int RunExport(const QCommandLineParser &line); // vqetool export FILE --out FOLDER [--force] (ExportCommand.cpp)
-int RunRender(const QCommandLineParser &line); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
-int RunPrint(const QCommandLineParser &line);  // vqetool print FILE OUT.pdf [--seed N] (PrintCommand.cpp)
+int runDump(const QCommandLineParser &line);   // vqetool dump FILE
+int runCheck(const QCommandLineParser &line);  // vqetool check FILE...
+int runBuild(const QCommandLineParser &line);  // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
+int runExport(const QCommandLineParser &line); // vqetool export FILE --out FOLDER [--force] (ExportCommand.cpp)
+int runRender(const QCommandLineParser &line); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
+int runPrint(const QCommandLineParser &line);  // vqetool print FILE OUT.pdf [--seed N] (PrintCommand.cpp)
 
 // Helpers the commands share (ToolOutput.cpp).
 
 // Writes text to standard output as UTF-8, as it is.
-void WriteOut(const QByteArray &utf8);
+void writeOut(const QByteArray &utf8);
 
 // Writes one line to standard error; line breaks inside the text become spaces.
-void WriteErrorLine(const QString &text);
+void writeErrorLine(const QString &text);
 
 // Writes one line to standard output; line breaks inside the text become spaces.
-void WriteLine(const QString &text);
+void writeLine(const QString &text);
 
 // Writes text of several lines to standard error as it is.
-void WriteErrorText(const QString &text);
+void writeErrorText(const QString &text);
 
 // The status of a command called wrongly. The command writes one line saying what
 // is wrong; main then writes the command's usage (main.cpp) to standard error.

@@ -2,7 +2,7 @@
 #include "Commands.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -12,68 +12,68 @@ constexpr int VersionOffset = 23;
 // The dump's keys stand in a fixed order (version, name, comment, questions; text,
 // answers, picture; width, height, bits), so the text is put together here and
 // only the strings are escaped by the JSON writer.
-QByteArray JsonString(const QString &s)
+QByteArray jsonString(const QString &s)
 {
     const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2); // without the brackets around the one string
 }
 
-QByteArray JsonField(const char *key, const QByteArray &value)
+QByteArray jsonField(const char *key, const QByteArray &value)
 {
     return QByteArray("\"") + key + "\": " + value;
 }
 
-QByteArray PictureJson(const TVQuery &q, const TBmpInfo &picture)
+QByteArray pictureJson(const Question &q, const BmpInfo &picture)
 {
-    if (q.DefPicture)
+    if (q.defPicture)
         return QByteArrayLiteral("null");
-    return "{" + JsonField("width", QByteArray::number(q.Picture.width())) + ", "
-        + JsonField("height", QByteArray::number(q.Picture.height())) + ", "
-        + JsonField("bits", QByteArray::number(picture.BitCount)) + "}";
+    return "{" + jsonField("width", QByteArray::number(q.picture.width())) + ", "
+        + jsonField("height", QByteArray::number(q.picture.height())) + ", "
+        + jsonField("bits", QByteArray::number(picture.bitCount)) + "}";
 }
 
-QByteArray QuestionJson(const TVQuery &q, const TBmpInfo &picture)
+QByteArray questionJson(const Question &q, const BmpInfo &picture)
 {
     QByteArrayList answers;
-    for (const QString &a : q.Answers)
-        answers.append(JsonString(a));
-    return "{" + JsonField("text", JsonString(q.Text)) + ", " + JsonField("answers", "[" + answers.join(", ") + "]")
-        + ", " + JsonField("picture", PictureJson(q, picture)) + "}";
+    for (const QString &a : q.answers)
+        answers.append(jsonString(a));
+    return "{" + jsonField("text", jsonString(q.text)) + ", " + jsonField("answers", "[" + answers.join(", ") + "]")
+        + ", " + jsonField("picture", pictureJson(q, picture)) + "}";
 }
 
-QByteArray DumpJson(int version, const TListInfo &info, const QList<TVQuery> &questions, const QList<TBmpInfo> &pictures)
+QByteArray dumpJson(int version, const ListInfo &info, const QList<Question> &questions, const QList<BmpInfo> &pictures)
 {
     QByteArrayList list;
     for (qsizetype i = 0; i < questions.size(); ++i)
-        list.append("    " + QuestionJson(questions.at(i), pictures.at(i)));
+        list.append("    " + questionJson(questions.at(i), pictures.at(i)));
     const QByteArray questionsJson = list.isEmpty() ? QByteArrayLiteral("[]") : "[\n" + list.join(",\n") + "\n  ]";
-    return "{\n  " + JsonField("version", QByteArray::number(version)) + ",\n  " + JsonField("name", JsonString(info.Name))
-        + ",\n  " + JsonField("comment", JsonString(info.Comment)) + ",\n  " + JsonField("questions", questionsJson)
+    return "{\n  " + jsonField("version", QByteArray::number(version)) + ",\n  " + jsonField("name", jsonString(info.name))
+        + ",\n  " + jsonField("comment", jsonString(info.comment)) + ",\n  " + jsonField("questions", questionsJson)
         + "\n}\n";
 }
 } // namespace
 
-int RunDump(const QCommandLineParser &line)
+int runDump(const QCommandLineParser &line)
 {
     const QStringList args = line.positionalArguments();
     if (args.size() != 1) {
-        WriteErrorLine(QStringLiteral("vqetool dump: лишний параметр «%1»: файл один").arg(args.value(1)));
+        writeErrorLine(QStringLiteral("vqetool dump: лишний параметр «%1»: файл один").arg(args.value(1)));
         return UsageExitStatus;
     }
     const QString path = args.first();
     try {
-        CheckFileFormat(path);
-        const int version = quint8(ReadFileHeader(path).at(VersionOffset));
-        TListInfo info;
-        ReadListInfo(path, info);
-        QList<TVQuery> questions;
-        QList<TBmpInfo> pictures;
-        LoadQuestionsFrom(path, questions, &pictures);
+        checkFileFormat(path);
+        const int version = quint8(readFileHeader(path).at(VersionOffset));
+        ListInfo info;
+        readListInfo(path, info);
+        QList<Question> questions;
+        QList<BmpInfo> pictures;
+        loadQuestionsFrom(path, questions, &pictures);
 
-        WriteOut(DumpJson(version, info, questions, pictures));
+        writeOut(dumpJson(version, info, questions, pictures));
         return 0;
-    } catch (const EVelmoError &e) {
-        WriteErrorLine(e.Message());
+    } catch (const VelmoError &e) {
+        writeErrorLine(e.message());
         return FailureExitStatus;
     }
 }

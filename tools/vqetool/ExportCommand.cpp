@@ -6,35 +6,35 @@
 
 namespace {
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(text));
 }
 
-struct TExportArgs
+struct ExportArgs
 {
-    QString ListFile;
-    QString OutFolder;
-    bool Force = false;
+    QString listFile;
+    QString outFolder;
+    bool force = false;
 };
 
 // Says what is wrong with the words after "export", or nothing; fills args.
-QString ReadExportArgs(const QCommandLineParser &line, TExportArgs &args)
+QString readExportArgs(const QCommandLineParser &line, ExportArgs &args)
 {
     const QStringList files = line.positionalArguments();
-    args.OutFolder = line.value(QStringLiteral("out"));
-    args.Force = line.isSet(QStringLiteral("force"));
+    args.outFolder = line.value(QStringLiteral("out"));
+    args.force = line.isSet(QStringLiteral("force"));
     if (files.size() > 1)
         return QStringLiteral("vqetool export: файл списка указывается один");
     if (files.isEmpty())
         return QStringLiteral("vqetool export: не указан файл списка");
-    args.ListFile = files.first();
-    if (args.OutFolder.isEmpty())
+    args.listFile = files.first();
+    if (args.outFolder.isEmpty())
         return QStringLiteral("vqetool export: не указана папка (--out ПАПКА)");
     return {};
 }
 
-bool FolderHasEntries(const QString &path)
+bool folderHasEntries(const QString &path)
 {
     return !QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
@@ -48,33 +48,33 @@ bool FolderHasEntries(const QString &path)
 // refused unless --force is given; then only files of the names the export writes
 // are replaced. Exit status 0 done, 1 the list could not be read or the folder
 // written, 2 wrong arguments.
-int RunExport(const QCommandLineParser &line)
+int runExport(const QCommandLineParser &line)
 {
-    TExportArgs args;
-    const QString wrong = ReadExportArgs(line, args);
+    ExportArgs args;
+    const QString wrong = readExportArgs(line, args);
     if (!wrong.isEmpty()) {
-        WriteErrorLine(wrong);
+        writeErrorLine(wrong);
         return UsageExitStatus;
     }
     try {
-        const QFileInfo folder(args.OutFolder);
+        const QFileInfo folder(args.outFolder);
         if (folder.exists() && !folder.isDir())
-            throw EVelmoError(QStringLiteral("%1 — не папка: источник списка пишется в папку.").arg(Quoted(args.OutFolder)));
-        if (!QFileInfo(args.ListFile).isFile())
-            throw EVelmoError(QStringLiteral("Файл %1 не найден.").arg(Quoted(args.ListFile)));
-        if (folder.exists() && !args.Force && FolderHasEntries(args.OutFolder))
-            throw EVelmoError(QStringLiteral("Папка %1 не пуста, а экспорт не заменяет файлы без спроса. "
+            throw VelmoError(QStringLiteral("%1 — не папка: источник списка пишется в папку.").arg(quoted(args.outFolder)));
+        if (!QFileInfo(args.listFile).isFile())
+            throw VelmoError(QStringLiteral("Файл %1 не найден.").arg(quoted(args.listFile)));
+        if (folder.exists() && !args.force && folderHasEntries(args.outFolder))
+            throw VelmoError(QStringLiteral("Папка %1 не пуста, а экспорт не заменяет файлы без спроса. "
                                              "Укажите пустую или новую папку или добавьте --force: тогда "
                                              "в папке заменяются файлы с именами тех, что пишет экспорт.")
-                                  .arg(Quoted(args.OutFolder)));
-        const TListSourceExport source(args.ListFile);
-        source.Write(args.OutFolder);
-        WriteLine(QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
-                      .arg(source.SourceFileName(), source.ListName())
-                      .arg(source.QuestionCount())
-                      .arg(source.PictureCount()));
-    } catch (const EVelmoError &e) {
-        WriteErrorLine(e.Message());
+                                  .arg(quoted(args.outFolder)));
+        const ListSourceExport source(args.listFile);
+        source.write(args.outFolder);
+        writeLine(QStringLiteral("%1: «%2», вопросов: %3, с картинкой: %4")
+                      .arg(source.sourceFileName(), source.listName())
+                      .arg(source.questionCount())
+                      .arg(source.pictureCount()));
+    } catch (const VelmoError &e) {
+        writeErrorLine(e.message());
         return FailureExitStatus;
     }
     return 0;

@@ -5,7 +5,7 @@
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/ListFileReader.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 #include "worksheet/Worksheet.h"
 
 #include <QBuffer>
@@ -16,95 +16,95 @@
 
 namespace {
 
-struct TPrintRequest
+struct PrintRequest
 {
-    QString File;
-    QString Out;
-    quint32 Seed = 0;
-    bool SeedGiven = false;
+    QString file;
+    QString out;
+    quint32 seed = 0;
+    bool seedGiven = false;
 };
 
 // Fills Request from the words after "print"; gives what is wrong, or nothing.
-QString ReadPrintArgs(const QCommandLineParser &Line, TPrintRequest &Request)
+QString readPrintArgs(const QCommandLineParser &line, PrintRequest &request)
 {
-    const QString SeedOption = QStringLiteral("seed");
-    if (Line.isSet(SeedOption)) {
-        bool Ok = false;
-        Request.Seed = Line.value(SeedOption).toUInt(&Ok);
-        if (!Ok)
-            return QStringLiteral("vqetool print: число для --seed задано неверно: \"%1\"").arg(Line.value(SeedOption));
-        Request.SeedGiven = true;
+    const QString seedOption = QStringLiteral("seed");
+    if (line.isSet(seedOption)) {
+        bool ok = false;
+        request.seed = line.value(seedOption).toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("vqetool print: число для --seed задано неверно: \"%1\"").arg(line.value(seedOption));
+        request.seedGiven = true;
     }
-    const QStringList Files = Line.positionalArguments();
-    if (Files.size() != 2)
+    const QStringList files = line.positionalArguments();
+    if (files.size() != 2)
         return QStringLiteral("vqetool print: нужны файл списка и имя PDF-файла");
-    Request.File = Files[0];
-    Request.Out = Files[1];
-    const QFileInfo In(Request.File), Out(Request.Out);
-    if (Out.exists() && In.exists() && In.canonicalFilePath() == Out.canonicalFilePath())
-        return QStringLiteral("vqetool print: PDF-файл не может заменить сам список \"%1\"").arg(Request.File);
-    if (!Request.SeedGiven)
-        Request.Seed = QRandomGenerator::system()->generate();
+    request.file = files[0];
+    request.out = files[1];
+    const QFileInfo in(request.file), out(request.out);
+    if (out.exists() && in.exists() && in.canonicalFilePath() == out.canonicalFilePath())
+        return QStringLiteral("vqetool print: PDF-файл не может заменить сам список \"%1\"").arg(request.file);
+    if (!request.seedGiven)
+        request.seed = QRandomGenerator::system()->generate();
     return QString();
 }
 
-void Print(const TPrintRequest &Request)
+void print(const PrintRequest &request)
 {
     // A hostile file is refused whole before any of it is used, as vqetool check
     // would report it.
-    QByteArray Image;
-    const TListFileCheck Check = CheckListFile(Request.File, 1, &Image);
-    if (!Check.Sound())
-        throw Check.Problems.first();
-    const TListInfo Info = ListInfoFromBytes(QByteArrayView(Image).sliced(ListInfoOffset, ListInfoSize));
-    const QList<TListQuestion> Listed = ReadListQuestions(Request.File, Image);
-    Image = QByteArray(); // from here on pictures are read one at a time
-    if (Listed.isEmpty())
-        throw EVelmoError(QStringLiteral("В списке \"%1\" нет вопросов, печатать нечего.").arg(Request.File));
+    QByteArray image;
+    const ListFileCheck check = checkListFile(request.file, 1, &image);
+    if (!check.sound())
+        throw check.problems.first();
+    const ListInfo info = listInfoFromBytes(QByteArrayView(image).sliced(ListInfoOffset, ListInfoSize));
+    const QList<ListQuestion> listed = readListQuestions(request.file, image);
+    image = QByteArray(); // from here on pictures are read one at a time
+    if (listed.isEmpty())
+        throw VelmoError(QStringLiteral("В списке \"%1\" нет вопросов, печатать нечего.").arg(request.file));
 
-    QList<TVQuery> Queries;
-    for (const TListQuestion &Q : Listed)
-        Queries.append(Q.Query);
-    const TWorksheet Sheet = MakeWorksheet(Info.Name, Queries, Request.Seed);
-    const TWorksheetPictures Pictures = [&](int N) {
-        TVQuery Q;
-        ReadListQuestion(Request.File, Listed.at(N), N, Q);
-        return Q.DefPicture ? QImage() : Q.Picture;
+    QList<Question> questions;
+    for (const ListQuestion &Q : listed)
+        questions.append(Q.question);
+    const Worksheet sheet = makeWorksheet(info.name, questions, request.seed);
+    const WorksheetPictures pictures = [&](int N) {
+        Question Q;
+        readListQuestion(request.file, listed.at(N), N, Q);
+        return Q.defPicture ? QImage() : Q.picture;
     };
 
-    QByteArray Pdf;
-    QBuffer Buffer(&Pdf);
-    Buffer.open(QIODevice::WriteOnly);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter Writer(&Buffer);
-        Writer.setTitle(Info.Name);
-        Writer.setCreator(QStringLiteral("vqetool"));
-        SetWorksheetPageLayout(Writer);
-        PaintWorksheet(Writer, Sheet, Pictures); // the document ends with its painter
+        QPdfWriter writer(&buffer);
+        writer.setTitle(info.name);
+        writer.setCreator(QStringLiteral("vqetool"));
+        setWorksheetPageLayout(writer);
+        paintWorksheet(writer, sheet, pictures); // the document ends with its painter
     }
-    if (Pdf.isEmpty())
-        throw EVelmoError(ErrorKind::CannotWrite, Request.Out);
-    SafeReplaceFile(Request.Out, Pdf);
+    if (pdf.isEmpty())
+        throw VelmoError(ErrorKind::CannotWrite, request.out);
+    safeReplaceFile(request.out, pdf);
 }
 
 } // namespace
 
-int RunPrint(const QCommandLineParser &line)
+int runPrint(const QCommandLineParser &line)
 {
-    TPrintRequest Request;
-    const QString Wrong = ReadPrintArgs(line, Request);
-    if (!Wrong.isEmpty()) {
-        WriteErrorLine(Wrong);
+    PrintRequest request;
+    const QString wrong = readPrintArgs(line, request);
+    if (!wrong.isEmpty()) {
+        writeErrorLine(wrong);
         return UsageExitStatus;
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) { // fonts need one
-        WriteErrorLine(QStringLiteral("vqetool print: нет графического приложения для шрифтов"));
+        writeErrorLine(QStringLiteral("vqetool print: нет графического приложения для шрифтов"));
         return FailureExitStatus;
     }
     try {
-        Print(Request);
-    } catch (const EVelmoError &Error) {
-        WriteErrorLine(Error.Message());
+        print(request);
+    } catch (const VelmoError &error) {
+        writeErrorLine(error.message());
         return FailureExitStatus;
     }
     return 0;

@@ -7,8 +7,8 @@
 #include "Commands.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "scene/VlmUtils.h"
-#include "store/VEdUtils.h"
+#include "scene/QuestionScene.h"
+#include "store/ListStore.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -16,132 +16,132 @@
 
 namespace {
 
-struct TRenderRequest
+struct RenderRequest
 {
-    QString File;
-    int Number = 0;
-    QString Out;
-    std::optional<int> Hover;  // card K highlighted
-    bool Hidden = false;       // the show-answers button instead of the cards
+    QString file;
+    int number = 0;
+    QString out;
+    std::optional<int> hover;  // card K highlighted
+    bool hidden = false;       // the show-answers button instead of the cards
     std::optional<int> Result; // card K replaced by its result word
-    bool Right = false;
+    bool right = false;
 };
 
-bool ParseIndex(const QString &Text, int &Value)
+bool parseIndex(const QString &text, int &value)
 {
-    bool Ok = false;
-    Value = Text.toInt(&Ok);
-    return Ok && Value >= 0;
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= 0;
 }
 
 // Reads card K of an option, when given; gives what is wrong, or nothing.
-QString ReadCard(const QCommandLineParser &Line, const QString &Option, std::optional<int> &Card)
+QString readCard(const QCommandLineParser &line, const QString &option, std::optional<int> &card)
 {
-    if (!Line.isSet(Option))
+    if (!line.isSet(option))
         return QString();
-    int Value = 0;
-    if (!ParseIndex(Line.value(Option), Value))
-        return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(Line.value(Option));
-    Card = Value;
+    int value = 0;
+    if (!parseIndex(line.value(option), value))
+        return QStringLiteral("vqetool render: номер карточки (от 0) задан неверно: \"%1\"").arg(line.value(option));
+    card = value;
     return QString();
 }
 
 // Fills Request from the words after "render"; gives what is wrong, or nothing.
 // --result K takes the word right or wrong after its card: the word after the
 // file, the number and the picture's name.
-QString ReadRenderArgs(const QCommandLineParser &Line, TRenderRequest &Request)
+QString readRenderArgs(const QCommandLineParser &line, RenderRequest &request)
 {
-    const QStringList Args = Line.positionalArguments();
-    if (Args.size() < 3)
+    const QStringList args = line.positionalArguments();
+    if (args.size() < 3)
         return QStringLiteral("vqetool render: нужны файл списка, номер вопроса и имя PNG-файла");
-    Request.File = Args[0];
-    if (!ParseIndex(Args[1], Request.Number))
-        return QStringLiteral("vqetool render: номер вопроса (от 0) задан неверно: \"%1\"").arg(Args[1]);
-    Request.Out = Args[2];
-    Request.Hidden = Line.isSet(QStringLiteral("hidden"));
-    QString Wrong = ReadCard(Line, QStringLiteral("hover"), Request.Hover);
-    if (Wrong.isEmpty())
-        Wrong = ReadCard(Line, QStringLiteral("result"), Request.Result);
-    if (!Wrong.isEmpty())
-        return Wrong;
-    const int Words = Request.Result ? 4 : 3;
-    if (Args.size() != Words)
+    request.file = args[0];
+    if (!parseIndex(args[1], request.number))
+        return QStringLiteral("vqetool render: номер вопроса (от 0) задан неверно: \"%1\"").arg(args[1]);
+    request.out = args[2];
+    request.hidden = line.isSet(QStringLiteral("hidden"));
+    QString wrong = readCard(line, QStringLiteral("hover"), request.hover);
+    if (wrong.isEmpty())
+        wrong = readCard(line, QStringLiteral("result"), request.Result);
+    if (!wrong.isEmpty())
+        return wrong;
+    const int words = request.Result ? 4 : 3;
+    if (args.size() != words)
         return QStringLiteral("vqetool render: лишний, повторный или неполный параметр \"%1\"")
-            .arg(Args.size() > Words ? Args[Words] : QStringLiteral("--result"));
-    if (Request.Result) {
-        const QString &Verdict = Args[3];
-        if (Verdict != QLatin1String("right") && Verdict != QLatin1String("wrong"))
-            return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(Verdict);
-        Request.Right = Verdict == QLatin1String("right");
+            .arg(args.size() > words ? args[words] : QStringLiteral("--result"));
+    if (request.Result) {
+        const QString &verdict = args[3];
+        if (verdict != QLatin1String("right") && verdict != QLatin1String("wrong"))
+            return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(verdict);
+        request.right = verdict == QLatin1String("right");
     }
-    if (Request.Hidden && (Request.Hover || Request.Result))
+    if (request.hidden && (request.hover || request.Result))
         return QStringLiteral("vqetool render: при --hidden карточек нет, --hover и --result с ним не задаются");
     return QString();
 }
 
-QImage RenderQuestion(const TVQuery &Question, const TRenderRequest &Request)
+QImage renderQuestion(const Question &question, const RenderRequest &request)
 {
-    SceneArtwork Artwork;
-    Artwork.load();
-    QImage Canvas(SceneWidth, SceneHeight, QImage::Format_RGB888);
-    SceneCanvas Painter(&Canvas, Artwork);
-    DrawScene(Painter, Question);
-    if (Request.Hidden) {
-        DrawShowAnswersButton(Painter, Question, false);
+    SceneArtwork artwork;
+    artwork.load();
+    QImage canvas(SceneWidth, SceneHeight, QImage::Format_RGB888);
+    SceneCanvas painter(&canvas, artwork);
+    drawScene(painter, question);
+    if (request.hidden) {
+        drawShowAnswersButton(painter, question, false);
     } else {
-        DrawAnswers(Painter, Question, Question.Answers, Request.Hover ? quint8(*Request.Hover) : NoAnswer);
-        if (Request.Result)
-            DrawAnswerResult(Painter, Question, Request.Right, *Request.Result);
+        drawAnswers(painter, question, question.answers, request.hover ? quint8(*request.hover) : NoAnswer);
+        if (request.Result)
+            drawAnswerResult(painter, question, request.right, *request.Result);
     }
-    return Canvas;
+    return canvas;
 }
 
-void Render(const TRenderRequest &Request)
+void render(const RenderRequest &request)
 {
-    const int Count = GetQuestionCountOf(Request.File);
-    if (Request.Number >= Count)
-        throw EVelmoError(QStringLiteral("В списке \"%1\" вопросов: %2; вопроса с номером %3 нет.")
-                              .arg(Request.File)
-                              .arg(Count)
-                              .arg(Request.Number));
-    TVQuery Question;
-    ReadQuestionFrom(Request.File, Request.Number, Question);
-    const int Cards = int(Question.Answers.size());
-    for (const std::optional<int> &Card : {Request.Hover, Request.Result})
-        if (Card && *Card >= Cards)
-            throw EVelmoError(QStringLiteral("У вопроса %1 ответов: %2; карточки с номером %3 нет.")
-                                  .arg(Request.Number)
-                                  .arg(Cards)
-                                  .arg(*Card));
+    const int count = getQuestionCountOf(request.file);
+    if (request.number >= count)
+        throw VelmoError(QStringLiteral("В списке \"%1\" вопросов: %2; вопроса с номером %3 нет.")
+                              .arg(request.file)
+                              .arg(count)
+                              .arg(request.number));
+    Question question;
+    readQuestionFrom(request.file, request.number, question);
+    const int cards = int(question.answers.size());
+    for (const std::optional<int> &card : {request.hover, request.Result})
+        if (card && *card >= cards)
+            throw VelmoError(QStringLiteral("У вопроса %1 ответов: %2; карточки с номером %3 нет.")
+                                  .arg(request.number)
+                                  .arg(cards)
+                                  .arg(*card));
 
-    const QImage Scene = RenderQuestion(Question, Request);
+    const QImage scene = renderQuestion(question, request);
 
-    QByteArray Png;
-    QBuffer Buffer(&Png);
-    Buffer.open(QIODevice::WriteOnly);
-    if (!Scene.save(&Buffer, "PNG"))
-        throw EVelmoError(ErrorKind::CannotWrite, Request.Out);
-    SafeReplaceFile(Request.Out, Png);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!scene.save(&buffer, "PNG"))
+        throw VelmoError(ErrorKind::CannotWrite, request.out);
+    safeReplaceFile(request.out, png);
 }
 
 } // namespace
 
-int RunRender(const QCommandLineParser &line)
+int runRender(const QCommandLineParser &line)
 {
-    TRenderRequest Request;
-    const QString Wrong = ReadRenderArgs(line, Request);
-    if (!Wrong.isEmpty()) {
-        WriteErrorLine(Wrong);
+    RenderRequest request;
+    const QString wrong = readRenderArgs(line, request);
+    if (!wrong.isEmpty()) {
+        writeErrorLine(wrong);
         return UsageExitStatus;
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) { // fonts need one
-        WriteErrorLine(QStringLiteral("vqetool render: нет графического приложения для шрифтов"));
+        writeErrorLine(QStringLiteral("vqetool render: нет графического приложения для шрифтов"));
         return FailureExitStatus;
     }
     try {
-        Render(Request);
-    } catch (const EVelmoError &Error) {
-        WriteErrorLine(Error.Message());
+        render(request);
+    } catch (const VelmoError &error) {
+        writeErrorLine(error.message());
         return FailureExitStatus;
     }
     return 0;

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 namespace {
-QByteArray OneLine(const QString &text)
+QByteArray oneLine(const QString &text)
 {
     QString line = text;
     line.replace(QStringLiteral(" \r\n"), QStringLiteral(" "))
@@ -11,25 +11,25 @@ QByteArray OneLine(const QString &text)
 }
 } // namespace
 
-void WriteOut(const QByteArray &utf8)
+void writeOut(const QByteArray &utf8)
 {
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
     std::fflush(stdout);
 }
 
-void WriteErrorText(const QString &text)
+void writeErrorText(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
     std::fflush(stderr);
 }
 
-void WriteErrorLine(const QString &text)
+void writeErrorLine(const QString &text)
 {
-    WriteErrorText(QString::fromUtf8(OneLine(text)));
+    writeErrorText(QString::fromUtf8(oneLine(text)));
 }
 
-void WriteLine(const QString &text)
+void writeLine(const QString &text)
 {
-    WriteOut(OneLine(text));
+    writeOut(oneLine(text));
 }

@@ -8,39 +8,39 @@
 
 namespace {
 
-struct TCommand
+struct Command
 {
-    const char *Name;
-    const char *Synopsis;    // the call, after "vqetool "
-    const char *Summary;     // one line for the list of commands
-    const char *Description; // the command's own help, after its call
-    int MinArguments;        // fewer words after the name is a wrong call
-    std::function<int(const QCommandLineParser &)> Run;
-    bool NeedsGui; // drawing text needs a GUI application (offscreen, no display)
-    QList<QCommandLineOption> Options;
-    const char *OptionMisused = nullptr; // what is said of an option given twice or without its value, %1 the option
+    const char *name;
+    const char *synopsis;    // the call, after "vqetool "
+    const char *summary;     // one line for the list of commands
+    const char *description; // the command's own help, after its call
+    int minArguments;        // fewer words after the name is a wrong call
+    std::function<int(const QCommandLineParser &)> run;
+    bool needsGui; // drawing text needs a GUI application (offscreen, no display)
+    QList<QCommandLineOption> options;
+    const char *optionMisused = nullptr; // what is said of an option given twice or without its value, %1 the option
 };
 
-QCommandLineOption ValueOption(const char *name, const char *valueName)
+QCommandLineOption valueOption(const char *name, const char *valueName)
 {
     return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromUtf8(valueName));
 }
 
-QCommandLineOption FlagOption(const char *name)
+QCommandLineOption flagOption(const char *name)
 {
     return QCommandLineOption(QString::fromLatin1(name));
 }
 
-const TCommand Commands[] = {
+const Command Commands[] = {
     {"dump", "dump ФАЙЛ", "список вопросов файла .vqe в виде JSON",
      "Выводит список вопросов из файла .vqe в виде JSON: версию файла, название,\n"
      "комментарий и вопросы (текст, ответы — правильный первым, размеры картинки).\n"
      "Файл только читается.\n",
-     1, RunDump, false, {}},
+     1, runDump, false, {}},
     {"check", "check ФАЙЛ...", "все неполадки файлов .vqe, по строке на каждую",
      "Читает файлы .vqe так, как их читают программы, и выводит каждую неполадку\n"
      "строкой с именем файла. Файлы только читаются.\n",
-     1, RunCheck, false, {}},
+     1, runCheck, false, {}},
     {"build", "build ИСТОЧНИК... --out ПАПКА", "файлы списков и реестр из текстовых источников",
      "Собирает текстовые источники списков (UTF-8, по списку в файле; как их писать,\n"
      "рассказано в README) в файлы списков .vqe и реестр VEdtFLst.vdt в ПАПКЕ.\n"
@@ -54,7 +54,7 @@ const TCommand Commands[] = {
      "останавливает: оно говорит, что изменено в написанном.\n"
      "Готовая сборка выводит по строке на список: файл, название, число вопросов\n"
      "и сколько из них с картинкой.\n",
-     1, RunBuild, true, {ValueOption("out", "ПАПКА")}, "после %1 нужна одна папка"},
+     1, runBuild, true, {valueOption("out", "ПАПКА")}, "после %1 нужна одна папка"},
     {"export", "export ФАЙЛ --out ПАПКА [--force]", "текстовый источник списка из файла .vqe, с картинками",
      "Записывает список из файла .vqe текстовым источником (UTF-8, как в README)\n"
      "в ПАПКУ: ИМЯ.txt, где ИМЯ — название списка (список «Счёт до 10» даёт\n"
@@ -70,7 +70,7 @@ const TCommand Commands[] = {
      "           остальные остаются как были\n"
      "Готовый экспорт выводит строку: источник, название, число вопросов и сколько\n"
      "из них с картинкой.\n",
-     1, RunExport, false, {ValueOption("out", "ПАПКА"), FlagOption("force")}, "после %1 нужна одна папка"},
+     1, runExport, false, {valueOption("out", "ПАПКА"), flagOption("force")}, "после %1 нужна одна папка"},
     {"render", "render ФАЙЛ N КАРТИНКА.png [--hover K] [--hidden] [--result K right|wrong]",
      "вопрос N как картинка PNG, так, как его рисует Вельмо",
      "Рисует вопрос N (счёт с 0) файла .vqe на холсте 776x488 так, как его\n"
@@ -78,7 +78,7 @@ const TCommand Commands[] = {
      "  --hover K               карточка ответа K (счёт с 0) под указателем мыши\n"
      "  --hidden                вместо карточек кнопка, открывающая ответы\n"
      "  --result K right|wrong  вместо карточки K слово о верном или неверном ответе\n",
-     1, RunRender, true, {ValueOption("hover", "K"), FlagOption("hidden"), ValueOption("result", "K")},
+     1, runRender, true, {valueOption("hover", "K"), flagOption("hidden"), valueOption("result", "K")},
      "лишний, повторный или неполный параметр \"%1\""},
     {"print", "print ФАЙЛ ВЫХОД.pdf [--seed N]", "рабочий лист для печати в файл PDF",
      "Записывает список как рабочий лист для учеников в файл PDF (A4), как его\n"
@@ -88,105 +88,105 @@ const TCommand Commands[] = {
      "между страницами. Файл PDF заменяется целиком; файл списка только читается.\n"
      "  --seed N  порядок ответов по числу N (от 0 до 4294967295): с тем же N\n"
      "            получается тот же лист; без него порядок случайный\n",
-     2, RunPrint, true, {ValueOption("seed", "N")}, "повторный или неполный параметр %1"},
+     2, runPrint, true, {valueOption("seed", "N")}, "повторный или неполный параметр %1"},
 };
 
 const QString ExitStatuses = QStringLiteral("Код выхода: 0 — готово, 1 — ошибка в файлах или папке, 2 — неверный вызов.\n");
 
-QString GeneralUsage()
+QString generalUsage()
 {
     QString text = QStringLiteral("Использование: vqetool КОМАНДА ПАРАМЕТРЫ...\n"
                                   "Файлы списков вопросов Вельмо (.vqe): просмотр, проверка, сборка, экспорт в текст, рисунок вопроса.\n\n"
                                   "Команды:\n");
-    for (const TCommand &c : Commands)
-        text += QStringLiteral("  vqetool %1\n      %2\n").arg(QString::fromUtf8(c.Synopsis), QString::fromUtf8(c.Summary));
+    for (const Command &c : Commands)
+        text += QStringLiteral("  vqetool %1\n      %2\n").arg(QString::fromUtf8(c.synopsis), QString::fromUtf8(c.summary));
     return text + QStringLiteral("\nСправка по команде: vqetool КОМАНДА --help\n") + ExitStatuses;
 }
 
-QString CommandUsage(const TCommand &c)
+QString commandUsage(const Command &c)
 {
-    return QStringLiteral("Использование: vqetool %1\n").arg(QString::fromUtf8(c.Synopsis))
-        + QString::fromUtf8(c.Description) + ExitStatuses;
+    return QStringLiteral("Использование: vqetool %1\n").arg(QString::fromUtf8(c.synopsis))
+        + QString::fromUtf8(c.description) + ExitStatuses;
 }
 
-const TCommand *FindCommand(const QString &name)
+const Command *findCommand(const QString &name)
 {
-    for (const TCommand &c : Commands)
-        if (name == QLatin1String(c.Name))
+    for (const Command &c : Commands)
+        if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
 }
 
-const QCommandLineOption HelpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
 
 // An option as it is written on the command line.
-QString OptionWord(const QString &name)
+QString optionWord(const QString &name)
 {
     return (name.size() == 1 ? QLatin1String("-") : QLatin1String("--")) + name;
 }
 
 // The first option of a call that the parser does not know, as "PREFIX: ..."; empty
 // when it knows them all.
-QString UnknownOption(const QCommandLineParser &parser, const QString &prefix)
+QString unknownOption(const QCommandLineParser &parser, const QString &prefix)
 {
     const QStringList unknown = parser.unknownOptionNames();
     return unknown.isEmpty() ? QString()
-                             : QStringLiteral("%1: неизвестный параметр «%2»").arg(prefix, OptionWord(unknown.first()));
+                             : QStringLiteral("%1: неизвестный параметр «%2»").arg(prefix, optionWord(unknown.first()));
 }
 
 // An option of the command given twice, or lacking, the option left without its
 // value at the end of the words, in the command's own words; empty when none is.
-QString MisusedOption(const QCommandLineParser &parser, const TCommand &command, const QString &prefix,
+QString misusedOption(const QCommandLineParser &parser, const Command &command, const QString &prefix,
                       const QString &lacking)
 {
     QString option = lacking;
     const QStringList given = parser.optionNames();
     for (const QString &name : given)
         if (option.isEmpty() && given.count(name) > 1)
-            option = OptionWord(name);
-    return option.isEmpty() ? QString() : prefix + QLatin1String(": ") + QString::fromUtf8(command.OptionMisused).arg(option);
+            option = optionWord(name);
+    return option.isEmpty() ? QString() : prefix + QLatin1String(": ") + QString::fromUtf8(command.optionMisused).arg(option);
 }
 
 // Qt's own messages are English lines for developers (a missing runtime folder, a
 // font the offscreen platform lacks); everything a vqetool user needs to know the
 // tool says itself, in Russian, so they are dropped. A fatal one ends the program.
-void DropQtMessage(QtMsgType type, const QMessageLogContext &, const QString &)
+void dropQtMessage(QtMsgType type, const QMessageLogContext &, const QString &)
 {
     if (type == QtFatalMsg)
-        WriteErrorLine(QStringLiteral("vqetool: внутренняя ошибка библиотеки Qt, работа прервана"));
+        writeErrorLine(QStringLiteral("vqetool: внутренняя ошибка библиотеки Qt, работа прервана"));
 }
 
 // Runs the command on the words after its name: its help, or its options read and
 // checked against its own, then the command itself.
-int RunCommand(const TCommand &command, const QStringList &args)
+int runCommand(const Command &command, const QStringList &args)
 {
-    const QString prefix = QStringLiteral("vqetool %1").arg(QLatin1String(command.Name));
+    const QString prefix = QStringLiteral("vqetool %1").arg(QLatin1String(command.name));
     QCommandLineParser line;
-    line.addOption(HelpOption);
-    line.addOptions(command.Options);
+    line.addOption(helpOption);
+    line.addOptions(command.options);
     const bool parsed = line.parse(QStringList{prefix} + args);
-    if (line.isSet(HelpOption)) {
-        WriteOut(CommandUsage(command).toUtf8());
+    if (line.isSet(helpOption)) {
+        writeOut(commandUsage(command).toUtf8());
         return 0;
     }
     QString wrong;
-    if (args.size() < command.MinArguments)
+    if (args.size() < command.minArguments)
         wrong = prefix + QStringLiteral(": не хватает параметров");
     else if (parsed)
-        wrong = MisusedOption(line, command, prefix, QString());
+        wrong = misusedOption(line, command, prefix, QString());
     else if (line.unknownOptionNames().isEmpty()) // refused for an option without its value: the last word
-        wrong = MisusedOption(line, command, prefix, args.last());
+        wrong = misusedOption(line, command, prefix, args.last());
     else
-        wrong = UnknownOption(line, prefix);
+        wrong = unknownOption(line, prefix);
     if (!wrong.isEmpty()) {
-        WriteErrorLine(wrong);
-        WriteErrorText(CommandUsage(command));
+        writeErrorLine(wrong);
+        writeErrorText(commandUsage(command));
         return UsageExitStatus;
     }
     // A command called wrongly says what is wrong; its usage follows here.
-    const int status = command.Run(line);
+    const int status = command.run(line);
     if (status == UsageExitStatus)
-        WriteErrorText(CommandUsage(command));
+        writeErrorText(commandUsage(command));
     return status;
 }
 
@@ -194,39 +194,39 @@ int RunCommand(const TCommand &command, const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    qInstallMessageHandler(DropQtMessage); // before the application: its start-up may warn
+    qInstallMessageHandler(dropQtMessage); // before the application: its start-up may warn
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // The words after "vqetool": its help option, then the command and the command's
     // own words, read before the application since the command chooses its kind.
     QCommandLineParser call;
-    call.addOption(HelpOption);
+    call.addOption(helpOption);
     call.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const bool parsed = call.parse(arguments);
-    if (call.isSet(HelpOption)) {
-        WriteOut(GeneralUsage().toUtf8());
+    if (call.isSet(helpOption)) {
+        writeOut(generalUsage().toUtf8());
         return 0;
     }
     const QStringList words = call.positionalArguments();
-    const TCommand *command = words.isEmpty() ? nullptr : FindCommand(words.first());
+    const Command *command = words.isEmpty() ? nullptr : findCommand(words.first());
     if (!parsed || !command) {
         if (!parsed)
-            WriteErrorLine(UnknownOption(call, QStringLiteral("vqetool")));
+            writeErrorLine(unknownOption(call, QStringLiteral("vqetool")));
         else if (!words.isEmpty())
-            WriteErrorLine(QStringLiteral("vqetool: неизвестная команда «%1»").arg(words.first()));
-        WriteErrorText(GeneralUsage());
+            writeErrorLine(QStringLiteral("vqetool: неизвестная команда «%1»").arg(words.first()));
+        writeErrorText(generalUsage());
         return UsageExitStatus;
     }
 
     std::unique_ptr<QCoreApplication> app;
-    if (command->NeedsGui) {
+    if (command->needsGui) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    UseConsoleMessages();
-    return RunCommand(*command, words.mid(1));
+    useConsoleMessages();
+    return runCommand(*command, words.mid(1));
 }

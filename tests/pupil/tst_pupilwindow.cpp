@@ -37,128 +37,128 @@ const QColor PictureBackground(206, 231, 255);
 const QString Unreadable = QStringLiteral("Невозможно прочитать список вопросов.");
 }
 
-class TestMainForm : public QObject
+class TestPupilWindow : public QObject
 {
     Q_OBJECT
 
-    TMessageRecorder Unexpected; // a message no test asked for fails the test instead of blocking it
-    TListStore Store;            // the program's store, on the user's data folder
-    std::unique_ptr<PupilWindow> Form;
-    SettingsFolder Folder; // the program's settings folder, where the windows keep theirs
-    SceneArtwork Artwork; // for the scenes a test draws itself
-    std::deque<int> Draws; // fixed random draws; when empty, draws come from Fallback
-    std::mt19937 Fallback{12345};
-    qint64 Now = 0; // the task clock's reading
+    MessageRecorder unexpected; // a message no test asked for fails the test instead of blocking it
+    ListStore store;            // the program's store, on the user's data folder
+    std::unique_ptr<PupilWindow> form;
+    SettingsFolder folder; // the program's settings folder, where the windows keep theirs
+    SceneArtwork artwork; // for the scenes a test draws itself
+    std::deque<int> draws; // fixed random draws; when empty, draws come from Fallback
+    std::mt19937 fallback{12345};
+    qint64 now = 0; // the task clock's reading
 
-    void MakeForm()
+    void makeForm()
     {
-        Form = std::make_unique<PupilWindow>(Store);
-        Form->setRandomSource([this](int Range) {
-            if (Draws.empty())
-                return std::uniform_int_distribution<int>(0, Range - 1)(Fallback);
-            const int draw = Draws.front();
-            Draws.pop_front();
+        form = std::make_unique<PupilWindow>(store);
+        form->setRandomSource([this](int range) {
+            if (draws.empty())
+                return std::uniform_int_distribution<int>(0, range - 1)(fallback);
+            const int draw = draws.front();
+            draws.pop_front();
             return draw;
         });
-        Form->setClock([this] { return Now; });
-        if (!Form->startRefused()) {
-            Form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        form->setClock([this] { return now; });
+        if (!form->startRefused()) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         }
     }
 
     // Seeds the lists, opens the window, and switches the hidden answers off.
-    void Open(const QList<int> &Sizes, quint8 QCount = 3, int AnswerCount = 3)
+    void open(const QList<int> &sizes, quint8 qCount = 3, int answerCount = 3)
     {
-        SeedLists(Store.DataFolder(), Sizes, AnswerCount);
-        MakeForm();
-        Form->settings().questionCount = QCount;
-        Form->settings().hideAnswers = 0;
+        seedLists(store.dataFolder(), sizes, answerCount);
+        makeForm();
+        form->settings().questionCount = qCount;
+        form->settings().hideAnswers = 0;
     }
 
-    QRect CardRect(int Position) { return CardRectOf(*Form, Position); }
+    QRect cardRect(int position) { return cardRectOf(*form, position); }
 
-    QRect ShowAnswersRect()
+    QRect showAnswersRect()
     {
         QRect r;
-        Form->playArea->measure([&](SceneCanvas &canvas) { GetShowAnswersRect(canvas, Form->task().question(), r); });
+        form->playArea->measure([&](SceneCanvas &canvas) { getShowAnswersRect(canvas, form->task().question(), r); });
         return r;
     }
 
-    void Press(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mousePress(Form->playArea, Button, {}, P); }
-    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) { QTest::mouseRelease(Form->playArea, Button, {}, P); }
-    void Click(QPoint P) { Press(P); Release(P); }
+    void press(QPoint P, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(form->playArea, button, {}, P); }
+    void Release(QPoint P, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(form->playArea, button, {}, P); }
+    void click(QPoint P) { press(P); Release(P); }
 
-    int WrongPos() const { return (Form->task().rightPos() + 1) % int(Form->task().answers().size()); }
-    void Answer(bool Right) { Click(CardRect(Right ? Form->task().rightPos() : WrongPos()).center()); }
+    int wrongPos() const { return (form->task().rightPos() + 1) % int(form->task().answers().size()); }
+    void answer(bool right) { click(cardRect(right ? form->task().rightPos() : wrongPos()).center()); }
 
     // Runs the 17 ticks of a feedback without waiting for them.
-    void FinishFeedback()
+    void finishFeedback()
     {
-        QVERIFY(Form->feedbackTimer->isActive());
+        QVERIFY(form->feedbackTimer->isActive());
         for (int tick = 0; tick < AnimFrames; ++tick) {
-            Form->feedbackTicked();
-            QVERIFY(Form->feedbackTimer->isActive());
+            form->feedbackTicked();
+            QVERIFY(form->feedbackTimer->isActive());
         }
-        Form->feedbackTicked();
-        QVERIFY(!Form->feedbackTimer->isActive());
+        form->feedbackTicked();
+        QVERIFY(!form->feedbackTimer->isActive());
     }
 
-    void NewGame() { Form->newTaskButton->click(); }
-    int CurrentQuestion() const { return Form->settings().asked[AskedCount - 1].questionIndex; }
+    void newGame() { form->newTaskButton->click(); }
+    int currentQuestion() const { return form->settings().asked[AskedCount - 1].questionIndex; }
 
     // The play area shows a result picture: the background and the picture's centre.
-    void VerifyPicture(const QImage &Picture)
+    void verifyPicture(const QImage &picture)
     {
-        const QImage &canvas = Form->playArea->canvas();
+        const QImage &canvas = form->playArea->canvas();
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
-        const QImage expected = canvas.copy((SceneWidth - Picture.width()) / 2, (SceneHeight - Picture.height()) / 2,
-                                            Picture.width(), Picture.height());
-        QCOMPARE(expected.convertToFormat(QImage::Format_RGB32), Picture.convertToFormat(QImage::Format_RGB32));
+        const QImage expected = canvas.copy((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
+                                            picture.width(), picture.height());
+        QCOMPARE(expected.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
     }
 
-    void VerifyIdle()
+    void verifyIdle()
     {
-        QVERIFY(!Form->task().playing());
-        QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Новое задание"));
-        QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Новое задание (F2)"));
-        QVERIFY(Form->settingsButton->isEnabled());
-        QVERIFY(Form->listCombo->isEnabled());
-        QCOMPARE(Form->counterLabel->text(), QString());
-        QCOMPARE(Form->counterLabel->toolTip(), QString());
-        QVERIFY(!Form->clockTimer->isActive());
-        QVERIFY(!Form->feedbackTimer->isActive());
+        QVERIFY(!form->task().playing());
+        QCOMPARE(form->newTaskButton->text(), QStringLiteral("Новое задание"));
+        QCOMPARE(form->newTaskButton->toolTip(), QStringLiteral("Новое задание (F2)"));
+        QVERIFY(form->settingsButton->isEnabled());
+        QVERIFY(form->listCombo->isEnabled());
+        QCOMPARE(form->counterLabel->text(), QString());
+        QCOMPARE(form->counterLabel->toolTip(), QString());
+        QVERIFY(!form->clockTimer->isActive());
+        QVERIFY(!form->feedbackTimer->isActive());
     }
 
     // Schedules Operate on the next modal window to appear; gives its objectName via Seen.
-    void OnNextModal(QString *Seen, std::function<void(QDialog *)> Operate)
+    void onNextModal(QString *seen, std::function<void(QDialog *)> operate)
     {
         QTimer::singleShot(0, this, [=] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            *Seen = dialog->objectName();
-            Operate(dialog);
+            *seen = dialog->objectName();
+            operate(dialog);
         });
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        Store.StartStore();
-        Folder = SettingsFolder::ofProgram();
-        QVERIFY(!Store.DataFolder().isEmpty());
+        store.startStore();
+        folder = SettingsFolder::ofProgram();
+        QVERIFY(!store.dataFolder().isEmpty());
     }
     void init()
     {
-        QFile::remove(settingsFilePath(Folder));
-        QFile::remove(classroomFilePath(Folder));
-        Draws.clear();
+        QFile::remove(settingsFilePath(folder));
+        QFile::remove(classroomFilePath(folder));
+        draws.clear();
     }
     void cleanup()
     {
-        Form.reset(); // destroyed without closing, so nothing is saved unless a test closes it
-        QVERIFY2(Unexpected.Texts().isEmpty(), qPrintable(Unexpected.Texts().join(u'|')));
+        form.reset(); // destroyed without closing, so nothing is saved unless a test closes it
+        QVERIFY2(unexpected.texts().isEmpty(), qPrintable(unexpected.texts().join(u'|')));
     }
 
     // ---------------------------------------------------------------- start-up
@@ -166,21 +166,21 @@ private Q_SLOTS:
     // Lists that the start leaves out are told of in the order the refresh meets them.
     void startWarnsOfBadLists()
     {
-        SeedLists(Store.DataFolder(), {2});
-        const QString bad = Store.DataFolder() + QStringLiteral("bad.vqe");
+        seedLists(store.dataFolder(), {2});
+        const QString bad = store.dataFolder() + QStringLiteral("bad.vqe");
         for (const auto &[path, bytes] : {std::pair{bad, QByteArray(400, 'z')},
-                                          std::pair{Store.DataFolder() + QLatin1String(FileListName),
+                                          std::pair{store.dataFolder() + QLatin1String(FileListName),
                                                     QByteArray("bad.vqe\r\n0.vqe\r\n")}}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
-        TMessageRecorder recorder;
-        MakeForm();
+        MessageRecorder recorder;
+        makeForm();
         const QString warning = QStringLiteral("Файл ") + bad
             + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
-        QCOMPARE(recorder.Texts(), (QStringList{warning, warning})); // loading and scanning
-        QCOMPARE(Form->listCombo->count(), 1);
-        QCOMPARE(Form->listCombo->itemText(0), QStringLiteral("Тема 0"));
+        QCOMPARE(recorder.texts(), (QStringList{warning, warning})); // loading and scanning
+        QCOMPARE(form->listCombo->count(), 1);
+        QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Тема 0"));
     }
     void startUp_data()
     {
@@ -200,31 +200,31 @@ private Q_SLOTS:
         QFETCH(QList<int>, sizes);
         QFETCH(QStringList, names);
         QFETCH(QByteArray, registry);
-        TMessageRecorder recorder;
-        Open(sizes);
-        QVERIFY(!Form->startRefused());
-        QCOMPARE(Form->windowTitle(), QStringLiteral("Вельмо"));
-        QCOMPARE(Form->size(), QSize(778, 531));
+        MessageRecorder recorder;
+        open(sizes);
+        QVERIFY(!form->startRefused());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Вельмо"));
+        QCOMPARE(form->size(), QSize(778, 531));
         // The menu strip fills the inside of its bevelled panel; the play area fills its panel.
-        QCOMPARE(Form->menuStrip->contentsRect(), Form->menuBackground->geometry());
-        QCOMPARE(Form->boardPanel->contentsRect(), Form->playArea->geometry());
+        QCOMPARE(form->menuStrip->contentsRect(), form->menuBackground->geometry());
+        QCOMPARE(form->boardPanel->contentsRect(), form->playArea->geometry());
         QStringList items;
-        for (int i = 0; i < Form->listCombo->count(); ++i)
-            items.append(Form->listCombo->itemText(i));
+        for (int i = 0; i < form->listCombo->count(); ++i)
+            items.append(form->listCombo->itemText(i));
         QCOMPARE(items, names);
-        QCOMPARE(Form->listCombo->currentIndex(), names.isEmpty() ? -1 : 0);
-        QCOMPARE(Form->newTaskButton->isEnabled(), !names.isEmpty());
-        QCOMPARE(FileBytes(Store.DataFolder() + QLatin1String(FileListName)), registry);
-        VerifyIdle();
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
-        VerifyPicture(Form->pictureOf(LogoPicture));
-        QVERIFY(recorder.Texts().isEmpty());
+        QCOMPARE(form->listCombo->currentIndex(), names.isEmpty() ? -1 : 0);
+        QCOMPARE(form->newTaskButton->isEnabled(), !names.isEmpty());
+        QCOMPARE(fileBytes(store.dataFolder() + QLatin1String(FileListName)), registry);
+        verifyIdle();
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:00:00"));
+        verifyPicture(form->pictureOf(LogoPicture));
+        QVERIFY(recorder.texts().isEmpty());
         // The defaults were written at once.
-        QCOMPARE(FileBytes(settingsFilePath(Folder)).size(), SettingsRecordSize);
+        QCOMPARE(fileBytes(settingsFilePath(folder)).size(), SettingsRecordSize);
 
         // F2 starts a task only when a list exists.
-        QTest::keyClick(Form.get(), Qt::Key_F2);
-        QCOMPARE(Form->task().playing(), !names.isEmpty());
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QCOMPARE(form->task().playing(), !names.isEmpty());
     }
 
     // ---------------------------------------------------------------- tasks
@@ -252,33 +252,33 @@ private Q_SLOTS:
         QFETCH(int, result);
         QFETCH(QStringList, counters);
         const bool oneAnswer = QByteArray(QTest::currentDataTag()) == "one answer only";
-        Open({listSize}, quint8(qcount), oneAnswer ? 1 : 3);
+        open({listSize}, quint8(qcount), oneAnswer ? 1 : 3);
 
-        NewGame();
-        QVERIFY(Form->task().playing());
-        QCOMPARE(Form->newTaskButton->text(), QStringLiteral("Отмена задания"));
-        QCOMPARE(Form->newTaskButton->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
-        QVERIFY(!Form->settingsButton->isEnabled());
-        QVERIFY(!Form->listCombo->isEnabled());
-        QCOMPARE(Form->counterLabel->toolTip(), QStringLiteral("Текущий вопрос"));
-        QVERIFY(Form->clockTimer->isActive());
+        newGame();
+        QVERIFY(form->task().playing());
+        QCOMPARE(form->newTaskButton->text(), QStringLiteral("Отмена задания"));
+        QCOMPARE(form->newTaskButton->toolTip(), QStringLiteral("Отменить текущее задание (F2)"));
+        QVERIFY(!form->settingsButton->isEnabled());
+        QVERIFY(!form->listCombo->isEnabled());
+        QCOMPARE(form->counterLabel->toolTip(), QStringLiteral("Текущий вопрос"));
+        QVERIFY(form->clockTimer->isActive());
 
         QList<int> asked;
         for (int i = 0; i < answers.size(); ++i) {
-            QCOMPARE(Form->counterLabel->text(), counters[i]);
-            QCOMPARE(Form->task().question().Text, QuestionText(0, CurrentQuestion()));
-            QVERIFY(!asked.contains(CurrentQuestion())); // no question twice within a task
-            asked.append(CurrentQuestion());
+            QCOMPARE(form->counterLabel->text(), counters[i]);
+            QCOMPARE(form->task().question().text, questionText(0, currentQuestion()));
+            QVERIFY(!asked.contains(currentQuestion())); // no question twice within a task
+            asked.append(currentQuestion());
             if (oneAnswer) {
-                QCOMPARE(Form->task().answers().size(), 1);
-                QCOMPARE(Form->task().rightPos(), quint8(0));
+                QCOMPARE(form->task().answers().size(), 1);
+                QCOMPARE(form->task().rightPos(), quint8(0));
             }
-            Answer(answers[i] == u'R');
-            QCOMPARE(Form->task().lastRight(), answers[i] == u'R');
-            FinishFeedback();
+            answer(answers[i] == u'R');
+            QCOMPARE(form->task().lastRight(), answers[i] == u'R');
+            finishFeedback();
         }
-        VerifyIdle();
-        VerifyPicture(result == WinPicture ? Form->pictureOf(WinPicture) : Form->pictureOf(LossPicture));
+        verifyIdle();
+        verifyPicture(result == WinPicture ? form->pictureOf(WinPicture) : form->pictureOf(LossPicture));
     }
 
     void feedbackFrameColours_data()
@@ -294,14 +294,14 @@ private Q_SLOTS:
         QFETCH(bool, right);
         QFETCH(QColor, pale);
         QFETCH(QColor, bright);
-        Open({3});
-        NewGame();
-        Answer(right);
-        QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
-        const QImage &canvas = Form->playArea->canvas();
+        open({3});
+        newGame();
+        answer(right);
+        QCOMPARE(form->feedbackFramesLeft(), AnimFrames);
+        const QImage &canvas = form->playArea->canvas();
         for (int frame = AnimFrames; frame > 0; --frame) {
-            Form->feedbackTicked();
-            QCOMPARE(Form->feedbackFramesLeft(), frame - 1);
+            form->feedbackTicked();
+            QCOMPARE(form->feedbackFramesLeft(), frame - 1);
             const QColor expected = frame % 2 ? bright : pale;
             // Half of the 12-pixel pen lies inside the play area, along every edge.
             QCOMPARE(QColor(canvas.pixel(SceneWidth / 2, 0)), expected);
@@ -314,14 +314,14 @@ private Q_SLOTS:
 
     void realTimersRunTheFeedback()
     {
-        Open({3}, 2);
-        Form->setTimerIntervals(1, 1);
-        NewGame();
-        Answer(true);
-        QTRY_COMPARE(Form->counterLabel->text(), QStringLiteral("2 из 2"));
-        Answer(true);
-        QTRY_VERIFY(!Form->task().playing());
-        VerifyPicture(Form->pictureOf(WinPicture));
+        open({3}, 2);
+        form->setTimerIntervals(1, 1);
+        newGame();
+        answer(true);
+        QTRY_COMPARE(form->counterLabel->text(), QStringLiteral("2 из 2"));
+        answer(true);
+        QTRY_VERIFY(!form->task().playing());
+        verifyPicture(form->pictureOf(WinPicture));
     }
 
     void pressAndRelease_data()
@@ -338,125 +338,125 @@ private Q_SLOTS:
     {
         QFETCH(QString, gesture);
         QFETCH(bool, answered);
-        Open({3});
-        NewGame();
-        const QPoint right = CardRect(Form->task().rightPos()).center();
-        const QPoint other = CardRect(WrongPos()).center();
+        open({3});
+        newGame();
+        const QPoint right = cardRect(form->task().rightPos()).center();
+        const QPoint other = cardRect(wrongPos()).center();
         const QPoint outside(5, 5);
         if (gesture == "same") {
-            Press(right);
+            press(right);
             Release(right);
         } else if (gesture == "other") {
-            Press(other);
+            press(other);
             Release(right);
         } else if (gesture == "outside") {
-            Press(outside);
+            press(outside);
             Release(right);
         } else if (gesture == "outAndBack") {
-            Press(right);
-            QTest::mouseMove(Form->playArea, outside);
-            QTest::mouseMove(Form->playArea, right);
+            press(right);
+            QTest::mouseMove(form->playArea, outside);
+            QTest::mouseMove(form->playArea, right);
             Release(right);
         } else {
-            Press(right, Qt::RightButton);
+            press(right, Qt::RightButton);
             Release(right, Qt::RightButton);
         }
-        QCOMPARE(Form->feedbackTimer->isActive(), answered);
-        QCOMPARE(Form->task().pressed(), PressedNothing);
+        QCOMPARE(form->feedbackTimer->isActive(), answered);
+        QCOMPARE(form->task().pressed(), PressedNothing);
         if (!answered) {
             // The next press starts afresh.
-            Click(right);
-            QVERIFY(Form->feedbackTimer->isActive());
+            click(right);
+            QVERIFY(form->feedbackTimer->isActive());
         }
-        QVERIFY(Form->task().lastRight());
+        QVERIFY(form->task().lastRight());
     }
 
     void rightButtonKeepsPress()
     {
-        Open({3});
-        NewGame();
-        const QPoint right = CardRect(Form->task().rightPos()).center();
-        Press(right);
-        Press(CardRect(WrongPos()).center(), Qt::RightButton);
-        Release(CardRect(WrongPos()).center(), Qt::RightButton);
-        QCOMPARE(Form->task().pressed(), Form->task().rightPos());
+        open({3});
+        newGame();
+        const QPoint right = cardRect(form->task().rightPos()).center();
+        press(right);
+        press(cardRect(wrongPos()).center(), Qt::RightButton);
+        Release(cardRect(wrongPos()).center(), Qt::RightButton);
+        QCOMPARE(form->task().pressed(), form->task().rightPos());
         Release(right);
-        QVERIFY(Form->feedbackTimer->isActive());
+        QVERIFY(form->feedbackTimer->isActive());
     }
 
     void clicksDuringFeedbackChangeNothing()
     {
-        Open({3});
-        NewGame();
-        Answer(false);
-        const QImage before = Form->playArea->canvas().copy();
-        const int frames = Form->feedbackFramesLeft();
-        Click(CardRect(Form->task().rightPos()).center());
-        QTest::mouseMove(Form->playArea, CardRect(0).center());
-        QTest::mouseMove(Form->playArea, QPoint(3, 3));
-        QCOMPARE(Form->playArea->canvas(), before);
-        QCOMPARE(Form->feedbackFramesLeft(), frames);
-        QVERIFY(!Form->task().lastRight());
-        QCOMPARE(Form->task().pressed(), PressedNothing);
-        FinishFeedback();
-        VerifyPicture(Form->pictureOf(LossPicture));
+        open({3});
+        newGame();
+        answer(false);
+        const QImage before = form->playArea->canvas().copy();
+        const int frames = form->feedbackFramesLeft();
+        click(cardRect(form->task().rightPos()).center());
+        QTest::mouseMove(form->playArea, cardRect(0).center());
+        QTest::mouseMove(form->playArea, QPoint(3, 3));
+        QCOMPARE(form->playArea->canvas(), before);
+        QCOMPARE(form->feedbackFramesLeft(), frames);
+        QVERIFY(!form->task().lastRight());
+        QCOMPARE(form->task().pressed(), PressedNothing);
+        finishFeedback();
+        verifyPicture(form->pictureOf(LossPicture));
     }
 
     void hoverHighlightsCard()
     {
-        Open({3});
-        NewGame();
-        const QRect card = CardRect(0);
+        open({3});
+        newGame();
+        const QRect card = cardRect(0);
         const QPoint inside = card.topLeft() + QPoint(3, 3);
-        QTest::mouseMove(Form->playArea, inside);
-        QCOMPARE(QColor(Form->playArea->canvas().pixel(inside)), QColor(Qt::white));
-        QTest::mouseMove(Form->playArea, QPoint(3, 3));
-        QVERIFY(QColor(Form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
+        QTest::mouseMove(form->playArea, inside);
+        QCOMPARE(QColor(form->playArea->canvas().pixel(inside)), QColor(Qt::white));
+        QTest::mouseMove(form->playArea, QPoint(3, 3));
+        QVERIFY(QColor(form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
         // Leaving the window from a lit card drops the light as moving off it does.
-        QTest::mouseMove(Form->playArea, inside);
+        QTest::mouseMove(form->playArea, inside);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(Form->playArea, &leave);
-        QVERIFY(QColor(Form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
+        QApplication::sendEvent(form->playArea, &leave);
+        QVERIFY(QColor(form->playArea->canvas().pixel(inside)) != QColor(Qt::white));
     }
 
     void showAnswersButton()
     {
-        Open({3});
-        Form->settings().hideAnswers = 1;
-        NewGame();
-        QVERIFY(!Form->task().answersShown());
-        const QRect button = ShowAnswersRect();
+        open({3});
+        form->settings().hideAnswers = 1;
+        newGame();
+        QVERIFY(!form->task().answersShown());
+        const QRect button = showAnswersRect();
         QVERIFY(!button.isEmpty());
         // A click beside the button does nothing while the answers are hidden.
-        Click(QPoint(3, 3));
-        QVERIFY(!Form->task().answersShown());
+        click(QPoint(3, 3));
+        QVERIFY(!form->task().answersShown());
         // Press on the button and release outside it: still hidden.
-        Press(button.center());
-        QCOMPARE(Form->task().pressed(), PressedShowAnswers);
+        press(button.center());
+        QCOMPARE(form->task().pressed(), PressedShowAnswers);
         Release(QPoint(3, 3));
-        QVERIFY(!Form->task().answersShown());
+        QVERIFY(!form->task().answersShown());
         // Press and release on it: the cards appear.
-        Click(button.center());
-        QVERIFY(Form->task().answersShown());
-        Answer(true);
-        QVERIFY(Form->feedbackTimer->isActive());
-        FinishFeedback();
-        QVERIFY(!Form->task().answersShown()); // the next question starts hidden again
+        click(button.center());
+        QVERIFY(form->task().answersShown());
+        answer(true);
+        QVERIFY(form->feedbackTimer->isActive());
+        finishFeedback();
+        QVERIFY(!form->task().answersShown()); // the next question starts hidden again
     }
 
     void pointerRestingOnShowAnswersButton()
     {
-        Open({3});
-        Form->settings().hideAnswers = 1;
-        NewGame();
-        const QPoint inside = ShowAnswersRect().topLeft() + QPoint(2, 2);
-        NewGame(); // cancel; the next question is shown under a resting pointer
-        QCursor::setPos(Form->playArea->mapToGlobal(inside));
-        if (Form->playArea->mapFromGlobal(QCursor::pos()) != inside)
+        open({3});
+        form->settings().hideAnswers = 1;
+        newGame();
+        const QPoint inside = showAnswersRect().topLeft() + QPoint(2, 2);
+        newGame(); // cancel; the next question is shown under a resting pointer
+        QCursor::setPos(form->playArea->mapToGlobal(inside));
+        if (form->playArea->mapFromGlobal(QCursor::pos()) != inside)
             QSKIP("this platform cannot place the pointer");
-        NewGame();
-        QCOMPARE(QColor(Form->playArea->canvas().pixel(inside)), QColor(Qt::white));
-        QCursor::setPos(Form->playArea->mapToGlobal(QPoint(3, 3)));
+        newGame();
+        QCOMPARE(QColor(form->playArea->canvas().pixel(inside)), QColor(Qt::white));
+        QCursor::setPos(form->playArea->mapToGlobal(QPoint(3, 3)));
     }
 
     void cancel_data()
@@ -471,79 +471,79 @@ private Q_SLOTS:
     {
         QFETCH(bool, duringFeedback);
         QFETCH(bool, byKey);
-        Open({5});
-        Draws = {2};
-        NewGame();
-        QCOMPARE(CurrentQuestion(), 2);
-        Now += 5000;
-        Form->clockTicked();
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:05"));
+        open({5});
+        draws = {2};
+        newGame();
+        QCOMPARE(currentQuestion(), 2);
+        now += 5000;
+        form->clockTicked();
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:00:05"));
         if (duringFeedback)
-            Answer(false);
+            answer(false);
         if (byKey)
-            QTest::keyClick(Form.get(), Qt::Key_F2);
+            QTest::keyClick(form.get(), Qt::Key_F2);
         else
-            NewGame();
-        VerifyIdle();
-        VerifyPicture(Form->pictureOf(LogoPicture));
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
-        QVERIFY(Form->task().lastRight());
+            newGame();
+        verifyIdle();
+        verifyPicture(form->pictureOf(LogoPicture));
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:00:00"));
+        QVERIFY(form->task().lastRight());
         // No repeat is pending: the next task draws at random.
-        Draws = {4};
-        NewGame();
-        QCOMPARE(CurrentQuestion(), 4);
+        draws = {4};
+        newGame();
+        QCOMPARE(currentQuestion(), 4);
     }
 
     // ---------------------------------------------------------------- question choice
 
     void repeatRule()
     {
-        Open({6, 6});
-        Draws = {1};
-        NewGame();
-        QCOMPARE(CurrentQuestion(), 1);
+        open({6, 6});
+        draws = {1};
+        newGame();
+        QCOMPARE(currentQuestion(), 1);
         // Wrong four times in a row: chosen once and repeated three times.
         for (int showing = 0; showing < 4; ++showing) {
-            QCOMPARE(CurrentQuestion(), 1);
-            QCOMPARE(Form->task().repeatCount(), showing);
-            Answer(false);
-            FinishFeedback();
+            QCOMPARE(currentQuestion(), 1);
+            QCOMPARE(form->task().repeatCount(), showing);
+            answer(false);
+            finishFeedback();
             if (showing == 3)
-                Draws = {3}; // only the fourth following task draws its question
+                draws = {3}; // only the fourth following task draws its question
             // Selecting another list and coming back still repeats.
-            Form->listCombo->setCurrentIndex(1);
-            Form->listCombo->setCurrentIndex(0);
-            NewGame();
+            form->listCombo->setCurrentIndex(1);
+            form->listCombo->setCurrentIndex(0);
+            newGame();
         }
-        QCOMPARE(CurrentQuestion(), 3); // the fourth following task draws again
-        QCOMPARE(Form->task().repeatCount(), 0);
+        QCOMPARE(currentQuestion(), 3); // the fourth following task draws again
+        QCOMPARE(form->task().repeatCount(), 0);
 
         // A task in another list meanwhile loses the pending repeat.
-        Answer(false);
-        FinishFeedback();
-        Form->listCombo->setCurrentIndex(1);
-        Draws = {0};
-        NewGame();
-        QCOMPARE(Form->settings().asked[AskedCount - 1].listIndex, 1);
-        Answer(false); // lost too, so a repeat is pending, but for the other list
-        FinishFeedback();
-        Form->listCombo->setCurrentIndex(0);
-        Draws = {5};
-        NewGame();
-        QCOMPARE(CurrentQuestion(), 5);
+        answer(false);
+        finishFeedback();
+        form->listCombo->setCurrentIndex(1);
+        draws = {0};
+        newGame();
+        QCOMPARE(form->settings().asked[AskedCount - 1].listIndex, 1);
+        answer(false); // lost too, so a repeat is pending, but for the other list
+        finishFeedback();
+        form->listCombo->setCurrentIndex(0);
+        draws = {5};
+        newGame();
+        QCOMPARE(currentQuestion(), 5);
     }
 
     void noRepeatWhenSwitchedOff()
     {
-        Open({6});
-        Form->settings().repeatWrong = 0;
-        Draws = {1};
-        NewGame();
-        Answer(false);
-        FinishFeedback();
-        Draws = {4};
-        NewGame();
-        QCOMPARE(CurrentQuestion(), 4);
+        open({6});
+        form->settings().repeatWrong = 0;
+        draws = {1};
+        newGame();
+        answer(false);
+        finishFeedback();
+        draws = {4};
+        newGame();
+        QCOMPARE(currentQuestion(), 4);
     }
 
     void countAndForget_data()
@@ -584,34 +584,34 @@ private Q_SLOTS:
     void shortListCycles()
     {
         QFETCH(int, listSize);
-        Open({listSize, 2}, 1);
+        open({listSize, 2}, 1);
         // Another list's entries fill the memory first.
         for (int k = 0; k < AskedCount; ++k)
-            addAsked(1, k % 2, Form->settings().asked);
+            addAsked(1, k % 2, form->settings().asked);
         QList<int> sequence;
         for (int task = 0; task < 3 * listSize + 2; ++task) {
-            NewGame();
-            sequence.append(CurrentQuestion());
-            NewGame(); // cancel
+            newGame();
+            sequence.append(currentQuestion());
+            newGame(); // cancel
         }
         // From the n-th choice on, each is the one chosen n choices before.
         for (int i = listSize; i < sequence.size(); ++i)
             QCOMPARE(sequence[i], sequence[i - listSize]);
         QCOMPARE(QSet<int>(sequence.begin(), sequence.end()).size(), listSize);
         if (listSize == 1) { // the memory was freed before the question was recorded again
-            QCOMPARE(countAsked(Form->settings().asked, -1), AskedCount - 1);
-            QCOMPARE(countAsked(Form->settings().asked, 0), 1);
+            QCOMPARE(countAsked(form->settings().asked, -1), AskedCount - 1);
+            QCOMPARE(countAsked(form->settings().asked, 0), 1);
         }
     }
 
     void longListNeverRepeatsRecent()
     {
-        Open({25}, 1);
+        open({25}, 1);
         QList<int> sequence;
         for (int task = 0; task < 60; ++task) {
-            NewGame();
-            sequence.append(CurrentQuestion());
-            NewGame();
+            newGame();
+            sequence.append(currentQuestion());
+            newGame();
         }
         for (int i = 0; i < sequence.size(); ++i)
             for (int back = 1; back <= AskedCount && back <= i; ++back)
@@ -639,23 +639,23 @@ private Q_SLOTS:
 
     void clockTicks()
     {
-        Open({3});
+        open({3});
         qint64 now = 1000000;
-        Form->setClock([&now] { return now; });
-        NewGame();
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
+        form->setClock([&now] { return now; });
+        newGame();
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:00:00"));
         now += 67500;
-        Form->clockTicked();
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:07"));
-        Answer(false); // the clock goes on during the feedback
+        form->clockTicked();
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:01:07"));
+        answer(false); // the clock goes on during the feedback
         now += 1000;
-        Form->clockTicked();
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
-        FinishFeedback();
+        form->clockTicked();
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:01:08"));
+        finishFeedback();
         now += 5000;
-        Form->clockTicked(); // stopped: the final time stays
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:08"));
-        Form->setClock({});
+        form->clockTicked(); // stopped: the final time stays
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:01:08"));
+        form->setClock({});
     }
 
     // ---------------------------------------------------------------- keys
@@ -681,24 +681,24 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(bool, inTask);
         QFETCH(QString, opens);
-        Open({3});
+        open({3});
         if (inTask)
-            NewGame();
+            newGame();
         QString seen;
-        OnNextModal(&seen, [](QDialog *Dialog) { Dialog->reject(); });
-        QTest::keyClick(Form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        onNextModal(&seen, [](QDialog *dialog) { dialog->reject(); });
+        QTest::keyClick(form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         QCOMPARE(seen, opens);
-        QCOMPARE(Form->task().playing(), inTask);
+        QCOMPARE(form->task().playing(), inTask);
     }
 
     void shiftF2DoesNothing()
     {
-        Open({3});
-        QTest::keyClick(Form.get(), Qt::Key_F2, Qt::ShiftModifier);
-        QVERIFY(!Form->task().playing());
-        QTest::keyClick(Form.get(), Qt::Key_F2);
-        QVERIFY(Form->task().playing());
+        open({3});
+        QTest::keyClick(form.get(), Qt::Key_F2, Qt::ShiftModifier);
+        QVERIFY(!form->task().playing());
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(form->task().playing());
     }
 
     // ---------------------------------------------------------------- answer keys
@@ -732,51 +732,51 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(int, modifiers);
         QFETCH(QString, effect);
-        Open({5});
-        Form->settings().hideAnswers = hidden ? 1 : 0;
-        NewGame();
+        open({5});
+        form->settings().hideAnswers = hidden ? 1 : 0;
+        newGame();
         Qt::Key key;
         if (keys == "Return")
             key = Qt::Key_Return;
         else if (keys == "Enter")
             key = Qt::Key_Enter;
         else if (keys == "right")
-            key = Qt::Key(Qt::Key_1 + Form->task().rightPos());
+            key = Qt::Key(Qt::Key_1 + form->task().rightPos());
         else if (keys == "wrong")
-            key = Qt::Key(Qt::Key_1 + WrongPos());
+            key = Qt::Key(Qt::Key_1 + wrongPos());
         else
             key = Qt::Key(Qt::Key_0 + keys.toInt());
         // The press alone does nothing: keys act on release.
-        QTest::keyPress(Form.get(), key, Qt::KeyboardModifiers(modifiers));
-        QVERIFY(!Form->task().inFeedback());
-        QCOMPARE(Form->task().answersShown(), !hidden);
-        QTest::keyRelease(Form.get(), key, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(Form->task().inFeedback(), effect == "right" || effect == "wrong");
-        QCOMPARE(Form->task().answersShown(), !hidden || effect == "revealed");
-        if (Form->task().inFeedback()) {
-            QCOMPARE(Form->task().lastRight(), effect == "right");
-            QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
+        QTest::keyPress(form.get(), key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!form->task().inFeedback());
+        QCOMPARE(form->task().answersShown(), !hidden);
+        QTest::keyRelease(form.get(), key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form->task().inFeedback(), effect == "right" || effect == "wrong");
+        QCOMPARE(form->task().answersShown(), !hidden || effect == "revealed");
+        if (form->task().inFeedback()) {
+            QCOMPARE(form->task().lastRight(), effect == "right");
+            QCOMPARE(form->feedbackFramesLeft(), AnimFrames);
             // During the feedback another number does nothing.
-            QTest::keyClick(Form.get(), Qt::Key_1);
-            QCOMPARE(Form->feedbackFramesLeft(), AnimFrames);
-            FinishFeedback();
+            QTest::keyClick(form.get(), Qt::Key_1);
+            QCOMPARE(form->feedbackFramesLeft(), AnimFrames);
+            finishFeedback();
         }
         if (effect == "revealed") {
             // The cards take a number at once.
-            QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->task().rightPos()));
-            QVERIFY(Form->task().inFeedback());
+            QTest::keyClick(form.get(), Qt::Key(Qt::Key_1 + form->task().rightPos()));
+            QVERIFY(form->task().inFeedback());
         }
     }
 
     // The digits chose the cards in the order they are drawn, left to right.
     void numberKeysFollowTheCards()
     {
-        Open({5}, 3, 4);
-        NewGame();
+        open({5}, 3, 4);
+        newGame();
         for (int i = 1; i < 4; ++i)
-            QVERIFY(CardRect(i - 1).right() < CardRect(i).left());
-        QTest::keyClick(Form.get(), Qt::Key(Qt::Key_1 + Form->task().rightPos()));
-        QVERIFY(Form->task().lastRight());
+            QVERIFY(cardRect(i - 1).right() < cardRect(i).left());
+        QTest::keyClick(form.get(), Qt::Key(Qt::Key_1 + form->task().rightPos()));
+        QVERIFY(form->task().lastRight());
     }
 
     // ---------------------------------------------------------------- learning mode
@@ -796,61 +796,61 @@ private Q_SLOTS:
     void learningMode()
     {
         QFETCH(QString, goOn);
-        Open({5}, 3);
-        Form->classroom().continueAfterWrong = true;
-        Now = 0;
-        NewGame();
-        Answer(false);
-        const int wrong = WrongPos();
-        FinishFeedback();
-        QVERIFY(Form->task().showingRight());
-        QVERIFY(Form->rightAnswerTimer->isActive());
-        QCOMPARE(Form->rightAnswerTimer->interval(), 5000);
-        QVERIFY(Form->rightAnswerTimer->isSingleShot());
-        QCOMPARE(Form->counterLabel->text(), QStringLiteral("1 из 3"));
-        const QImage &canvas = Form->playArea->canvas();
-        const QRect right = CardRect(Form->task().rightPos());
+        open({5}, 3);
+        form->classroom().continueAfterWrong = true;
+        now = 0;
+        newGame();
+        answer(false);
+        const int wrong = wrongPos();
+        finishFeedback();
+        QVERIFY(form->task().showingRight());
+        QVERIFY(form->rightAnswerTimer->isActive());
+        QCOMPARE(form->rightAnswerTimer->interval(), 5000);
+        QVERIFY(form->rightAnswerTimer->isSingleShot());
+        QCOMPARE(form->counterLabel->text(), QStringLiteral("1 из 3"));
+        const QImage &canvas = form->playArea->canvas();
+        const QRect right = cardRect(form->task().rightPos());
         // The right card's paper is pale green, with a green frame around it.
         QCOMPARE(QColor(canvas.pixel(right.topLeft() + QPoint(3, 3))), QColor(215, 255, 215));
         QCOMPARE(QColor(canvas.pixel(right.center().x(), right.top() - 5)), QColor(0, 160, 0));
         // The wrong card still says "Ошибка": no card paper is left there.
-        QVERIFY(QColor(canvas.pixel(CardRect(wrong).topLeft() + QPoint(3, 3))) != QColor(215, 255, 215));
+        QVERIFY(QColor(canvas.pixel(cardRect(wrong).topLeft() + QPoint(3, 3))) != QColor(215, 255, 215));
         // Pointer moves do not repaint the cards meanwhile.
         const QImage shown = canvas.copy();
-        QTest::mouseMove(Form->playArea, right.center());
-        Form->playAreaMoved(right.center().x(), right.center().y());
+        QTest::mouseMove(form->playArea, right.center());
+        form->playAreaMoved(right.center().x(), right.center().y());
         QCOMPARE(canvas, shown);
 
         if (goOn == "click")
-            Click(right.center());
+            click(right.center());
         else if (goOn == "click beside")
-            Click(QPoint(5, 5));
+            click(QPoint(5, 5));
         else if (goOn == "key")
-            QTest::keyClick(Form.get(), Qt::Key_Space);
+            QTest::keyClick(form.get(), Qt::Key_Space);
         else if (goOn == "number")
-            QTest::keyClick(Form.get(), Qt::Key_2);
+            QTest::keyClick(form.get(), Qt::Key_2);
         else
-            Form->rightAnswerTimer->setInterval(1); // restarts it, as if the 5 s were nearly over
-        QTRY_VERIFY(!Form->task().showingRight());
-        QVERIFY(!Form->task().showingRight());
-        QVERIFY(!Form->rightAnswerTimer->isActive());
-        QVERIFY(!Form->task().inFeedback()); // the key that went on chose no card
-        QVERIFY(Form->task().playing());
-        QCOMPARE(Form->counterLabel->text(), QStringLiteral("2 из 3"));
+            form->rightAnswerTimer->setInterval(1); // restarts it, as if the 5 s were nearly over
+        QTRY_VERIFY(!form->task().showingRight());
+        QVERIFY(!form->task().showingRight());
+        QVERIFY(!form->rightAnswerTimer->isActive());
+        QVERIFY(!form->task().inFeedback()); // the key that went on chose no card
+        QVERIFY(form->task().playing());
+        QCOMPARE(form->counterLabel->text(), QStringLiteral("2 из 3"));
 
-        Answer(true);
-        FinishFeedback();
-        Now = 83000;
-        Answer(true);
-        FinishFeedback();
-        VerifyIdle();
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:01:23"));
+        answer(true);
+        finishFeedback();
+        now = 83000;
+        answer(true);
+        finishFeedback();
+        verifyIdle();
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:01:23"));
         // The result scene: the pictures' background, neither the win nor the loss picture.
         QCOMPARE(QColor(canvas.pixel(2, 2)), PictureBackground);
         QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
         {
-            SceneCanvas painter(&expected, Artwork);
-            DrawResultScene(painter, {false, true, true}, QStringLiteral("0:01:23"));
+            SceneCanvas painter(&expected, artwork);
+            drawResultScene(painter, {false, true, true}, QStringLiteral("0:01:23"));
         }
         QCOMPARE(canvas.convertToFormat(QImage::Format_RGB32), expected);
     }
@@ -868,33 +868,33 @@ private Q_SLOTS:
     {
         QFETCH(QString, answers);
         QFETCH(int, picture);
-        Open({5}, 2);
-        Form->classroom().continueAfterWrong = true;
-        NewGame();
+        open({5}, 2);
+        form->classroom().continueAfterWrong = true;
+        newGame();
         for (const QChar a : answers) {
-            Answer(a == u'R');
-            FinishFeedback();
+            answer(a == u'R');
+            finishFeedback();
         }
         if (picture == LogoPicture) {
-            QVERIFY(Form->task().showingRight());
-            QTest::keyClick(Form.get(), Qt::Key_F2);
-            QVERIFY(!Form->rightAnswerTimer->isActive());
+            QVERIFY(form->task().showingRight());
+            QTest::keyClick(form.get(), Qt::Key_F2);
+            QVERIFY(!form->rightAnswerTimer->isActive());
         }
-        VerifyIdle();
-        VerifyPicture(Form->pictureOf(picture));
+        verifyIdle();
+        verifyPicture(form->pictureOf(picture));
     }
 
     // The setting stays off by default: a wrong answer ends the task as it always did.
     void learningModeOffByDefault()
     {
-        Open({5}, 3);
-        QVERIFY(!Form->classroom().continueAfterWrong);
-        NewGame();
-        Answer(false);
-        FinishFeedback();
-        QVERIFY(!Form->rightAnswerTimer->isActive());
-        VerifyIdle();
-        VerifyPicture(Form->pictureOf(LossPicture));
+        open({5}, 3);
+        QVERIFY(!form->classroom().continueAfterWrong);
+        newGame();
+        answer(false);
+        finishFeedback();
+        QVERIFY(!form->rightAnswerTimer->isActive());
+        verifyIdle();
+        verifyPicture(form->pictureOf(LossPicture));
     }
 
     // ---------------------------------------------------------------- results journal
@@ -922,41 +922,41 @@ private Q_SLOTS:
         QFETCH(QString, ending);
         QFETCH(QString, result);
         QFETCH(QStringList, verdicts);
-        QFile::remove(JournalFilePath());
-        Open({6}, 2);
-        Form->classroom().continueAfterWrong = learning;
-        Form->classroom().pupilName = QStringLiteral("Маша Петрова");
-        Form->setWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
-        NewGame();
-        const qint64 started = Now;
+        QFile::remove(journalFilePath());
+        open({6}, 2);
+        form->classroom().continueAfterWrong = learning;
+        form->classroom().pupilName = QStringLiteral("Маша Петрова");
+        form->setWallClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 4, 5)); });
+        newGame();
+        const qint64 started = now;
         const bool leftUnanswered = verdicts.size() > answers.size();
         QStringList texts, chosen;
         for (int i = 0; i < answers.size(); ++i) {
-            texts.append(Form->task().question().Text);
+            texts.append(form->task().question().text);
             const bool right = answers[i] == u'R';
-            chosen.append(Form->task().answers()[right ? Form->task().rightPos() : WrongPos()]);
-            Now += 3400;
-            Answer(right);
+            chosen.append(form->task().answers()[right ? form->task().rightPos() : wrongPos()]);
+            now += 3400;
+            answer(right);
             if (i + 1 < answers.size() || ending.isEmpty() || leftUnanswered) {
-                FinishFeedback();
-                if (Form->task().showingRight()) {
-                    Now += 4000; // reading the right card is not the answer's time
-                    QTest::keyClick(Form.get(), Qt::Key_Space);
+                finishFeedback();
+                if (form->task().showingRight()) {
+                    now += 4000; // reading the right card is not the answer's time
+                    QTest::keyClick(form.get(), Qt::Key_Space);
                 }
             }
         }
         if (leftUnanswered) {
-            texts.append(Form->task().question().Text);
+            texts.append(form->task().question().text);
             chosen.append(QString());
-            Now += 1600;
+            now += 1600;
         }
         if (ending == "cancel")
-            NewGame();
+            newGame();
         else if (ending == "close")
-            Form->close();
-        QVERIFY(!Form->task().playing());
+            form->close();
+        QVERIFY(!form->task().playing());
 
-        const QByteArray bytes = FileBytes(JournalFilePath());
+        const QByteArray bytes = fileBytes(journalFilePath());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.endsWith("\r\n"));
         QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
@@ -964,7 +964,7 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), QStringLiteral("Дата;Время;Ученик;Список;Файл;Номер;Вопрос;Ответ;Верно;Секунды;Итог;"
                                                "Время задания;Верный ответ;Место в задании"));
         // The task's time as its clock showed it, the right card's time in learning mode included.
-        const QString taskTime = formatElapsed(Now - started);
+        const QString taskTime = formatElapsed(now - started);
         QCOMPARE(lines.size(), 1 + verdicts.size());
         for (int i = 0; i < verdicts.size(); ++i) {
             const QStringList fields = lines[1 + i].split(u';');
@@ -981,28 +981,28 @@ private Q_SLOTS:
     // goes on. A failure after a write that succeeded is told again.
     void unwritableJournal()
     {
-        QFile::remove(JournalFilePath());
-        QVERIFY(QDir().mkpath(JournalFilePath())); // a folder in the journal's place
-        Open({6}, 1);
-        TMessageRecorder recorder;
+        QFile::remove(journalFilePath());
+        QVERIFY(QDir().mkpath(journalFilePath())); // a folder in the journal's place
+        open({6}, 1);
+        MessageRecorder recorder;
         const auto playOne = [this] {
-            NewGame();
-            Answer(true);
-            FinishFeedback();
-            VerifyPicture(Form->pictureOf(WinPicture));
+            newGame();
+            answer(true);
+            finishFeedback();
+            verifyPicture(form->pictureOf(WinPicture));
         };
         playOne();
         playOne();
         const QString warning = QStringLiteral("Невозможно записать журнал результатов %1.")
-                                    .arg(QDir::toNativeSeparators(JournalFilePath()));
-        QCOMPARE(recorder.Texts(), QStringList{warning});
-        QVERIFY(QDir(JournalFilePath()).removeRecursively());
+                                    .arg(QDir::toNativeSeparators(journalFilePath()));
+        QCOMPARE(recorder.texts(), QStringList{warning});
+        QVERIFY(QDir(journalFilePath()).removeRecursively());
         playOne(); // written
-        QVERIFY(QFile::remove(JournalFilePath()));
-        QVERIFY(QDir().mkpath(JournalFilePath()));
+        QVERIFY(QFile::remove(journalFilePath()));
+        QVERIFY(QDir().mkpath(journalFilePath()));
         playOne();
-        QVERIFY(QDir(JournalFilePath()).removeRecursively());
-        QCOMPARE(recorder.Texts(), (QStringList{warning, warning}));
+        QVERIFY(QDir(journalFilePath()).removeRecursively());
+        QCOMPARE(recorder.texts(), (QStringList{warning, warning}));
     }
 
     // ---------------------------------------------------------------- menu strip
@@ -1027,10 +1027,10 @@ private Q_SLOTS:
         QFETCH(bool, inTask);
         QFETCH(QString, button);
         QFETCH(bool, enabled);
-        Open(sizes);
+        open(sizes);
         if (inTask)
-            NewGame();
-        auto *control = Form->findChild<QToolButton *>(button);
+            newGame();
+        auto *control = form->findChild<QToolButton *>(button);
         QVERIFY(control);
         QCOMPARE(control->isEnabled(), enabled);
 
@@ -1071,9 +1071,9 @@ private Q_SLOTS:
     void openListLooks()
     {
         QFETCH(QString, box);
-        Open({3, 2, 4});
-        SettingsDialog options(Form.get());
-        QComboBox *list = Form->listCombo;
+        open({3, 2, 4});
+        SettingsDialog options(form.get());
+        QComboBox *list = form->listCombo;
         int itemHeight = 16;
         if (box == "questionCountCombo") {
             list = options.questionCountCombo;
@@ -1155,20 +1155,20 @@ private Q_SLOTS:
     {
         QFETCH(int, key);
         QFETCH(QString, window);
-        Open({3});
-        Form->move(Form->pos() - QPoint(7, 20)); // off the screen's centre, but still on the screen
+        open({3});
+        form->move(form->pos() - QPoint(7, 20)); // off the screen's centre, but still on the screen
         QString seen;
         QRect shown;
         bool placedByProgram = false;
-        OnNextModal(&seen, [&](QDialog *Dialog) {
-            shown = Dialog->frameGeometry();
-            placedByProgram = Dialog->testAttribute(Qt::WA_Moved);
-            Dialog->reject();
+        onNextModal(&seen, [&](QDialog *dialog) {
+            shown = dialog->frameGeometry();
+            placedByProgram = dialog->testAttribute(Qt::WA_Moved);
+            dialog->reject();
         });
-        QTest::keyClick(Form->listCombo, Qt::Key(key));
+        QTest::keyClick(form->listCombo, Qt::Key(key));
         QCOMPARE(seen, window);
         QVERIFY(placedByProgram);
-        const QPoint offset = shown.center() - Form->frameGeometry().center();
+        const QPoint offset = shown.center() - form->frameGeometry().center();
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
                  qPrintable(QStringLiteral("%1 px right, %2 px down of the centre").arg(offset.x()).arg(offset.y())));
     }
@@ -1197,18 +1197,18 @@ private Q_SLOTS:
         QFETCH(int, shownIndex);
         QFETCH(int, result);
         QFETCH(bool, written);
-        Open({3});
-        Form->settings().questionCount = quint8(stored);
-        Form->settings().hideAnswers = 1;
-        Form->settings().repeatWrong = 0;
-        addAsked(7, 9, Form->settings().asked);
-        QVERIFY(QFile::remove(settingsFilePath(Folder)));
+        open({3});
+        form->settings().questionCount = quint8(stored);
+        form->settings().hideAnswers = 1;
+        form->settings().repeatWrong = 0;
+        addAsked(7, 9, form->settings().asked);
+        QVERIFY(QFile::remove(settingsFilePath(folder)));
 
         QString seen;
         int shown = -2;
         bool hideShown = false, repeatShown = true;
-        OnNextModal(&seen, [&](QDialog *Dialog) {
-            auto *form = static_cast<SettingsDialog *>(Dialog);
+        onNextModal(&seen, [&](QDialog *dialog) {
+            auto *form = static_cast<SettingsDialog *>(dialog);
             shown = form->questionCountCombo->currentIndex();
             hideShown = form->hideAnswersCheck->isChecked();
             repeatShown = form->repeatWrongCheck->isChecked();
@@ -1229,15 +1229,15 @@ private Q_SLOTS:
                 form->okButton->click();
             }
         });
-        Form->settingsButton->click();
+        form->settingsButton->click();
         QCOMPARE(seen, QStringLiteral("SettingsDialog"));
         QCOMPARE(shown, shownIndex);
         QVERIFY(hideShown);
         QVERIFY(!repeatShown);
-        QCOMPARE(int(Form->settings().questionCount), result);
-        QCOMPARE(QFile::exists(settingsFilePath(Folder)), written);
+        QCOMPARE(int(form->settings().questionCount), result);
+        QCOMPARE(QFile::exists(settingsFilePath(folder)), written);
         if (written) {
-            const QByteArray bytes = FileBytes(settingsFilePath(Folder));
+            const QByteArray bytes = fileBytes(settingsFilePath(folder));
             QCOMPARE(bytes.size(), SettingsRecordSize);
             QCOMPARE(quint8(bytes[0]), quint8(result));
             QCOMPARE(quint8(bytes[2]), quint8(1));
@@ -1273,13 +1273,13 @@ private Q_SLOTS:
         QFETCH(bool, accept);
         QFETCH(QString, resultName);
         QFETCH(bool, written);
-        Open({3});
-        Form->classroom().continueAfterWrong = storedContinue;
-        QVERIFY(QFile::remove(settingsFilePath(Folder))); // written with the defaults at the start
+        open({3});
+        form->classroom().continueAfterWrong = storedContinue;
+        QVERIFY(QFile::remove(settingsFilePath(folder))); // written with the defaults at the start
         QString seen;
         bool continueShown = !storedContinue, stopShown = storedContinue;
-        OnNextModal(&seen, [&](QDialog *Dialog) {
-            auto *form = static_cast<SettingsDialog *>(Dialog);
+        onNextModal(&seen, [&](QDialog *dialog) {
+            auto *form = static_cast<SettingsDialog *>(dialog);
             continueShown = form->showRightRadio->isChecked();
             stopShown = form->stopTaskRadio->isChecked();
             QVERIFY(form->pupilNameEdit->text().isEmpty());
@@ -1290,23 +1290,23 @@ private Q_SLOTS:
             form->readAloudCheck->setChecked(readAloud);
             (accept ? form->okButton : form->cancelButton)->click();
         });
-        Form->settingsButton->click();
+        form->settingsButton->click();
         QCOMPARE(seen, QStringLiteral("SettingsDialog"));
         QCOMPARE(continueShown, storedContinue);
         QCOMPARE(stopShown, !storedContinue);
         const bool continueKept = accept ? chooseContinue : storedContinue;
-        QCOMPARE(Form->classroom().continueAfterWrong, continueKept);
-        QCOMPARE(Form->classroom().pupilName, resultName);
-        QCOMPARE(Form->classroom().readAloud, accept && readAloud);
-        QCOMPARE(QFile::exists(classroomFilePath(Folder)), written);
+        QCOMPARE(form->classroom().continueAfterWrong, continueKept);
+        QCOMPARE(form->classroom().pupilName, resultName);
+        QCOMPARE(form->classroom().readAloud, accept && readAloud);
+        QCOMPARE(QFile::exists(classroomFilePath(folder)), written);
         if (written) {
             ClassroomSettings saved;
-            loadClassroom(Folder, saved);
-            QCOMPARE(saved, Form->classroom());
+            loadClassroom(folder, saved);
+            QCOMPARE(saved, form->classroom());
         }
-        QCOMPARE(QFile::exists(settingsFilePath(Folder)), accept); // the record keeps its own rule
+        QCOMPARE(QFile::exists(settingsFilePath(folder)), accept); // the record keeps its own rule
         if (accept)
-            QCOMPARE(FileBytes(settingsFilePath(Folder)).size(), SettingsRecordSize);
+            QCOMPARE(fileBytes(settingsFilePath(folder)).size(), SettingsRecordSize);
     }
 
     // The group boxes stand at their places, and each frame's top line runs through the
@@ -1361,19 +1361,19 @@ private Q_SLOTS:
     // No caption is clipped: each control's text, in the longest form it takes, fits its control.
     void captionsFit()
     {
-        Open({3});
-        auto fits = [](QWidget *Control, const QString &Text, int Room) {
-            const int width = Control->fontMetrics().horizontalAdvance(Text);
-            QVERIFY2(width <= Room, qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                                                   .arg(Control->objectName(), Text).arg(width).arg(Room)));
+        open({3});
+        auto fits = [](QWidget *Control, const QString &text, int room) {
+            const int width = Control->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(width <= room, qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                                   .arg(Control->objectName(), text).arg(width).arg(room)));
         };
         constexpr int ButtonMargin = 4;
-        fits(Form->newTaskButton, QStringLiteral("Отмена задания"), Form->newTaskButton->width() - ButtonMargin);
-        fits(Form->settingsButton, Form->settingsButton->text(), Form->settingsButton->width() - ButtonMargin);
-        fits(Form->counterLabel, QStringLiteral("10 из 10"), Form->counterLabel->contentsRect().width());
-        fits(Form->clockLabel, QStringLiteral("23:59:59"), Form->clockLabel->contentsRect().width());
+        fits(form->newTaskButton, QStringLiteral("Отмена задания"), form->newTaskButton->width() - ButtonMargin);
+        fits(form->settingsButton, form->settingsButton->text(), form->settingsButton->width() - ButtonMargin);
+        fits(form->counterLabel, QStringLiteral("10 из 10"), form->counterLabel->contentsRect().width());
+        fits(form->clockLabel, QStringLiteral("23:59:59"), form->clockLabel->contentsRect().width());
 
-        SettingsDialog options(Form.get());
+        SettingsDialog options(form.get());
         for (QCheckBox *box : {options.hideAnswersCheck, options.repeatWrongCheck, options.readAloudCheck}) {
             QStyleOptionButton option;
             option.initFrom(box);
@@ -1384,13 +1384,13 @@ private Q_SLOTS:
 
     void closingSavesTheMemory()
     {
-        Open({4});
-        Draws = {2};
-        NewGame();
-        Form->close(); // during the task: no picture, the asked question is kept
-        QVERIFY(!Form->clockTimer->isActive());
+        open({4});
+        draws = {2};
+        newGame();
+        form->close(); // during the task: no picture, the asked question is kept
+        QVERIFY(!form->clockTimer->isActive());
         PupilSettings saved;
-        QVERIFY(settingsFromBytes(FileBytes(settingsFilePath(Folder)), saved));
+        QVERIFY(settingsFromBytes(fileBytes(settingsFilePath(folder)), saved));
         QCOMPARE(saved.asked[AskedCount - 1].listIndex, 0);
         QCOMPARE(saved.asked[AskedCount - 1].questionIndex, 2);
         QCOMPARE(saved.hideAnswers, quint8(0));
@@ -1414,12 +1414,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, damage);
         QFETCH(bool, afterFirstQuestion);
-        Open({3}, 3, damage == "noAnswers" ? 0 : 3);
-        const QString path = ListFile(Store.DataFolder(), 0);
+        open({3}, 3, damage == "noAnswers" ? 0 : 3);
+        const QString path = listFile(store.dataFolder(), 0);
         if (afterFirstQuestion) {
-            Draws = {2, 0, 0, 0, 1}; // question 2, its three answers, then question 1
-            NewGame();
-            Answer(true);
+            draws = {2, 0, 0, 0, 1}; // question 2, its three answers, then question 1
+            newGame();
+            answer(true);
         }
         if (damage == "remove") {
             QVERIFY(QFile::remove(path));
@@ -1427,9 +1427,9 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize + 10));
         } else if (damage == "shorten") { // question 1 is no longer in the file
-            TVQuery only;
-            only.Answers = QStringList{QStringLiteral("Один")};
-            Store.SaveQuestions(0, {only});
+            Question only;
+            only.answers = QStringList{QStringLiteral("Один")};
+            store.saveQuestions(0, {only});
         } else if (damage == "empty") {
             QFile file(path);
             QVERIFY(file.resize(EmptyListFileSize)); // header, description, index position 330
@@ -1437,21 +1437,21 @@ private Q_SLOTS:
             file.seek(IndexPosOffset);
             file.write(QByteArray("\x4a\x01\0\0", 4));
         }
-        const QByteArray before = FileBytes(path);
-        TMessageRecorder recorder;
+        const QByteArray before = fileBytes(path);
+        MessageRecorder recorder;
         if (afterFirstQuestion)
-            FinishFeedback();
+            finishFeedback();
         else
-            NewGame();
-        QCOMPARE(recorder.Texts().size(), 1);
-        QVERIFY2(recorder.Texts().first().startsWith(Unreadable), qPrintable(recorder.Texts().first()));
-        VerifyIdle();
-        VerifyPicture(Form->pictureOf(LogoPicture));
-        QCOMPARE(Form->clockLabel->text(), QStringLiteral("0:00:00"));
-        QCOMPARE(FileBytes(path), before); // nothing written to the list
+            newGame();
+        QCOMPARE(recorder.texts().size(), 1);
+        QVERIFY2(recorder.texts().first().startsWith(Unreadable), qPrintable(recorder.texts().first()));
+        verifyIdle();
+        verifyPicture(form->pictureOf(LogoPicture));
+        QCOMPARE(form->clockLabel->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(fileBytes(path), before); // nothing written to the list
         // The program goes on: a press on the picture does no harm.
-        Click(QPoint(100, 400));
-        QVERIFY(!Form->task().playing());
+        click(QPoint(100, 400));
+        QVERIFY(!form->task().playing());
     }
 
     // ---------------------------------------------------------------- refusals
@@ -1471,58 +1471,58 @@ private Q_SLOTS:
     {
         QFETCH(QString, held);
         QFETCH(QString, warning);
-        SeedLists(Store.DataFolder(), {3});
+        seedLists(store.dataFolder(), {3});
         QProcess holder;
         holder.start(QStringLiteral(MUTEX_HOLDER), {held});
         QVERIFY(holder.waitForStarted());
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
 
-        TMessageRecorder recorder;
-        MakeForm();
-        QVERIFY(Form->startRefused());
-        QCOMPARE(recorder.Texts(), QStringList{warning});
-        QCOMPARE(Form->listCombo->count(), 0);
-        QVERIFY(!QFile::exists(settingsFilePath(Folder))); // no settings read or written
+        MessageRecorder recorder;
+        makeForm();
+        QVERIFY(form->startRefused());
+        QCOMPARE(recorder.texts(), QStringList{warning});
+        QCOMPARE(form->listCombo->count(), 0);
+        QVERIFY(!QFile::exists(settingsFilePath(folder))); // no settings read or written
         holder.kill();
         holder.waitForFinished();
         // Our own mutex is held until the window is destroyed, whichever refusal it was.
-        QVERIFY(MutexExists(PupilMutexName));
-        Form->close();
-        QVERIFY(!QFile::exists(settingsFilePath(Folder)));
-        Form.reset();
-        QVERIFY(!MutexExists(PupilMutexName));
+        QVERIFY(mutexExists(PupilMutexName));
+        form->close();
+        QVERIFY(!QFile::exists(settingsFilePath(folder)));
+        form.reset();
+        QVERIFY(!mutexExists(PupilMutexName));
     }
 
     // A second start, once its message is read, brings the running window to the front.
     void secondStartShowsTheRunningWindow()
     {
-        Open({3});
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        open({3});
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QWidget other;
         other.show();
         other.activateWindow();
         QTRY_VERIFY(other.isActiveWindow());
-        Form->showMinimized();
-        QTRY_VERIFY(Form->isMinimized());
+        form->showMinimized();
+        QTRY_VERIFY(form->isMinimized());
 
-        TMessageRecorder recorder;
-        PupilWindow second(Store);
+        MessageRecorder recorder;
+        PupilWindow second(store);
         QVERIFY(second.startRefused());
-        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.")});
-        QTRY_VERIFY(!Form->isMinimized());
-        QTRY_VERIFY(Form->isActiveWindow());
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Один экземпляр программы \"Вельмо\" уже запущен.")});
+        QTRY_VERIFY(!form->isMinimized());
+        QTRY_VERIFY(form->isActiveWindow());
     }
 
     void ownMutexHeldWhileRunning()
     {
-        Open({3});
-        QVERIFY(MutexExists(PupilMutexName));
-        Form.reset();
-        QVERIFY(!MutexExists(PupilMutexName));
+        open({3});
+        QVERIFY(mutexExists(PupilMutexName));
+        form.reset();
+        QVERIFY(!mutexExists(PupilMutexName));
     }
 };
 
-QTEST_MAIN(TestMainForm)
-#include "tst_mainform.moc"
+QTEST_MAIN(TestPupilWindow)
+#include "tst_pupilwindow.moc"

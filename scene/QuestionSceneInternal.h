@@ -1,12 +1,12 @@
 #pragma once
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
 #include <map>
 #include <memory>
 
-// Shared by the VlmUtils*.cpp files only: the scene's fixed values, its fonts and
+// Shared by the QuestionScene*.cpp files only: the scene's fixed values, its fonts and
 // a guard that makes every drawing call independent of what the caller left on
 // the painter.
 
@@ -42,102 +42,102 @@ inline const QString ShowAnswersText = QStringLiteral("Показать вари
 
 // A scene font with its metrics, made once per name, size and slant for each
 // artwork object.
-struct TSceneFont
+struct SceneFont
 {
-    QFont Font;
-    QFontMetrics Metrics;
-    int LineHeight; // the height of "A": ascent plus descent
+    QFont font;
+    QFontMetrics metrics;
+    int lineHeight; // the height of "A": ascent plus descent
 };
-const TSceneFont &SceneFont(const TCanvas &Canvas, const QString &Name, int Size, bool Italic = false);
+const SceneFont &sceneFont(const SceneCanvas &canvas, const QString &name, int size, bool italic = false);
 
 // The width of S in F, measured as a whole, trailing spaces included.
-int TextWidth(const TSceneFont &F, const QString &S);
+int textWidth(const SceneFont &F, const QString &S);
 
-// SplitText without touching the painter; the results are remembered per font, box
+// splitText without touching the painter; the results are remembered per font, box
 // and text in the canvas's artwork object, so repaints do not wrap the same texts again.
-bool WrapText(const TCanvas &Canvas, const TSceneFont &F, const QRect &R, const QString &Text, TStrLst &Lines);
+bool wrapText(const SceneCanvas &canvas, const SceneFont &F, const QRect &R, const QString &text, QStringList &lines);
 
 // Paints Lines in R, each centred across, the block placed as Placement says.
-void PaintLines(QPainter &Canvas, const QRect &R, const TStrLst &Lines, const TSceneFont &F, const QColor &Color,
-                int Placement);
+void paintLines(QPainter &canvas, const QRect &R, const QStringList &lines, const SceneFont &F, const QColor &color,
+                int placement);
 
 // The pictures a drawing call paints with. On a canvas of device pixel ratio 1 they
 // are the artwork's pictures themselves; on a larger one, their larger sources with
 // the device pixel ratio set, so that a picture drawn at a point keeps its size in
 // scene coordinates. Sizes used for the layout are always taken from the pictures
 // at the scene's size.
-const ScenePictures &ArtFor(const TCanvas &Canvas);
+const ScenePictures &artFor(const SceneCanvas &canvas);
 
 // The device pixel ratio of the canvas: 1 for a scene-sized image.
-qreal CanvasRatio(const QPainter &Canvas);
+qreal canvasRatio(const QPainter &canvas);
 
 // Saves the painter, resets everything a drawing call does not set itself
 // (transform, clip, opacity, composition, smoothing) and restores it on exit.
-class TCanvasGuard
+class CanvasGuard
 {
 public:
-    explicit TCanvasGuard(QPainter &Canvas);
-    ~TCanvasGuard();
-    TCanvasGuard(const TCanvasGuard &) = delete;
-    TCanvasGuard &operator=(const TCanvasGuard &) = delete;
+    explicit CanvasGuard(QPainter &canvas);
+    ~CanvasGuard();
+    CanvasGuard(const CanvasGuard &) = delete;
+    CanvasGuard &operator=(const CanvasGuard &) = delete;
 
 private:
-    QPainter &FCanvas;
+    QPainter &m_canvas;
 };
 
 // Copies R of the board artwork to the same place on the canvas.
-void RestoreBoard(TCanvas &Canvas, const QRect &R);
+void restoreBoard(SceneCanvas &canvas, const QRect &R);
 
-// Paints the board over the whole canvas, as RestoreBoard restores it.
-void PaintBoard(TCanvas &Canvas);
+// Paints the board over the whole canvas, as restoreBoard restores it.
+void paintBoard(SceneCanvas &canvas);
 
 // The device pixels of a canvas of device pixel ratio Ratio whose centres lie in R.
-QRect DevicePixels(const QRect &R, qreal Ratio);
+QRect devicePixels(const QRect &R, qreal ratio);
 
 // Copies the pixels Source of From to the canvas's device pixels starting at At, one to one.
-void CopyDevicePixels(QPainter &Canvas, const QImage &From, const QRect &Source, const QPoint &At);
+void copyDevicePixels(QPainter &canvas, const QImage &from, const QRect &source, const QPoint &at);
 
 // The device pixels Device of an image canvas, or a null image for another device.
-QImage CanvasPixels(const QPainter &Canvas, const QRect &Device);
+QImage canvasPixels(const QPainter &canvas, const QRect &device);
 
 // ---------------------------------------------------------------------------
 // What an artwork object keeps for the scene's drawing code.
 
 // A card painted on a larger canvas, by what its face depends on.
-struct TCardKey
+struct CardKey
 {
-    QRect Card;
-    QString Answer;
-    bool Highlighted;
-    qreal Ratio;
-    bool operator==(const TCardKey &Other) const = default;
+    QRect card;
+    QString answer;
+    bool highlighted;
+    qreal ratio;
+    bool operator==(const CardKey &other) const = default;
 };
 
-inline size_t qHash(const TCardKey &Key, size_t Seed = 0)
+inline size_t qHash(const CardKey &key, size_t seed = 0)
 {
-    return qHashMulti(Seed, Key.Card.x(), Key.Card.y(), Key.Card.width(), Key.Card.height(), Key.Answer,
-                      Key.Highlighted, Key.Ratio);
+    return qHashMulti(seed, key.card.x(), key.card.y(), key.card.width(), key.card.height(), key.answer,
+                      key.highlighted, key.ratio);
 }
 
 // A wrap, by everything its result depends on.
-struct TWrapKey
+struct WrapKey
 {
-    const TSceneFont *Font;
-    int Width;
-    int LineLimit;
-    QString Text;
-    bool operator==(const TWrapKey &Other) const = default;
+    const SceneFont *font;
+    int width;
+    int lineLimit;
+    QString text;
+    bool operator==(const WrapKey &other) const = default;
 };
 
-inline size_t qHash(const TWrapKey &Key, size_t Seed = 0)
+inline size_t qHash(const WrapKey &key, size_t seed = 0)
 {
-    return qHashMulti(Seed, Key.Font, Key.Width, Key.LineLimit, Key.Text);
+    return qHashMulti(seed, key.font, key.width, key.lineLimit, key.text);
 }
 
-struct TWrapResult
+struct WrapResult
 {
-    TStrLst Lines;
-    bool Fits;
+    QStringList lines;
+    bool fits;
 };
 
 struct SceneMemory
@@ -150,12 +150,12 @@ struct SceneMemory
     std::map<int, ScenePictures> largerSets;
     // The board resampled to the pixel size of the last larger canvas drawn on.
     QImage boardOfCanvasSize;
-    // Cards painted on larger canvases, as device pixels (VlmUtilsDraw.cpp).
-    QHash<TCardKey, QImage> paintedCards;
+    // Cards painted on larger canvases, as device pixels (QuestionSceneDraw.cpp).
+    QHash<CardKey, QImage> paintedCards;
     // Fonts by name, size and slant, and remembered wraps with the characters they hold
-    // (VlmUtilsText.cpp).
-    QHash<QString, std::shared_ptr<TSceneFont>> fonts;
-    QHash<TWrapKey, TWrapResult> wraps;
+    // (QuestionSceneText.cpp).
+    QHash<QString, std::shared_ptr<SceneFont>> fonts;
+    QHash<WrapKey, WrapResult> wraps;
     qsizetype wrappedChars = 0;
 };
 

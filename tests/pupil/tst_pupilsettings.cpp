@@ -9,33 +9,33 @@
 
 namespace {
 
-QByteArray DefaultBytes()
+QByteArray defaultBytes()
 {
     return QByteArray("\x03\x01\x01", 3) + QByteArray(AskedCount * AskedEntrySize, char(FreeByte));
 }
 
-void WriteFile(const QString &Path, const QByteArray &Bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(Path);
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(Bytes), Bytes.size());
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray ReadFile(const QString &Path)
+QByteArray readFile(const QString &path)
 {
-    QFile file(Path);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A record whose fields and every memory entry differ, to catch swapped offsets.
-QByteArray PatternBytes(quint8 QCount)
+QByteArray patternBytes(quint8 qCount)
 {
     QByteArray bytes(SettingsRecordSize, '\0');
-    bytes[0] = char(QCount);
+    bytes[0] = char(qCount);
     bytes[1] = 0;
     bytes[2] = 1;
     for (int k = 0; k < AskedCount; ++k) {
-        bytes[3 + 8 * k] = char(k);          // ListIndex = k
+        bytes[3 + 8 * k] = char(k);          // listIndex = k
         bytes[3 + 8 * k + 4] = char(100 + k); // QuestionIndex = 100 + k
     }
     return bytes;
@@ -43,30 +43,30 @@ QByteArray PatternBytes(quint8 QCount)
 
 } // namespace
 
-class TestOptUtils : public QObject
+class TestPupilSettings : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
     {
-        Folder = SettingsFolder::ofProgram();
-        QVERIFY(!Folder.path.isEmpty());
-        QVERIFY(QDir(Folder.path).exists());
-        QVERIFY(Folder.path.endsWith(u'/'));
-        QVERIFY(settingsFilePath(Folder).endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
+        folder = SettingsFolder::ofProgram();
+        QVERIFY(!folder.path.isEmpty());
+        QVERIFY(QDir(folder.path).exists());
+        QVERIFY(folder.path.endsWith(u'/'));
+        QVERIFY(settingsFilePath(folder).endsWith(QStringLiteral("/Kestrovik/Velmo/1.1/VlmOpt.dat")));
     }
     void init()
     {
-        QFile::remove(settingsFilePath(Folder));
-        SafeWriteFaults() = TSafeWriteFaults();
+        QFile::remove(settingsFilePath(folder));
+        safeWriteFaults() = SafeWriteFaults();
     }
 
     void firstStartWritesDefaults()
     {
-        TMessageRecorder recorder;
+        MessageRecorder recorder;
         PupilSettings opt;
         opt.questionCount = 9;
-        loadSettings(Folder, opt);
+        loadSettings(folder, opt);
         QCOMPARE(opt.questionCount, quint8(3));
         QCOMPARE(opt.hideAnswers, quint8(1));
         QCOMPARE(opt.repeatWrong, quint8(1));
@@ -74,8 +74,8 @@ private Q_SLOTS:
             QCOMPARE(entry.listIndex, -1);
             QCOMPARE(entry.questionIndex, -1);
         }
-        QCOMPARE(ReadFile(settingsFilePath(Folder)), DefaultBytes());
-        QVERIFY(recorder.Texts().isEmpty());
+        QCOMPARE(readFile(settingsFilePath(folder)), defaultBytes());
+        QVERIFY(recorder.texts().isEmpty());
     }
 
     void loadFile_data()
@@ -84,17 +84,17 @@ private Q_SLOTS:
         QTest::addColumn<quint8>("qcount");
         QTest::addColumn<QByteArray>("afterLoad"); // the file right after loadSettings
 
-        QTest::addRow("exact record") << PatternBytes(5) << quint8(5) << PatternBytes(5);
-        QTest::addRow("count 4 not offered by the dialog") << PatternBytes(4) << quint8(4) << PatternBytes(4);
-        QTest::addRow("count 1, the least") << PatternBytes(1) << quint8(1) << PatternBytes(1);
-        QTest::addRow("count 10, the most") << PatternBytes(10) << quint8(10) << PatternBytes(10);
+        QTest::addRow("exact record") << patternBytes(5) << quint8(5) << patternBytes(5);
+        QTest::addRow("count 4 not offered by the dialog") << patternBytes(4) << quint8(4) << patternBytes(4);
+        QTest::addRow("count 1, the least") << patternBytes(1) << quint8(1) << patternBytes(1);
+        QTest::addRow("count 10, the most") << patternBytes(10) << quint8(10) << patternBytes(10);
         // A count no task can have reads as the default; the file stays as it is until saved.
-        QTest::addRow("count 0: default") << PatternBytes(0) << quint8(3) << PatternBytes(0);
-        QTest::addRow("count 11: default") << PatternBytes(11) << quint8(3) << PatternBytes(11);
-        QTest::addRow("count 255: default") << PatternBytes(255) << quint8(3) << PatternBytes(255);
-        QTest::addRow("162 bytes: defaults, rewritten") << PatternBytes(5).left(162) << quint8(3) << DefaultBytes();
-        QTest::addRow("empty file: defaults") << QByteArray() << quint8(3) << DefaultBytes();
-        const QByteArray longer = PatternBytes(8) + QByteArray(37, 'x');
+        QTest::addRow("count 0: default") << patternBytes(0) << quint8(3) << patternBytes(0);
+        QTest::addRow("count 11: default") << patternBytes(11) << quint8(3) << patternBytes(11);
+        QTest::addRow("count 255: default") << patternBytes(255) << quint8(3) << patternBytes(255);
+        QTest::addRow("162 bytes: defaults, rewritten") << patternBytes(5).left(162) << quint8(3) << defaultBytes();
+        QTest::addRow("empty file: defaults") << QByteArray() << quint8(3) << defaultBytes();
+        const QByteArray longer = patternBytes(8) + QByteArray(37, 'x');
         QTest::addRow("200 bytes: first 163 used") << longer << quint8(8) << longer;
     }
     void loadFile()
@@ -102,17 +102,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, stored);
         QFETCH(quint8, qcount);
         QFETCH(QByteArray, afterLoad);
-        WriteFile(settingsFilePath(Folder), stored);
-        TMessageRecorder recorder;
+        writeFile(settingsFilePath(folder), stored);
+        MessageRecorder recorder;
         PupilSettings opt;
-        loadSettings(Folder, opt);
+        loadSettings(folder, opt);
         QCOMPARE(opt.questionCount, qcount);
-        QCOMPARE(ReadFile(settingsFilePath(Folder)), afterLoad);
-        QVERIFY(recorder.Texts().isEmpty());
+        QCOMPARE(readFile(settingsFilePath(folder)), afterLoad);
+        QVERIFY(recorder.texts().isEmpty());
         // The next save writes exactly the record.
-        saveSettings(Folder, opt);
-        QCOMPARE(ReadFile(settingsFilePath(Folder)).size(), SettingsRecordSize);
-        QCOMPARE(ReadFile(settingsFilePath(Folder)), settingsToBytes(opt));
+        saveSettings(folder, opt);
+        QCOMPARE(readFile(settingsFilePath(folder)).size(), SettingsRecordSize);
+        QCOMPARE(readFile(settingsFilePath(folder)), settingsToBytes(opt));
     }
 
     void recordLayoutIsLittleEndian()
@@ -145,31 +145,31 @@ private Q_SLOTS:
     void failedSaveKeepsOldFile()
     {
         QFETCH(QString, failure);
-        WriteFile(settingsFilePath(Folder), PatternBytes(5));
-        const QFile::Permissions writable = QFile::permissions(settingsFilePath(Folder));
+        writeFile(settingsFilePath(folder), patternBytes(5));
+        const QFile::Permissions writable = QFile::permissions(settingsFilePath(folder));
         if (failure == "rename")
-            SafeWriteFaults().FailRename = true;
+            safeWriteFaults().failRename = true;
         else
-            QVERIFY(QFile::setPermissions(settingsFilePath(Folder), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        TMessageRecorder recorder;
+            QVERIFY(QFile::setPermissions(settingsFilePath(folder), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        MessageRecorder recorder;
         PupilSettings opt;
-        saveSettings(Folder, opt);
-        saveSettings(Folder, opt); // every save warns again
-        QFile::setPermissions(settingsFilePath(Folder), writable);
+        saveSettings(folder, opt);
+        saveSettings(folder, opt); // every save warns again
+        QFile::setPermissions(settingsFilePath(folder), writable);
         const QString warning = QStringLiteral("Невозможно перезаписать файл настроек.");
-        QCOMPARE(recorder.Texts(), (QStringList{warning, warning}));
-        QCOMPARE(ReadFile(settingsFilePath(Folder)), PatternBytes(5));
+        QCOMPARE(recorder.texts(), (QStringList{warning, warning}));
+        QCOMPARE(readFile(settingsFilePath(folder)), patternBytes(5));
     }
 
     void noSettingsFolder()
     {
-        TMessageRecorder recorder;
+        MessageRecorder recorder;
         PupilSettings opt;
         opt.questionCount = 8;
         loadSettings(SettingsFolder(), opt); // defaults, whose save is refused
         QCOMPARE(opt.questionCount, quint8(3));
-        QCOMPARE(recorder.Texts(), QStringList{QStringLiteral("Невозможно сохранить настройки.")});
-        QVERIFY(!QFile::exists(settingsFilePath(Folder)));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Невозможно сохранить настройки.")});
+        QVERIFY(!QFile::exists(settingsFilePath(folder)));
     }
 
     void askedMemory()
@@ -189,8 +189,8 @@ private Q_SLOTS:
     }
 
 private:
-    SettingsFolder Folder; // the program's settings folder
+    SettingsFolder folder; // the program's settings folder
 };
 
-QTEST_GUILESS_MAIN(TestOptUtils)
-#include "tst_optutils.moc"
+QTEST_GUILESS_MAIN(TestPupilSettings)
+#include "tst_pupilsettings.moc"

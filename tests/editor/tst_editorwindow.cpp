@@ -13,9 +13,9 @@
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
 #include "platform/SafeFile.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "store/BmpImage.h"
-#include "store/VEdUtils.h"
+#include "store/ListStore.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -99,54 +99,54 @@ private Q_SLOTS:
     void allQuestionsReadsShownPictures();
 
 private:
-    using TAction = std::function<void(QDialog &)>;
+    using Action = std::function<void(QDialog &)>;
 
-    SceneArtwork FArtwork; // the program's artwork, which the windows draw with
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TListStore> FStore; // the program's store, which the windows get
-    std::unique_ptr<TMessageRecorder> FMessages;
-    QList<TAction> FActions;     // what to do in the next modal dialogs, in order
-    QStringList FDialogsShown;   // class names of the modal dialogs run
-    QString FChosenFile;         // what the file dialogs give
-    ModalHandler FOldModal;
-    FileDialogHandler FOldFile;
+    SceneArtwork m_artwork; // the program's artwork, which the windows draw with
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ListStore> m_store; // the program's store, which the windows get
+    std::unique_ptr<MessageRecorder> m_messages;
+    QList<Action> m_actions;     // what to do in the next modal dialogs, in order
+    QStringList m_dialogsShown;   // class names of the modal dialogs run
+    QString m_chosenFile;         // what the file dialogs give
+    ModalHandler m_oldModal;
+    FileDialogHandler m_oldFile;
 
-    int AddList(const QString &name, int questions, const QString &comment = QString());
+    int addList(const QString &name, int questions, const QString &comment = QString());
     // Appends to the list at index a question with a picture of its own.
-    void AddPictured(int index, int n, QSize size = QSize(48, 30));
-    std::unique_ptr<EditorControls> Open();
-    static void CheckCounters(EditorControls &form, int count, int current);
+    void addPictured(int index, int n, QSize size = QSize(48, 30));
+    std::unique_ptr<EditorControls> open();
+    static void checkCounters(EditorControls &form, int count, int current);
 };
 
 namespace {
 
-QString TextOf(int n)
+QString textOf(int n)
 {
     return QStringLiteral("Вопрос номер %1?").arg(n);
 }
 
-QStringList AnswersOf(int n)
+QStringList answersOf(int n)
 {
     return {QStringLiteral("верно %1").arg(n), QStringLiteral("неверно %1").arg(n)};
 }
 
-QByteArray Bytes(const QString &path)
+QByteArray bytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QImage SceneOf(SceneArtwork &artwork, const TVQuery &Q)
+QImage sceneOf(SceneArtwork &artwork, const Question &Q)
 {
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     SceneCanvas canvas(&scene, artwork);
-    DrawScene(canvas, Q);
-    DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+    drawScene(canvas, Q);
+    drawAnswers(canvas, Q, Q.answers, NoAnswer);
     return scene;
 }
 
 // Fills the question dialog and saves.
-void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &answers)
+void saveQuestionAs(QDialog &dialog, const QString &text, const QStringList &answers)
 {
     auto &form = static_cast<QuestionDialog &>(dialog);
     form.questionEdit->setText(text);
@@ -159,70 +159,70 @@ void SaveQuestionAs(QDialog &dialog, const QString &text, const QStringList &ans
 
 void TestEditorWindow::initTestCase()
 {
-    FArtwork.load();
+    m_artwork.load();
 }
 
 void TestEditorWindow::init()
 {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
-    FStore = std::make_unique<TListStore>(FDir->filePath(QStringLiteral("data")));
-    QVERIFY(QDir().mkpath(FStore->DataFolder()));
-    FMessages = std::make_unique<TMessageRecorder>();
-    FActions.clear();
-    FDialogsShown.clear();
-    FChosenFile.clear();
-    FOldModal = setModalHandler([this](QDialog &dialog) {
-        FDialogsShown << QLatin1String(dialog.metaObject()->className());
-        if (!FActions.isEmpty())
-            FActions.takeFirst()(dialog);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_store = std::make_unique<ListStore>(m_dir->filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(m_store->dataFolder()));
+    m_messages = std::make_unique<MessageRecorder>();
+    m_actions.clear();
+    m_dialogsShown.clear();
+    m_chosenFile.clear();
+    m_oldModal = setModalHandler([this](QDialog &dialog) {
+        m_dialogsShown << QLatin1String(dialog.metaObject()->className());
+        if (!m_actions.isEmpty())
+            m_actions.takeFirst()(dialog);
     });
-    FOldFile = setFileDialogHandler([this](const FileDialogRequest &) { return FChosenFile; });
+    m_oldFile = setFileDialogHandler([this](const FileDialogRequest &) { return m_chosenFile; });
 }
 
 void TestEditorWindow::cleanup()
 {
-    setModalHandler(FOldModal);
-    setFileDialogHandler(FOldFile);
-    SafeWriteFaults() = TSafeWriteFaults();
-    FMessages.reset();
-    FStore.reset();
-    FDir.reset();
+    setModalHandler(m_oldModal);
+    setFileDialogHandler(m_oldFile);
+    safeWriteFaults() = SafeWriteFaults();
+    m_messages.reset();
+    m_store.reset();
+    m_dir.reset();
 }
 
-int TestEditorWindow::AddList(const QString &name, int questions, const QString &comment)
+int TestEditorWindow::addList(const QString &name, int questions, const QString &comment)
 {
-    FStore->CreateList({name, comment});
-    const int index = int(FStore->FileList().size()) - 1;
+    m_store->createList({name, comment});
+    const int index = int(m_store->fileList().size()) - 1;
     for (int n = 1; n <= questions; ++n) {
-        TVQuery Q;
-        Q.Text = TextOf(n);
-        Q.Answers = AnswersOf(n);
-        FStore->AddQuestion(index, Q);
+        Question Q;
+        Q.text = textOf(n);
+        Q.answers = answersOf(n);
+        m_store->addQuestion(index, Q);
     }
     return index;
 }
 
-void TestEditorWindow::AddPictured(int index, int n, QSize size)
+void TestEditorWindow::addPictured(int index, int n, QSize size)
 {
-    TVQuery Q;
-    Q.Text = TextOf(n);
-    Q.Answers = AnswersOf(n);
-    Q.DefPicture = false;
-    Q.Picture = QImage(size, QImage::Format_RGB888);
-    Q.Picture.fill(QColor::fromHsv((n * 37) % 360, 200, 220));
-    FStore->AddQuestion(index, Q);
+    Question Q;
+    Q.text = textOf(n);
+    Q.answers = answersOf(n);
+    Q.defPicture = false;
+    Q.picture = QImage(size, QImage::Format_RGB888);
+    Q.picture.fill(QColor::fromHsv((n * 37) % 360, 200, 220));
+    m_store->addQuestion(index, Q);
 }
 
-std::unique_ptr<EditorControls> TestEditorWindow::Open()
+std::unique_ptr<EditorControls> TestEditorWindow::open()
 {
-    *FStore = TListStore(FStore->DataFolder()); // as at a start: the window reads the registry itself
-    auto form = std::make_unique<EditorControls>(*FStore, FArtwork);
+    *m_store = ListStore(m_store->dataFolder()); // as at a start: the window reads the registry itself
+    auto form = std::make_unique<EditorControls>(*m_store, m_artwork);
     form->window->show();
     return form;
 }
 
-void TestEditorWindow::CheckCounters(EditorControls &form, int count, int current)
+void TestEditorWindow::checkCounters(EditorControls &form, int count, int current)
 {
     QCOMPARE(form.questionCountLabel->text(), QStringLiteral("Кол-во вопросов: %1").arg(count));
     QCOMPARE(form.currentQuestionLabel->text(), current >= 0 ? QStringLiteral("Текущий вопрос: %1").arg(current + 1) : QString());
@@ -232,41 +232,41 @@ void TestEditorWindow::CheckCounters(EditorControls &form, int count, int curren
     QCOMPARE(form.deleteQuestionButton->isEnabled(), current >= 0);
     QCOMPARE(form.previousButton->isEnabled(), current > 0);
     QCOMPARE(form.nextButton->isEnabled(), current < count - 1);
-    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.document().questions().question(current).Text : QString());
+    QCOMPARE(form.questionView->toPlainText(), current >= 0 ? form.document().questions().question(current).text : QString());
 }
 
 void TestEditorWindow::startWithEmptyRegistry()
 {
-    const auto form = Open();
+    const auto form = open();
     QVERIFY(!form->window->startRefused());
     QCOMPARE(form->listCombo->count(), 0);
     QCOMPARE(form->listCombo->currentIndex(), -1);
-    CheckCounters(*form, 0, -1);
+    checkCounters(*form, 0, -1);
     QVERIFY(form->newListButton->isEnabled() && form->importButton->isEnabled());
     QVERIFY(form->helpLink->isEnabled() && form->aboutLink->isEnabled());
     QVERIFY(!form->exportButton->isEnabled() && !form->deleteListButton->isEnabled());
     QVERIFY(!form->commentButton->isEnabled() && !form->addQuestionButton->isEnabled());
-    QVERIFY(QFile::exists(FStore->DataFolder() + QLatin1String(FileListName)));
-    QVERIFY(FMessages->Texts().isEmpty());
-    QVERIFY(MutexExists(EditorMutexName));
-    SaveScreenshot(form->window, QStringLiteral("EditorWindow-empty"));
+    QVERIFY(QFile::exists(m_store->dataFolder() + QLatin1String(FileListName)));
+    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(mutexExists(EditorMutexName));
+    saveScreenshot(form->window, QStringLiteral("EditorWindow-empty"));
 }
 
 void TestEditorWindow::startWithLists()
 {
-    AddList(QStringLiteral("Сложение"), 3);
-    AddList(QStringLiteral("Пустой"), 0); // lists without questions stay registered
-    AddList(QStringLiteral("Сложение"), 1);
-    const auto form = Open();
+    addList(QStringLiteral("Сложение"), 3);
+    addList(QStringLiteral("Пустой"), 0); // lists without questions stay registered
+    addList(QStringLiteral("Сложение"), 1);
+    const auto form = open();
     QCOMPARE(form->listCombo->count(), 3);
     QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Сложение"));
     QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Пустой"));
     QCOMPARE(form->listCombo->itemText(2), QStringLiteral("Сложение"));
     QCOMPARE(form->listCombo->currentIndex(), 0);
-    CheckCounters(*form, 3, 0);
+    checkCounters(*form, 3, 0);
     QVERIFY(form->exportButton->isEnabled() && form->deleteListButton->isEnabled());
     QVERIFY(form->commentButton->isEnabled() && form->addQuestionButton->isEnabled());
-    SaveScreenshot(form->window, QStringLiteral("EditorWindow-list"));
+    saveScreenshot(form->window, QStringLiteral("EditorWindow-list"));
 }
 
 void TestEditorWindow::startRefused_data()
@@ -284,34 +284,34 @@ void TestEditorWindow::startRefused()
 {
     QFETCH(QString, heldMutex);
     QFETCH(QString, message);
-    AddList(QStringLiteral("Список"), 1);
-    auto held = CreateNamedMutex(heldMutex);
+    addList(QStringLiteral("Список"), 1);
+    auto held = createNamedMutex(heldMutex);
     QVERIFY(held);
     {
-        EditorControls form(*FStore, FArtwork);
+        EditorControls form(*m_store, m_artwork);
         QVERIFY(form.window->startRefused());
-        QCOMPARE(FMessages->Texts(), QStringList{message});
+        QCOMPARE(m_messages->texts(), QStringList{message});
         QCOMPARE(form.listCombo->count(), 0);
     }
     held.reset();
-    QVERIFY(!MutexExists(heldMutex));
-    QVERIFY(!MutexExists(EditorMutexName)); // the refused editor let its own go
+    QVERIFY(!mutexExists(heldMutex));
+    QVERIFY(!mutexExists(EditorMutexName)); // the refused editor let its own go
 
     // A running editor keeps its mutex when a second one is refused.
-    FMessages->Clear();
-    const auto first = Open();
+    m_messages->clear();
+    const auto first = open();
     QVERIFY(!first->window->startRefused());
     {
-        EditorWindow second(*FStore, FArtwork);
+        EditorWindow second(*m_store, m_artwork);
         QVERIFY(second.startRefused());
     }
-    QVERIFY(MutexExists(EditorMutexName));
+    QVERIFY(mutexExists(EditorMutexName));
 }
 
 void TestEditorWindow::captionsShowWhole()
 {
-    AddList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
+    const auto form = open();
     // The original 526x410 client area, and below it the strip of the teacher's tools.
     QCOMPARE(form->window->size(), QSize(526, 448));
     QCOMPARE(form->toolStrip->geometry(), QRect(0, 410, 526, 38));
@@ -320,16 +320,16 @@ void TestEditorWindow::captionsShowWhole()
     QCOMPARE(form->newListButton->toolTip(), QStringLiteral("Создать новый список вопросов"));
     QCOMPARE(form->deleteListButton->toolTip(), QStringLiteral("Удалить текущий список вопросов"));
     QVERIFY(!form->newListButton->icon().isNull());
-    const QStringList clipped = ClippedCaptions(form->window);
+    const QStringList clipped = clippedCaptions(form->window);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
 }
 
 // The open list selector is a plain white list with items as high as a line of its font.
 void TestEditorWindow::openListIsWhite()
 {
-    AddList(QStringLiteral("Сложение"), 1);
-    AddList(QStringLiteral("Вычитание"), 1);
-    const auto form = Open();
+    addList(QStringLiteral("Сложение"), 1);
+    addList(QStringLiteral("Вычитание"), 1);
+    const auto form = open();
     QComboBox *list = form->listCombo;
     list->showPopup();
     QAbstractItemView *view = list->view();
@@ -345,112 +345,112 @@ void TestEditorWindow::openListIsWhite()
 
 void TestEditorWindow::walkingAndSelecting()
 {
-    AddList(QStringLiteral("Первый"), 3);
-    AddList(QStringLiteral("Второй"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Первый"), 3);
+    addList(QStringLiteral("Второй"), 2);
+    const auto form = open();
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
-    CheckCounters(*form, 3, 1);
+    checkCounters(*form, 3, 1);
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
-    CheckCounters(*form, 3, 2); // "Следующий" now disabled: no wrap-around
+    checkCounters(*form, 3, 2); // "Следующий" now disabled: no wrap-around
     QTest::mouseClick(form->previousButton, Qt::LeftButton);
     QTest::mouseClick(form->previousButton, Qt::LeftButton);
-    CheckCounters(*form, 3, 0);
+    checkCounters(*form, 3, 0);
 
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
-    CheckCounters(*form, 2, 0);
-    QCOMPARE(form->questionView->toPlainText(), TextOf(1));
+    checkCounters(*form, 2, 0);
+    QCOMPARE(form->questionView->toPlainText(), textOf(1));
 }
 
 void TestEditorWindow::createList()
 {
-    AddList(QStringLiteral("Старый"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Старый"), 2);
+    const auto form = open();
     const QString name = QString(49, QChar(0x0416)) + QStringLiteral("ЯЯЯЯЯЯЯЯЯЯ");
     const QString comment = QString(240, QLatin1Char('c')) + QStringLiteral("\r\n") + QString(20, QLatin1Char('d'));
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
         QTest::keyClicks(dlg.nameEdit, QString()); // focus only
-        TypeText(dlg.nameEdit, name);
+        typeText(dlg.nameEdit, name);
         dlg.commentEdit->setFocus();
-        TypeText(dlg.commentEdit, QString(240, QLatin1Char('c')));
+        typeText(dlg.commentEdit, QString(240, QLatin1Char('c')));
         QTest::keyClick(dlg.commentEdit, Qt::Key_Return);
-        TypeText(dlg.commentEdit, QString(20, QLatin1Char('d')));
+        typeText(dlg.commentEdit, QString(20, QLatin1Char('d')));
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
     QTest::mouseClick(form->newListButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"NewListDialog"});
+    QCOMPARE(m_dialogsShown, QStringList{"NewListDialog"});
     QCOMPARE(form->listCombo->count(), 2);
     QCOMPARE(form->listCombo->currentIndex(), 1);
-    CheckCounters(*form, 0, -1);
+    checkCounters(*form, 0, -1);
     QVERIFY(form->addQuestionButton->isEnabled() && form->deleteListButton->isEnabled());
-    const TListInfo stored = FStore->FileList().last().Info;
-    QCOMPARE(stored.Name, name.left(50));
-    QCOMPARE(stored.Comment, comment.left(250));
+    const ListInfo stored = m_store->fileList().last().info;
+    QCOMPARE(stored.name, name.left(50));
+    QCOMPARE(stored.comment, comment.left(250));
     QCOMPARE(form->listCombo->itemText(1), name.left(50));
-    TListInfo inFile;
-    ReadListInfo(FStore->FileList().last().FileName, inFile);
-    QCOMPARE(inFile.Comment, comment.left(250));
-    QVERIFY(FMessages->Texts().isEmpty());
+    ListInfo inFile;
+    readListInfo(m_store->fileList().last().fileName, inFile);
+    QCOMPARE(inFile.comment, comment.left(250));
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestEditorWindow::createListCancelled()
 {
-    AddList(QStringLiteral("Старый"), 2);
-    const auto form = Open();
-    const QByteArray registry = Bytes(FStore->DataFolder() + QLatin1String(FileListName));
-    FActions << [](QDialog &dialog) {
-        TypeText(static_cast<NewListDialog &>(dialog).nameEdit, QStringLiteral("Новый"));
+    addList(QStringLiteral("Старый"), 2);
+    const auto form = open();
+    const QByteArray registry = bytes(m_store->dataFolder() + QLatin1String(FileListName));
+    m_actions << [](QDialog &dialog) {
+        typeText(static_cast<NewListDialog &>(dialog).nameEdit, QStringLiteral("Новый"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };
     QTest::mouseClick(form->newListButton, Qt::LeftButton);
     QCOMPARE(form->listCombo->count(), 1);
-    QCOMPARE(Bytes(FStore->DataFolder() + QLatin1String(FileListName)), registry);
-    CheckCounters(*form, 2, 0);
+    QCOMPARE(bytes(m_store->dataFolder() + QLatin1String(FileListName)), registry);
+    checkCounters(*form, 2, 0);
 }
 
 void TestEditorWindow::deleteList()
 {
-    AddList(QStringLiteral("Первый"), 1);
-    AddList(QStringLiteral("Второй"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Первый"), 1);
+    addList(QStringLiteral("Второй"), 2);
+    const auto form = open();
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
-    const QString second = FStore->FileList()[1].FileName;
+    const QString second = m_store->fileList()[1].fileName;
     const QString question = QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём "
                                             "вопросами.\r\nВы действительно хотите удалить этот список вопросов?");
 
-    FMessages->Answers << false;
+    m_messages->answers << false;
     QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts(), QStringList{question});
-    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
+    QCOMPARE(m_messages->texts(), QStringList{question});
+    QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Question);
     QVERIFY(QFile::exists(second));
     QCOMPARE(form->listCombo->count(), 2);
-    CheckCounters(*form, 2, 0);
+    checkCounters(*form, 2, 0);
 
-    FMessages->Clear();
-    FMessages->Answers << true;
+    m_messages->clear();
+    m_messages->answers << true;
     QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(second));
     QCOMPARE(form->listCombo->count(), 1);
     QCOMPARE(form->listCombo->currentIndex(), 0);
-    CheckCounters(*form, 1, 0);
+    checkCounters(*form, 1, 0);
 
-    FMessages->Answers << true;
+    m_messages->answers << true;
     QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     QCOMPARE(form->listCombo->currentIndex(), -1);
-    CheckCounters(*form, 0, -1);
+    checkCounters(*form, 0, -1);
     QVERIFY(!form->addQuestionButton->isEnabled() && !form->deleteListButton->isEnabled());
 }
 
 void TestEditorWindow::comment()
 {
-    AddList(QStringLiteral("С комментарием"), 1, QStringLiteral("Для 2 класса.\r\nСоставила М. И."));
-    AddList(QStringLiteral("Без комментария"), 1);
-    const auto form = Open();
+    addList(QStringLiteral("С комментарием"), 1, QStringLiteral("Для 2 класса.\r\nСоставила М. И."));
+    addList(QStringLiteral("Без комментария"), 1);
+    const auto form = open();
     QStringList shown;
-    const TAction read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).commentView->storedText(); };
-    FActions << read << read;
+    const Action read = [&shown](QDialog &dialog) { shown << static_cast<ListCommentDialog &>(dialog).commentView->storedText(); };
+    m_actions << read << read;
     QTest::mouseClick(form->commentButton, Qt::LeftButton);
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
@@ -459,7 +459,7 @@ void TestEditorWindow::comment()
 }
 
 namespace {
-enum class TInfoEnd { Saved, Escape, NameEmptied };
+enum class InfoEnd { Saved, Escape, NameEmptied };
 } // namespace
 
 void TestEditorWindow::changeListInfo_data()
@@ -472,14 +472,14 @@ void TestEditorWindow::changeListInfo_data()
     const QString oldName = QStringLiteral("Второй список");
     const QString oldComment = QStringLiteral("Старый комментарий.");
     QTest::addRow("new name and comment")
-        << int(TInfoEnd::Saved) << QStringLiteral("Сложение до 20") << QStringLiteral("Для 1 класса.\r\nВесна.")
+        << int(InfoEnd::Saved) << QStringLiteral("Сложение до 20") << QStringLiteral("Для 1 класса.\r\nВесна.")
         << QStringLiteral("Сложение до 20") << QStringLiteral("Для 1 класса.\r\nВесна.");
-    QTest::addRow("name stops at 50") << int(TInfoEnd::Saved) << QString(49, u'ж') + QStringLiteral("ЯЯЯ")
+    QTest::addRow("name stops at 50") << int(InfoEnd::Saved) << QString(49, u'ж') + QStringLiteral("ЯЯЯ")
                                       << oldComment << QString(49, u'ж') + QStringLiteral("Я") << oldComment;
-    QTest::addRow("comment emptied") << int(TInfoEnd::Saved) << oldName << QString() << oldName << QString();
-    QTest::addRow("Esc changes nothing") << int(TInfoEnd::Escape) << QStringLiteral("Другое") << QStringLiteral("x")
+    QTest::addRow("comment emptied") << int(InfoEnd::Saved) << oldName << QString() << oldName << QString();
+    QTest::addRow("Esc changes nothing") << int(InfoEnd::Escape) << QStringLiteral("Другое") << QStringLiteral("x")
                                          << oldName << oldComment;
-    QTest::addRow("empty name cannot be saved") << int(TInfoEnd::NameEmptied) << QString() << QStringLiteral("x")
+    QTest::addRow("empty name cannot be saved") << int(InfoEnd::NameEmptied) << QString() << QStringLiteral("x")
                                                 << oldName << oldComment;
 }
 
@@ -493,152 +493,152 @@ void TestEditorWindow::changeListInfo()
     QFETCH(QString, comment);
     QFETCH(QString, listed);
     QFETCH(QString, kept);
-    AddList(QStringLiteral("Первый список"), 1, QStringLiteral("Первый."));
-    AddList(QStringLiteral("Второй список"), 2, QStringLiteral("Старый комментарий."));
-    const auto form = Open();
+    addList(QStringLiteral("Первый список"), 1, QStringLiteral("Первый."));
+    addList(QStringLiteral("Второй список"), 2, QStringLiteral("Старый комментарий."));
+    const auto form = open();
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
-    const QByteArray before = Bytes(FStore->FileList()[1].FileName);
+    const QByteArray before = bytes(m_store->fileList()[1].fileName);
     QString viewerAfter;
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         auto &viewer = static_cast<ListCommentDialog &>(dialog);
         QCOMPARE(viewer.commentView->storedText(), QStringLiteral("Старый комментарий."));
-        SaveScreenshot(&viewer, QStringLiteral("ListCommentDialog-with-change-button"));
-        QCOMPARE(ClippedCaptions(&viewer), QStringList());
+        saveScreenshot(&viewer, QStringLiteral("ListCommentDialog-with-change-button"));
+        QCOMPARE(clippedCaptions(&viewer), QStringList());
         QTest::mouseClick(viewer.editButton, Qt::LeftButton);
         viewerAfter = viewer.commentView->storedText();
         QTest::keyClick(&viewer, Qt::Key_Escape);
     };
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Изменение списка вопросов"));
         QCOMPARE(dlg.saveButton->text(), QStringLiteral("Сохранить"));
         QCOMPARE(dlg.nameEdit->text(), QStringLiteral("Второй список"));
         QCOMPARE(dlg.commentEdit->storedText(), QStringLiteral("Старый комментарий."));
         QVERIFY(dlg.saveButton->isEnabled());
-        SaveScreenshot(&dlg, QStringLiteral("NewListDialog-change"));
-        QCOMPARE(ClippedCaptions(&dlg), QStringList());
+        saveScreenshot(&dlg, QStringLiteral("NewListDialog-change"));
+        QCOMPARE(clippedCaptions(&dlg), QStringList());
         dlg.nameEdit->clear();
-        TypeText(dlg.nameEdit, name);
+        typeText(dlg.nameEdit, name);
         dlg.commentEdit->setStoredText(comment);
-        if (TInfoEnd(end) == TInfoEnd::Escape) {
+        if (InfoEnd(end) == InfoEnd::Escape) {
             QTest::keyClick(&dlg, Qt::Key_Escape);
             return;
         }
-        QCOMPARE(dlg.saveButton->isEnabled(), TInfoEnd(end) == TInfoEnd::Saved);
+        QCOMPARE(dlg.saveButton->isEnabled(), InfoEnd(end) == InfoEnd::Saved);
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
-        QCOMPARE(dlg.isVisible(), TInfoEnd(end) != TInfoEnd::Saved);
+        QCOMPARE(dlg.isVisible(), InfoEnd(end) != InfoEnd::Saved);
     };
     QTest::mouseClick(form->commentButton, Qt::LeftButton);
-    QVERIFY(FActions.isEmpty());
+    QVERIFY(m_actions.isEmpty());
     QCOMPARE(viewerAfter, kept);
     QCOMPARE(form->listCombo->itemText(1), listed);
     QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Первый список"));
     QCOMPARE(form->listCombo->currentIndex(), 1);
-    CheckCounters(*form, 2, 1); // the list was not loaded again
-    TListInfo info;
-    ReadListInfo(FStore->FileList()[1].FileName, info);
-    QCOMPARE(info.Name, listed);
-    QCOMPARE(info.Comment, kept);
-    const QByteArray after = Bytes(FStore->FileList()[1].FileName);
+    checkCounters(*form, 2, 1); // the list was not loaded again
+    ListInfo info;
+    readListInfo(m_store->fileList()[1].fileName, info);
+    QCOMPARE(info.name, listed);
+    QCOMPARE(info.comment, kept);
+    const QByteArray after = bytes(m_store->fileList()[1].fileName);
     QCOMPARE(after.size(), before.size());
     QCOMPARE(after.first(24), before.first(24));
     QCOMPARE(after.mid(326), before.mid(326));
-    QCOMPARE(FMessages->Texts(), QStringList());
+    QCOMPARE(m_messages->texts(), QStringList());
 }
 
 // A list file that cannot be replaced keeps its name and comment, and says why.
 void TestEditorWindow::changeListInfoFails()
 {
-    AddList(QStringLiteral("Список"), 1, QStringLiteral("Комментарий."));
-    const auto form = Open();
-    const QByteArray before = Bytes(FStore->FileList()[0].FileName);
+    addList(QStringLiteral("Список"), 1, QStringLiteral("Комментарий."));
+    const auto form = open();
+    const QByteArray before = bytes(m_store->fileList()[0].fileName);
     QString viewerAfter;
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         auto &viewer = static_cast<ListCommentDialog &>(dialog);
-        SafeWriteFaults().FailRename = true;
+        safeWriteFaults().failRename = true;
         QTest::mouseClick(viewer.editButton, Qt::LeftButton);
-        SafeWriteFaults() = TSafeWriteFaults();
+        safeWriteFaults() = SafeWriteFaults();
         viewerAfter = viewer.commentView->storedText();
     };
-    FActions << [](QDialog &dialog) {
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
         dlg.nameEdit->setText(QStringLiteral("Новое"));
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
     QTest::mouseClick(form->commentButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts().size(), 1);
-    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+    QCOMPARE(m_messages->texts().size(), 1);
+    QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Warning);
     QCOMPARE(viewerAfter, QStringLiteral("Комментарий."));
     QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Список"));
-    QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
-    QCOMPARE(FStore->FileList()[0].Info.Name, QStringLiteral("Список"));
+    QCOMPARE(bytes(m_store->fileList()[0].fileName), before);
+    QCOMPARE(m_store->fileList()[0].info.name, QStringLiteral("Список"));
 }
 
 void TestEditorWindow::addQuestion()
 {
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
-    FActions << [](QDialog &dialog) {
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         QVERIFY(dlg.m_usesDefaultPicture);
         QVERIFY(dlg.questionEdit->text().isEmpty());
         QCOMPARE(dlg.wrongAnswerCount(), 0);
-        SaveQuestionAs(dialog, QStringLiteral("Новый | вопрос"), {"да", "нет", "может быть"});
+        saveQuestionAs(dialog, QStringLiteral("Новый | вопрос"), {"да", "нет", "может быть"});
     };
     QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
-    CheckCounters(*form, 3, 2);
-    TVQuery stored;
-    ReadQuestionFrom(FStore->FileList()[0].FileName, 2, stored);
-    QCOMPARE(stored.Text, QStringLiteral("Новый | вопрос"));
-    QCOMPARE(stored.Answers, (QStringList{"да", "нет", "может быть"}));
-    QVERIFY(stored.DefPicture);
-    QCOMPARE(FStore->GetQuestionCount(0), 3);
+    checkCounters(*form, 3, 2);
+    Question stored;
+    readQuestionFrom(m_store->fileList()[0].fileName, 2, stored);
+    QCOMPARE(stored.text, QStringLiteral("Новый | вопрос"));
+    QCOMPARE(stored.answers, (QStringList{"да", "нет", "может быть"}));
+    QVERIFY(stored.defPicture);
+    QCOMPARE(m_store->getQuestionCount(0), 3);
 }
 
 void TestEditorWindow::addQuestionWithPicture()
 {
-    AddList(QStringLiteral("Список"), 0);
-    const auto form = Open();
+    addList(QStringLiteral("Список"), 0);
+    const auto form = open();
     QImage green(800, 500, QImage::Format_RGB888); // fitted to 480x299
     green.fill(qRgb(30, 200, 60));
-    FChosenFile = FDir->filePath(QStringLiteral("green.JPEG"));
-    WriteFile(FChosenFile, MakeJpeg(green));
-    FActions << [](QDialog &dialog) {
+    m_chosenFile = m_dir->filePath(QStringLiteral("green.JPEG"));
+    writeFile(m_chosenFile, makeJpeg(green));
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         QTest::mouseClick(dlg.choosePictureButton, Qt::LeftButton);
-        SaveQuestionAs(dialog, QStringLiteral("Какого цвета трава?"), {"зелёного", "синего"});
+        saveQuestionAs(dialog, QStringLiteral("Какого цвета трава?"), {"зелёного", "синего"});
     };
     QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
-    CheckCounters(*form, 1, 0);
-    TVQuery stored;
-    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
-    QVERIFY(!stored.DefPicture);
-    QCOMPARE(stored.Picture.size(), QSize(480, 299));
-    const QColor centre = stored.Picture.pixelColor(240, 150);
+    checkCounters(*form, 1, 0);
+    Question stored;
+    readQuestionFrom(m_store->fileList()[0].fileName, 0, stored);
+    QVERIFY(!stored.defPicture);
+    QCOMPARE(stored.picture.size(), QSize(480, 299));
+    const QColor centre = stored.picture.pixelColor(240, 150);
     QVERIFY2(qAbs(centre.green() - 200) < 12 && centre.red() < 50, qPrintable(centre.name()));
 }
 
 void TestEditorWindow::changeQuestion()
 {
-    AddList(QStringLiteral("Список"), 3);
+    addList(QStringLiteral("Список"), 3);
     {
         // The second question carries its own picture and three wrong answers.
-        QList<TVQuery> questions;
-        FStore->LoadQuestions(0, questions);
-        TVQuery &Q = questions[1];
-        Q.DefPicture = false;
-        Q.Picture = QImage(120, 80, QImage::Format_RGB888);
-        Q.Picture.fill(qRgb(200, 10, 10));
-        Q.Answers = {"a", "b", "c", "d"};
-        FStore->SaveQuestions(0, questions);
+        QList<Question> questions;
+        m_store->loadQuestions(0, questions);
+        Question &Q = questions[1];
+        Q.defPicture = false;
+        Q.picture = QImage(120, 80, QImage::Format_RGB888);
+        Q.picture.fill(qRgb(200, 10, 10));
+        Q.answers = {"a", "b", "c", "d"};
+        m_store->saveQuestions(0, questions);
     }
-    const auto form = Open();
+    const auto form = open();
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
-    FActions << [](QDialog &dialog) {
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
-        QCOMPARE(dlg.questionEdit->text(), TextOf(2));
+        QCOMPARE(dlg.questionEdit->text(), textOf(2));
         QCOMPARE(dlg.answers(), (QStringList{"a", "b", "c", "d"}));
         QVERIFY(!dlg.m_usesDefaultPicture);
         QVERIFY(dlg.clearPictureButton->isEnabled());
@@ -649,81 +649,81 @@ void TestEditorWindow::changeQuestion()
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
     QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
-    CheckCounters(*form, 3, 1);
+    checkCounters(*form, 3, 1);
     QCOMPARE(form->questionView->toPlainText(), QStringLiteral("Изменённый вопрос"));
-    TVQuery stored;
-    ReadQuestionFrom(FStore->FileList()[0].FileName, 1, stored);
-    QCOMPARE(stored.Text, QStringLiteral("Изменённый вопрос"));
-    QCOMPARE(stored.Answers, (QStringList{"a", "b", "c"}));
-    QVERIFY(!stored.DefPicture);
-    QCOMPARE(stored.Picture.size(), QSize(120, 80));
-    ReadQuestionFrom(FStore->FileList()[0].FileName, 2, stored);
-    QCOMPARE(stored.Text, TextOf(3));
+    Question stored;
+    readQuestionFrom(m_store->fileList()[0].fileName, 1, stored);
+    QCOMPARE(stored.text, QStringLiteral("Изменённый вопрос"));
+    QCOMPARE(stored.answers, (QStringList{"a", "b", "c"}));
+    QVERIFY(!stored.defPicture);
+    QCOMPARE(stored.picture.size(), QSize(120, 80));
+    readQuestionFrom(m_store->fileList()[0].fileName, 2, stored);
+    QCOMPARE(stored.text, textOf(3));
 }
 
 void TestEditorWindow::backToStandardPicture()
 {
-    AddList(QStringLiteral("Список"), 1);
+    addList(QStringLiteral("Список"), 1);
     {
-        QList<TVQuery> questions;
-        FStore->LoadQuestions(0, questions);
-        questions[0].DefPicture = false;
-        questions[0].Picture = QImage(50, 50, QImage::Format_RGB888);
-        questions[0].Picture.fill(Qt::red);
-        FStore->SaveQuestions(0, questions);
+        QList<Question> questions;
+        m_store->loadQuestions(0, questions);
+        questions[0].defPicture = false;
+        questions[0].picture = QImage(50, 50, QImage::Format_RGB888);
+        questions[0].picture.fill(Qt::red);
+        m_store->saveQuestions(0, questions);
     }
-    const auto form = Open();
-    FActions << [](QDialog &dialog) {
+    const auto form = open();
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         QTest::mouseClick(dlg.clearPictureButton, Qt::LeftButton);
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
     QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
-    TVQuery stored;
-    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
-    QVERIFY(stored.DefPicture);
-    QVERIFY(form->document().questions().question(0).DefPicture);
+    Question stored;
+    readQuestionFrom(m_store->fileList()[0].fileName, 0, stored);
+    QVERIFY(stored.defPicture);
+    QVERIFY(form->document().questions().question(0).defPicture);
 }
 
 void TestEditorWindow::cancelStoresNothing()
 {
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
-    const QByteArray before = Bytes(FStore->FileList()[0].FileName);
-    const TAction changeAndCancel = [](QDialog &dialog) {
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
+    const QByteArray before = bytes(m_store->fileList()[0].fileName);
+    const Action changeAndCancel = [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         dlg.questionEdit->setText(QStringLiteral("Другой текст"));
         dlg.rightAnswerEdit->setText(QStringLiteral("другой ответ"));
         dlg.addEmptyWrongAnswer();
         QTest::mouseClick(dlg.cancelButton, Qt::LeftButton);
     };
-    FActions << changeAndCancel << changeAndCancel;
-    FMessages->Choices << TMsgChoice::No << TMsgChoice::No;
+    m_actions << changeAndCancel << changeAndCancel;
+    m_messages->choices << MsgChoice::No << MsgChoice::No;
     QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
-    QCOMPARE(Bytes(FStore->FileList()[0].FileName), before);
-    QCOMPARE(form->document().questions().question(0).Text, TextOf(1));
-    QCOMPARE(form->document().questions().question(0).Answers, AnswersOf(1));
-    CheckCounters(*form, 2, 0);
+    QCOMPARE(m_messages->texts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
+    QCOMPARE(bytes(m_store->fileList()[0].fileName), before);
+    QCOMPARE(form->document().questions().question(0).text, textOf(1));
+    QCOMPARE(form->document().questions().question(0).answers, answersOf(1));
+    checkCounters(*form, 2, 0);
 }
 
 // Esc after a change, answered «Да», stores the question as «Сохранить» does.
 void TestEditorWindow::escapeAfterChangesSaves()
 {
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
-    FActions << [](QDialog &dialog) {
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<QuestionDialog &>(dialog);
         dlg.questionEdit->setText(QStringLiteral("Другой текст"));
         QTest::keyClick(&dlg, Qt::Key_Escape);
     };
-    FMessages->Choices << TMsgChoice::Yes;
+    m_messages->choices << MsgChoice::Yes;
     QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts(), QStringList{QStringLiteral("Сохранить изменения?")});
-    TVQuery stored;
-    ReadQuestionFrom(FStore->FileList()[0].FileName, 0, stored);
-    QCOMPARE(stored.Text, QStringLiteral("Другой текст"));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Сохранить изменения?")});
+    Question stored;
+    readQuestionFrom(m_store->fileList()[0].fileName, 0, stored);
+    QCOMPARE(stored.text, QStringLiteral("Другой текст"));
     QCOMPARE(form->questionView->toPlainText(), QStringLiteral("Другой текст"));
 }
 
@@ -745,15 +745,15 @@ void TestEditorWindow::deleteQuestion()
     QFETCH(int, current);
     QFETCH(int, after);
     QFETCH(int, textNumber);
-    AddList(QStringLiteral("Список"), count);
-    const auto form = Open();
+    addList(QStringLiteral("Список"), count);
+    const auto form = open();
     for (int i = 0; i < current; ++i)
         QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
-    QVERIFY(FMessages->Texts().isEmpty()); // no question asked
-    CheckCounters(*form, count - 1, after);
-    QCOMPARE(form->questionView->toPlainText(), textNumber > 0 ? TextOf(textNumber) : QString());
-    QCOMPARE(FStore->GetQuestionCount(0), count - 1);
+    QVERIFY(m_messages->texts().isEmpty()); // no question asked
+    checkCounters(*form, count - 1, after);
+    QCOMPARE(form->questionView->toPlainText(), textNumber > 0 ? textOf(textNumber) : QString());
+    QCOMPARE(m_store->getQuestionCount(0), count - 1);
 }
 
 void TestEditorWindow::storeFailures_data()
@@ -770,12 +770,12 @@ void TestEditorWindow::storeFailures_data()
     // what the window showed.
     QTest::addRow("adding, write fails") << "add" << false << true << 3 << QStringLiteral("Третий?") << added;
     QTest::addRow("adding, list file removed") << "add" << true << false << 3 << QStringLiteral("Третий?") << added;
-    QTest::addRow("changing, write fails") << "change" << false << true << 2 << TextOf(2) << AnswersOf(2);
+    QTest::addRow("changing, write fails") << "change" << false << true << 2 << textOf(2) << answersOf(2);
     QTest::addRow("changing, file removed and write fails")
         << "change" << true << true << 2 << QStringLiteral("Другой?") << added;
-    QTest::addRow("deleting, write fails") << "delete" << false << true << 2 << TextOf(2) << AnswersOf(2);
+    QTest::addRow("deleting, write fails") << "delete" << false << true << 2 << textOf(2) << answersOf(2);
     QTest::addRow("deleting, file removed and write fails")
-        << "delete" << true << true << 1 << TextOf(1) << AnswersOf(1);
+        << "delete" << true << true << 1 << textOf(1) << answersOf(1);
 }
 
 void TestEditorWindow::storeFailures()
@@ -786,53 +786,53 @@ void TestEditorWindow::storeFailures()
     QFETCH(int, count);
     QFETCH(QString, currentText);
     QFETCH(QStringList, currentAnswers);
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
-    const QString path = FStore->FileList()[0].FileName;
+    const QString path = m_store->fileList()[0].fileName;
     if (fileRemoved)
         QVERIFY(QFile::remove(path));
     if (writeFails)
-        SafeWriteFaults().FailWrite = 1;
-    const QByteArray before = Bytes(path);
+        safeWriteFaults().failWrite = 1;
+    const QByteArray before = bytes(path);
     if (operation == QLatin1String("add")) {
-        FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Третий?"), {"да", "нет"}); };
+        m_actions << [](QDialog &dialog) { saveQuestionAs(dialog, QStringLiteral("Третий?"), {"да", "нет"}); };
         QTest::mouseClick(form->addQuestionButton, Qt::LeftButton);
     } else if (operation == QLatin1String("change")) {
-        FActions << [](QDialog &dialog) { SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"}); };
+        m_actions << [](QDialog &dialog) { saveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"}); };
         QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
     } else {
         QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     }
     // The failure is told once, and the file is as it was.
-    QCOMPARE(FMessages->Messages.size(), 1);
-    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
-    QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(m_messages->messages.size(), 1);
+    QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Warning);
+    QVERIFY(m_messages->texts().first().contains(QDir::toNativeSeparators(path)));
     QCOMPARE(QFile::exists(path), !fileRemoved);
-    QCOMPARE(Bytes(path), before);
-    CheckCounters(*form, count, count - 1);
-    QCOMPARE(form->document().questions().question(count - 1).Text, currentText);
-    QCOMPARE(form->document().questions().question(count - 1).Answers, currentAnswers);
+    QCOMPARE(bytes(path), before);
+    checkCounters(*form, count, count - 1);
+    QCOMPARE(form->document().questions().question(count - 1).text, currentText);
+    QCOMPARE(form->document().questions().question(count - 1).answers, currentAnswers);
 }
 
 void TestEditorWindow::damagedListFile()
 {
-    AddList(QStringLiteral("Целый"), 1);
-    AddList(QStringLiteral("Повреждённый"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Целый"), 1);
+    addList(QStringLiteral("Повреждённый"), 2);
+    const auto form = open();
     // Cut the second list inside its questions, after the window read the registry.
-    const QString path = FStore->FileList()[1].FileName;
-    const QByteArray whole = Bytes(path);
-    WriteFile(path, whole.left(whole.size() - 30));
+    const QString path = m_store->fileList()[1].fileName;
+    const QByteArray whole = bytes(path);
+    writeFile(path, whole.left(whole.size() - 30));
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
-    QCOMPARE(FMessages->Messages.size(), 1);
-    QVERIFY(FMessages->Texts().first().contains(QDir::toNativeSeparators(path)));
-    CheckCounters(*form, 0, -1);
+    QCOMPARE(m_messages->messages.size(), 1);
+    QVERIFY(m_messages->texts().first().contains(QDir::toNativeSeparators(path)));
+    checkCounters(*form, 0, -1);
     QVERIFY(form->addQuestionButton->isEnabled()); // the window goes on
     form->listCombo->setCurrentIndex(0);
     Q_EMIT form->listCombo->activated(0);
-    CheckCounters(*form, 1, 0);
+    checkCounters(*form, 1, 0);
 }
 
 void TestEditorWindow::import_data()
@@ -860,30 +860,30 @@ void TestEditorWindow::import()
     QFETCH(int, cutBytes);
     QFETCH(QStringList, messages);
     QFETCH(bool, imported);
-    AddList(QStringLiteral("Свой"), 1);
-    AddList(QStringLiteral("Чужой"), 2);
-    const QString outside = FDir->filePath(QStringLiteral("outside"));
+    addList(QStringLiteral("Свой"), 1);
+    addList(QStringLiteral("Чужой"), 2);
+    const QString outside = m_dir->filePath(QStringLiteral("outside"));
     QDir().mkpath(outside);
     const QString received = outside + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("x.vqe") : name);
-    const QByteArray whole = Bytes(FStore->FileList()[1].FileName);
-    WriteFile(received, whole.chopped(cutBytes));
-    QFile::remove(FStore->FileList()[1].FileName);
-    const auto form = Open();
+    const QByteArray whole = bytes(m_store->fileList()[1].fileName);
+    writeFile(received, whole.chopped(cutBytes));
+    QFile::remove(m_store->fileList()[1].fileName);
+    const auto form = open();
     QCOMPARE(form->listCombo->count(), 1);
-    const QStringList dataFolderBefore = QDir(FStore->DataFolder()).entryList(QDir::Files);
-    FChosenFile = name.isEmpty() ? QString() : received;
+    const QStringList dataFolderBefore = QDir(m_store->dataFolder()).entryList(QDir::Files);
+    m_chosenFile = name.isEmpty() ? QString() : received;
     QTest::mouseClick(form->importButton, Qt::LeftButton);
     const qint32 indexPos = qFromLittleEndian<qint32>(whole.constData() + IndexPosOffset);
     messages.replaceInStrings(QStringLiteral("~"), QDir::toNativeSeparators(received))
         .replaceInStrings(QStringLiteral("@"), QString::number(indexPos));
-    QCOMPARE(FMessages->Texts(), messages);
+    QCOMPARE(m_messages->texts(), messages);
     QCOMPARE(form->listCombo->count(), imported ? 2 : 1);
     if (!imported) // nothing copied, nothing registered
-        QCOMPARE(QDir(FStore->DataFolder()).entryList(QDir::Files), dataFolderBefore);
+        QCOMPARE(QDir(m_store->dataFolder()).entryList(QDir::Files), dataFolderBefore);
     if (imported) {
         QCOMPARE(form->listCombo->currentIndex(), 1);
         QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Чужой"));
-        CheckCounters(*form, 2, 0);
+        checkCounters(*form, 2, 0);
         QVERIFY(QFile::exists(received)); // the received file stays as it was
     }
 }
@@ -908,23 +908,23 @@ void TestEditorWindow::importNameTwice()
 {
     QFETCH(QString, received);
     QFETCH(QString, message);
-    AddList(QStringLiteral("Сложение"), 1);
-    AddList(QStringLiteral("Вычитание"), 1);
-    const int sent = AddList(received, 2);
-    const QString file = FDir->filePath(QStringLiteral("От коллеги.vqe"));
-    WriteFile(file, Bytes(FStore->FileList()[sent].FileName));
-    FStore->DeleteList(sent);
-    const auto form = Open();
-    FChosenFile = file;
+    addList(QStringLiteral("Сложение"), 1);
+    addList(QStringLiteral("Вычитание"), 1);
+    const int sent = addList(received, 2);
+    const QString file = m_dir->filePath(QStringLiteral("От коллеги.vqe"));
+    writeFile(file, bytes(m_store->fileList()[sent].fileName));
+    m_store->deleteList(sent);
+    const auto form = open();
+    m_chosenFile = file;
     QTest::mouseClick(form->importButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
-        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Warning);
+        QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Warning);
     QCOMPARE(form->listCombo->count(), 3);
     QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Сложение"));
     QCOMPARE(form->listCombo->itemText(2), received);
     QCOMPARE(form->listCombo->currentIndex(), 2);
-    CheckCounters(*form, 2, 0);
+    checkCounters(*form, 2, 0);
 }
 
 void TestEditorWindow::exportList_data()
@@ -950,29 +950,29 @@ void TestEditorWindow::exportList()
     QFETCH(bool, existsBefore);
     QFETCH(bool, replace);
     QFETCH(int, messages);
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
-    const QString outside = FDir->filePath(QStringLiteral("outside")) + QLatin1Char('/');
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
+    const QString outside = m_dir->filePath(QStringLiteral("outside")) + QLatin1Char('/');
     QDir().mkpath(outside);
     if (existsBefore)
-        WriteFile(outside + QStringLiteral("Мой.vqe"), "old");
-    FChosenFile = chosen == QLatin1String("*") ? FStore->DataFolder() + QStringLiteral("copy.vqe")
+        writeFile(outside + QStringLiteral("Мой.vqe"), "old");
+    m_chosenFile = chosen == QLatin1String("*") ? m_store->dataFolder() + QStringLiteral("copy.vqe")
                   : chosen.isEmpty()           ? QString()
                                                : outside + chosen;
-    FMessages->Answers << replace;
+    m_messages->answers << replace;
     QTest::mouseClick(form->exportButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Messages.size(), messages);
+    QCOMPARE(m_messages->messages.size(), messages);
     if (existsBefore)
-        QCOMPARE(FMessages->Texts().first(), QStringLiteral("Файл ") + QDir::toNativeSeparators(outside)
+        QCOMPARE(m_messages->texts().first(), QStringLiteral("Файл ") + QDir::toNativeSeparators(outside)
                                                  + QStringLiteral("Мой.vqe уже существует.\r\nЗаменить?"));
     if (chosen == QLatin1String("*"))
-        QCOMPARE(FMessages->Texts().last(), QStringLiteral("Не удалось экспортировать файл."));
+        QCOMPARE(m_messages->texts().last(), QStringLiteral("Не удалось экспортировать файл."));
     if (!written.isEmpty())
-        QCOMPARE(Bytes(outside + written), Bytes(FStore->FileList()[0].FileName));
+        QCOMPARE(bytes(outside + written), bytes(m_store->fileList()[0].fileName));
     else if (existsBefore)
-        QCOMPARE(Bytes(outside + QStringLiteral("Мой.vqe")), QByteArray("old"));
+        QCOMPARE(bytes(outside + QStringLiteral("Мой.vqe")), QByteArray("old"));
     QVERIFY(!QFile::exists(outside + QStringLiteral("Мой.txt")));
-    QVERIFY(!QFile::exists(FStore->DataFolder() + QStringLiteral("copy.vqe")));
+    QVERIFY(!QFile::exists(m_store->dataFolder() + QStringLiteral("copy.vqe")));
 }
 
 void TestEditorWindow::exportSuggestsTheListsName_data()
@@ -989,9 +989,9 @@ void TestEditorWindow::exportSuggestsTheListsName()
 {
     QFETCH(QString, name);
     QFETCH(QString, suggested);
-    AddList(name, 1);
-    QCOMPARE(QFileInfo(FStore->FileList()[0].FileName).fileName(), QStringLiteral("0.vqe"));
-    const auto form = Open();
+    addList(name, 1);
+    QCOMPARE(QFileInfo(m_store->fileList()[0].fileName).fileName(), QStringLiteral("0.vqe"));
+    const auto form = open();
     FileDialogRequest asked;
     const FileDialogHandler old = setFileDialogHandler([&asked](const FileDialogRequest &request) {
         asked = request;
@@ -1000,28 +1000,28 @@ void TestEditorWindow::exportSuggestsTheListsName()
     const auto restore = qScopeGuard([&old] { setFileDialogHandler(old); });
     QTest::mouseClick(form->exportButton, Qt::LeftButton);
     QCOMPARE(asked.fileName, suggested);
-    QVERIFY(FMessages->Texts().isEmpty());
+    QVERIFY(m_messages->texts().isEmpty());
     const std::unique_ptr<QFileDialog> dialog = makeFileDialog(form->window, asked);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), suggested);
 }
 
 void TestEditorWindow::noDataFolder()
 {
-    const auto form = Open();
-    *FStore = TListStore(); // no data folder
+    const auto form = open();
+    *m_store = ListStore(); // no data folder
     // Without a data folder a path would be relative to the current folder: an
     // empty one of the test's own shows that nothing lands there, wherever the
     // test is run from.
-    const QString currentFolder = FDir->filePath(QStringLiteral("current"));
+    const QString currentFolder = m_dir->filePath(QStringLiteral("current"));
     QVERIFY(QDir().mkpath(currentFolder));
     const QString oldCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(currentFolder));
     const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(oldCurrent); });
-    FChosenFile = FDir->filePath(QStringLiteral("any.vqe"));
+    m_chosenFile = m_dir->filePath(QStringLiteral("any.vqe"));
     QTest::mouseClick(form->newListButton, Qt::LeftButton);
     QTest::mouseClick(form->importButton, Qt::LeftButton);
-    QVERIFY(FDialogsShown.isEmpty());
-    QCOMPARE(FMessages->Texts(),
+    QVERIFY(m_dialogsShown.isEmpty());
+    QCOMPARE(m_messages->texts(),
              (QStringList{QStringLiteral("Папка данных программы недоступна, поэтому список создать нельзя."),
                           QStringLiteral("Папка данных программы недоступна, поэтому список импортировать нельзя.")}));
     QCOMPARE(form->listCombo->count(), 0);
@@ -1043,36 +1043,36 @@ void TestEditorWindow::registryNotSaved()
 {
     QFETCH(QString, operation);
     QFETCH(int, lists);
-    AddList(QStringLiteral("Первый"), 1);
-    AddList(QStringLiteral("Второй"), 2);
-    const int sent = AddList(QStringLiteral("Переданный"), 1); // a name of its own: no word about names
-    const QString received = FDir->filePath(QStringLiteral("Передан.vqe"));
-    WriteFile(received, Bytes(FStore->FileList()[sent].FileName));
-    FStore->DeleteList(sent);
-    const auto form = Open();
+    addList(QStringLiteral("Первый"), 1);
+    addList(QStringLiteral("Второй"), 2);
+    const int sent = addList(QStringLiteral("Переданный"), 1); // a name of its own: no word about names
+    const QString received = m_dir->filePath(QStringLiteral("Передан.vqe"));
+    writeFile(received, bytes(m_store->fileList()[sent].fileName));
+    m_store->deleteList(sent);
+    const auto form = open();
     // A folder where the registry file stood cannot be replaced by a file.
-    const QString registry = FStore->DataFolder() + QLatin1String(FileListName);
+    const QString registry = m_store->dataFolder() + QLatin1String(FileListName);
     QVERIFY(QFile::remove(registry));
     QVERIFY(QDir().mkpath(registry));
     QStringList expected;
     if (operation == "create") {
-        FActions << [](QDialog &dialog) {
+        m_actions << [](QDialog &dialog) {
             auto &dlg = static_cast<NewListDialog &>(dialog);
-            TypeText(dlg.nameEdit, QStringLiteral("Новый"));
+            typeText(dlg.nameEdit, QStringLiteral("Новый"));
             QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
         };
         QTest::mouseClick(form->newListButton, Qt::LeftButton);
     } else if (operation == "import") {
-        FChosenFile = received;
+        m_chosenFile = received;
         QTest::mouseClick(form->importButton, Qt::LeftButton);
     } else {
-        FMessages->Answers << true;
+        m_messages->answers << true;
         expected << QStringLiteral("Текущий список «Первый» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                    "Вы действительно хотите удалить этот список вопросов?");
         QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
     }
     expected << QStringLiteral("Невозможно сохранить список файлов редактора.");
-    QCOMPARE(FMessages->Texts(), expected);
+    QCOMPARE(m_messages->texts(), expected);
     QCOMPARE(form->listCombo->count(), lists);
     QCOMPARE(form->listCombo->currentIndex(), operation == "delete" ? 0 : lists - 1);
 }
@@ -1080,33 +1080,33 @@ void TestEditorWindow::registryNotSaved()
 // Lists that the start leaves out are told of in the order the refresh meets them.
 void TestEditorWindow::startWarnsOfBadLists()
 {
-    AddList(QStringLiteral("Хороший"), 1);
-    const QString bad = FStore->DataFolder() + QStringLiteral("bad.vqe");
-    WriteFile(bad, QByteArray(400, 'z'));
-    WriteFile(FStore->DataFolder() + QLatin1String(FileListName), "bad.vqe\r\n0.vqe\r\n");
-    const auto form = Open();
+    addList(QStringLiteral("Хороший"), 1);
+    const QString bad = m_store->dataFolder() + QStringLiteral("bad.vqe");
+    writeFile(bad, QByteArray(400, 'z'));
+    writeFile(m_store->dataFolder() + QLatin1String(FileListName), "bad.vqe\r\n0.vqe\r\n");
+    const auto form = open();
     const QString warning = QStringLiteral("Файл ") + bad
         + QStringLiteral(" имеет неправильный формат \r\nи не является файлом редактора.");
-    QCOMPARE(FMessages->Texts(), (QStringList{warning, warning})); // loading and scanning
+    QCOMPARE(m_messages->texts(), (QStringList{warning, warning})); // loading and scanning
     QCOMPARE(form->listCombo->count(), 1);
     QCOMPARE(form->listCombo->itemText(0), QStringLiteral("Хороший"));
 }
 
 void TestEditorWindow::previewAnswerOrder()
 {
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QImage shown;
-    FActions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->m_picture; };
+    m_actions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->m_picture; };
     QTest::mouseClick(form->previewButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"PreviewWindow"});
-    TVQuery Q;
-    Q.Text = TextOf(2);
-    Q.Answers = AnswersOf(2);
-    QCOMPARE(shown, SceneOf(FArtwork, Q)); // stored order: the correct answer first, none highlighted
-    std::swap(Q.Answers[0], Q.Answers[1]);
-    QVERIFY(shown != SceneOf(FArtwork, Q));
+    QCOMPARE(m_dialogsShown, QStringList{"PreviewWindow"});
+    Question Q;
+    Q.text = textOf(2);
+    Q.answers = answersOf(2);
+    QCOMPARE(shown, sceneOf(m_artwork, Q)); // stored order: the correct answer first, none highlighted
+    std::swap(Q.answers[0], Q.answers[1]);
+    QVERIFY(shown != sceneOf(m_artwork, Q));
 }
 
 void TestEditorWindow::keys_data()
@@ -1126,43 +1126,43 @@ void TestEditorWindow::keys()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, opened);
-    AddList(QStringLiteral("Список"), 2);
-    const auto form = Open();
+    addList(QStringLiteral("Список"), 2);
+    const auto form = open();
     form->listCombo->setFocus();
     QTest::keyClick(form->listCombo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(FDialogsShown, opened.isEmpty() ? QStringList() : QStringList{opened});
-    FDialogsShown.clear();
+    QCOMPARE(m_dialogsShown, opened.isEmpty() ? QStringList() : QStringList{opened});
+    m_dialogsShown.clear();
     if (!opened.isEmpty()) { // the links open the same windows
         QTest::mouseClick(opened == QLatin1String("EditorHelpDialog") ? form->helpLink : form->aboutLink, Qt::LeftButton);
-        QCOMPARE(FDialogsShown, QStringList{opened});
+        QCOMPARE(m_dialogsShown, QStringList{opened});
     }
 }
 
 namespace {
 
-QStringList TextsOf(const TListStore &store, int index)
+QStringList textsOf(const ListStore &store, int index)
 {
-    QList<TVQuery> list;
-    store.LoadQuestions(index, list);
+    QList<Question> list;
+    store.loadQuestions(index, list);
     QStringList texts;
-    for (const TVQuery &Q : list)
-        texts << Q.Text;
+    for (const Question &Q : list)
+        texts << Q.text;
     return texts;
 }
 
-void Activate(QWidget *window)
+void activate(QWidget *window)
 {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-AllQuestionsControls AllOf(QDialog &dialog)
+AllQuestionsControls allOf(QDialog &dialog)
 {
     return AllQuestionsControls(dialog);
 }
 
 // Presses a shortcut in the table and waits until its button has been clicked.
-void PressIn(const AllQuestionsControls &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void pressIn(const AllQuestionsControls &all, QPushButton *button, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
@@ -1186,13 +1186,13 @@ void TestEditorWindow::undoDelete_data()
 void TestEditorWindow::undoDelete()
 {
     QFETCH(int, current);
-    const int index = AddList(QStringLiteral("Список"), 2);
-    AddPictured(index, 3, QSize(120, 75));
-    AddPictured(index, 4);
-    AddPictured(index, 5);
-    const QString path = FStore->FileList()[index].FileName;
-    const QByteArray before = Bytes(path);
-    const auto form = Open();
+    const int index = addList(QStringLiteral("Список"), 2);
+    addPictured(index, 3, QSize(120, 75));
+    addPictured(index, 4);
+    addPictured(index, 5);
+    const QString path = m_store->fileList()[index].fileName;
+    const QByteArray before = bytes(path);
+    const auto form = open();
     QVERIFY(!form->undoButton->isEnabled());
     QCOMPARE(form->undoButton->text(), QStringLiteral("Вернуть"));
     QCOMPARE(form->undoButton->toolTip(), QStringLiteral("Вернуть последний удалённый вопрос на его место (Ctrl+Z)"));
@@ -1204,34 +1204,34 @@ void TestEditorWindow::undoDelete()
     if (form->document().current() > 0)
         QTest::mouseClick(form->previousButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton); // and a second one
-    QCOMPARE(FStore->GetQuestionCount(index), 3);
+    QCOMPARE(m_store->getQuestionCount(index), 3);
 
-    Activate(form->window);
+    activate(form->window);
     QTest::keyClick(form->window, Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(FStore->GetQuestionCount(index), 4); // a shortcut clicks its button a moment later
+    QTRY_COMPARE(m_store->getQuestionCount(index), 4); // a shortcut clicks its button a moment later
     QVERIFY(form->undoButton->isEnabled());
     QTest::mouseClick(form->undoButton, Qt::LeftButton);
-    QCOMPARE(Bytes(path), before);
+    QCOMPARE(bytes(path), before);
     QVERIFY(!form->undoButton->isEnabled());
-    CheckCounters(*form, 5, current);
-    QCOMPARE(form->questionView->toPlainText(), TextOf(current + 1));
-    TVQuery Q;
+    checkCounters(*form, 5, current);
+    QCOMPARE(form->questionView->toPlainText(), textOf(current + 1));
+    Question Q;
     form->document().questions().readQuestion(current, Q);
-    QCOMPARE(Q.DefPicture, current < 2);
-    QVERIFY(FMessages->Texts().isEmpty());
+    QCOMPARE(Q.defPicture, current < 2);
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 // Each list keeps its deleted questions: «Вернуть» brings back into the list shown
 // what was deleted from it, whatever was deleted from others in between.
 void TestEditorWindow::undoPerList()
 {
-    AddList(QStringLiteral("Первый"), 3);
-    AddList(QStringLiteral("Второй"), 3);
-    const QString first = FStore->FileList()[0].FileName;
-    const QString second = FStore->FileList()[1].FileName;
-    const QByteArray firstBefore = Bytes(first);
-    const QByteArray secondBefore = Bytes(second);
-    const auto form = Open();
+    addList(QStringLiteral("Первый"), 3);
+    addList(QStringLiteral("Второй"), 3);
+    const QString first = m_store->fileList()[0].fileName;
+    const QString second = m_store->fileList()[1].fileName;
+    const QByteArray firstBefore = bytes(first);
+    const QByteArray secondBefore = bytes(second);
+    const auto form = open();
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
     form->listCombo->setCurrentIndex(1);
@@ -1242,44 +1242,44 @@ void TestEditorWindow::undoPerList()
     form->listCombo->setCurrentIndex(0);
     Q_EMIT form->listCombo->activated(0);
     QTest::mouseClick(form->undoButton, Qt::LeftButton);
-    QCOMPARE(Bytes(first), firstBefore);
-    CheckCounters(*form, 3, 1);
+    QCOMPARE(bytes(first), firstBefore);
+    checkCounters(*form, 3, 1);
     QVERIFY(!form->undoButton->isEnabled());
-    QCOMPARE(FStore->GetQuestionCount(1), 1);
+    QCOMPARE(m_store->getQuestionCount(1), 1);
     form->listCombo->setCurrentIndex(1);
     Q_EMIT form->listCombo->activated(1);
     QTest::mouseClick(form->undoButton, Qt::LeftButton);
     QTest::mouseClick(form->undoButton, Qt::LeftButton);
-    QCOMPARE(Bytes(second), secondBefore);
+    QCOMPARE(bytes(second), secondBefore);
 
     // A deleted list takes its deleted questions with it: a new list in its file starts with none.
     QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
-    FMessages->Answers << true;
+    m_messages->answers << true;
     QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts().last(),
+    QCOMPARE(m_messages->texts().last(),
              QStringLiteral("Текущий список «Второй» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                             "Вы действительно хотите удалить этот список вопросов?"));
-    FActions << [](QDialog &dialog) {
+    m_actions << [](QDialog &dialog) {
         auto &dlg = static_cast<NewListDialog &>(dialog);
-        TypeText(dlg.nameEdit, QStringLiteral("Новый"));
+        typeText(dlg.nameEdit, QStringLiteral("Новый"));
         QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     };
     QTest::mouseClick(form->newListButton, Qt::LeftButton);
-    QCOMPARE(FStore->FileList()[1].FileName, second);
+    QCOMPARE(m_store->fileList()[1].fileName, second);
     QVERIFY(!form->undoButton->isEnabled());
 }
 
 void TestEditorWindow::allQuestionsShowsTheList()
 {
-    const int index = AddList(QStringLiteral("Сложение"), 2);
-    AddPictured(index, 3);
-    const auto form = Open();
+    const int index = addList(QStringLiteral("Сложение"), 2);
+    addPictured(index, 3);
+    const auto form = open();
     QVERIFY(form->allQuestionsButton->isEnabled());
     QCOMPARE(form->allQuestionsButton->toolTip(), QStringLiteral("Показать все вопросы списка таблицей (Ctrl+L)"));
     QTest::mouseClick(form->nextButton, Qt::LeftButton);
     bool checked = false;
-    FActions << [&](QDialog &dialog) {
-        const AllQuestionsControls all = AllOf(dialog);
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
         QCOMPARE(all.dialog->windowTitle(), QStringLiteral("Все вопросы — Сложение"));
         QAbstractItemModel *model = all.questionGrid->model();
         QCOMPARE(model->rowCount(), 3);
@@ -1288,36 +1288,36 @@ void TestEditorWindow::allQuestionsShowsTheList()
             headers << model->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"№", "Вопрос", "Верный ответ", "Неверные ответы", "Рисунок"}));
         QCOMPARE(model->index(2, 0).data().toInt(), 3);
-        QCOMPARE(model->index(2, 1).data().toString(), TextOf(3));
-        QCOMPARE(model->index(2, 2).data().toString(), AnswersOf(3).first());
-        QCOMPARE(model->index(2, 3).data().toString(), AnswersOf(3).last());
+        QCOMPARE(model->index(2, 1).data().toString(), textOf(3));
+        QCOMPARE(model->index(2, 2).data().toString(), answersOf(3).first());
+        QCOMPARE(model->index(2, 3).data().toString(), answersOf(3).last());
         QCOMPARE(all.selectedRows(), QList<int>{1}); // the main window's current question
         for (QPushButton *button : all.dialog->findChildren<QPushButton *>())
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
         QTRY_VERIFY(all.questionModel->hasThumbnail(2));
-        const QStringList clipped = ClippedCaptions(all.dialog);
+        const QStringList clipped = clippedCaptions(all.dialog);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
-        SaveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog"));
+        saveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog"));
         all.selectRows({2}, 2);
         checked = true;
     };
-    Activate(form->window);
+    activate(form->window);
     QTest::keyClick(form->window, Qt::Key_L, Qt::ControlModifier);
     QTRY_VERIFY(checked);
-    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
-    CheckCounters(*form, 3, 2); // the main window goes on at the table's question
-    SaveScreenshot(form->window, QStringLiteral("EditorWindow-strip"));
+    QCOMPARE(m_dialogsShown, QStringList{"AllQuestionsDialog"});
+    checkCounters(*form, 3, 2); // the main window goes on at the table's question
+    saveScreenshot(form->window, QStringLiteral("EditorWindow-strip"));
 }
 
 // A double click opens the question dialog for that question; the change is stored
 // and shown in the table.
 void TestEditorWindow::allQuestionsEdits()
 {
-    AddList(QStringLiteral("Список"), 3);
-    const auto form = Open();
+    addList(QStringLiteral("Список"), 3);
+    const auto form = open();
     QString shownText;
-    FActions << [&](QDialog &dialog) {
-        const AllQuestionsControls all = AllOf(dialog);
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
         QTableView *grid = all.questionGrid;
         const QRect cell = grid->visualRect(grid->model()->index(2, 1));
         // A double click as the system gives it: a click, then the second press.
@@ -1328,63 +1328,63 @@ void TestEditorWindow::allQuestionsEdits()
         all.selectRows({0}, 0);
         QTest::keyClick(grid, Qt::Key_Return); // Enter opens the question too
     };
-    FActions << [&](QDialog &dialog) {
+    m_actions << [&](QDialog &dialog) {
         shownText = static_cast<QuestionDialog &>(dialog).questionEdit->text();
-        SaveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
+        saveQuestionAs(dialog, QStringLiteral("Другой?"), {"да", "нет"});
     };
-    FActions << [&](QDialog &dialog) { shownText += static_cast<QuestionDialog &>(dialog).questionEdit->text(); };
+    m_actions << [&](QDialog &dialog) { shownText += static_cast<QuestionDialog &>(dialog).questionEdit->text(); };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, (QStringList{"AllQuestionsDialog", "QuestionDialog", "QuestionDialog"}));
-    QCOMPARE(shownText, TextOf(3) + TextOf(1));
-    QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), QStringLiteral("Другой?")}));
+    QCOMPARE(m_dialogsShown, (QStringList{"AllQuestionsDialog", "QuestionDialog", "QuestionDialog"}));
+    QCOMPARE(shownText, textOf(3) + textOf(1));
+    QCOMPARE(textsOf(*m_store, 0), (QStringList{textOf(1), textOf(2), QStringLiteral("Другой?")}));
 }
 
 // The keys of the table move, copy, delete and bring back; each change is in the file at once.
 void TestEditorWindow::allQuestionsMovesCopiesDeletes()
 {
-    const int index = AddList(QStringLiteral("Список"), 2);
-    AddPictured(index, 3);
-    AddPictured(index, 4);
-    const QString path = FStore->FileList()[index].FileName;
-    const QByteArray before = Bytes(path);
-    const auto form = Open();
-    FActions << [&](QDialog &dialog) {
-        const AllQuestionsControls all = AllOf(dialog);
-        Activate(all.dialog);
+    const int index = addList(QStringLiteral("Список"), 2);
+    addPictured(index, 3);
+    addPictured(index, 4);
+    const QString path = m_store->fileList()[index].fileName;
+    const QByteArray before = bytes(path);
+    const auto form = open();
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
+        activate(all.dialog);
         all.selectRows({0, 1}, 1);
         QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && !all.copyButton->isEnabled());
-        PressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
-        QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(3), TextOf(1), TextOf(2), TextOf(4)}));
+        pressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(textsOf(*m_store, 0), (QStringList{textOf(3), textOf(1), textOf(2), textOf(4)}));
         QCOMPARE(all.selectedRows(), (QList<int>{1, 2}));
         QCOMPARE(all.currentRow(), 2);
-        PressIn(all, all.moveUpButton, Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(Bytes(path), before);
+        pressIn(all, all.moveUpButton, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(bytes(path), before);
 
         all.selectRows({2}, 2);
-        PressIn(all, all.copyButton, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
+        pressIn(all, all.copyButton, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(textsOf(*m_store, 0), (QStringList{textOf(1), textOf(2), textOf(3), textOf(3), textOf(4)}));
         QCOMPARE(all.selectedRows(), QList<int>{3});
-        PressIn(all, all.deleteButton, Qt::Key_Delete);
-        QCOMPARE(Bytes(path), before);
+        pressIn(all, all.deleteButton, Qt::Key_Delete);
+        QCOMPARE(bytes(path), before);
 
         all.selectRows({0, 2, 3}, 0);
-        PressIn(all, all.deleteButton, Qt::Key_Delete);
-        QCOMPARE(TextsOf(*FStore, 0), QStringList{TextOf(2)});
+        pressIn(all, all.deleteButton, Qt::Key_Delete);
+        QCOMPARE(textsOf(*m_store, 0), QStringList{textOf(2)});
         QCOMPARE(all.questionGrid->model()->rowCount(), 1);
         QVERIFY(all.undoButton->isEnabled());
         for (int i = 0; i < 3; ++i)
-            PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Bytes(path), before);
+            pressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(path), before);
         QCOMPARE(all.questionGrid->model()->rowCount(), 4);
         QCOMPARE(all.selectedRows(), QList<int>{3}); // the last one brought back
-        PressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
-        QCOMPARE(TextsOf(*FStore, 0), (QStringList{TextOf(1), TextOf(2), TextOf(3), TextOf(3), TextOf(4)}));
+        pressIn(all, all.undoButton, Qt::Key_Z, Qt::ControlModifier); // the copy deleted before
+        QCOMPARE(textsOf(*m_store, 0), (QStringList{textOf(1), textOf(2), textOf(3), textOf(3), textOf(4)}));
         QVERIFY(!all.undoButton->isEnabled());
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
-    QVERIFY(FMessages->Texts().isEmpty());
-    CheckCounters(*form, 5, 3);
+    QCOMPARE(m_dialogsShown, QStringList{"AllQuestionsDialog"});
+    QVERIFY(m_messages->texts().isEmpty());
+    checkCounters(*form, 5, 3);
 }
 
 void TestEditorWindow::allQuestionsQuickPresses_data()
@@ -1406,34 +1406,34 @@ void TestEditorWindow::allQuestionsQuickPresses()
     QFETCH(int, to);
     constexpr int Count = 31;
     constexpr int Presses = 29;
-    const int index = AddList(QStringLiteral("Длинный"), Count);
-    const auto form = Open();
-    FActions << [&](QDialog &dialog) {
-        const AllQuestionsControls all = AllOf(dialog);
-        Activate(all.dialog);
+    const int index = addList(QStringLiteral("Длинный"), Count);
+    const auto form = open();
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
+        activate(all.dialog);
         all.selectRows({from}, from);
         for (int i = 0; i < Presses; ++i)
             QTest::keyClick(all.questionGrid, step > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
-        QTRY_COMPARE(TextsOf(*FStore, index).indexOf(TextOf(from + 1)), to);
+        QTRY_COMPARE(textsOf(*m_store, index).indexOf(textOf(from + 1)), to);
         QCOMPARE(all.selectedRows(), QList<int>{to});
         QCOMPARE(all.currentRow(), to);
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
-    QCOMPARE(TextsOf(*FStore, index).size(), Count);
-    QVERIFY(FMessages->Texts().isEmpty());
+    QCOMPARE(m_dialogsShown, QStringList{"AllQuestionsDialog"});
+    QCOMPARE(textsOf(*m_store, index).size(), Count);
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 // Pictures are read only for the rows shown, after the table has painted.
 void TestEditorWindow::allQuestionsReadsShownPictures()
 {
-    const int index = AddList(QStringLiteral("Картинки"), 0);
+    const int index = addList(QStringLiteral("Картинки"), 0);
     constexpr int Count = 80;
     for (int n = 1; n <= Count; ++n)
-        AddPictured(index, n);
-    const auto form = Open();
-    FActions << [&](QDialog &dialog) {
-        const AllQuestionsControls all = AllOf(dialog);
+        addPictured(index, n);
+    const auto form = open();
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
         QTableView *grid = all.questionGrid;
         QTRY_VERIFY(all.questionModel->hasThumbnail(0));
         const int shown = grid->rowAt(grid->viewport()->height() - 1) + 1;
@@ -1445,11 +1445,11 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
         QTRY_VERIFY(all.questionModel->hasThumbnail(Count - 1));
         QTRY_COMPARE(all.questionModel->thumbnailsWaiting(), 0);
         QVERIFY(!all.questionModel->hasThumbnail(Count / 2));
-        SaveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog-pictures"));
+        saveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog-pictures"));
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
-    QCOMPARE(FDialogsShown, QStringList{"AllQuestionsDialog"});
+    QCOMPARE(m_dialogsShown, QStringList{"AllQuestionsDialog"});
 }
 
 QTEST_MAIN(TestEditorWindow)
-#include "tst_edtmfrm.moc"
+#include "tst_editorwindow.moc"

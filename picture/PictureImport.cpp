@@ -1,4 +1,4 @@
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "picture/JpegCheck.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
@@ -44,12 +44,12 @@ constexpr qint64 FreePixels = 65536; // small pictures are never judged by their
 // in the scene and the ground of its thumbnail.
 const QColor TransparentBackground = Qt::white;
 
-bool IsTrueColour(const QImage &image)
+bool isTrueColour(const QImage &image)
 {
     return image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32;
 }
 
-int BytesPerPixel(const QImage &image)
+int bytesPerPixel(const QImage &image)
 {
     return image.format() == QImage::Format_RGB888 ? 3 : 4;
 }
@@ -57,7 +57,7 @@ int BytesPerPixel(const QImage &image)
 // Brings any decoded image to 24 bits per pixel; transparent parts become white.
 // An image no one else shares is converted in its own memory, so a large photo
 // never needs a second full-size copy.
-QImage ToTrueColour(QImage image)
+QImage toTrueColour(QImage image)
 {
     if (image.format() == QImage::Format_RGB888)
         return image;
@@ -86,7 +86,7 @@ constexpr uchar JpegRestartLast = 0xD7;
 // falls between the scans of a progressive picture. The walk steps over segments
 // by their lengths, so the end marker of a thumbnail inside the header does not count;
 // a scan's own bytes never hold FF followed by anything but 00 or a restart marker.
-bool JpegReachesEnd(QByteArrayView data)
+bool jpegReachesEnd(QByteArrayView data)
 {
     if (data.size() < 2 || uchar(data[0]) != JpegMarkerLead || uchar(data[1]) != JpegStartOfImage)
         return false;
@@ -128,14 +128,14 @@ constexpr uchar GifImageIntroducer = 0x2C;
 constexpr uchar GifHasColourTable = 0x80;
 constexpr uchar GifColourTableBits = 0x07;
 
-qsizetype GifColourTableSize(uchar flags)
+qsizetype gifColourTableSize(uchar flags)
 {
     return (flags & GifHasColourTable) ? qsizetype(3) << ((flags & GifColourTableBits) + 1) : 0;
 }
 
 // Steps over a run of data sub-blocks up to and past its empty terminator; false
 // when the bytes end first.
-bool SkipGifSubBlocks(QByteArrayView data, qsizetype &at)
+bool skipGifSubBlocks(QByteArrayView data, qsizetype &at)
 {
     while (at < data.size()) {
         const int length = uchar(data[at++]);
@@ -150,23 +150,23 @@ bool SkipGifSubBlocks(QByteArrayView data, qsizetype &at)
 // before the image and every data block of the image up to its terminator. A file
 // cut short ends before that, and the decoder gives the missing rows as background
 // without a word. Later frames of an animation are never shown, so they may be cut.
-bool GifFirstImageComplete(QByteArrayView data)
+bool gifFirstImageComplete(QByteArrayView data)
 {
     if (data.size() < GifScreenDescriptorEnd)
         return false;
-    qsizetype at = GifScreenDescriptorEnd + GifColourTableSize(uchar(data[GifScreenFlagsAt]));
+    qsizetype at = GifScreenDescriptorEnd + gifColourTableSize(uchar(data[GifScreenFlagsAt]));
     while (at < data.size()) {
         const uchar introducer = uchar(data[at++]);
         if (introducer == GifExtensionIntroducer) {
             ++at; // the extension's label
-            if (!SkipGifSubBlocks(data, at))
+            if (!skipGifSubBlocks(data, at))
                 return false;
         } else if (introducer == GifImageIntroducer) {
             if (at + GifImageDescriptorSize > data.size())
                 return false;
-            at += GifImageDescriptorSize + GifColourTableSize(uchar(data[at + GifImageFlagsAt]));
+            at += GifImageDescriptorSize + gifColourTableSize(uchar(data[at + GifImageFlagsAt]));
             ++at; // the LZW code size
-            return SkipGifSubBlocks(data, at);
+            return skipGifSubBlocks(data, at);
         } else {
             return false; // the trailer, or a foreign byte, before any image
         }
@@ -182,7 +182,7 @@ constexpr quint32 PngMaxChunkLength = 0x7FFFFFFF;
 
 // True when a PNG file goes on to its end chunk IEND after image data. A file cut
 // short lacks it; its checksums are left to the decoder.
-bool PngComplete(QByteArrayView data)
+bool pngComplete(QByteArrayView data)
 {
     if (!data.startsWith(PngSignature))
         return false;
@@ -203,13 +203,13 @@ bool PngComplete(QByteArrayView data)
 }
 
 // Whether the bytes of a file in format hold its (first) picture whole.
-bool PictureDataWhole(QByteArrayView data, const char *format)
+bool pictureDataWhole(QByteArrayView data, const char *format)
 {
     if (qstrcmp(format, "gif") == 0)
-        return GifFirstImageComplete(data);
+        return gifFirstImageComplete(data);
     if (qstrcmp(format, "png") == 0)
-        return PngComplete(data);
-    return JpegReachesEnd(data);
+        return pngComplete(data);
+    return jpegReachesEnd(data);
 }
 
 // Decodes a JPEG, GIF or PNG file with Qt's decoder of that format only, after
@@ -218,63 +218,63 @@ bool PictureDataWhole(QByteArrayView data, const char *format)
 // rather than shown half grey.
 // Only the first picture of an animation is decoded; animated tells whether there
 // were more.
-QImage ReadWithQt(const QString &fileName, const char *format, bool *animated = nullptr)
+QImage readWithQt(const QString &fileName, const char *format, bool *animated = nullptr)
 {
-    QByteArray data = ReadWholeFile(fileName, MaxCompressedFileSize);
+    QByteArray data = readWholeFile(fileName, MaxCompressedFileSize);
     QBuffer device(&data);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(DecodeAllocationLimitMB);
     if (!reader.canRead())
-        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("формат файла не распознан"));
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("формат файла не распознан"));
     const QSize size = reader.size();
     if (size.isValid()
         && (size.width() > MaxDecodeSide || size.height() > MaxDecodeSide
             || qint64(size.width()) * size.height() > MaxDecodePixels))
-        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("картинка слишком велика"));
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("картинка слишком велика"));
     const qint64 pixelsPerByte = qstrcmp(format, "png") == 0 ? MaxPngPixelsPerFileByte : MaxPixelsPerFileByte;
     if (size.isValid() && qint64(size.width()) * size.height() > pixelsPerByte * data.size() + FreePixels)
-        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл слишком мал для картинки такого размера"));
-    if (!PictureDataWhole(data, format))
-        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)"));
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл слишком мал для картинки такого размера"));
+    if (!pictureDataWhole(data, format))
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл обрывается (записан или скачан не полностью)"));
     if (animated)
         *animated = reader.imageCount() > 1;
     // Checked before Qt's decoder reads it, which would log the damage on the terminal.
-    if (qstrcmp(format, "jpeg") == 0 && JpegDataDamaged(data))
-        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл повреждён"));
+    if (qstrcmp(format, "jpeg") == 0 && jpegDataDamaged(data))
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл повреждён"));
     // Damage is told by the decoder's result and by the size it gave against the
     // header's, never by the text the decoder logs.
     QImage image = reader.read();
     if (image.isNull() || (size.isValid() && image.size() != size))
-        throw EVelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл повреждён"));
-    return ToTrueColour(std::move(image));
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("файл повреждён"));
+    return toTrueColour(std::move(image));
 }
 
-void LoadBmpFile(QImage &DIB, const QString &FileName)
+void loadBmpFile(QImage &DIB, const QString &fileName)
 {
-    const QByteArray data = ReadWholeFile(FileName, MaxBmpFileSize);
+    const QByteArray data = readWholeFile(fileName, MaxBmpFileSize);
     try {
-        DIB = DecodeBmpFile(data);
-    } catch (const EVelmoError &error) {
-        throw EVelmoError(ErrorKind::PictureNotDecoded, FileName, error.Message());
+        DIB = decodeBmpFile(data);
+    } catch (const VelmoError &error) {
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, error.message());
     }
-    if (!IsTrueColour(DIB))
-        DIB = ToTrueColour(std::move(DIB));
+    if (!isTrueColour(DIB))
+        DIB = toTrueColour(std::move(DIB));
 }
 
 // The source position of each target column (or row) of the resampler: the two
 // neighbours and the weight of the second one, in units of 1/65536.
-struct TSamplePos
+struct SamplePos
 {
-    int First;
-    int Second;
-    qint64 Weight;
+    int first;
+    int second;
+    qint64 weight;
 };
 
-std::vector<TSamplePos> SamplePositions(int sourceSize, int targetSize)
+std::vector<SamplePos> samplePositions(int sourceSize, int targetSize)
 {
-    std::vector<TSamplePos> positions(static_cast<size_t>(targetSize));
+    std::vector<SamplePos> positions(static_cast<size_t>(targetSize));
     for (int t = 0; t < targetSize; ++t) {
         // (t + 0.5) * source / target - 0.5, in fixed point, cut toward zero.
         qint64 pos = (qint64(2 * t + 1) * sourceSize * WeightOne) / (qint64(2) * targetSize) - HalfPixel;
@@ -287,30 +287,30 @@ std::vector<TSamplePos> SamplePositions(int sourceSize, int targetSize)
 
 } // namespace
 
-void ResampleBilinear(const QImage &Source, QImage &Target)
+void resampleBilinear(const QImage &source, QImage &target)
 {
-    if (Source.isNull() || Target.isNull() || Source.width() == 0 || Source.height() == 0)
+    if (source.isNull() || target.isNull() || source.width() == 0 || source.height() == 0)
         return;
-    if (!IsTrueColour(Target) || Source.format() != Target.format())
-        throw EVelmoError(ErrorKind::MixedColourDepth);
-    const int bpp = BytesPerPixel(Source);
-    const std::vector<TSamplePos> xs = SamplePositions(Source.width(), Target.width());
-    const std::vector<TSamplePos> ys = SamplePositions(Source.height(), Target.height());
-    for (int y = 0; y < Target.height(); ++y) {
-        const TSamplePos &sy = ys[size_t(y)];
-        const uchar *row0 = Source.constScanLine(sy.First);
-        const uchar *row1 = Source.constScanLine(sy.Second);
-        const quint64 wy1 = quint64(sy.Weight);
+    if (!isTrueColour(target) || source.format() != target.format())
+        throw VelmoError(ErrorKind::MixedColourDepth);
+    const int bpp = bytesPerPixel(source);
+    const std::vector<SamplePos> xs = samplePositions(source.width(), target.width());
+    const std::vector<SamplePos> ys = samplePositions(source.height(), target.height());
+    for (int y = 0; y < target.height(); ++y) {
+        const SamplePos &sy = ys[size_t(y)];
+        const uchar *row0 = source.constScanLine(sy.first);
+        const uchar *row1 = source.constScanLine(sy.second);
+        const quint64 wy1 = quint64(sy.weight);
         const quint64 wy0 = quint64(WeightOne) - wy1;
-        uchar *out = Target.scanLine(y);
-        for (int x = 0; x < Target.width(); ++x) {
-            const TSamplePos &sx = xs[size_t(x)];
-            const quint64 wx1 = quint64(sx.Weight);
+        uchar *out = target.scanLine(y);
+        for (int x = 0; x < target.width(); ++x) {
+            const SamplePos &sx = xs[size_t(x)];
+            const quint64 wx1 = quint64(sx.weight);
             const quint64 wx0 = quint64(WeightOne) - wx1;
-            const uchar *p00 = row0 + sx.First * bpp;
-            const uchar *p01 = row0 + sx.Second * bpp;
-            const uchar *p10 = row1 + sx.First * bpp;
-            const uchar *p11 = row1 + sx.Second * bpp;
+            const uchar *p00 = row0 + sx.first * bpp;
+            const uchar *p01 = row0 + sx.second * bpp;
+            const uchar *p10 = row1 + sx.first * bpp;
+            const uchar *p11 = row1 + sx.second * bpp;
             for (int c = 0; c < bpp; ++c) {
                 // The four weighted neighbours, summed row by row: exactly the
                 // products of both weights, in units of 2^-32.
@@ -322,151 +322,151 @@ void ResampleBilinear(const QImage &Source, QImage &Target)
     }
 }
 
-QSize FittedSize(QSize Size, int MaxWidth, int MaxHeight)
+QSize fittedSize(QSize size, int maxWidth, int maxHeight)
 {
     // The proportion is held in double precision; the quotients and products with
     // it are taken in extended precision and cut toward zero, so 640x480 becomes
     // 399x300 as it always has.
-    long double w = Size.width();
-    long double h = Size.height();
-    if (Size.height() < Size.width()) {
-        const double r = double(Size.width()) / double(Size.height());
-        if (w > MaxWidth) {
-            w = MaxWidth;
-            h = std::trunc(MaxWidth / static_cast<long double>(r));
+    long double w = size.width();
+    long double h = size.height();
+    if (size.height() < size.width()) {
+        const double r = double(size.width()) / double(size.height());
+        if (w > maxWidth) {
+            w = maxWidth;
+            h = std::trunc(maxWidth / static_cast<long double>(r));
         }
-        if (h > MaxHeight) {
-            h = MaxHeight;
-            w = std::trunc(MaxHeight * static_cast<long double>(r));
+        if (h > maxHeight) {
+            h = maxHeight;
+            w = std::trunc(maxHeight * static_cast<long double>(r));
         }
     } else {
-        const double r = double(Size.height()) / double(Size.width());
-        if (h > MaxHeight) {
-            h = MaxHeight;
-            w = std::trunc(MaxHeight / static_cast<long double>(r));
+        const double r = double(size.height()) / double(size.width());
+        if (h > maxHeight) {
+            h = maxHeight;
+            w = std::trunc(maxHeight / static_cast<long double>(r));
         }
-        if (w > MaxWidth) {
-            w = MaxWidth;
-            h = std::trunc(MaxWidth * static_cast<long double>(r));
+        if (w > maxWidth) {
+            w = maxWidth;
+            h = std::trunc(maxWidth * static_cast<long double>(r));
         }
     }
     // A picture thinner than the box's proportion keeps at least one pixel.
     return QSize(std::max(1, int(w)), std::max(1, int(h)));
 }
 
-void FitDIB(QImage &DIB, int MaxWidth, int MaxHeight)
+void fitDIB(QImage &DIB, int maxWidth, int maxHeight)
 {
     if (DIB.isNull())
         return;
-    const QSize size = FittedSize(DIB.size(), MaxWidth, MaxHeight);
+    const QSize size = fittedSize(DIB.size(), maxWidth, maxHeight);
     if (size == DIB.size())
         return;
     QImage fitted(size, DIB.format());
-    ResampleBilinear(DIB, fitted);
+    resampleBilinear(DIB, fitted);
     DIB = fitted;
 }
 
-void LoadJpegFile(QImage &DIB, const QString &FileName)
+void loadJpegFile(QImage &DIB, const QString &fileName)
 {
-    DIB = ReadWithQt(FileName, "jpeg");
+    DIB = readWithQt(fileName, "jpeg");
 }
 
-void LoadGifFile(QImage &DIB, const QString &FileName, bool *Animated)
+void loadGifFile(QImage &DIB, const QString &fileName, bool *animated)
 {
-    DIB = ReadWithQt(FileName, "gif", Animated);
+    DIB = readWithQt(fileName, "gif", animated);
 }
 
-void LoadPngFile(QImage &DIB, const QString &FileName)
+void loadPngFile(QImage &DIB, const QString &fileName)
 {
-    DIB = ReadWithQt(FileName, "png");
+    DIB = readWithQt(fileName, "png");
 }
 
-QStringList PictureFileExtensions()
+QStringList pictureFileExtensions()
 {
     return {QStringLiteral(".bmp"), QStringLiteral(".dib"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
             QStringLiteral(".gif"), QStringLiteral(".png")};
 }
 
-void LoadPictureFile(const QString &FileName, QImage &DIB, bool *Animated)
+void loadPictureFile(const QString &fileName, QImage &DIB, bool *animated)
 {
-    if (Animated)
-        *Animated = false;
-    const QString ext = QStringLiteral(".") + QFileInfo(FileName).suffix().toLower();
+    if (animated)
+        *animated = false;
+    const QString ext = QStringLiteral(".") + QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
-        LoadJpegFile(DIB, FileName);
+        loadJpegFile(DIB, fileName);
     else if (ext == QLatin1String(".bmp") || ext == QLatin1String(".dib"))
-        LoadBmpFile(DIB, FileName);
+        loadBmpFile(DIB, fileName);
     else if (ext == QLatin1String(".gif"))
-        LoadGifFile(DIB, FileName, Animated);
+        loadGifFile(DIB, fileName, animated);
     else if (ext == QLatin1String(".png"))
-        LoadPngFile(DIB, FileName);
+        loadPngFile(DIB, fileName);
 }
 
-void LoadPicture(const QString &FileName, QImage &Bitmap)
+void loadPicture(const QString &fileName, QImage &bitmap)
 {
-    TPictureNotes notes;
-    LoadPicture(FileName, Bitmap, notes);
+    PictureNotes notes;
+    loadPicture(fileName, bitmap, notes);
 }
 
-void LoadPicture(const QString &FileName, QImage &Bitmap, TPictureNotes &Notes)
+void loadPicture(const QString &fileName, QImage &bitmap, PictureNotes &notes)
 {
     QImage dib;
     bool animated = false;
-    LoadPictureFile(FileName, dib, &animated);
+    loadPictureFile(fileName, dib, &animated);
     if (dib.isNull())
-        throw EVelmoError(ErrorKind::PictureNotDecoded, FileName, QStringLiteral("неизвестный тип файла"));
+        throw VelmoError(ErrorKind::PictureNotDecoded, fileName, QStringLiteral("неизвестный тип файла"));
     const QSize sourceSize = dib.size();
     if (dib.width() > MaxPictureWidth || dib.height() > MaxPictureHeight)
-        FitDIB(dib, MaxPictureWidth, MaxPictureHeight);
-    Bitmap = dib;
-    Notes = {sourceSize, dib.size(), animated};
+        fitDIB(dib, MaxPictureWidth, MaxPictureHeight);
+    bitmap = dib;
+    notes = {sourceSize, dib.size(), animated};
 }
 
-QStringList PictureWarnings(const TPictureNotes &Notes)
+QStringList pictureWarnings(const PictureNotes &notes)
 {
     QStringList warnings;
-    const bool narrow = Notes.Size.width() < MinVisiblePictureSide;
-    const bool low = Notes.Size.height() < MinVisiblePictureSide;
+    const bool narrow = notes.size.width() < MinVisiblePictureSide;
+    const bool low = notes.size.height() < MinVisiblePictureSide;
     if (narrow || low) {
         const QString size = narrow && low
-            ? QStringLiteral("размером %1×%2 пикс.").arg(Notes.Size.width()).arg(Notes.Size.height())
-            : narrow ? QStringLiteral("шириной %1 пикс.").arg(Notes.Size.width())
-                     : QStringLiteral("высотой %1 пикс.").arg(Notes.Size.height());
+            ? QStringLiteral("размером %1×%2 пикс.").arg(notes.size.width()).arg(notes.size.height())
+            : narrow ? QStringLiteral("шириной %1 пикс.").arg(notes.size.width())
+                     : QStringLiteral("высотой %1 пикс.").arg(notes.size.height());
         const QString small = narrow && low ? QStringLiteral("мала") : narrow ? QStringLiteral("узкая")
                                                                            : QStringLiteral("низкая");
-        warnings << (Notes.Size != Notes.SourceSize
+        warnings << (notes.size != notes.sourceSize
                          ? QStringLiteral("после уменьшения картинка будет %1 и почти не будет видна").arg(size)
                          : QStringLiteral("картинка %1 слишком %2 и почти не будет видна").arg(size, small));
     }
-    if (Notes.AnimationDropped)
+    if (notes.animationDropped)
         warnings << QStringLiteral("это GIF-анимация: будет сохранён только первый кадр");
     return warnings;
 }
 
-QString AsSentence(const QString &Phrase)
+QString asSentence(const QString &phrase)
 {
-    if (Phrase.isEmpty())
-        return Phrase;
-    return Phrase.front().toUpper() + Phrase.mid(1) + QLatin1Char('.');
+    if (phrase.isEmpty())
+        return phrase;
+    return phrase.front().toUpper() + phrase.mid(1) + QLatin1Char('.');
 }
 
-void FitBitmap(QImage &Bitmap, int MaxWidth, int MaxHeight)
+void fitBitmap(QImage &bitmap, int maxWidth, int maxHeight)
 {
-    if (Bitmap.isNull())
+    if (bitmap.isNull())
         return;
-    if (!IsTrueColour(Bitmap) && FittedSize(Bitmap.size(), MaxWidth, MaxHeight) != Bitmap.size())
-        Bitmap = ToTrueColour(std::move(Bitmap));
-    FitDIB(Bitmap, MaxWidth, MaxHeight);
+    if (!isTrueColour(bitmap) && fittedSize(bitmap.size(), maxWidth, maxHeight) != bitmap.size())
+        bitmap = toTrueColour(std::move(bitmap));
+    fitDIB(bitmap, maxWidth, maxHeight);
 }
 
-void StretchBitmap(const QImage &Source, QImage &Target)
+void stretchBitmap(const QImage &source, QImage &target)
 {
-    if (Source.isNull() || Target.isNull())
+    if (source.isNull() || target.isNull())
         return;
-    if (!IsTrueColour(Target))
-        Target = ToTrueColour(std::move(Target));
-    if (Source.format() == Target.format())
-        ResampleBilinear(Source, Target);
+    if (!isTrueColour(target))
+        target = toTrueColour(std::move(target));
+    if (source.format() == target.format())
+        resampleBilinear(source, target);
     else
-        ResampleBilinear(Source.convertToFormat(Target.format()), Target);
+        resampleBilinear(source.convertToFormat(target.format()), target);
 }

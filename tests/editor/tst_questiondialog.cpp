@@ -1,12 +1,12 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
 #include "editor/FormUtils.h"
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "editor/Modal.h"
 #include "editor/PreviewWindow.h"
 #include "editor/QuestionDialog.h"
 #include "platform/Messages.h"
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 #include "store/BmpImage.h"
 
 #include <QApplication>
@@ -62,13 +62,13 @@ private Q_SLOTS:
     void fullSizePreview();
 
 private:
-    SceneArtwork FArtwork;
-    std::unique_ptr<QuestionDialog> FForm;
-    std::unique_ptr<TMessageRecorder> FMessages;
-    QTemporaryDir FDir;
+    SceneArtwork m_artwork;
+    std::unique_ptr<QuestionDialog> m_form;
+    std::unique_ptr<MessageRecorder> m_messages;
+    QTemporaryDir m_dir;
 
-    void Fill(const QString &text, const QString &correct, const QStringList &wrong);
-    QLineEdit *EditNamed(const QString &which) const;
+    void fillIn(const QString &text, const QString &correct, const QStringList &wrong);
+    QLineEdit *editNamed(const QString &which) const;
 };
 
 namespace {
@@ -79,7 +79,7 @@ const QString TextTooLong = QStringLiteral("Текст не помещается
 const QString WrongType = QStringLiteral("Тип выбранного файла не соответствует указанному.");
 // What the editor says of a picture file that does not load: the file ("@" stands
 // for the test's folder) and what is wrong with it.
-QString CannotOpen(const QString &name, const QString &detail)
+QString cannotOpen(const QString &name, const QString &detail)
 {
     return QStringLiteral("Невозможно открыть картинку @%1: %2.").arg(name, detail);
 }
@@ -88,7 +88,7 @@ const QString CannotSaveYet = QStringLiteral("Вопрос нельзя сохр
                                              "и все варианты неправильных ответов (нужен хотя бы один).");
 const QString KeepPicture = QStringLiteral("Оставить эту картинку?");
 
-QString LookAlike(const char *answers)
+QString lookAlike(const char *answers)
 {
     return QStringLiteral("Некоторые варианты ответов совпадают: %1.\r\n"
                           "Большие и маленькие буквы не различаются, пробелы по краям не в счёт, "
@@ -98,94 +98,94 @@ QString LookAlike(const char *answers)
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
 // The scene of a question as the pupil program draws it, none highlighted.
-QImage SceneOf(SceneArtwork &artwork, const TVQuery &Q)
+QImage sceneOf(SceneArtwork &artwork, const Question &Q)
 {
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     SceneCanvas canvas(&scene, artwork);
-    DrawScene(canvas, Q);
-    DrawAnswers(canvas, Q, Q.Answers, NoAnswer);
+    drawScene(canvas, Q);
+    drawAnswers(canvas, Q, Q.answers, NoAnswer);
     return scene;
 }
 
 // Runs action with every modal dialog handed to handler instead of a modal loop.
-class TModalScope
+class ModalScope
 {
 public:
-    explicit TModalScope(ModalHandler handler) : FOld(setModalHandler(std::move(handler))) {}
-    ~TModalScope() { setModalHandler(FOld); }
+    explicit ModalScope(ModalHandler handler) : m_old(setModalHandler(std::move(handler))) {}
+    ~ModalScope() { setModalHandler(m_old); }
 
 private:
-    ModalHandler FOld;
+    ModalHandler m_old;
 };
 
-class TFileScope
+class FileScope
 {
 public:
-    explicit TFileScope(const QString &path)
-        : FOld(setFileDialogHandler([path](const FileDialogRequest &) { return path; }))
+    explicit FileScope(const QString &path)
+        : m_old(setFileDialogHandler([path](const FileDialogRequest &) { return path; }))
     {
     }
-    ~TFileScope() { setFileDialogHandler(FOld); }
+    ~FileScope() { setFileDialogHandler(m_old); }
 
 private:
-    FileDialogHandler FOld;
+    FileDialogHandler m_old;
 };
 
 } // namespace
 
 void TestQuestionDialog::initTestCase()
 {
-    FArtwork.load();
-    QVERIFY(FDir.isValid());
+    m_artwork.load();
+    QVERIFY(m_dir.isValid());
 }
 
 void TestQuestionDialog::init()
 {
-    FMessages = std::make_unique<TMessageRecorder>();
-    FForm = std::make_unique<QuestionDialog>(FArtwork);
-    FForm->setDefaultPicture();
-    FForm->show();
+    m_messages = std::make_unique<MessageRecorder>();
+    m_form = std::make_unique<QuestionDialog>(m_artwork);
+    m_form->setDefaultPicture();
+    m_form->show();
 }
 
 void TestQuestionDialog::cleanup()
 {
-    FForm.reset();
-    FMessages.reset();
+    m_form.reset();
+    m_messages.reset();
 }
 
-void TestQuestionDialog::Fill(const QString &text, const QString &correct, const QStringList &wrong)
+void TestQuestionDialog::fillIn(const QString &text, const QString &correct, const QStringList &wrong)
 {
-    FForm->questionEdit->setText(text);
-    FForm->rightAnswerEdit->setText(correct);
+    m_form->questionEdit->setText(text);
+    m_form->rightAnswerEdit->setText(correct);
     for (const QString &answer : wrong) {
-        QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-        FForm->wrongAnswerEdits().last()->setText(answer);
+        QTest::mouseClick(m_form->addWrongAnswerButton, Qt::LeftButton);
+        m_form->wrongAnswerEdits().last()->setText(answer);
     }
 }
 
-QLineEdit *TestQuestionDialog::EditNamed(const QString &which) const
+QLineEdit *TestQuestionDialog::editNamed(const QString &which) const
 {
     if (which == QLatin1String("question"))
-        return FForm->questionEdit;
+        return m_form->questionEdit;
     if (which == QLatin1String("correct"))
-        return FForm->rightAnswerEdit;
-    return FForm->wrongAnswerEdits().value(0);
+        return m_form->rightAnswerEdit;
+    return m_form->wrongAnswerEdits().value(0);
 }
 
 void TestQuestionDialog::newQuestionState()
 {
-    QVERIFY(FForm->questionEdit->text().isEmpty());
-    QVERIFY(FForm->rightAnswerEdit->text().isEmpty());
-    QVERIFY(FForm->m_usesDefaultPicture);
-    QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
-    QCOMPARE(FForm->wrongAnswerCount(), 0);
-    QVERIFY(!FForm->saveButton->isEnabled());
-    QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
-    QVERIFY(!FForm->clearPictureButton->isEnabled());
-    QVERIFY(FForm->addWrongAnswerButton->isEnabled());
-    QVERIFY(FForm->previewButton->isEnabled());
-    QCOMPARE(FForm->questionEdit->maxLength(), 400);
-    QCOMPARE(FForm->rightAnswerEdit->maxLength(), 130);
+    QVERIFY(m_form->questionEdit->text().isEmpty());
+    QVERIFY(m_form->rightAnswerEdit->text().isEmpty());
+    QVERIFY(m_form->m_usesDefaultPicture);
+    QCOMPARE(m_form->m_picture, m_artwork.pictures().defaultPicture);
+    QCOMPARE(m_form->wrongAnswerCount(), 0);
+    QVERIFY(!m_form->saveButton->isEnabled());
+    QVERIFY(!m_form->removeWrongAnswerButton->isEnabled());
+    QVERIFY(!m_form->clearPictureButton->isEnabled());
+    QVERIFY(m_form->addWrongAnswerButton->isEnabled());
+    QVERIFY(m_form->previewButton->isEnabled());
+    QCOMPARE(m_form->questionEdit->maxLength(), 400);
+    QCOMPARE(m_form->rightAnswerEdit->maxLength(), 130);
 }
 
 void TestQuestionDialog::saveButtonRule_data()
@@ -208,11 +208,11 @@ void TestQuestionDialog::saveButtonRule()
     QFETCH(QString, correct);
     QFETCH(QStringList, wrong);
     QFETCH(bool, enabled);
-    Fill(text, correct, wrong);
-    QCOMPARE(FForm->saveButton->isEnabled(), enabled);
+    fillIn(text, correct, wrong);
+    QCOMPARE(m_form->saveButton->isEnabled(), enabled);
     if (enabled) { // emptying any edit disables it again
-        FForm->wrongAnswerEdits().last()->clear();
-        QVERIFY(!FForm->saveButton->isEnabled());
+        m_form->wrongAnswerEdits().last()->clear();
+        QVERIFY(!m_form->saveButton->isEnabled());
     }
 }
 
@@ -241,14 +241,14 @@ void TestQuestionDialog::forbiddenCharacters()
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(int, warnings);
-    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-    QLineEdit *target = EditNamed(edit);
+    QTest::mouseClick(m_form->addWrongAnswerButton, Qt::LeftButton);
+    QLineEdit *target = editNamed(edit);
     target->setFocus();
-    TypeText(target, typed);
+    typeText(target, typed);
     QCOMPARE(target->text(), kept);
-    QCOMPARE(FMessages->Texts(), QStringList(warnings, InvalidChars));
-    for (const TMessageRecorder::TMessage &message : FMessages->Messages)
-        QCOMPARE(message.Kind, TMessageRecorder::TMessage::Warning);
+    QCOMPARE(m_messages->texts(), QStringList(warnings, InvalidChars));
+    for (const MessageRecorder::Message &message : m_messages->messages)
+        QCOMPARE(message.kind, MessageRecorder::Message::Warning);
 }
 
 void TestQuestionDialog::wrongAnswerLayout_data()
@@ -266,18 +266,18 @@ void TestQuestionDialog::wrongAnswerLayout()
     QFETCH(int, count);
     QFETCH(int, width);
     for (int i = 0; i < count; ++i)
-        QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-    const QList<QLineEdit *> edits = FForm->wrongAnswerEdits();
+        QTest::mouseClick(m_form->addWrongAnswerButton, Qt::LeftButton);
+    const QList<QLineEdit *> edits = m_form->wrongAnswerEdits();
     QCOMPARE(edits.size(), count);
     for (int k = 0; k < count; ++k) {
-        QCOMPARE(edits[k]->parentWidget(), FForm->wrongAnswersBox);
+        QCOMPARE(edits[k]->parentWidget(), m_form->wrongAnswersBox);
         QCOMPARE(edits[k]->geometry(), QRect(8 + k * (width + 8), (73 - 21) / 2, width, 21));
         QVERIFY(edits[k]->isVisible());
         QCOMPARE(edits[k]->maxLength(), 130);
     }
-    QCOMPARE(FForm->focusWidget(), edits.last()); // "Добавить" puts the cursor into the new edit
-    QCOMPARE(FForm->addWrongAnswerButton->isEnabled(), count < 4);
-    QVERIFY(FForm->removeWrongAnswerButton->isEnabled());
+    QCOMPARE(m_form->focusWidget(), edits.last()); // "Добавить" puts the cursor into the new edit
+    QCOMPARE(m_form->addWrongAnswerButton->isEnabled(), count < 4);
+    QVERIFY(m_form->removeWrongAnswerButton->isEnabled());
 }
 
 // The author clicks "Добавить" and types on: the text lands in the new wrong
@@ -285,44 +285,44 @@ void TestQuestionDialog::wrongAnswerLayout()
 // stored question's answers moves no cursor.
 void TestQuestionDialog::typingAfterAddGoesIntoTheNewAnswer()
 {
-    FForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-    FForm->rightAnswerEdit->setFocus();
-    TypeText(QApplication::focusWidget(), QStringLiteral("12"));
-    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-    TypeText(QApplication::focusWidget(), QStringLiteral("11"));
-    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-    TypeText(QApplication::focusWidget(), QStringLiteral("13"));
-    QCOMPARE(FForm->answers(), (QStringList{"12", "11", "13"}));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->rightAnswerEdit->setFocus();
+    typeText(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::mouseClick(m_form->addWrongAnswerButton, Qt::LeftButton);
+    typeText(QApplication::focusWidget(), QStringLiteral("11"));
+    QTest::mouseClick(m_form->addWrongAnswerButton, Qt::LeftButton);
+    typeText(QApplication::focusWidget(), QStringLiteral("13"));
+    QCOMPARE(m_form->answers(), (QStringList{"12", "11", "13"}));
 
-    FForm->questionEdit->setFocus();
-    FForm->setWrongAnswers({"12", "1", "2"});
-    QCOMPARE(QApplication::focusWidget(), FForm->questionEdit);
+    m_form->questionEdit->setFocus();
+    m_form->setWrongAnswers({"12", "1", "2"});
+    QCOMPARE(QApplication::focusWidget(), m_form->questionEdit);
 }
 
 void TestQuestionDialog::wrongAnswersAtMostFour()
 {
     for (int i = 0; i < 4; ++i)
-        FForm->addEmptyWrongAnswer();
-    FForm->addWrongAnswer(QStringLiteral("пятый"));
-    QCOMPARE(FForm->wrongAnswerCount(), 4);
+        m_form->addEmptyWrongAnswer();
+    m_form->addWrongAnswer(QStringLiteral("пятый"));
+    QCOMPARE(m_form->wrongAnswerCount(), 4);
 
     // A stored question with six wrong answers opens with its first four.
-    FForm->setWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
-    QCOMPARE(FForm->answers(), (QStringList{"", "1", "2", "3", "4"}));
+    m_form->setWrongAnswers({"верно", "1", "2", "3", "4", "5", "6"});
+    QCOMPARE(m_form->answers(), (QStringList{"", "1", "2", "3", "4"}));
 }
 
 void TestQuestionDialog::removeTakesTheLast()
 {
-    FForm->setWrongAnswers({"", "первый", "второй", "третий"});
-    FForm->wrongAnswerEdits().first()->setFocus();
-    QTest::mouseClick(FForm->removeWrongAnswerButton, Qt::LeftButton);
-    QCOMPARE(FForm->answers(), (QStringList{"", "первый", "второй"}));
-    QCOMPARE(FForm->wrongAnswerEdits()[1]->geometry().width(), 300);
-    FForm->removeLastWrongAnswer();
-    FForm->removeLastWrongAnswer();
-    QCOMPARE(FForm->wrongAnswerCount(), 0);
-    QVERIFY(!FForm->removeWrongAnswerButton->isEnabled());
+    m_form->setWrongAnswers({"", "первый", "второй", "третий"});
+    m_form->wrongAnswerEdits().first()->setFocus();
+    QTest::mouseClick(m_form->removeWrongAnswerButton, Qt::LeftButton);
+    QCOMPARE(m_form->answers(), (QStringList{"", "первый", "второй"}));
+    QCOMPARE(m_form->wrongAnswerEdits()[1]->geometry().width(), 300);
+    m_form->removeLastWrongAnswer();
+    m_form->removeLastWrongAnswer();
+    QCOMPARE(m_form->wrongAnswerCount(), 0);
+    QVERIFY(!m_form->removeWrongAnswerButton->isEnabled());
 }
 
 void TestQuestionDialog::saveChecks_data()
@@ -335,12 +335,12 @@ void TestQuestionDialog::saveChecks_data()
     QTest::addRow("correct equals a wrong one") << "Кто?" << QStringList{"кошка", "собака", "кошка"} << EqualAnswers;
     QTest::addRow("two wrong ones equal") << "Кто?" << QStringList{"кошка", "рак", "рак"} << EqualAnswers;
     // Answers that read alike to a pupil: told, naming them as typed.
-    QTest::addRow("trailing space differs") << "Сколько?" << QStringList{"7", "7 "} << LookAlike("«7» и «7 »");
-    QTest::addRow("letter case differs") << "Кто?" << QStringList{"Кошка", "кошка"} << LookAlike("«Кошка» и «кошка»");
+    QTest::addRow("trailing space differs") << "Сколько?" << QStringList{"7", "7 "} << lookAlike("«7» и «7 »");
+    QTest::addRow("letter case differs") << "Кто?" << QStringList{"Кошка", "кошка"} << lookAlike("«Кошка» и «кошка»");
     QTest::addRow("runs of spaces differ")
-        << "Кто?" << QStringList{"серый кот", "рыжий", " Серый   кот"} << LookAlike("«серый кот» и « Серый   кот»");
+        << "Кто?" << QStringList{"серый кот", "рыжий", " Серый   кот"} << lookAlike("«серый кот» и « Серый   кот»");
     QTest::addRow("two groups of three and two")
-        << "Кто?" << QStringList{"кот", "Пёс", "КОТ", "пёс ", "кот "} << LookAlike("«кот», «КОТ» и «кот »; «Пёс» и «пёс »");
+        << "Кто?" << QStringList{"кот", "Пёс", "КОТ", "пёс ", "кот "} << lookAlike("«кот», «КОТ» и «кот »; «Пёс» и «пёс »");
     QTest::addRow("equal as typed: the old message") << "Кто?" << QStringList{"кот", "Кот", "кот"} << EqualAnswers;
     QTest::addRow("an answer of spaces alone") << "Кто?" << QStringList{"кот", "   "} << CannotSaveYet;
     QTest::addRow("a question of spaces alone") << "  " << QStringList{"кот", "пёс"} << CannotSaveYet;
@@ -355,33 +355,33 @@ void TestQuestionDialog::saveChecks()
     QFETCH(QString, text);
     QFETCH(QStringList, answers);
     QFETCH(QString, message);
-    Fill(text, answers.first(), answers.mid(1));
-    QVERIFY(FForm->saveButton->isEnabled());
-    QTest::mouseClick(FForm->saveButton, Qt::LeftButton);
+    fillIn(text, answers.first(), answers.mid(1));
+    QVERIFY(m_form->saveButton->isEnabled());
+    QTest::mouseClick(m_form->saveButton, Qt::LeftButton);
     if (message.isEmpty()) {
-        QVERIFY(FMessages->Texts().isEmpty());
-        QVERIFY(!FForm->isVisible());
-        QCOMPARE(FForm->result(), int(QDialog::Accepted));
+        QVERIFY(m_messages->texts().isEmpty());
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_form->result(), int(QDialog::Accepted));
     } else {
-        QCOMPARE(FMessages->Texts(), QStringList{message});
-        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
-        QVERIFY(FForm->isVisible());
+        QCOMPARE(m_messages->texts(), QStringList{message});
+        QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Notice);
+        QVERIFY(m_form->isVisible());
     }
 }
 
 void TestQuestionDialog::cancelChecksNothing()
 {
-    Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
-    FMessages->Choices << TMsgChoice::No;
-    QTest::mouseClick(FForm->cancelButton, Qt::LeftButton);
-    QVERIFY(!FForm->isVisible());
-    QCOMPARE(FForm->result(), int(QDialog::Rejected));
-    QCOMPARE(FMessages->Texts(), QStringList{SaveChanges}); // the question only, no check
+    fillIn(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("да")});
+    m_messages->choices << MsgChoice::No;
+    QTest::mouseClick(m_form->cancelButton, Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->result(), int(QDialog::Rejected));
+    QCOMPARE(m_messages->texts(), QStringList{SaveChanges}); // the question only, no check
 }
 
 namespace {
-enum class TFill { Nothing, Sound, EqualAnswers, NoWrongAnswerText };
-enum class TClose { Escape, CancelButton, CloseBox };
+enum class Fill { Nothing, Sound, EqualAnswers, NoWrongAnswerText };
+enum class Close { Escape, CancelButton, CloseBox };
 } // namespace
 
 void TestQuestionDialog::closeWithChanges_data()
@@ -391,31 +391,31 @@ void TestQuestionDialog::closeWithChanges_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<int>("result"); // -1: the dialog stays open
     QTest::addColumn<QStringList>("messages");
-    const int yes = int(TMsgChoice::Yes), no = int(TMsgChoice::No), cancel = int(TMsgChoice::Cancel);
+    const int yes = int(MsgChoice::Yes), no = int(MsgChoice::No), cancel = int(MsgChoice::Cancel);
     const int stays = -1, accepted = QDialog::Accepted, rejected = QDialog::Rejected;
-    QTest::addRow("Esc without changes asks nothing") << int(TFill::Nothing) << int(TClose::Escape) << yes
+    QTest::addRow("Esc without changes asks nothing") << int(Fill::Nothing) << int(Close::Escape) << yes
                                                       << rejected << QStringList();
-    QTest::addRow("close box without changes asks nothing") << int(TFill::Nothing) << int(TClose::CloseBox) << yes
+    QTest::addRow("close box without changes asks nothing") << int(Fill::Nothing) << int(Close::CloseBox) << yes
                                                             << rejected << QStringList();
-    QTest::addRow("Esc, Да saves") << int(TFill::Sound) << int(TClose::Escape) << yes << accepted
+    QTest::addRow("Esc, Да saves") << int(Fill::Sound) << int(Close::Escape) << yes << accepted
                                    << QStringList{SaveChanges};
-    QTest::addRow("Отмена button, Да saves") << int(TFill::Sound) << int(TClose::CancelButton) << yes << accepted
+    QTest::addRow("Отмена button, Да saves") << int(Fill::Sound) << int(Close::CancelButton) << yes << accepted
                                              << QStringList{SaveChanges};
-    QTest::addRow("close box, Да saves") << int(TFill::Sound) << int(TClose::CloseBox) << yes << accepted
+    QTest::addRow("close box, Да saves") << int(Fill::Sound) << int(Close::CloseBox) << yes << accepted
                                          << QStringList{SaveChanges};
-    QTest::addRow("Esc, Нет discards") << int(TFill::Sound) << int(TClose::Escape) << no << rejected
+    QTest::addRow("Esc, Нет discards") << int(Fill::Sound) << int(Close::Escape) << no << rejected
                                        << QStringList{SaveChanges};
-    QTest::addRow("close box, Нет discards") << int(TFill::Sound) << int(TClose::CloseBox) << no << rejected
+    QTest::addRow("close box, Нет discards") << int(Fill::Sound) << int(Close::CloseBox) << no << rejected
                                              << QStringList{SaveChanges};
-    QTest::addRow("Esc, Отмена goes back") << int(TFill::Sound) << int(TClose::Escape) << cancel << stays
+    QTest::addRow("Esc, Отмена goes back") << int(Fill::Sound) << int(Close::Escape) << cancel << stays
                                            << QStringList{SaveChanges};
-    QTest::addRow("Отмена button, Отмена goes back") << int(TFill::Sound) << int(TClose::CancelButton) << cancel
+    QTest::addRow("Отмена button, Отмена goes back") << int(Fill::Sound) << int(Close::CancelButton) << cancel
                                                      << stays << QStringList{SaveChanges};
-    QTest::addRow("close box, Отмена goes back") << int(TFill::Sound) << int(TClose::CloseBox) << cancel << stays
+    QTest::addRow("close box, Отмена goes back") << int(Fill::Sound) << int(Close::CloseBox) << cancel << stays
                                                  << QStringList{SaveChanges};
-    QTest::addRow("Да checks as Сохранить does") << int(TFill::EqualAnswers) << int(TClose::Escape) << yes << stays
+    QTest::addRow("Да checks as Сохранить does") << int(Fill::EqualAnswers) << int(Close::Escape) << yes << stays
                                                  << QStringList{SaveChanges, EqualAnswers};
-    QTest::addRow("Да before the question can be saved") << int(TFill::NoWrongAnswerText) << int(TClose::Escape)
+    QTest::addRow("Да before the question can be saved") << int(Fill::NoWrongAnswerText) << int(Close::Escape)
                                                          << yes << stays << QStringList{SaveChanges, CannotSaveYet};
 }
 
@@ -426,64 +426,64 @@ void TestQuestionDialog::closeWithChanges()
     QFETCH(int, choice);
     QFETCH(int, result);
     QFETCH(QStringList, messages);
-    switch (TFill(fill)) {
-    case TFill::Nothing:
+    switch (Fill(fill)) {
+    case Fill::Nothing:
         break;
-    case TFill::Sound:
-        Fill(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QStringLiteral("3")});
+    case Fill::Sound:
+        fillIn(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QStringLiteral("3")});
         break;
-    case TFill::EqualAnswers:
-        Fill(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QStringLiteral("4")});
+    case Fill::EqualAnswers:
+        fillIn(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QStringLiteral("4")});
         break;
-    case TFill::NoWrongAnswerText:
-        Fill(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QString()});
-        break;
-    }
-    FMessages->Choices << TMsgChoice(choice);
-    switch (TClose(close)) {
-    case TClose::Escape:
-        QTest::keyClick(FForm.get(), Qt::Key_Escape);
-        break;
-    case TClose::CancelButton:
-        QTest::mouseClick(FForm->cancelButton, Qt::LeftButton);
-        break;
-    case TClose::CloseBox:
-        FForm->close();
+    case Fill::NoWrongAnswerText:
+        fillIn(QStringLiteral("Сколько лап у кошки?"), QStringLiteral("4"), {QString()});
         break;
     }
-    QCOMPARE(FMessages->Texts(), messages);
+    m_messages->choices << MsgChoice(choice);
+    switch (Close(close)) {
+    case Close::Escape:
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        break;
+    case Close::CancelButton:
+        QTest::mouseClick(m_form->cancelButton, Qt::LeftButton);
+        break;
+    case Close::CloseBox:
+        m_form->close();
+        break;
+    }
+    QCOMPARE(m_messages->texts(), messages);
     if (!messages.isEmpty())
-        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
-    QCOMPARE(FForm->isVisible(), result == -1);
+        QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Question);
+    QCOMPARE(m_form->isVisible(), result == -1);
     if (result != -1)
-        QCOMPARE(FForm->result(), result);
+        QCOMPARE(m_form->result(), result);
 }
 
 void TestQuestionDialog::liveNoFitLine()
 {
     const QString longWord(120, QLatin1Char('x')); // wider than the board
-    Fill(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("нет")});
-    QVERIFY(!FForm->noFitLabel->isVisible());
-    FForm->questionEdit->setText(longWord);
-    QVERIFY(FForm->noFitLabel->isVisible());
-    QCOMPARE(FForm->noFitLabel->text(), TextTooLong);
-    QCOMPARE(FForm->noFitLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    fillIn(QStringLiteral("Кто?"), QStringLiteral("да"), {QStringLiteral("нет")});
+    QVERIFY(!m_form->noFitLabel->isVisible());
+    m_form->questionEdit->setText(longWord);
+    QVERIFY(m_form->noFitLabel->isVisible());
+    QCOMPARE(m_form->noFitLabel->text(), TextTooLong);
+    QCOMPARE(m_form->noFitLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
     // Between the preview and the question's group, whole.
-    QVERIFY(FForm->noFitLabel->geometry().top() >= FForm->scenePanel->geometry().bottom());
-    QVERIFY(FForm->noFitLabel->geometry().bottom() < FForm->questionGroup->geometry().top());
-    QCOMPARE(ClippedCaptions(FForm.get()), QStringList());
-    SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-text-does-not-fit"));
-    QTest::mouseClick(FForm->saveButton, Qt::LeftButton); // saving still refuses
-    QCOMPARE(FMessages->Texts(), QStringList{TextTooLong});
-    QVERIFY(FForm->isVisible());
-    FForm->questionEdit->setText(QStringLiteral("Кто?"));
-    QVERIFY(!FForm->noFitLabel->isVisible());
+    QVERIFY(m_form->noFitLabel->geometry().top() >= m_form->scenePanel->geometry().bottom());
+    QVERIFY(m_form->noFitLabel->geometry().bottom() < m_form->questionGroup->geometry().top());
+    QCOMPARE(clippedCaptions(m_form.get()), QStringList());
+    saveScreenshot(m_form.get(), QStringLiteral("QuestionDialog-text-does-not-fit"));
+    QTest::mouseClick(m_form->saveButton, Qt::LeftButton); // saving still refuses
+    QCOMPARE(m_messages->texts(), QStringList{TextTooLong});
+    QVERIFY(m_form->isVisible());
+    m_form->questionEdit->setText(QStringLiteral("Кто?"));
+    QVERIFY(!m_form->noFitLabel->isVisible());
     // An answer too long for its card counts too.
-    FForm->rightAnswerEdit->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
-    FForm->wrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
+    m_form->rightAnswerEdit->setText(QStringLiteral("Превысокомногорассмотрительствующий"));
+    m_form->wrongAnswerEdits().last()->setText(QStringLiteral("Превысокомногорассмотрительствующая"));
     for (int i = 0; i < 3; ++i)
-        FForm->addWrongAnswer(QStringLiteral("ответ %1").arg(i));
-    QVERIFY(FForm->noFitLabel->isVisible());
+        m_form->addWrongAnswer(QStringLiteral("ответ %1").arg(i));
+    QVERIFY(m_form->noFitLabel->isVisible());
 }
 
 void TestQuestionDialog::enterSaves_data()
@@ -506,23 +506,23 @@ void TestQuestionDialog::enterSaves()
 {
     QFETCH(QString, focus);
     QFETCH(bool, filled);
-    Fill(filled ? QStringLiteral("Какого цвета?") : QString(), QStringLiteral("красный"), {QStringLiteral("синий")});
-    const QString path = FDir.filePath(QStringLiteral("enter.bmp"));
+    fillIn(filled ? QStringLiteral("Какого цвета?") : QString(), QStringLiteral("красный"), {QStringLiteral("синий")});
+    const QString path = m_dir.filePath(QStringLiteral("enter.bmp"));
     QImage picture(40, 30, QImage::Format_RGB888);
     picture.fill(Qt::red);
-    WriteFile(path, EncodeBmp(picture));
+    writeFile(path, encodeBmp(picture));
     int fileDialogs = 0;
     const FileDialogHandler oldFile = setFileDialogHandler([&](const FileDialogRequest &) {
         ++fileDialogs;
         return path;
     });
-    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
+    QTest::mouseClick(m_form->choosePictureButton, Qt::LeftButton);
     QCOMPARE(fileDialogs, 1);
     int modals = 0;
-    TModalScope modal([&](QDialog &) { ++modals; });
+    ModalScope modal([&](QDialog &) { ++modals; });
 
-    QWidget *target = focus == QLatin1String("wrong") ? FForm->wrongAnswerEdits().value(0)
-                                                      : FForm->findChild<QWidget *>(focus);
+    QWidget *target = focus == QLatin1String("wrong") ? m_form->wrongAnswerEdits().value(0)
+                                                      : m_form->findChild<QWidget *>(focus);
     QVERIFY(target);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
@@ -530,10 +530,10 @@ void TestQuestionDialog::enterSaves()
     // Enter saves, whatever has the focus; no other button takes it.
     QCOMPARE(fileDialogs, 1);
     QCOMPARE(modals, 0);
-    QCOMPARE(FForm->isVisible(), !filled);
-    QCOMPARE(FForm->result(), filled ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(FForm->wrongAnswerCount(), 1);
-    QVERIFY(!FForm->m_usesDefaultPicture);
+    QCOMPARE(m_form->isVisible(), !filled);
+    QCOMPARE(m_form->result(), filled ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(m_form->wrongAnswerCount(), 1);
+    QVERIFY(!m_form->m_usesDefaultPicture);
 }
 
 void TestQuestionDialog::pastedLineBreaks_data()
@@ -565,8 +565,8 @@ void TestQuestionDialog::pastedLineBreaks()
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QFETCH(int, cursorAfter);
-    QTest::mouseClick(FForm->addWrongAnswerButton, Qt::LeftButton);
-    QLineEdit *target = EditNamed(edit);
+    QTest::mouseClick(m_form->addWrongAnswerButton, Qt::LeftButton);
+    QLineEdit *target = editNamed(edit);
     target->setText(before);
     target->setFocus();
     target->setCursorPosition(cursor);
@@ -574,7 +574,7 @@ void TestQuestionDialog::pastedLineBreaks()
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(target->text(), kept);
     QCOMPARE(target->cursorPosition(), cursorAfter);
-    QVERIFY(FMessages->Texts().isEmpty());
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestQuestionDialog::pictureChoice_data()
@@ -588,20 +588,20 @@ void TestQuestionDialog::pictureChoice_data()
         image.fill(qRgb(220, 20, 20));
         return image;
     }();
-    QTest::addRow("jpeg") << "red.jpg" << MakeJpeg(red) << "";
-    QTest::addRow("capital GIF") << "RED.GIF" << MakeGif(red) << "";
-    QTest::addRow("bmp") << "red.bmp" << EncodeBmp(red) << "";
-    QTest::addRow("png") << "red.png" << MakePng(red) << "";
-    QTest::addRow("jpeg named png") << "red.png" << MakeJpeg(red) << CannotOpen("red.png", "формат файла не распознан");
-    QTest::addRow("tif extension") << "red.tif" << MakeJpeg(red) << WrongType;
-    QTest::addRow("no extension") << "red" << MakeJpeg(red) << WrongType;
-    QTest::addRow("damaged jpeg") << "bad.jpg" << MakeJpeg(red).left(20) << CannotOpen("bad.jpg", cutShort);
-    QTest::addRow("half-downloaded jpeg") << "half.jpg" << MakeJpeg(red).chopped(300) << CannotOpen("half.jpg", cutShort);
-    QTest::addRow("half-downloaded gif") << "half.gif" << MakeGif(red).chopped(3000) << CannotOpen("half.gif", cutShort);
-    QTest::addRow("bmp claiming 60000x60000") << "huge.bmp" << WithBmpSize(EncodeBmp(red), 60000, 60000)
-                                              << CannotOpen("huge.bmp", "недопустимый размер рисунка 60000x60000");
-    QTest::addRow("gif claiming 60000x60000") << "huge.gif" << WithGifSize(MakeGif(red), 60000, 60000)
-                                              << CannotOpen("huge.gif", "картинка слишком велика");
+    QTest::addRow("jpeg") << "red.jpg" << makeJpeg(red) << "";
+    QTest::addRow("capital GIF") << "RED.GIF" << makeGif(red) << "";
+    QTest::addRow("bmp") << "red.bmp" << encodeBmp(red) << "";
+    QTest::addRow("png") << "red.png" << makePng(red) << "";
+    QTest::addRow("jpeg named png") << "red.png" << makeJpeg(red) << cannotOpen("red.png", "формат файла не распознан");
+    QTest::addRow("tif extension") << "red.tif" << makeJpeg(red) << WrongType;
+    QTest::addRow("no extension") << "red" << makeJpeg(red) << WrongType;
+    QTest::addRow("damaged jpeg") << "bad.jpg" << makeJpeg(red).left(20) << cannotOpen("bad.jpg", cutShort);
+    QTest::addRow("half-downloaded jpeg") << "half.jpg" << makeJpeg(red).chopped(300) << cannotOpen("half.jpg", cutShort);
+    QTest::addRow("half-downloaded gif") << "half.gif" << makeGif(red).chopped(3000) << cannotOpen("half.gif", cutShort);
+    QTest::addRow("bmp claiming 60000x60000") << "huge.bmp" << withBmpSize(encodeBmp(red), 60000, 60000)
+                                              << cannotOpen("huge.bmp", "недопустимый размер рисунка 60000x60000");
+    QTest::addRow("gif claiming 60000x60000") << "huge.gif" << withGifSize(makeGif(red), 60000, 60000)
+                                              << cannotOpen("huge.gif", "картинка слишком велика");
 }
 
 void TestQuestionDialog::pictureChoice()
@@ -609,26 +609,26 @@ void TestQuestionDialog::pictureChoice()
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(QString, message);
-    message.replace(QLatin1Char('@'), FDir.path() + QLatin1Char('/'));
-    const QString path = FDir.filePath(name);
-    WriteFile(path, data);
-    const QImage thumbBefore = FForm->thumbnailView->m_picture;
-    TFileScope chosen(path);
-    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
+    message.replace(QLatin1Char('@'), m_dir.path() + QLatin1Char('/'));
+    const QString path = m_dir.filePath(name);
+    writeFile(path, data);
+    const QImage thumbBefore = m_form->thumbnailView->m_picture;
+    FileScope chosen(path);
+    QTest::mouseClick(m_form->choosePictureButton, Qt::LeftButton);
     if (message.isEmpty()) {
-        QVERIFY(FMessages->Texts().isEmpty());
-        QVERIFY(!FForm->m_usesDefaultPicture);
-        QVERIFY(FForm->clearPictureButton->isEnabled());
-        QCOMPARE(FForm->m_picture.size(), QSize(399, 300));
-        const QColor centre = FForm->thumbnailView->m_picture.pixelColor(100, 125);
+        QVERIFY(m_messages->texts().isEmpty());
+        QVERIFY(!m_form->m_usesDefaultPicture);
+        QVERIFY(m_form->clearPictureButton->isEnabled());
+        QCOMPARE(m_form->m_picture.size(), QSize(399, 300));
+        const QColor centre = m_form->thumbnailView->m_picture.pixelColor(100, 125);
         QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
     } else {
-        QCOMPARE(FMessages->Texts(), QStringList{message});
-        QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Notice);
-        QVERIFY(FForm->m_usesDefaultPicture);
-        QVERIFY(!FForm->clearPictureButton->isEnabled());
-        QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
-        QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
+        QCOMPARE(m_messages->texts(), QStringList{message});
+        QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Notice);
+        QVERIFY(m_form->m_usesDefaultPicture);
+        QVERIFY(!m_form->clearPictureButton->isEnabled());
+        QCOMPARE(m_form->m_picture, m_artwork.pictures().defaultPicture);
+        QCOMPARE(m_form->thumbnailView->m_picture, thumbBefore);
     }
 }
 
@@ -642,14 +642,14 @@ void TestQuestionDialog::pictureWarnings_data()
     const QString thin = QStringLiteral("После уменьшения картинка будет высотой 1 пикс. и почти не будет видна.\r\n");
     const QString dot = QStringLiteral("Картинка размером 2×2 пикс. слишком мала и почти не будет видна.\r\n");
     const QString animation = QStringLiteral("Это GIF-анимация: будет сохранён только первый кадр.\r\n");
-    QTest::addRow("5000x4 strip kept") << "strip.png" << MakePng(Bands(5000, 4)) << true << QSize(480, 1)
+    QTest::addRow("5000x4 strip kept") << "strip.png" << makePng(bands(5000, 4)) << true << QSize(480, 1)
                                        << thin + KeepPicture;
-    QTest::addRow("5000x4 strip dropped") << "strip.png" << MakePng(Bands(5000, 4)) << false << QSize()
+    QTest::addRow("5000x4 strip dropped") << "strip.png" << makePng(bands(5000, 4)) << false << QSize()
                                           << thin + KeepPicture;
-    QTest::addRow("2x2 dot dropped") << "dot.bmp" << EncodeBmp(Bands(2, 2)) << false << QSize() << dot + KeepPicture;
-    QTest::addRow("animated gif kept") << "moving.gif" << MakeAnimatedGif({Bands(90, 60), Bands(90, 60)}) << true
+    QTest::addRow("2x2 dot dropped") << "dot.bmp" << encodeBmp(bands(2, 2)) << false << QSize() << dot + KeepPicture;
+    QTest::addRow("animated gif kept") << "moving.gif" << makeAnimatedGif({bands(90, 60), bands(90, 60)}) << true
                                        << QSize(90, 60) << animation + KeepPicture;
-    QTest::addRow("animated gif dropped") << "moving.gif" << MakeAnimatedGif({Bands(90, 60), Bands(90, 60)})
+    QTest::addRow("animated gif dropped") << "moving.gif" << makeAnimatedGif({bands(90, 60), bands(90, 60)})
                                           << false << QSize() << animation + KeepPicture;
 }
 
@@ -662,24 +662,24 @@ void TestQuestionDialog::pictureWarnings()
     QFETCH(bool, keep);
     QFETCH(QSize, size);
     QFETCH(QString, message);
-    message.replace(QLatin1Char('@'), FDir.path() + QLatin1Char('/'));
-    const QString path = FDir.filePath(name);
-    WriteFile(path, data);
-    const QImage thumbBefore = FForm->thumbnailView->m_picture;
-    FMessages->Answers << keep;
-    TFileScope chosen(path);
-    QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
-    QCOMPARE(FMessages->Texts(), QStringList{message});
-    QCOMPARE(FMessages->Messages.first().Kind, TMessageRecorder::TMessage::Question);
-    QCOMPARE(FForm->m_usesDefaultPicture, !keep);
-    QCOMPARE(FForm->clearPictureButton->isEnabled(), keep);
+    message.replace(QLatin1Char('@'), m_dir.path() + QLatin1Char('/'));
+    const QString path = m_dir.filePath(name);
+    writeFile(path, data);
+    const QImage thumbBefore = m_form->thumbnailView->m_picture;
+    m_messages->answers << keep;
+    FileScope chosen(path);
+    QTest::mouseClick(m_form->choosePictureButton, Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_messages->messages.first().kind, MessageRecorder::Message::Question);
+    QCOMPARE(m_form->m_usesDefaultPicture, !keep);
+    QCOMPARE(m_form->clearPictureButton->isEnabled(), keep);
     if (keep) {
-        QCOMPARE(FForm->m_picture.size(), size);
-        QVERIFY(FForm->thumbnailView->m_picture != thumbBefore);
-        SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-kept-") + QFileInfo(name).baseName());
+        QCOMPARE(m_form->m_picture.size(), size);
+        QVERIFY(m_form->thumbnailView->m_picture != thumbBefore);
+        saveScreenshot(m_form.get(), QStringLiteral("QuestionDialog-kept-") + QFileInfo(name).baseName());
     } else {
-        QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
-        QCOMPARE(FForm->thumbnailView->m_picture, thumbBefore);
+        QCOMPARE(m_form->m_picture, m_artwork.pictures().defaultPicture);
+        QCOMPARE(m_form->thumbnailView->m_picture, thumbBefore);
     }
 }
 
@@ -687,20 +687,20 @@ void TestQuestionDialog::thumbnailAfterClear()
 {
     QImage blue(300, 200, QImage::Format_RGB888);
     blue.fill(qRgb(20, 20, 220));
-    const QString path = FDir.filePath(QStringLiteral("blue.bmp"));
-    WriteFile(path, EncodeBmp(blue));
+    const QString path = m_dir.filePath(QStringLiteral("blue.bmp"));
+    writeFile(path, encodeBmp(blue));
     {
-        TFileScope chosen(path);
-        QTest::mouseClick(FForm->choosePictureButton, Qt::LeftButton);
+        FileScope chosen(path);
+        QTest::mouseClick(m_form->choosePictureButton, Qt::LeftButton);
     }
-    QCOMPARE(FForm->thumbnailView->m_picture.pixel(100, 125), qRgb(20, 20, 220));
-    SaveScreenshot(FForm.get(), QStringLiteral("QuestionDialog-picture"));
+    QCOMPARE(m_form->thumbnailView->m_picture.pixel(100, 125), qRgb(20, 20, 220));
+    saveScreenshot(m_form.get(), QStringLiteral("QuestionDialog-picture"));
 
-    QTest::mouseClick(FForm->clearPictureButton, Qt::LeftButton);
-    QVERIFY(FForm->m_usesDefaultPicture);
-    QVERIFY(!FForm->clearPictureButton->isEnabled());
-    QCOMPARE(FForm->m_picture, FArtwork.pictures().defaultPicture);
-    const QImage &thumb = FForm->thumbnailView->m_picture;
+    QTest::mouseClick(m_form->clearPictureButton, Qt::LeftButton);
+    QVERIFY(m_form->m_usesDefaultPicture);
+    QVERIFY(!m_form->clearPictureButton->isEnabled());
+    QCOMPARE(m_form->m_picture, m_artwork.pictures().defaultPicture);
+    const QImage &thumb = m_form->thumbnailView->m_picture;
     QCOMPARE(thumb.size(), QSize(200, 250));
     int drawn = 0;
     for (int y = 0; y < thumb.height(); ++y)
@@ -716,7 +716,7 @@ void TestQuestionDialog::thumbnailAfterClear()
 
 void TestQuestionDialog::previewOnlyWhenShown()
 {
-    QuestionDialog form(FArtwork);
+    QuestionDialog form(m_artwork);
     form.setDefaultPicture();
     form.questionEdit->setText(QStringLiteral("Сколько лап у кошки?"));
     form.rightAnswerEdit->setText(QStringLiteral("четыре"));
@@ -726,42 +726,42 @@ void TestQuestionDialog::previewOnlyWhenShown()
 
     form.show();
     QVERIFY(form.sceneView->isVisible());
-    TVQuery Q;
+    Question Q;
     form.makeQuestion(Q);
     QImage expected(484, 300, QImage::Format_RGB888);
-    StretchBitmap(SceneOf(FArtwork, Q), expected);
+    stretchBitmap(sceneOf(m_artwork, Q), expected);
     QCOMPARE(form.sceneView->m_picture, expected);
 
     // The correct answer stands first: swapping the answers changes the picture.
-    std::swap(Q.Answers[0], Q.Answers[1]);
-    StretchBitmap(SceneOf(FArtwork, Q), expected);
+    std::swap(Q.answers[0], Q.answers[1]);
+    stretchBitmap(sceneOf(m_artwork, Q), expected);
     QVERIFY(form.sceneView->m_picture != expected);
 
     const QImage before = form.sceneView->m_picture;
-    TypeText(form.questionEdit, QStringLiteral("!"));
+    typeText(form.questionEdit, QStringLiteral("!"));
     QVERIFY(form.sceneView->m_picture != before); // every keystroke composes the scene again
 }
 
 void TestQuestionDialog::fullSizePreview()
 {
-    Fill(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
-    TVQuery Q;
-    FForm->makeQuestion(Q);
+    fillIn(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
+    Question Q;
+    m_form->makeQuestion(Q);
     QImage shown;
     {
-        TModalScope modal([&shown](QDialog &dialog) {
+        ModalScope modal([&shown](QDialog &dialog) {
             if (auto *preview = qobject_cast<PreviewWindow *>(&dialog)) {
                 shown = preview->sceneView->m_picture;
-                SaveScreenshot(preview, QStringLiteral("PreviewWindow-question"));
+                saveScreenshot(preview, QStringLiteral("PreviewWindow-question"));
                 QTest::keyClick(preview, Qt::Key_Escape);
             }
         });
-        QTest::mouseClick(FForm->previewButton, Qt::LeftButton);
+        QTest::mouseClick(m_form->previewButton, Qt::LeftButton);
     }
     QCOMPARE(shown.size(), QSize(776, 488));
-    QCOMPARE(shown, SceneOf(FArtwork, Q));
-    QVERIFY(FForm->isVisible());
+    QCOMPARE(shown, sceneOf(m_artwork, Q));
+    QVERIFY(m_form->isVisible());
 }
 
 QTEST_MAIN(TestQuestionDialog)
-#include "tst_qedtfrm.moc"
+#include "tst_questiondialog.moc"

@@ -10,7 +10,7 @@
 // decoded by its extension, brought to true colour (24 bits per pixel; a 32-bit
 // BMP stays 32-bit; transparent PNG and GIF pixels become white, the paper the
 // picture hangs on) and shrunk, keeping its proportions, to at most 480x300.
-// Failures throw EVelmoError with a Russian message naming the file.
+// Failures throw VelmoError with a Russian message naming the file.
 
 // The box every stored picture fits into.
 inline constexpr int MaxPictureWidth = 480;
@@ -26,60 +26,60 @@ inline constexpr int MinVisiblePictureSide = 24;
 
 // The extensions of the picture files a question takes: ".bmp", ".dib", ".jpg",
 // ".jpeg", ".gif" and ".png", compared in any letter case.
-QStringList PictureFileExtensions();
+QStringList pictureFileExtensions();
 
 // What the author should know about a picture that loaded: the size of the file's
 // picture, the size it got, and whether an animation lost all but its first frame.
-struct TPictureNotes
+struct PictureNotes
 {
-    QSize SourceSize;
-    QSize Size;
-    bool AnimationDropped = false;
+    QSize sourceSize;
+    QSize size;
+    bool animationDropped = false;
 };
 
-// Loads FileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
+// Loads fileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
 // ".jpg", ".jpeg", ".gif", ".png", in any letter case), at least 24 bits per pixel,
 // shrunk to fit 480x300 when larger. Bitmap is replaced only when everything
 // succeeded. A file cut short or one whose decoder reports damaged data is refused,
 // not shown with grey or background where its data is missing.
-void LoadPicture(const QString &FileName, QImage &Bitmap);
+void loadPicture(const QString &fileName, QImage &bitmap);
 // The same, also filling Notes.
-void LoadPicture(const QString &FileName, QImage &Bitmap, TPictureNotes &Notes);
+void loadPicture(const QString &fileName, QImage &bitmap, PictureNotes &notes);
 
 // The warnings a loaded picture deserves, each a Russian phrase without a capital
 // or a full stop ("после уменьшения картинка будет высотой 1 пикс. и почти не
 // будет видна"), so that a tool can put it after its own prefix; none for a
 // picture that shows as it should.
-QStringList PictureWarnings(const TPictureNotes &Notes);
-// A phrase of PictureWarnings as a sentence of its own: a capital and a full stop.
-QString AsSentence(const QString &Phrase);
+QStringList pictureWarnings(const PictureNotes &notes);
+// A phrase of pictureWarnings as a sentence of its own: a capital and a full stop.
+QString asSentence(const QString &phrase);
 
-// Shrinks Bitmap in place, keeping its proportions, to fit MaxWidth x MaxHeight;
+// Shrinks Bitmap in place, keeping its proportions, to fit maxWidth x maxHeight;
 // a bitmap that fits already is left as it is. Never enlarges.
-void FitBitmap(QImage &Bitmap, int MaxWidth, int MaxHeight);
+void fitBitmap(QImage &bitmap, int maxWidth, int maxHeight);
 
 // Resamples Source to Target's current size into Target's pixels; proportions are
 // not kept. Target keeps its size and format.
-void StretchBitmap(const QImage &Source, QImage &Target);
+void stretchBitmap(const QImage &source, QImage &target);
 
 // ---------------------------------------------------------------------------
 // The steps behind the operations above.
 
-// Decodes FileName by its extension into DIB (24 or 32 bits per pixel); leaves DIB
+// Decodes fileName by its extension into DIB (24 or 32 bits per pixel); leaves DIB
 // empty for an extension that is none of the six. Animated, when given, tells
 // whether the file held more pictures than the one decoded.
-void LoadPictureFile(const QString &FileName, QImage &DIB, bool *Animated = nullptr);
-void LoadJpegFile(QImage &DIB, const QString &FileName);
-void LoadGifFile(QImage &DIB, const QString &FileName, bool *Animated = nullptr);
-void LoadPngFile(QImage &DIB, const QString &FileName);
+void loadPictureFile(const QString &fileName, QImage &DIB, bool *animated = nullptr);
+void loadJpegFile(QImage &DIB, const QString &fileName);
+void loadGifFile(QImage &DIB, const QString &fileName, bool *animated = nullptr);
+void loadPngFile(QImage &DIB, const QString &fileName);
 
-// The size FitDIB gives a Size image for the box MaxWidth x MaxHeight.
-QSize FittedSize(QSize Size, int MaxWidth, int MaxHeight);
+// The size FitDIB gives a Size image for the box maxWidth x maxHeight.
+QSize fittedSize(QSize size, int maxWidth, int maxHeight);
 
-// Shrinks DIB to FittedSize, resampling it; nothing happens when the size stays.
-void FitDIB(QImage &DIB, int MaxWidth, int MaxHeight);
+// Shrinks DIB to fittedSize, resampling it; nothing happens when the size stays.
+void fitDIB(QImage &DIB, int maxWidth, int maxHeight);
 
 // Bilinear resampling of Source into Target (same depth, 24 or 32 bits), pixel
 // centres aligned, weights in units of 1/65536, channels rounded to nearest.
 // Nothing happens when either image has no pixels.
-void ResampleBilinear(const QImage &Source, QImage &Target);
+void resampleBilinear(const QImage &source, QImage &target);

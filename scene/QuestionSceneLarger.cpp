@@ -1,7 +1,7 @@
 // The larger sources of the artwork, registered by the programs that draw the scene larger.
-#include "scene/VlmUtils.h"
+#include "scene/QuestionScene.h"
 
-void RegisterLargerArtwork()
+void registerLargerArtwork()
 {
     static const bool Registered = [] {
         Q_INIT_RESOURCE(artwork_larger);

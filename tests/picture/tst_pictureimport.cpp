@@ -1,5 +1,5 @@
 #include "tests/editor/PictureFiles.h"
-#include "picture/GrUtils.h"
+#include "picture/PictureImport.h"
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 // A JPEG whose picture comes in several scans, coarse to fine.
-QByteArray MakeProgressiveJpeg(const QImage &image)
+QByteArray makeProgressiveJpeg(const QImage &image)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -26,16 +26,16 @@ QByteArray MakeProgressiveJpeg(const QImage &image)
 
 // The JPEG with a small JPEG (a camera's thumbnail) in an APP1 segment after its
 // start marker; the thumbnail brings an end marker of its own.
-QByteArray WithThumbnail(QByteArray jpeg)
+QByteArray withThumbnail(QByteArray jpeg)
 {
-    const QByteArray thumbnail = QByteArray("Exif\0\0", 6) + MakeJpeg(Bands(16, 12));
+    const QByteArray thumbnail = QByteArray("Exif\0\0", 6) + makeJpeg(bands(16, 12));
     const int length = int(thumbnail.size()) + 2;
     const QByteArray segment = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + thumbnail;
     return jpeg.insert(2, segment);
 }
 
 // The position of the Nth start-of-scan marker (from 0) of a JPEG file.
-qsizetype ScanStart(const QByteArray &jpeg, int n)
+qsizetype scanStart(const QByteArray &jpeg, int n)
 {
     qsizetype at = -2;
     for (int i = 0; i <= n; ++i)
@@ -44,9 +44,9 @@ qsizetype ScanStart(const QByteArray &jpeg, int n)
 }
 
 // The JPEG with two bytes in the middle of its scan replaced.
-QByteArray WithScanBytes(QByteArray jpeg, char first, char second)
+QByteArray withScanBytes(QByteArray jpeg, char first, char second)
 {
-    const qsizetype middle = (ScanStart(jpeg, 0) + jpeg.size()) / 2;
+    const qsizetype middle = (scanStart(jpeg, 0) + jpeg.size()) / 2;
     jpeg[middle] = first;
     jpeg[middle + 1] = second;
     return jpeg;
@@ -56,7 +56,7 @@ QByteArray WithScanBytes(QByteArray jpeg, char first, char second)
 
 // Picture import and fitting: the fitted sizes, decoding by extension, refusal of
 // damaged and oversized files, and the resampler's pixels.
-class TestGrUtils : public QObject
+class TestPictureImport : public QObject
 {
     Q_OBJECT
 
@@ -81,18 +81,18 @@ private Q_SLOTS:
     void stretchFillsTarget();
 
 private:
-    QTemporaryDir FDir;
-    QString PathOf(const QString &name) const { return FDir.filePath(name); }
+    QTemporaryDir m_dir;
+    QString pathOf(const QString &name) const { return m_dir.filePath(name); }
 };
 
-void TestGrUtils::initTestCase()
+void TestPictureImport::initTestCase()
 {
-    QVERIFY(FDir.isValid());
+    QVERIFY(m_dir.isValid());
     // Damaged files are expected here; the decoder's complaints are noise.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
 }
 
-void TestGrUtils::fittedSize_data()
+void TestPictureImport::fittedSize_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("expected");
@@ -110,19 +110,19 @@ void TestGrUtils::fittedSize_data()
     QTest::addRow("2x5000 thin keeps a pixel") << QSize(2, 5000) << QSize(1, 300);
 }
 
-void TestGrUtils::fittedSize()
+void TestPictureImport::fittedSize()
 {
     QFETCH(QSize, size);
     QFETCH(QSize, expected);
-    QCOMPARE(FittedSize(size, MaxPictureWidth, MaxPictureHeight), expected);
+    QCOMPARE(::fittedSize(size, MaxPictureWidth, MaxPictureHeight), expected);
     QImage image(size, QImage::Format_RGB888);
     image.fill(Qt::red);
-    FitDIB(image, MaxPictureWidth, MaxPictureHeight);
+    fitDIB(image, MaxPictureWidth, MaxPictureHeight);
     QCOMPARE(image.size(), expected);
     QCOMPARE(image.format(), QImage::Format_RGB888);
 }
 
-void TestGrUtils::fitBitmap_data()
+void TestPictureImport::fitBitmap_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QImage::Format>("format");
@@ -132,68 +132,68 @@ void TestGrUtils::fitBitmap_data()
     QTest::addRow("32-bit stays 32") << QSize(480, 300) << QImage::Format_RGB32 << QSize(192, 119);
 }
 
-void TestGrUtils::fitBitmap()
+void TestPictureImport::fitBitmap()
 {
     QFETCH(QSize, size);
     QFETCH(QImage::Format, format);
     QFETCH(QSize, expected);
     QImage image(size, format);
     image.fill(qRgb(10, 120, 230));
-    FitBitmap(image, 192, 242);
+    ::fitBitmap(image, 192, 242);
     QCOMPARE(image.size(), expected);
     QCOMPARE(image.format(), format);
     QCOMPARE(image.pixel(expected.width() / 2, expected.height() / 2), qRgb(10, 120, 230));
 }
 
-void TestGrUtils::loadPicture_data()
+void TestPictureImport::loadPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("expected");
     QTest::addColumn<QImage::Format>("format");
-    const QImage small = Bands(90, 60);
-    QCOMPARE(ReadBmpInfo(MakeBmp8(small)).BitCount, 8);
-    QImage wide32 = Bands(1000, 400).convertToFormat(QImage::Format_RGB32);
-    QTest::addRow("8-bit gif") << "a.gif" << MakeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("8-bit bmp") << "b.bmp" << MakeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("24-bit dib") << "c.dib" << EncodeBmp(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("32-bit bmp stays 32, fitted") << "d.bmp" << EncodeBmp(wide32) << QSize(480, 192)
+    const QImage small = bands(90, 60);
+    QCOMPARE(readBmpInfo(makeBmp8(small)).bitCount, 8);
+    QImage wide32 = bands(1000, 400).convertToFormat(QImage::Format_RGB32);
+    QTest::addRow("8-bit gif") << "a.gif" << makeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("8-bit bmp") << "b.bmp" << makeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("24-bit dib") << "c.dib" << encodeBmp(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("32-bit bmp stays 32, fitted") << "d.bmp" << encodeBmp(wide32) << QSize(480, 192)
                                                  << QImage::Format_RGB32;
-    QTest::addRow("jpeg fitted") << "e.jpeg" << MakeJpeg(Bands(1000, 400)) << QSize(480, 192)
+    QTest::addRow("jpeg fitted") << "e.jpeg" << makeJpeg(bands(1000, 400)) << QSize(480, 192)
                                  << QImage::Format_RGB888;
-    QTest::addRow("capital JPG") << "f.JPG" << MakeJpeg(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("mixed-case Gif") << "g.GiF" << MakeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("capital BMP") << "h.BMP" << MakeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("png") << "n.png" << MakePng(small) << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("capital PNG fitted") << "o.PNG" << MakePng(Bands(1000, 400)) << QSize(480, 192)
+    QTest::addRow("capital JPG") << "f.JPG" << makeJpeg(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("mixed-case Gif") << "g.GiF" << makeGif(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("capital BMP") << "h.BMP" << makeBmp8(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("png") << "n.png" << makePng(small) << QSize(90, 60) << QImage::Format_RGB888;
+    QTest::addRow("capital PNG fitted") << "o.PNG" << makePng(bands(1000, 400)) << QSize(480, 192)
                                         << QImage::Format_RGB888;
-    QTest::addRow("8-bit png") << "p.png" << MakePng(small.convertToFormat(QImage::Format_Indexed8))
+    QTest::addRow("8-bit png") << "p.png" << makePng(small.convertToFormat(QImage::Format_Indexed8))
                                << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("16-bit png") << "q.png" << MakePng(small.convertToFormat(QImage::Format_RGBX64))
+    QTest::addRow("16-bit png") << "q.png" << makePng(small.convertToFormat(QImage::Format_RGBX64))
                                 << QSize(90, 60) << QImage::Format_RGB888;
     // Whole pictures in files that are not quite tidy still load.
     QTest::addRow("gif with a comment block") << "m.gif"
-                                              << MakeGif(small).insert(13 + 3 * 256, QByteArray("\x21\xFE\x02hi\0", 6))
+                                              << makeGif(small).insert(13 + 3 * 256, QByteArray("\x21\xFE\x02hi\0", 6))
                                               << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("gif without its trailer") << "i.gif" << MakeGif(small).chopped(1) << QSize(90, 60)
+    QTest::addRow("gif without its trailer") << "i.gif" << makeGif(small).chopped(1) << QSize(90, 60)
                                              << QImage::Format_RGB888;
-    QTest::addRow("jpeg with bytes after its end") << "j.jpg" << MakeJpeg(small) + QByteArray(50, 'x')
+    QTest::addRow("jpeg with bytes after its end") << "j.jpg" << makeJpeg(small) + QByteArray(50, 'x')
                                                    << QSize(90, 60) << QImage::Format_RGB888;
-    QTest::addRow("jpeg with a thumbnail") << "k.jpg" << WithThumbnail(MakeJpeg(small)) << QSize(90, 60)
+    QTest::addRow("jpeg with a thumbnail") << "k.jpg" << withThumbnail(makeJpeg(small)) << QSize(90, 60)
                                            << QImage::Format_RGB888;
-    QTest::addRow("progressive jpeg") << "l.jpg" << MakeProgressiveJpeg(small) << QSize(90, 60)
+    QTest::addRow("progressive jpeg") << "l.jpg" << makeProgressiveJpeg(small) << QSize(90, 60)
                                       << QImage::Format_RGB888;
 }
 
-void TestGrUtils::loadPicture()
+void TestPictureImport::loadPicture()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(QSize, expected);
     QFETCH(QImage::Format, format);
-    WriteFile(PathOf(name), data);
+    writeFile(pathOf(name), data);
     QImage picture;
-    LoadPicture(PathOf(name), picture);
+    ::loadPicture(pathOf(name), picture);
     QCOMPARE(picture.size(), expected);
     QCOMPARE(picture.format(), format);
     // The middle band is green, whatever the decoder's rounding.
@@ -201,41 +201,41 @@ void TestGrUtils::loadPicture()
     QVERIFY2(middle.green() > 120 && middle.red() < 80 && middle.blue() < 80, qPrintable(middle.name()));
 }
 
-void TestGrUtils::loadRefused_data()
+void TestPictureImport::loadRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
-    const QImage small = Bands(40, 30);
-    const QByteArray bmp = EncodeBmp(small);
-    QTest::addRow("bmp header 60000x60000") << "huge.bmp" << WithBmpSize(bmp, 60000, 60000);
-    QTest::addRow("jpeg header 60000x60000") << "huge.jpg" << WithJpegSize(MakeJpeg(small), 60000, 60000);
-    QTest::addRow("gif header 60000x60000") << "huge.gif" << WithGifSize(MakeGif(small), 60000, 60000);
+    const QImage small = bands(40, 30);
+    const QByteArray bmp = encodeBmp(small);
+    QTest::addRow("bmp header 60000x60000") << "huge.bmp" << withBmpSize(bmp, 60000, 60000);
+    QTest::addRow("jpeg header 60000x60000") << "huge.jpg" << withJpegSize(makeJpeg(small), 60000, 60000);
+    QTest::addRow("gif header 60000x60000") << "huge.gif" << withGifSize(makeGif(small), 60000, 60000);
     QTest::addRow("bmp cut short") << "short.bmp" << bmp.left(bmp.size() / 2);
     QTest::addRow("empty jpeg") << "empty.jpg" << QByteArray();
     QTest::addRow("text as gif") << "text.gif" << QByteArray("not a picture at all");
     QTest::addRow("png named jpg") << "png.jpg" << QByteArray("\x89PNG\r\n\x1a\n", 8);
-    QTest::addRow("unknown extension") << "pic.tif" << MakeJpeg(small);
-    QTest::addRow("jpeg named png") << "jpeg.png" << MakeJpeg(small);
-    QTest::addRow("png header 60000x60000") << "huge.png" << WithPngSize(MakePng(small), 60000, 60000);
-    QTest::addRow("png header 8192x8192 in a small file") << "bomb.png" << WithPngSize(MakePng(small), 8192, 8192);
+    QTest::addRow("unknown extension") << "pic.tif" << makeJpeg(small);
+    QTest::addRow("jpeg named png") << "jpeg.png" << makeJpeg(small);
+    QTest::addRow("png header 60000x60000") << "huge.png" << withPngSize(makePng(small), 60000, 60000);
+    QTest::addRow("png header 8192x8192 in a small file") << "bomb.png" << withPngSize(makePng(small), 8192, 8192);
     QTest::addRow("missing file") << "" << QByteArray();
     // Half-downloaded and damaged photos: the decoders would give them half grey.
-    const QByteArray jpeg = MakeJpeg(Bands(200, 150));
-    const QByteArray progressive = MakeProgressiveJpeg(Bands(200, 150));
-    const QByteArray gif = MakeGif(Bands(200, 150));
+    const QByteArray jpeg = makeJpeg(bands(200, 150));
+    const QByteArray progressive = makeProgressiveJpeg(bands(200, 150));
+    const QByteArray gif = makeGif(bands(200, 150));
     QTest::addRow("jpeg cut in half") << "half.jpg" << jpeg.left(jpeg.size() / 2);
     QTest::addRow("jpeg without its end marker") << "noend.jpg" << jpeg.chopped(2);
-    QTest::addRow("progressive jpeg cut between scans") << "scans.jpg" << progressive.left(ScanStart(progressive, 1));
+    QTest::addRow("progressive jpeg cut between scans") << "scans.jpg" << progressive.left(scanStart(progressive, 1));
     // The thumbnail's scan comes first, and its end marker must not count.
-    const QByteArray withThumbnail = WithThumbnail(progressive);
+    const QByteArray thumbnailed = withThumbnail(progressive);
     QTest::addRow("progressive jpeg with a thumbnail, cut between scans")
-        << "thumb.jpg" << withThumbnail.left(ScanStart(withThumbnail, 2));
-    QTest::addRow("jpeg with a stray marker in its scan") << "marker.jpg" << WithScanBytes(jpeg, '\xFF', '\xD0');
-    QTest::addRow("jpeg with zeroed scan bytes") << "zeros.jpg" << WithScanBytes(jpeg, '\0', '\0');
+        << "thumb.jpg" << thumbnailed.left(scanStart(thumbnailed, 2));
+    QTest::addRow("jpeg with a stray marker in its scan") << "marker.jpg" << withScanBytes(jpeg, '\xFF', '\xD0');
+    QTest::addRow("jpeg with zeroed scan bytes") << "zeros.jpg" << withScanBytes(jpeg, '\0', '\0');
     QTest::addRow("gif cut in half") << "half.gif" << gif.left(gif.size() / 2);
     QTest::addRow("gif cut before its image") << "header.gif" << gif.left(800);
     QTest::addRow("gif cut before its last block ends") << "noend.gif" << gif.chopped(2);
-    const QByteArray png = MakePng(Bands(200, 150));
+    const QByteArray png = makePng(bands(200, 150));
     QTest::addRow("png cut in half") << "half.png" << png.left(png.size() / 2);
     QTest::addRow("png without its end chunk") << "noend.png" << png.chopped(12);
     QByteArray badChecksum = png;
@@ -243,41 +243,41 @@ void TestGrUtils::loadRefused_data()
     QTest::addRow("png with damaged image data") << "crc.png" << badChecksum;
 }
 
-void TestGrUtils::loadRefused()
+void TestPictureImport::loadRefused()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
-    const QString path = name.isEmpty() ? PathOf(QStringLiteral("none.bmp")) : PathOf(name);
+    const QString path = name.isEmpty() ? pathOf(QStringLiteral("none.bmp")) : pathOf(name);
     if (!name.isEmpty())
-        WriteFile(path, data);
+        writeFile(path, data);
     QImage picture(7, 5, QImage::Format_RGB888);
     picture.fill(Qt::yellow);
     const QImage before = picture;
-    QVERIFY_THROWS_EXCEPTION(EVelmoError, LoadPicture(path, picture));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, ::loadPicture(path, picture));
     QCOMPARE(picture, before);
     // The error names the chosen file and says it is no picture, or no file at all.
     try {
-        LoadPicture(path, picture);
-    } catch (const EVelmoError &e) {
+        ::loadPicture(path, picture);
+    } catch (const VelmoError &e) {
         QCOMPARE(e.kind(), name.isEmpty() ? ErrorKind::CannotRead : ErrorKind::PictureNotDecoded);
         QCOMPARE(e.file(), path);
-        QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+        QVERIFY2(e.message().contains(path), qPrintable(e.message()));
     }
 }
 
-void TestGrUtils::damagedFilesNeverCrash_data()
+void TestPictureImport::damagedFilesNeverCrash_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
-    const QImage picture = Bands(60, 40);
-    QTest::addRow("gif") << "m.gif" << MakeGif(picture);
-    QTest::addRow("jpeg") << "m.jpg" << MakeJpeg(picture);
-    QTest::addRow("8-bit bmp") << "m.bmp" << MakeBmp8(picture);
-    QTest::addRow("24-bit dib") << "m.dib" << EncodeBmp(picture);
-    QTest::addRow("png") << "m.png" << MakePng(picture);
+    const QImage picture = bands(60, 40);
+    QTest::addRow("gif") << "m.gif" << makeGif(picture);
+    QTest::addRow("jpeg") << "m.jpg" << makeJpeg(picture);
+    QTest::addRow("8-bit bmp") << "m.bmp" << makeBmp8(picture);
+    QTest::addRow("24-bit dib") << "m.dib" << encodeBmp(picture);
+    QTest::addRow("png") << "m.png" << makePng(picture);
 }
 
-void TestGrUtils::damagedFilesNeverCrash()
+void TestPictureImport::damagedFilesNeverCrash()
 {
     // Bytes changed at random (the same every run): each file either loads as a
     // picture within the box or is refused with the editor's error.
@@ -293,11 +293,11 @@ void TestGrUtils::damagedFilesNeverCrash()
             damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
         if (i % 10 == 0)
             damaged.truncate(random.bounded(int(damaged.size())));
-        WriteFile(PathOf(name), damaged);
+        writeFile(pathOf(name), damaged);
         QImage result;
         try {
-            LoadPicture(PathOf(name), result);
-        } catch (const EVelmoError &) {
+            ::loadPicture(pathOf(name), result);
+        } catch (const VelmoError &) {
             continue;
         }
         QVERIFY(result.width() <= MaxPictureWidth && result.height() <= MaxPictureHeight);
@@ -305,7 +305,7 @@ void TestGrUtils::damagedFilesNeverCrash()
     }
 }
 
-void TestGrUtils::transparentPngOnWhite()
+void TestPictureImport::transparentPngOnWhite()
 {
     // Left half see-through, right half opaque red: the picture hangs on white paper.
     QImage source(40, 20, QImage::Format_ARGB32);
@@ -313,72 +313,72 @@ void TestGrUtils::transparentPngOnWhite()
     for (int y = 0; y < 20; ++y)
         for (int x = 20; x < 40; ++x)
             source.setPixel(x, y, qRgb(220, 20, 20));
-    WriteFile(PathOf(QStringLiteral("clear.png")), MakePng(source));
+    writeFile(pathOf(QStringLiteral("clear.png")), makePng(source));
     QImage picture;
-    LoadPicture(PathOf(QStringLiteral("clear.png")), picture);
+    ::loadPicture(pathOf(QStringLiteral("clear.png")), picture);
     QCOMPARE(picture.format(), QImage::Format_RGB888);
     QCOMPARE(picture.pixel(5, 10), qRgb(255, 255, 255));
     QCOMPARE(picture.pixel(30, 10), qRgb(220, 20, 20));
 }
 
-void TestGrUtils::animatedGifKeepsFirstFrame()
+void TestPictureImport::animatedGifKeepsFirstFrame()
 {
     QImage red(30, 20, QImage::Format_RGB888);
     red.fill(qRgb(200, 30, 30));
     QImage green(30, 20, QImage::Format_RGB888);
     green.fill(qRgb(30, 160, 40));
-    WriteFile(PathOf(QStringLiteral("anim.gif")), MakeAnimatedGif({red, green, red}));
+    writeFile(pathOf(QStringLiteral("anim.gif")), makeAnimatedGif({red, green, red}));
     QImage picture;
-    TPictureNotes notes;
-    LoadPicture(PathOf(QStringLiteral("anim.gif")), picture, notes);
-    QVERIFY(notes.AnimationDropped);
+    PictureNotes notes;
+    ::loadPicture(pathOf(QStringLiteral("anim.gif")), picture, notes);
+    QVERIFY(notes.animationDropped);
     QCOMPARE(picture.size(), QSize(30, 20));
     QCOMPARE(picture.pixel(15, 10), qRgb(200, 30, 30));
 }
 
-void TestGrUtils::pictureWarnings_data()
+void TestPictureImport::pictureWarnings_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QStringList>("warnings");
-    QTest::addRow("5000x4 strip becomes a line") << "strip.png" << MakePng(Bands(5000, 4)) << QSize(480, 1)
+    QTest::addRow("5000x4 strip becomes a line") << "strip.png" << makePng(bands(5000, 4)) << QSize(480, 1)
         << QStringList{QStringLiteral("после уменьшения картинка будет высотой 1 пикс. и почти не будет видна")};
-    QTest::addRow("4x5000 strip becomes a line") << "pole.bmp" << EncodeBmp(Bands(4, 5000)) << QSize(1, 300)
+    QTest::addRow("4x5000 strip becomes a line") << "pole.bmp" << encodeBmp(bands(4, 5000)) << QSize(1, 300)
         << QStringList{QStringLiteral("после уменьшения картинка будет шириной 1 пикс. и почти не будет видна")};
-    QTest::addRow("2x2 dot") << "dot.gif" << MakeGif(Bands(2, 2)) << QSize(2, 2)
+    QTest::addRow("2x2 dot") << "dot.gif" << makeGif(bands(2, 2)) << QSize(2, 2)
         << QStringList{QStringLiteral("картинка размером 2×2 пикс. слишком мала и почти не будет видна")};
-    QTest::addRow("10x200 narrow") << "narrow.jpg" << MakeJpeg(Bands(10, 200)) << QSize(10, 200)
+    QTest::addRow("10x200 narrow") << "narrow.jpg" << makeJpeg(bands(10, 200)) << QSize(10, 200)
         << QStringList{QStringLiteral("картинка шириной 10 пикс. слишком узкая и почти не будет видна")};
-    QTest::addRow("200x23 low") << "low.png" << MakePng(Bands(200, 23)) << QSize(200, 23)
+    QTest::addRow("200x23 low") << "low.png" << makePng(bands(200, 23)) << QSize(200, 23)
         << QStringList{QStringLiteral("картинка высотой 23 пикс. слишком низкая и почти не будет видна")};
-    QTest::addRow("24x24 shows") << "ok.png" << MakePng(Bands(24, 24)) << QSize(24, 24) << QStringList();
-    QTest::addRow("1000x50 shrunk to 480x24 shows") << "wide.png" << MakePng(Bands(1000, 50)) << QSize(480, 24)
+    QTest::addRow("24x24 shows") << "ok.png" << makePng(bands(24, 24)) << QSize(24, 24) << QStringList();
+    QTest::addRow("1000x50 shrunk to 480x24 shows") << "wide.png" << makePng(bands(1000, 50)) << QSize(480, 24)
                                                     << QStringList();
-    QTest::addRow("one-frame gif") << "still.gif" << MakeGif(Bands(30, 30)) << QSize(30, 30) << QStringList();
-    QTest::addRow("animated gif") << "moving.gif" << MakeAnimatedGif({Bands(30, 30), Bands(30, 30)})
+    QTest::addRow("one-frame gif") << "still.gif" << makeGif(bands(30, 30)) << QSize(30, 30) << QStringList();
+    QTest::addRow("animated gif") << "moving.gif" << makeAnimatedGif({bands(30, 30), bands(30, 30)})
         << QSize(30, 30) << QStringList{QStringLiteral("это GIF-анимация: будет сохранён только первый кадр")};
-    QTest::addRow("animated tiny gif") << "both.gif" << MakeAnimatedGif({Bands(8, 8), Bands(8, 8)}) << QSize(8, 8)
+    QTest::addRow("animated tiny gif") << "both.gif" << makeAnimatedGif({bands(8, 8), bands(8, 8)}) << QSize(8, 8)
         << QStringList{QStringLiteral("картинка размером 8×8 пикс. слишком мала и почти не будет видна"),
                        QStringLiteral("это GIF-анимация: будет сохранён только первый кадр")};
 }
 
-void TestGrUtils::pictureWarnings()
+void TestPictureImport::pictureWarnings()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(QSize, size);
     QFETCH(QStringList, warnings);
-    WriteFile(PathOf(name), data);
+    writeFile(pathOf(name), data);
     QImage picture;
-    TPictureNotes notes;
-    LoadPicture(PathOf(name), picture, notes);
+    PictureNotes notes;
+    ::loadPicture(pathOf(name), picture, notes);
     QCOMPARE(picture.size(), size);
-    QCOMPARE(notes.Size, size);
-    QCOMPARE(PictureWarnings(notes), warnings);
+    QCOMPARE(notes.size, size);
+    QCOMPARE(::pictureWarnings(notes), warnings);
 }
 
-void TestGrUtils::resampleByHand_data()
+void TestPictureImport::resampleByHand_data()
 {
     QTest::addColumn<QImage>("source");
     QTest::addColumn<QSize>("targetSize");
@@ -405,14 +405,14 @@ void TestGrUtils::resampleByHand_data()
                                          << row(QImage::Format_RGB32, 2, 1, {16, 36});
 }
 
-void TestGrUtils::resampleByHand()
+void TestPictureImport::resampleByHand()
 {
     QFETCH(QImage, source);
     QFETCH(QSize, targetSize);
     QFETCH(QImage, expected);
     QImage target(targetSize, source.format());
     target.fill(Qt::black);
-    StretchBitmap(source, target);
+    stretchBitmap(source, target);
     for (int y = 0; y < targetSize.height(); ++y)
         for (int x = 0; x < targetSize.width(); ++x)
             QVERIFY2(target.pixel(x, y) == expected.pixel(x, y),
@@ -422,13 +422,13 @@ void TestGrUtils::resampleByHand()
                                     .arg(target.pixelColor(x, y).name(), expected.pixelColor(x, y).name())));
 }
 
-void TestGrUtils::stretchFillsTarget()
+void TestPictureImport::stretchFillsTarget()
 {
     QImage scene(776, 488, QImage::Format_RGB888);
     scene.fill(qRgb(40, 90, 60));
     QImage preview(484, 300, QImage::Format_RGB888);
     preview.fill(Qt::magenta);
-    StretchBitmap(scene, preview);
+    stretchBitmap(scene, preview);
     QCOMPARE(preview.size(), QSize(484, 300));
     for (int y = 0; y < preview.height(); ++y)
         for (int x = 0; x < preview.width(); ++x)
@@ -436,5 +436,5 @@ void TestGrUtils::stretchFillsTarget()
                 QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) not resampled").arg(x).arg(y)));
 }
 
-QTEST_GUILESS_MAIN(TestGrUtils)
-#include "tst_grutils.moc"
+QTEST_GUILESS_MAIN(TestPictureImport)
+#include "tst_pictureimport.moc"

@@ -1,20 +1,20 @@
-#include "store/VAppDUtl.h"
+#include "store/AppDataFolders.h"
 
-QString GetAppDataFolder()
+QString getAppDataFolder()
 {
-    return GetSpecialFolder(CSIDL_APPDATA);
+    return getSpecialFolder(CSIDL_APPDATA);
 }
 
-QString GetProductFolder()
+QString getProductFolder()
 {
-    const QString folder = GetAppDataFolder();
+    const QString folder = getAppDataFolder();
     if (folder.isEmpty())
         return QString();
     return folder + QStringLiteral("Kestrovik") + PathDelim + QStringLiteral("Velmo") + PathDelim;
 }
 
-QString GetAppDataDir()
+QString getAppDataDir()
 {
-    const QString folder = GetProductFolder();
+    const QString folder = getProductFolder();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("1.1") + PathDelim;
 }

@@ -1,0 +1,40 @@
+#include "store/Question.h"
+
+namespace {
+
+void checkIndex(const QList<Question> &questions, qsizetype index)
+{
+    if (index < 0 || index >= questions.size())
+        throw VelmoError::noSuchQuestion(index, questions.size());
+}
+
+} // namespace
+
+const Question &questionAt(const QList<Question> &questions, qsizetype index)
+{
+    checkIndex(questions, index);
+    return questions.at(index);
+}
+
+Question &questionAt(QList<Question> &questions, qsizetype index)
+{
+    checkIndex(questions, index);
+    return questions[index];
+}
+
+namespace {
+
+bool samePicture(const QImage &A, const QImage &B)
+{
+    if (A.format() == B.format() || A.isNull() || B.isNull())
+        return A == B;
+    return A.size() == B.size() && A.convertToFormat(QImage::Format_RGB32) == B.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+bool Question::operator==(const Question &other) const
+{
+    return text == other.text && defPicture == other.defPicture && samePicture(picture, other.picture)
+        && answers == other.answers;
+}

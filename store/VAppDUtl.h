@@ -1,9 +1,0 @@
-#pragma once
-#include "platform/Folders.h"
-#include <QString>
-
-// Paths of the application-data folders; each result is empty or ends with a separator.
-// None of these creates a folder.
-QString GetAppDataFolder();  // the user's application-data folder
-QString GetProductFolder();  // + "Kestrovik/Velmo/"
-QString GetAppDataDir();     // + "1.1/": home of the data folder and of the settings file

@@ -194,7 +194,7 @@ void ResultsWindow::fillTasks()
         const JournalTask &task = tasks[tasks.size() - 1 - row]; // newest first
         setRow(taskGrid, row,
                {task.date, task.time, task.pupil.trimmed(), task.list, QStringLiteral("%1 из %2").arg(task.right).arg(task.asked),
-                minutes(task.seconds), task.Outcome},
+                minutes(task.seconds), task.outcome},
                {4, 5});
         taskGrid->item(row, 3)->setToolTip(task.file);
     }
@@ -227,7 +227,7 @@ QList<QStringList> ResultsWindow::tasksTable() const
     const QList<JournalTask> tasks = journalTasks(m_journal);
     for (auto task = tasks.crbegin(); task != tasks.crend(); ++task)
         table << QStringList{task->date, task->time, task->pupil, task->list, task->file, QString::number(task->asked),
-                             QString::number(task->right), QString::number(task->seconds), task->Outcome};
+                             QString::number(task->right), QString::number(task->seconds), task->outcome};
     return table;
 }
 

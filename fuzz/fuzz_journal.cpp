@@ -10,7 +10,7 @@ namespace {
 // A row as it reads back once written: every line break inside a field is LF.
 JournalRow withLfBreaks(JournalRow r)
 {
-    for (QString *text : {&r.date, &r.time, &r.pupil, &r.list, &r.file, &r.question, &r.answer, &r.Outcome,
+    for (QString *text : {&r.date, &r.time, &r.pupil, &r.list, &r.file, &r.question, &r.answer, &r.outcome,
                           &r.taskTime, &r.rightAnswer})
         text->replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return r;

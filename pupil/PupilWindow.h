@@ -151,7 +151,7 @@ private:
     bool showAnswersByKey();
     // The feedback of the card just answered, and what follows the feedback.
     void startFeedback(quint8 card);
-    void takeOutcome(TaskModel::Outcome Outcome);
+    void takeOutcome(TaskModel::Outcome outcome);
     void showRightAnswer();
     void continueAfterRight();
     // Appends the task that just ended to the results journal, once.

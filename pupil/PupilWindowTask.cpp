@@ -275,9 +275,9 @@ void PupilWindow::startFeedback(quint8 card)
     feedbackTimer->start();
 }
 
-void PupilWindow::takeOutcome(TaskModel::Outcome Outcome)
+void PupilWindow::takeOutcome(TaskModel::Outcome outcome)
 {
-    switch (Outcome) {
+    switch (outcome) {
     case TaskModel::Outcome::NextQuestion:
         showQuestion();
         showCounter();
@@ -368,7 +368,7 @@ void PupilWindow::writeJournal()
     task.pupil = m_classroom.pupilName;
     task.list = listCombo->itemText(m_task.listIndex());
     task.file = QFileInfo(listPath()).fileName();
-    task.Outcome = journalOutcomeText(m_task.taskEnd());
+    task.outcome = journalOutcomeText(m_task.taskEnd());
     task.taskTime = formatElapsed(m_task.finalElapsed()); // what the clock and the result scene show
     QList<JournalRow> rows;
     for (const AskedRecord &asked : m_task.askedRecords()) {

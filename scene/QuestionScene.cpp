@@ -88,21 +88,21 @@ CanvasGuard::~CanvasGuard()
     m_canvas.restore();
 }
 
-void restoreBoard(SceneCanvas &canvas, const QRect &R)
+void restoreBoard(SceneCanvas &canvas, const QRect &rect)
 {
     const qreal ratio = canvasRatio(canvas);
     if (ratio == 1.0) {
-        canvas.drawImage(R.topLeft(), canvas.artwork().pictures().desk, R);
+        canvas.drawImage(rect.topLeft(), canvas.artwork().pictures().desk, rect);
         return;
     }
-    const QRect device = devicePixels(R, ratio);
+    const QRect device = devicePixels(rect, ratio);
     copyDevicePixels(canvas, boardFor(canvas), device, device.topLeft());
 }
 
-QRect devicePixels(const QRect &R, qreal ratio)
+QRect devicePixels(const QRect &rect, qreal ratio)
 {
-    return QRect(QPoint(qRound(R.left() * ratio), qRound(R.top() * ratio)),
-                 QPoint(qRound((R.left() + R.width()) * ratio) - 1, qRound((R.top() + R.height()) * ratio) - 1));
+    return QRect(QPoint(qRound(rect.left() * ratio), qRound(rect.top() * ratio)),
+                 QPoint(qRound((rect.left() + rect.width()) * ratio) - 1, qRound((rect.top() + rect.height()) * ratio) - 1));
 }
 
 // QPainter has no untransformed copy on a canvas with a device pixel ratio, so an image
@@ -114,12 +114,12 @@ void copyDevicePixels(QPainter &canvas, const QImage &from, const QRect &source,
     if (target->devType() == QInternal::Image && static_cast<QImage *>(target)->format() == from.format()) {
         const QImage &image = *static_cast<QImage *>(target);
         const QPoint shift = at - source.topLeft();
-        const QRect R = source.translated(shift) & image.rect() & from.rect().translated(shift);
+        const QRect rect = source.translated(shift) & image.rect() & from.rect().translated(shift);
         const int pixelBytes = image.depth() / 8;
-        for (int y = R.top(); y <= R.bottom(); ++y)
-            std::memcpy(const_cast<uchar *>(image.constScanLine(y)) + R.left() * pixelBytes,
-                        from.constScanLine(y - shift.y()) + (R.left() - shift.x()) * pixelBytes,
-                        size_t(R.width()) * pixelBytes);
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memcpy(const_cast<uchar *>(image.constScanLine(y)) + rect.left() * pixelBytes,
+                        from.constScanLine(y - shift.y()) + (rect.left() - shift.x()) * pixelBytes,
+                        size_t(rect.width()) * pixelBytes);
         return;
     }
     const qreal ratio = target->devicePixelRatio();

@@ -41,8 +41,8 @@ inline QRect winRect(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
 }
-inline int rectRight(const QRect &R) { return R.x() + R.width(); }
-inline int rectBottom(const QRect &R) { return R.y() + R.height(); }
+inline int rectRight(const QRect &rect) { return rect.x() + rect.width(); }
+inline int rectBottom(const QRect &rect) { return rect.y() + rect.height(); }
 
 // ---------------------------------------------------------------------------
 // Artwork
@@ -83,21 +83,21 @@ enum TextPlacement : int { plTop = 0, plCenter = 1, plUpperThird = 2 };
 int getCanvasWidth(SceneCanvas &canvas);
 int getCanvasHeight(SceneCanvas &canvas);
 constexpr int PinTop() { return 10; }
-void getPictureFrameRect(SceneCanvas &canvas, const Question &question, QRect &R);
-void getRopeRect(SceneCanvas &canvas, const Question &question, QRect &R);
-void getPictureRect(SceneCanvas &canvas, const Question &question, QRect &R);
-void drawShadow(SceneCanvas &canvas, const QRect &R);
+void getPictureFrameRect(SceneCanvas &canvas, const Question &question, QRect &rect);
+void getRopeRect(SceneCanvas &canvas, const Question &question, QRect &rect);
+void getPictureRect(SceneCanvas &canvas, const Question &question, QRect &rect);
+void drawShadow(SceneCanvas &canvas, const QRect &rect);
 
 // ---------------------------------------------------------------------------
 // Wrapping and drawing the question
 
 QString getNextWord(const QString &text);
-bool splitText(SceneCanvas &canvas, const QRect &R, const QString &text, QStringList &lines, const TextStyle &params);
-void drawLines(SceneCanvas &canvas, const QRect &R, const QStringList &lines, int placement, const TextStyle &params);
+bool splitText(SceneCanvas &canvas, const QRect &rect, const QString &text, QStringList &lines, const TextStyle &params);
+void drawLines(SceneCanvas &canvas, const QRect &rect, const QStringList &lines, int placement, const TextStyle &params);
 
-void getQuestionRect(SceneCanvas &canvas, const Question &question, QRect &R);
-void getAnswersRect(SceneCanvas &canvas, const Question &question, QRect &R);
-void getAnswerRect(SceneCanvas &canvas, const Question &question, int index, QRect &R);
+void getQuestionRect(SceneCanvas &canvas, const Question &question, QRect &rect);
+void getAnswersRect(SceneCanvas &canvas, const Question &question, QRect &rect);
+void getAnswerRect(SceneCanvas &canvas, const Question &question, int index, QRect &rect);
 
 void drawScene(SceneCanvas &canvas, const Question &question);
 void drawAnswers(SceneCanvas &canvas, const Question &question, const QStringList &answers, quint8 hotIndex);
@@ -108,7 +108,7 @@ bool questionFits(SceneCanvas &canvas, const Question &question);
 
 void drawAnswerResult(SceneCanvas &canvas, const Question &question, bool isRight, int index);
 void setShowAnswersFont(SceneCanvas &canvas);
-void getShowAnswersRect(SceneCanvas &canvas, const Question &question, QRect &R);
+void getShowAnswersRect(SceneCanvas &canvas, const Question &question, QRect &rect);
 void drawShowAnswersButton(SceneCanvas &canvas, const Question &question, bool highlighted);
 
 // Learning mode: after a wrong answer, the card Index holding the right Answer is
@@ -119,5 +119,5 @@ void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QS
 // the background of the win and loss pictures, filling the canvas.
 void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QString &time);
 
-// The card under point P among Count cards, or NoAnswer.
-quint8 answerAtPoint(SceneCanvas &canvas, const Question &question, int count, const QPoint &P);
+// The card under point point among Count cards, or NoAnswer.
+quint8 answerAtPoint(SceneCanvas &canvas, const Question &question, int count, const QPoint &point);

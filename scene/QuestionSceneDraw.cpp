@@ -7,42 +7,42 @@ using namespace VlmScene;
 namespace {
 
 // Wraps Text into Box and paints it; Text is cut after the last word that fits.
-void paintText(SceneCanvas &canvas, const QRect &box, const QString &text, const SceneFont &F, const QColor &color,
+void paintText(SceneCanvas &canvas, const QRect &box, const QString &text, const SceneFont &font, const QColor &color,
                int placement)
 {
     QStringList lines;
-    wrapText(canvas, F, box, text, lines);
-    paintLines(canvas, box, lines, F, color, placement);
+    wrapText(canvas, font, box, text, lines);
+    paintLines(canvas, box, lines, font, color, placement);
 }
 
-QRect shrunk(const QRect &R, int by)
+QRect shrunk(const QRect &rect, int by)
 {
-    return R.adjusted(by, by, -by, -by);
+    return rect.adjusted(by, by, -by, -by);
 }
 
-// One word or phrase on one line, centred both ways in R and clipped to it.
-void paintCentredLine(QPainter &canvas, const QRect &R, const QString &text, const SceneFont &F, const QColor &color)
+// One word or phrase on one line, centred both ways in rect and clipped to it.
+void paintCentredLine(QPainter &canvas, const QRect &rect, const QString &text, const SceneFont &font, const QColor &color)
 {
     canvas.save();
-    canvas.setClipRect(R);
-    canvas.setFont(F.font);
+    canvas.setClipRect(rect);
+    canvas.setFont(font.font);
     canvas.setPen(color);
     // Centred by the whole string's advance and the font height, as a single-line,
-    // centred text box places it; a text wider than R loses both ends evenly.
-    const int left = R.left() + (R.width() - textWidth(F, text)) / 2;
-    const int top = R.top() + (R.height() - F.lineHeight) / 2;
-    canvas.drawText(QPoint(left, top + F.metrics.ascent()), text);
+    // centred text box places it; a text wider than rect loses both ends evenly.
+    const int left = rect.left() + (rect.width() - textWidth(font, text)) / 2;
+    const int top = rect.top() + (rect.height() - font.lineHeight) / 2;
+    canvas.drawText(QPoint(left, top + font.metrics.ascent()), text);
     canvas.restore();
 }
 
 // A card or the button: its shadow, then white paper or the card artwork.
-void paintCard(SceneCanvas &canvas, const QRect &R, bool highlighted)
+void paintCard(SceneCanvas &canvas, const QRect &rect, bool highlighted)
 {
-    drawShadow(canvas, R);
+    drawShadow(canvas, rect);
     if (highlighted)
-        canvas.fillRect(R, Qt::white);
+        canvas.fillRect(rect, Qt::white);
     else
-        canvas.drawImage(R, artFor(canvas).answerCard);
+        canvas.drawImage(rect, artFor(canvas).answerCard);
 }
 
 // The paper and the answer of a card in Card, without its shadow.
@@ -103,38 +103,38 @@ int cardCount(const Question &question, const QStringList &answers)
 
 } // namespace
 
-void drawShadow(SceneCanvas &canvas, const QRect &R)
+void drawShadow(SceneCanvas &canvas, const QRect &rect)
 {
     CanvasGuard guard(canvas);
-    const ScenePictures &Art = artFor(canvas);
+    const ScenePictures &art = artFor(canvas);
     const ScenePictures &own = canvas.artwork().pictures();
     const int shadowWidth = own.leftShadow.width();
     const int shadowHeight = own.bottomShadow.height();
-    canvas.drawImage(winRect(R.left() - shadowWidth, R.top(), R.left(), rectBottom(R) + shadowHeight), Art.leftShadow);
-    canvas.drawImage(winRect(R.left(), rectBottom(R), rectRight(R), rectBottom(R) + shadowHeight), Art.bottomShadow);
+    canvas.drawImage(winRect(rect.left() - shadowWidth, rect.top(), rect.left(), rectBottom(rect) + shadowHeight), art.leftShadow);
+    canvas.drawImage(winRect(rect.left(), rectBottom(rect), rectRight(rect), rectBottom(rect) + shadowHeight), art.bottomShadow);
 }
 
 void drawScene(SceneCanvas &canvas, const Question &question)
 {
     CanvasGuard guard(canvas);
-    const ScenePictures &Art = artFor(canvas);
+    const ScenePictures &art = artFor(canvas);
     paintBoard(canvas);
 
     QRect rope;
     getRopeRect(canvas, question, rope);
-    canvas.drawImage(rope, Art.rope);
+    canvas.drawImage(rope, art.rope);
     const int pinWidth = canvas.artwork().pictures().pin.width();
-    canvas.drawImage(QPoint(rope.left() + (rope.width() - pinWidth) / 2, PinTop()), Art.pin);
+    canvas.drawImage(QPoint(rope.left() + (rope.width() - pinWidth) / 2, PinTop()), art.pin);
 
     QRect sheet;
     getPictureFrameRect(canvas, question, sheet);
     drawShadow(canvas, sheet);
-    canvas.drawImage(sheet, Art.sheet);
+    canvas.drawImage(sheet, art.sheet);
 
     // The pupil's own picture has no larger source: on a larger canvas it is smoothed to size.
     QRect pictureRect;
     getPictureRect(canvas, question, pictureRect);
-    canvas.drawImage(pictureRect.topLeft(), question.defPicture ? Art.defaultPicture : question.picture);
+    canvas.drawImage(pictureRect.topLeft(), question.defPicture ? art.defaultPicture : question.picture);
 
     QRect questionRect;
     getQuestionRect(canvas, question, questionRect);
@@ -191,17 +191,17 @@ void setShowAnswersFont(SceneCanvas &canvas)
     canvas.setPen(ShowAnswersColor);
 }
 
-void getShowAnswersRect(SceneCanvas &canvas, const Question &question, QRect &R)
+void getShowAnswersRect(SceneCanvas &canvas, const Question &question, QRect &rect)
 {
     QRect area;
     getAnswersRect(canvas, question, area);
     setShowAnswersFont(canvas);
-    const SceneFont &F = sceneFont(canvas, SceneFontName, ShowAnswersFontSize, true);
-    const int width = textWidth(F, ShowAnswersText) + 2 * ButtonPadding;
-    const int height = F.lineHeight + 2 * ButtonPadding;
+    const SceneFont &font = sceneFont(canvas, SceneFontName, ShowAnswersFontSize, true);
+    const int width = textWidth(font, ShowAnswersText) + 2 * ButtonPadding;
+    const int height = font.lineHeight + 2 * ButtonPadding;
     const int left = area.left() + (area.width() - width) / 2;
     const int top = area.top() + (area.height() - height) / 2;
-    R = winRect(left, top, left + width, top + height);
+    rect = winRect(left, top, left + width, top + height);
 }
 
 void drawShowAnswersButton(SceneCanvas &canvas, const Question &question, bool highlighted)

@@ -50,15 +50,15 @@ struct SceneFont
 };
 const SceneFont &sceneFont(const SceneCanvas &canvas, const QString &name, int size, bool italic = false);
 
-// The width of S in F, measured as a whole, trailing spaces included.
-int textWidth(const SceneFont &F, const QString &S);
+// The width of text in font, measured as a whole, trailing spaces included.
+int textWidth(const SceneFont &font, const QString &text);
 
 // splitText without touching the painter; the results are remembered per font, box
 // and text in the canvas's artwork object, so repaints do not wrap the same texts again.
-bool wrapText(const SceneCanvas &canvas, const SceneFont &F, const QRect &R, const QString &text, QStringList &lines);
+bool wrapText(const SceneCanvas &canvas, const SceneFont &font, const QRect &rect, const QString &text, QStringList &lines);
 
-// Paints Lines in R, each centred across, the block placed as Placement says.
-void paintLines(QPainter &canvas, const QRect &R, const QStringList &lines, const SceneFont &F, const QColor &color,
+// Paints Lines in rect, each centred across, the block placed as Placement says.
+void paintLines(QPainter &canvas, const QRect &rect, const QStringList &lines, const SceneFont &font, const QColor &color,
                 int placement);
 
 // The pictures a drawing call paints with. On a canvas of device pixel ratio 1 they
@@ -85,14 +85,14 @@ private:
     QPainter &m_canvas;
 };
 
-// Copies R of the board artwork to the same place on the canvas.
-void restoreBoard(SceneCanvas &canvas, const QRect &R);
+// Copies rect of the board artwork to the same place on the canvas.
+void restoreBoard(SceneCanvas &canvas, const QRect &rect);
 
 // Paints the board over the whole canvas, as restoreBoard restores it.
 void paintBoard(SceneCanvas &canvas);
 
-// The device pixels of a canvas of device pixel ratio Ratio whose centres lie in R.
-QRect devicePixels(const QRect &R, qreal ratio);
+// The device pixels of a canvas of device pixel ratio Ratio whose centres lie in rect.
+QRect devicePixels(const QRect &rect, qreal ratio);
 
 // Copies the pixels Source of From to the canvas's device pixels starting at At, one to one.
 void copyDevicePixels(QPainter &canvas, const QImage &from, const QRect &source, const QPoint &at);

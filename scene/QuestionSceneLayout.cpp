@@ -24,70 +24,70 @@ int getCanvasHeight(SceneCanvas &canvas)
     return canvas.device() ? qRound(canvas.device()->height() / canvasRatio(canvas)) : 0;
 }
 
-void getPictureFrameRect(SceneCanvas &canvas, const Question &question, QRect &R)
+void getPictureFrameRect(SceneCanvas &canvas, const Question &question, QRect &rect)
 {
     const QImage &picture = pictureInUse(canvas, question);
     const int width = qMax(picture.width() + 2 * SheetPadding, SheetMinWidth);
     const int height = qMax(picture.height() + 2 * SheetPadding, SheetMinHeight);
     // The sheet hangs from the lower quarter of the pin by the full height of the cord.
-    const ScenePictures &Art = canvas.artwork().pictures();
-    const int top = Art.pin.height() / 4 + PinTop() + Art.rope.height();
+    const ScenePictures &art = canvas.artwork().pictures();
+    const int top = art.pin.height() / 4 + PinTop() + art.rope.height();
     const int right = getCanvasWidth(canvas) - BoardMargin;
-    R = winRect(right - width, top, right, top + height);
+    rect = winRect(right - width, top, right, top + height);
 }
 
-void getRopeRect(SceneCanvas &canvas, const Question &question, QRect &R)
+void getRopeRect(SceneCanvas &canvas, const Question &question, QRect &rect)
 {
     QRect sheet;
     getPictureFrameRect(canvas, question, sheet);
-    R = winRect(sheet.left(), sheet.top() - canvas.artwork().pictures().rope.height(), rectRight(sheet), sheet.top());
+    rect = winRect(sheet.left(), sheet.top() - canvas.artwork().pictures().rope.height(), rectRight(sheet), sheet.top());
 }
 
-void getPictureRect(SceneCanvas &canvas, const Question &question, QRect &R)
+void getPictureRect(SceneCanvas &canvas, const Question &question, QRect &rect)
 {
     QRect sheet;
     getPictureFrameRect(canvas, question, sheet);
     const QImage &picture = pictureInUse(canvas, question);
     const int left = sheet.left() + (sheet.width() - picture.width()) / 2;
     const int top = sheet.top() + (sheet.height() - picture.height()) / 2;
-    R = winRect(left, top, left + picture.width(), top + picture.height());
+    rect = winRect(left, top, left + picture.width(), top + picture.height());
 }
 
-void getQuestionRect(SceneCanvas &canvas, const Question &question, QRect &R)
+void getQuestionRect(SceneCanvas &canvas, const Question &question, QRect &rect)
 {
     QRect sheet;
     getPictureFrameRect(canvas, question, sheet);
     const int right = sheet.left() - BoardMargin;
-    R = winRect(BoardMargin, BoardMargin, right, rectBottom(sheet));
+    rect = winRect(BoardMargin, BoardMargin, right, rectBottom(sheet));
     // The text is tested against the column beside the tallest possible sheet.
     const int lowestBottom = sheet.top() + TallestSheetHeight;
     const QRect testBox = winRect(BoardMargin, BoardMargin, right, lowestBottom)
                               .adjusted(TextInset, TextInset, -TextInset, -TextInset);
-    const SceneFont &F = sceneFont(canvas, SceneFontName, QuestionFontSize);
+    const SceneFont &font = sceneFont(canvas, SceneFontName, QuestionFontSize);
     QStringList lines;
-    if (!wrapText(canvas, F, testBox, question.text, lines)) {
-        R = winRect(BoardMargin, BoardMargin, right, lowestBottom);
+    if (!wrapText(canvas, font, testBox, question.text, lines)) {
+        rect = winRect(BoardMargin, BoardMargin, right, lowestBottom);
         return;
     }
-    const int textHeight = int(lines.size()) * F.lineHeight;
+    const int textHeight = int(lines.size()) * font.lineHeight;
     const int freeBesideSheet = rectBottom(sheet) - BoardMargin - 2 * TextInset;
     if (textHeight > freeBesideSheet) // the column grows so that its text box is exactly the text's height
-        R = winRect(BoardMargin, BoardMargin, right, BoardMargin + textHeight + 2 * TextInset);
+        rect = winRect(BoardMargin, BoardMargin, right, BoardMargin + textHeight + 2 * TextInset);
 }
 
-void getAnswersRect(SceneCanvas &canvas, const Question &question, QRect &R)
+void getAnswersRect(SceneCanvas &canvas, const Question &question, QRect &rect)
 {
     QRect questionRect;
     getQuestionRect(canvas, question, questionRect);
-    R = winRect(BoardMargin, rectBottom(questionRect) + BoardMargin, getCanvasWidth(canvas) - BoardMargin,
+    rect = winRect(BoardMargin, rectBottom(questionRect) + BoardMargin, getCanvasWidth(canvas) - BoardMargin,
                 getCanvasHeight(canvas) - BoardMargin);
 }
 
-void getAnswerRect(SceneCanvas &canvas, const Question &question, int index, QRect &R)
+void getAnswerRect(SceneCanvas &canvas, const Question &question, int index, QRect &rect)
 {
     const int count = int(question.answers.size());
     if (count == 0) { // only a damaged list holds such a question: there are no cards
-        R = QRect();
+        rect = QRect();
         return;
     }
     QRect area;
@@ -96,16 +96,16 @@ void getAnswerRect(SceneCanvas &canvas, const Question &question, int index, QRe
     const int width = qMin((areaWidth - CardGap * (count + 1)) / count, CardMaxWidth);
     const int rowLeft = area.left() + (areaWidth - count * (width + CardGap) + CardGap) / 2;
     const int left = rowLeft + index * (width + CardGap);
-    R = winRect(left, area.top() + CardGap, left + width, rectBottom(area) - CardGap);
+    rect = winRect(left, area.top() + CardGap, left + width, rectBottom(area) - CardGap);
 }
 
-quint8 answerAtPoint(SceneCanvas &canvas, const Question &question, int count, const QPoint &P)
+quint8 answerAtPoint(SceneCanvas &canvas, const Question &question, int count, const QPoint &point)
 {
     const int cards = qMin(count, int(question.answers.size()));
     for (int i = 0; i < cards && i < NoAnswer; ++i) {
         QRect card;
         getAnswerRect(canvas, question, i, card);
-        if (P.x() >= card.left() && P.x() < rectRight(card) && P.y() >= card.top() && P.y() < rectBottom(card))
+        if (point.x() >= card.left() && point.x() < rectRight(card) && point.y() >= card.top() && point.y() < rectBottom(card))
             return quint8(i);
     }
     return NoAnswer;

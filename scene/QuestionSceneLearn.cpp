@@ -74,20 +74,20 @@ void paintLettering(SceneCanvas &canvas, const QString &text, int pixels, int ba
 }
 
 // A glossy ball for one question: green for a right answer, pale red for a wrong one.
-void paintDot(QPainter &canvas, const QRectF &R, bool right)
+void paintDot(QPainter &canvas, const QRectF &rect, bool right)
 {
     const QColor fill = right ? RightDot : WrongDot;
-    QRadialGradient ball(R.center(), R.width() / 2, R.center() - QPointF(R.width() * 0.18, R.height() * 0.2));
+    QRadialGradient ball(rect.center(), rect.width() / 2, rect.center() - QPointF(rect.width() * 0.18, rect.height() * 0.2));
     ball.setColorAt(0.0, Qt::white);
     ball.setColorAt(0.3, fill.lighter(125));
     ball.setColorAt(1.0, fill.darker(115));
     canvas.setPen(QPen(right ? RightDotEdge : WrongDotEdge, 2));
     canvas.setBrush(ball);
-    canvas.drawEllipse(R);
+    canvas.drawEllipse(rect);
     // A tick or a cross on the ball, so the row reads without its colours.
     canvas.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF c = R.center();
-    const double s = R.width() * 0.2;
+    const QPointF c = rect.center();
+    const double s = rect.width() * 0.2;
     if (right) {
         const QPointF tick[] = {c + QPointF(-s, 0), c + QPointF(-s * 0.25, s * 0.8), c + QPointF(s * 1.1, -s * 0.8)};
         canvas.drawPolyline(tick, 3);

@@ -11,9 +11,9 @@ constexpr int ScreenDpi = 96;  // the resolution the scene is laid out for
 constexpr int PointsPerInch = 72;
 
 // Characters that glue a word written after a single space to the word before it.
-bool isDash(QChar C)
+bool isDash(QChar ch)
 {
-    return C == QChar(u'-') || C == QChar(u'\u2013') || C == QChar(u'\u2014') || C == QChar(u'\u00AD');
+    return ch == QChar(u'-') || ch == QChar(u'\u2013') || ch == QChar(u'\u2014') || ch == QChar(u'\u00AD');
 }
 
 // The length of the next word of Text starting at Pos, dash words included.
@@ -43,7 +43,7 @@ constexpr qsizetype MaxRememberedWraps = 2048;
 constexpr qsizetype MaxRememberedChars = qsizetype(1) << 22;
 
 // The wrapping itself: greedy, first fit, in text order.
-bool computeWrap(const SceneFont &F, int width, int lineLimit, const QString &text, QStringList &lines)
+bool computeWrap(const SceneFont &font, int width, int lineLimit, const QString &text, QStringList &lines)
 {
     lines = QStringList{QString()};
     int line = 0;
@@ -53,7 +53,7 @@ bool computeWrap(const SceneFont &F, int width, int lineLimit, const QString &te
         const QString word = text.mid(pos, wordLength);
         if (line >= lines.size())
             lines.append(QString());
-        if (textWidth(F, lines[line] + word) <= width) {
+        if (textWidth(font, lines[line] + word) <= width) {
             lines[line] += word;
             pos += wordLength;
         } else {
@@ -89,17 +89,17 @@ QString getNextWord(const QString &text)
     return text.left(nextWordLength(text, 0));
 }
 
-bool splitText(SceneCanvas &canvas, const QRect &R, const QString &text, QStringList &lines, const TextStyle &params)
+bool splitText(SceneCanvas &canvas, const QRect &rect, const QString &text, QStringList &lines, const TextStyle &params)
 {
-    const SceneFont &F = sceneFont(canvas, params.name, params.size);
-    canvas.setFont(F.font);
-    return wrapText(canvas, F, R, text, lines);
+    const SceneFont &font = sceneFont(canvas, params.name, params.size);
+    canvas.setFont(font.font);
+    return wrapText(canvas, font, rect, text, lines);
 }
 
-void drawLines(SceneCanvas &canvas, const QRect &R, const QStringList &lines, int placement, const TextStyle &params)
+void drawLines(SceneCanvas &canvas, const QRect &rect, const QStringList &lines, int placement, const TextStyle &params)
 {
     CanvasGuard guard(canvas);
-    paintLines(canvas, R, lines, sceneFont(canvas, params.name, params.size), params.color, placement);
+    paintLines(canvas, rect, lines, sceneFont(canvas, params.name, params.size), params.color, placement);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,15 +126,15 @@ const SceneFont &sceneFont(const SceneCanvas &canvas, const QString &name, int s
     return *made;
 }
 
-int textWidth(const SceneFont &F, const QString &S)
+int textWidth(const SceneFont &font, const QString &text)
 {
-    return F.metrics.horizontalAdvance(S);
+    return font.metrics.horizontalAdvance(text);
 }
 
-bool wrapText(const SceneCanvas &canvas, const SceneFont &F, const QRect &R, const QString &text, QStringList &lines)
+bool wrapText(const SceneCanvas &canvas, const SceneFont &font, const QRect &rect, const QString &text, QStringList &lines)
 {
-    const int lh = qMax(1, F.lineHeight);
-    WrapKey key{&F, R.width(), R.height() / lh, text};
+    const int lh = qMax(1, font.lineHeight);
+    WrapKey key{&font, rect.width(), rect.height() / lh, text};
     SceneMemory &memory = canvas.artwork().memory();
     auto &cache = memory.wraps;
     auto found = cache.constFind(key);
@@ -142,7 +142,7 @@ bool wrapText(const SceneCanvas &canvas, const SceneFont &F, const QRect &R, con
         lines = found->lines;
         return found->fits;
     }
-    const bool fits = computeWrap(F, key.width, key.lineLimit, text, lines);
+    const bool fits = computeWrap(font, key.width, key.lineLimit, text, lines);
     const qsizetype chars = 2 * text.size(); // the key and the lines
     if (chars > MaxRememberedChars)
         return fits;
@@ -155,22 +155,22 @@ bool wrapText(const SceneCanvas &canvas, const SceneFont &F, const QRect &R, con
     return fits;
 }
 
-void paintLines(QPainter &canvas, const QRect &R, const QStringList &lines, const SceneFont &F, const QColor &color,
+void paintLines(QPainter &canvas, const QRect &rect, const QStringList &lines, const SceneFont &font, const QColor &color,
                 int placement)
 {
-    canvas.setFont(F.font);
+    canvas.setFont(font.font);
     canvas.setPen(color);
     canvas.setBrush(Qt::NoBrush);
-    const int free = R.height() - int(lines.size()) * F.lineHeight;
-    int top = R.top();
+    const int free = rect.height() - int(lines.size()) * font.lineHeight;
+    int top = rect.top();
     if (placement == plCenter)
         top += free / 2;
     else if (placement == plUpperThird)
         top += free / 3;
     for (int j = 0; j < lines.size(); ++j) {
         // Centred by the width as stored, trailing space included; nothing is clipped.
-        const int left = R.left() + (R.width() - textWidth(F, lines[j])) / 2;
-        canvas.drawText(QPoint(left, top + j * F.lineHeight + F.metrics.ascent()), lines[j]);
+        const int left = rect.left() + (rect.width() - textWidth(font, lines[j])) / 2;
+        canvas.drawText(QPoint(left, top + j * font.lineHeight + font.metrics.ascent()), lines[j]);
     }
 }
 

@@ -20,9 +20,9 @@ int sourceFactor(qreal ratio)
 
 QImage keyed(const QImage &picture)
 {
-    QImage Result = withTransparentColour(picture, KeyColor).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Result.setDevicePixelRatio(picture.devicePixelRatio());
-    return Result;
+    QImage result = withTransparentColour(picture, KeyColor).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
 }
 
 QColor meanOfTopBar(const QImage &desk)
@@ -30,10 +30,10 @@ QColor meanOfTopBar(const QImage &desk)
     qint64 red = 0, green = 0, blue = 0, count = 0;
     for (int y = 0; y < qMin(FrameTopBar, desk.height()); ++y)
         for (int x = FrameTopBar; x < desk.width() - FrameTopBar; ++x) {
-            const QRgb C = desk.pixel(x, y);
-            red += qRed(C);
-            green += qGreen(C);
-            blue += qBlue(C);
+            const QRgb pixel = desk.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
             ++count;
         }
     if (count == 0)
@@ -123,16 +123,16 @@ const ScenePictures &artFor(const SceneCanvas &canvas)
     if (found == sets.end()) {
         const auto opaque = [&artwork, ratio](const char *name) {
             const QImage picture = artwork.forRatio(QLatin1String(name), ratio);
-            QImage Result = picture.convertToFormat(QImage::Format_RGB32);
-            Result.setDevicePixelRatio(picture.devicePixelRatio());
-            return Result;
+            QImage result = picture.convertToFormat(QImage::Format_RGB32);
+            result.setDevicePixelRatio(picture.devicePixelRatio());
+            return result;
         };
-        const ScenePictures Art{opaque("Desk"),   keyed(artwork.forRatio(QStringLiteral("Rope"), ratio)),
+        const ScenePictures art{opaque("Desk"),   keyed(artwork.forRatio(QStringLiteral("Rope"), ratio)),
                                 opaque("DefBmp"), opaque("AwrBG"),
                                 keyed(artwork.forRatio(QStringLiteral("Btn"), ratio)),
                                 opaque("ImgBG"),  opaque("LShdw"),
                                 opaque("BShdw")};
-        found = sets.emplace(sourceFactor(ratio), Art).first;
+        found = sets.emplace(sourceFactor(ratio), art).first;
     }
     return found->second;
 }

@@ -178,34 +178,34 @@ namespace {
 // A record that is a row of the journal; false for anything else.
 bool parseRow(const ListRecord &record, JournalRow &row)
 {
-    const QStringList &F = record.fields;
-    const bool old = F.size() == OldJournalFieldCount;
-    if (!record.closed || record.malformed || (F.size() != JournalFieldCount && !old))
+    const QStringList &fields = record.fields;
+    const bool old = fields.size() == OldJournalFieldCount;
+    if (!record.closed || record.malformed || (fields.size() != JournalFieldCount && !old))
         return false;
-    row.date = F[0];
-    row.time = F[1];
-    row.pupil = F[2];
-    row.list = F[3];
-    row.file = F[4];
-    row.question = F[6];
-    row.answer = F[7];
-    row.Outcome = F[10];
-    if (F[8] == Yes)
+    row.date = fields[0];
+    row.time = fields[1];
+    row.pupil = fields[2];
+    row.list = fields[3];
+    row.file = fields[4];
+    row.question = fields[6];
+    row.answer = fields[7];
+    row.outcome = fields[10];
+    if (fields[8] == Yes)
         row.verdict = JournalVerdict::Right;
-    else if (F[8] == No)
+    else if (fields[8] == No)
         row.verdict = JournalVerdict::Wrong;
-    else if (F[8].isEmpty())
+    else if (fields[8].isEmpty())
         row.verdict = JournalVerdict::NotAnswered;
     else
         return false;
     if (!old) {
-        row.taskTime = F[11];
-        row.rightAnswer = F[12];
-        if (!parseCount(F[13], 1, row.place) || clockSeconds(row.taskTime) < 0)
+        row.taskTime = fields[11];
+        row.rightAnswer = fields[12];
+        if (!parseCount(fields[13], 1, row.place) || clockSeconds(row.taskTime) < 0)
             return false;
     }
     return isDate(row.date) && isTime(row.time) && !row.file.isEmpty()
-        && parseCount(F[5], 1, row.number) && parseCount(F[9], 0, row.seconds);
+        && parseCount(fields[5], 1, row.number) && parseCount(fields[9], 0, row.seconds);
 }
 
 // The fields of a row in the order parseRow reads them; a row of an older journal
@@ -215,7 +215,7 @@ QStringList journalFields(const JournalRow &row)
     QStringList fields = {row.date,     row.time,   row.pupil,  row.list,
                           row.file,     QString::number(row.number),
                           row.question, row.answer, journalVerdictText(row.verdict),
-                          QString::number(row.seconds), row.Outcome};
+                          QString::number(row.seconds), row.outcome};
     if (row.place > 0)
         fields << row.taskTime << row.rightAnswer << QString::number(row.place);
     return fields;

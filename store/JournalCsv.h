@@ -70,7 +70,7 @@ struct JournalRow
     QString answer;   // empty when the task was cancelled before an answer
     JournalVerdict verdict = JournalVerdict::NotAnswered;
     int seconds = 0;  // from the question's showing to its answer
-    QString Outcome;  // "победа", "поражение", "завершено" or "прервано"
+    QString outcome;  // "победа", "поражение", "завершено" or "прервано"
     QString taskTime; // the task's time as its clock showed it, H:MM:SS; empty in older rows
     QString rightAnswer; // empty in older rows
     int place = 0;    // the question's place in the task from 1; 0 in older rows

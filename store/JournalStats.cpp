@@ -20,7 +20,7 @@ QList<JournalTask> journalTasks(const Journal &journal)
         }
         JournalTask &task = tasks[found->second];
         task.list = row.list;
-        task.Outcome = row.Outcome;
+        task.outcome = row.outcome;
         ++task.asked;
         task.right += row.verdict == JournalVerdict::Right ? 1 : 0;
         // The clock's reading where the row has it; older rows give their questions' sum.
@@ -57,18 +57,18 @@ QList<QuestionStats> questionStats(const Journal &journal, const QString &file)
             found = index.insert(row.question, stats.size());
             stats.append({0, row.question, 0, 0});
         }
-        QuestionStats &Q = stats[*found];
-        Q.number = row.number;
-        ++Q.asked;
-        Q.wrong += row.verdict == JournalVerdict::Wrong ? 1 : 0;
+        QuestionStats &entry = stats[*found];
+        entry.number = row.number;
+        ++entry.asked;
+        entry.wrong += row.verdict == JournalVerdict::Wrong ? 1 : 0;
     }
-    std::stable_sort(stats.begin(), stats.end(), [](const QuestionStats &A, const QuestionStats &B) {
-        const qint64 shareA = qint64(A.wrong) * B.asked, shareB = qint64(B.wrong) * A.asked; // A.Wrong/A.Asked vs B's
-        if (shareA != shareB)
-            return shareA > shareB;
-        if (A.wrong != B.wrong)
-            return A.wrong > B.wrong;
-        return A.number < B.number;
+    std::stable_sort(stats.begin(), stats.end(), [](const QuestionStats &a, const QuestionStats &b) {
+        const qint64 shareOfA = qint64(a.wrong) * b.asked, shareOfB = qint64(b.wrong) * a.asked; // a.wrong/a.asked against b's
+        if (shareOfA != shareOfB)
+            return shareOfA > shareOfB;
+        if (a.wrong != b.wrong)
+            return a.wrong > b.wrong;
+        return a.number < b.number;
     });
     return stats;
 }

@@ -10,7 +10,7 @@ struct JournalTask
     QString pupil;
     QString list;
     QString file;
-    QString Outcome;
+    QString outcome;
     int asked = 0;   // questions shown
     int right = 0;   // of them answered right
     int seconds = 0; // as its clock showed it at the end (older rows: the time of all its questions)

@@ -28,14 +28,14 @@ constexpr int SignedPartSize = 23; // the length byte and the 22 signature chara
 constexpr int VersionOffset = 23;
 constexpr int UpgradableVersion = 1;
 
-void readQuestionInto(const QString &path, int N, Question &question, BmpInfo *pictureInfo)
+void readQuestionInto(const QString &path, int questionNo, Question &question, BmpInfo *pictureInfo)
 {
     ListFileBytes source(path);
     const qint64 indexPos = source.indexPosition();
-    const qint64 entryPos = indexPos + qint64(N) * IndexEntrySize;
-    if (N < 0 || entryPos >= source.size())
+    const qint64 entryPos = indexPos + qint64(questionNo) * IndexEntrySize;
+    if (questionNo < 0 || entryPos >= source.size())
         return;
-    ListRecord record = readRecord(source, source.Entry(entryPos, N), N);
+    ListRecord record = readRecord(source, source.Entry(entryPos, questionNo), questionNo);
     // Assigned only now, so a failed read leaves the question as it was. A question
     // without a picture of its own leaves the one the target holds.
     if (record.question.defPicture)
@@ -230,14 +230,14 @@ int getQuestionCountOf(const QString &path)
     return int((source.size() - source.indexPosition()) / IndexEntrySize);
 }
 
-void readQuestionFrom(const QString &path, int N, Question &question)
+void readQuestionFrom(const QString &path, int questionNo, Question &question)
 {
-    readQuestionInto(path, N, question, nullptr);
+    readQuestionInto(path, questionNo, question, nullptr);
 }
 
-void readQuestionFrom(const QString &path, int N, Question &question, BmpInfo *pictureInfo)
+void readQuestionFrom(const QString &path, int questionNo, Question &question, BmpInfo *pictureInfo)
 {
-    readQuestionInto(path, N, question, pictureInfo);
+    readQuestionInto(path, questionNo, question, pictureInfo);
 }
 
 void loadQuestionsFrom(const QString &path, QList<Question> &questions, QList<BmpInfo> *pictureInfos)
@@ -280,9 +280,9 @@ int ListStore::getQuestionCount(int index) const
     return getQuestionCountOf(listEntry(index).fileName);
 }
 
-void ListStore::readQuestion(int index, int N, Question &question) const
+void ListStore::readQuestion(int index, int questionNo, Question &question) const
 {
-    readQuestionFrom(listEntry(index).fileName, N, question);
+    readQuestionFrom(listEntry(index).fileName, questionNo, question);
 }
 
 void ListStore::loadQuestions(int index, QList<Question> &questions) const
@@ -388,16 +388,16 @@ ListFileCheck checkListFile(const QString &path, int maxKept, QByteArray *image)
 // ---------------------------------------------------------------------------
 // Answers
 
-void splitAnswers(const QString &S, QStringList &answers)
+void splitAnswers(const QString &joined, QStringList &answers)
 {
     // Every "|" ends an answer, possibly an empty one; the rest after the last
     // "|" is an answer only when it is not empty.
-    answers = S.split(AnswerSeparator);
+    answers = joined.split(AnswerSeparator);
     if (answers.last().isEmpty())
         answers.removeLast();
 }
 
-void joinAnswers(const QStringList &answers, QString &S)
+void joinAnswers(const QStringList &answers, QString &joined)
 {
-    S = answers.join(AnswerSeparator);
+    joined = answers.join(AnswerSeparator);
 }

@@ -59,14 +59,14 @@ QList<ListQuestion> readQuestions(ListFileBytes &source, bool heads, QList<Recor
     return questions;
 }
 
-// Reads the text, answers and flag of Q, number N, whose head is unread; its
+// Reads the text, answers and flag of entry, number questionNo, whose head is unread; its
 // picture stays in the file.
-void readHead(ListFileBytes &source, ListQuestion &Q, int N)
+void readHead(ListFileBytes &source, ListQuestion &entry, int questionNo)
 {
-    Q_ASSERT(Q.place && !Q.headRead);
-    ListRecord record = readRecord(source, entryOf(*Q.place), N, PictureRead::None);
-    Q.question = std::move(record.question);
-    Q.headRead = true;
+    Q_ASSERT(entry.place && !entry.headRead);
+    ListRecord record = readRecord(source, entryOf(*entry.place), questionNo, PictureRead::None);
+    entry.question = std::move(record.question);
+    entry.headRead = true;
 }
 
 } // namespace
@@ -97,12 +97,12 @@ QList<RecordPlace> readListPlaces(const QString &path)
     return places;
 }
 
-void readListHead(const QString &path, ListQuestion &Q, int N)
+void readListHead(const QString &path, ListQuestion &entry, int questionNo)
 {
-    if (Q.headRead)
+    if (entry.headRead)
         return;
     ListFileBytes source(path);
-    readHead(source, Q, N);
+    readHead(source, entry, questionNo);
 }
 
 void readListHeads(const QString &path, QList<ListQuestion> &questions)
@@ -117,16 +117,16 @@ void readListHeads(const QString &path, QList<ListQuestion> &questions)
     }
 }
 
-void readListQuestion(const QString &path, const ListQuestion &Q, int N, Question &question)
+void readListQuestion(const QString &path, const ListQuestion &entry, int questionNo, Question &question)
 {
-    Q_ASSERT(Q.headRead);
-    Question whole = Q.question;
-    if (!whole.defPicture && Q.place) {
+    Q_ASSERT(entry.headRead);
+    Question whole = entry.question;
+    if (!whole.defPicture && entry.place) {
         ListFileBytes source(path);
-        whole.picture = readRecord(source, entryOf(*Q.place), N).question.picture;
-    } else if (!whole.defPicture && Q.held) {
-        ListFileBytes source(path, Q.held->bytes);
-        whole.picture = readRecord(source, {0, Q.held->textLen, Q.held->answerLen}, N).question.picture;
+        whole.picture = readRecord(source, entryOf(*entry.place), questionNo).question.picture;
+    } else if (!whole.defPicture && entry.held) {
+        ListFileBytes source(path, entry.held->bytes);
+        whole.picture = readRecord(source, {0, entry.held->textLen, entry.held->answerLen}, questionNo).question.picture;
     }
     // A question without a picture of its own leaves the one the target holds.
     if (whole.defPicture)
@@ -134,18 +134,18 @@ void readListQuestion(const QString &path, const ListQuestion &Q, int N, Questio
     question = std::move(whole);
 }
 
-HeldRecord readHeldRecord(const QString &path, const ListQuestion &Q, int N)
+HeldRecord readHeldRecord(const QString &path, const ListQuestion &entry, int questionNo)
 {
-    Q_ASSERT(Q.place && Q.headRead);
+    Q_ASSERT(entry.place && entry.headRead);
     ListFileBytes source(path);
-    const qint64 length = Q.place->length > 0
-        ? Q.place->length
-        : recordLength(source, entryOf(*Q.place), N);
-    if (!source.contains(Q.place->offset, length))
-        throwDamaged(path, recordOutOfBoundsDetail(N));
+    const qint64 length = entry.place->length > 0
+        ? entry.place->length
+        : recordLength(source, entryOf(*entry.place), questionNo);
+    if (!source.contains(entry.place->offset, length))
+        throwDamaged(path, recordOutOfBoundsDetail(questionNo));
     HeldRecord held;
-    source.readInto(Q.place->offset, length, held.bytes);
-    held.textLen = Q.place->textLen;
-    held.answerLen = Q.place->answerLen;
+    source.readInto(entry.place->offset, length, held.bytes);
+    held.textLen = entry.place->textLen;
+    held.answerLen = entry.place->answerLen;
     return held;
 }

@@ -56,21 +56,21 @@ QList<ListQuestion> readListIndex(const QString &path);
 // The same as the places alone, a few bytes a question, for a long list opened
 // with most of its questions never used.
 QList<RecordPlace> readListPlaces(const QString &path);
-// Reads the text, answers and flag of Q, number N in the list file at Path, when
+// Reads the text, answers and flag of entry, number questionNo in the list file at Path, when
 // headRead is false; the picture is checked only when it is read. Fails with
-// VelmoError naming the file, and leaves Q as it was.
-void readListHead(const QString &path, ListQuestion &Q, int N);
+// VelmoError naming the file, and leaves entry as it was.
+void readListHead(const QString &path, ListQuestion &entry, int questionNo);
 // The same for every question of Questions, the list file opened once; on
 // failure the questions before the damaged one have been read.
 void readListHeads(const QString &path, QList<ListQuestion> &questions);
 
-// Fills question with Q, whose head is read and whose number in its list is N
+// Fills question with entry, whose head is read and whose number in its list is questionNo
 // (counted from 0), reading its picture from the list file at Path when it lies
 // there. Fails with VelmoError naming the file when the picture cannot be read
 // or decoded, and leaves question as it was.
-void readListQuestion(const QString &path, const ListQuestion &Q, int N, Question &question);
+void readListQuestion(const QString &path, const ListQuestion &entry, int questionNo, Question &question);
 
-// The record of Q, which has a Place and its head read and is number N in its
+// The record of entry, which has a Place and its head read and is number questionNo in its
 // list, read from the list file at Path to be held in memory. Fails with
 // VelmoError naming the file when it cannot be read.
-HeldRecord readHeldRecord(const QString &path, const ListQuestion &Q, int N);
+HeldRecord readHeldRecord(const QString &path, const ListQuestion &entry, int questionNo);

@@ -48,9 +48,9 @@ bool inWrittenForm(QByteArrayView record, const RecordPlace &place)
     }
 }
 
-QByteArray recordOf(const ListQuestion &Q, RecordPlace &at)
+QByteArray recordOf(const ListQuestion &entry, RecordPlace &at)
 {
-    return buildRecord(Q.question, at.textLen, at.answerLen);
+    return buildRecord(entry.question, at.textLen, at.answerLen);
 }
 
 // The text and answers a record holds, as a reader of the file gets them.
@@ -177,7 +177,7 @@ void streamSaveQuestions(const QString &path, const ListInfo &info, QList<ListQu
     }
 }
 
-void streamAddQuestion(const QString &path, ListQuestion &Q)
+void streamAddQuestion(const QString &path, ListQuestion &entry)
 {
     ListFileBytes old(path);
     const qint64 indexPos = old.indexPosition();
@@ -186,7 +186,7 @@ void streamAddQuestion(const QString &path, ListQuestion &Q)
         throwDamaged(path, cutIndexDetail());
     RecordPlace place;
     place.offset = indexPos;
-    const QByteArray record = recordOf(Q, place);
+    const QByteArray record = recordOf(entry, place);
     place.length = record.size();
     checkWritableSize(path, old.size() + record.size() + IndexEntrySize);
 
@@ -195,14 +195,14 @@ void streamAddQuestion(const QString &path, ListQuestion &Q)
     copyRange(old, out, 0, indexPos);
     out.write(record);
     copyRange(old, out, indexPos, old.size());
-    QByteArray entry;
-    appendEntry(entry, place.offset, place.textLen, place.answerLen);
-    out.write(entry);
+    QByteArray indexEntry;
+    appendEntry(indexEntry, place.offset, place.textLen, place.answerLen);
+    out.write(indexEntry);
     out.overwrite(IndexPosOffset, LE32(indexPos + record.size()));
     out.commit();
     const StoredTexts stored = storedTexts(record, place);
-    Q.question.text = stored.text;
-    Q.question.answers = stored.answers;
-    Q.place = place;
-    Q.question.picture = QImage();
+    entry.question.text = stored.text;
+    entry.question.answers = stored.answers;
+    entry.place = place;
+    entry.question.picture = QImage();
 }

@@ -15,7 +15,7 @@
 // Questions stay as they were.
 void streamSaveQuestions(const QString &path, const ListInfo &info, QList<ListQuestion> &questions);
 
-// Appends Q to the list file at Path as addQuestion does, byte for byte, copying
-// the old file in chunks. On success Q is what the file holds, as after
+// Appends entry to the list file at Path as addQuestion does, byte for byte, copying
+// the old file in chunks. On success entry is what the file holds, as after
 // streamSaveQuestions.
-void streamAddQuestion(const QString &path, ListQuestion &Q);
+void streamAddQuestion(const QString &path, ListQuestion &entry);

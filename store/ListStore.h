@@ -60,11 +60,11 @@ void readListInfo(const QString &path, ListInfo &info);
 
 // The reads of a list file given by its path (the store and the tools use these).
 int getQuestionCountOf(const QString &path);
-void readQuestionFrom(const QString &path, int N, Question &question);
+void readQuestionFrom(const QString &path, int questionNo, Question &question);
 void loadQuestionsFrom(const QString &path, QList<Question> &questions);
 // The same, also giving the headers of each picture (bitCount 0 for a question
 // without its own picture), as the tools report them.
-void readQuestionFrom(const QString &path, int N, Question &question, BmpInfo *pictureInfo);
+void readQuestionFrom(const QString &path, int questionNo, Question &question, BmpInfo *pictureInfo);
 void loadQuestionsFrom(const QString &path, QList<Question> &questions, QList<BmpInfo> *pictureInfos);
 
 // Everything wrong with a list file that any reader of the store would meet: a
@@ -85,8 +85,8 @@ ListFileCheck checkListFile(const QString &path, int maxKept, QByteArray *image 
 // The same for the bytes of a file already read; Path names the file in the messages.
 ListFileCheck checkListImage(const QString &path, const QByteArray &image, int maxKept);
 
-void splitAnswers(const QString &S, QStringList &answers);
-void joinAnswers(const QStringList &answers, QString &S);
+void splitAnswers(const QString &joined, QStringList &answers);
+void joinAnswers(const QStringList &answers, QString &joined);
 
 // ---------------------------------------------------------------------------
 // The list store: a data folder, its registry and the operations on its lists
@@ -144,7 +144,7 @@ public:
 
     // The questions of the list at a list index.
     int getQuestionCount(int index) const;
-    void readQuestion(int index, int N, Question &question) const;
+    void readQuestion(int index, int questionNo, Question &question) const;
     void loadQuestions(int index, QList<Question> &questions) const;
     void saveQuestions(int index, const QList<Question> &questions) const;
     void addQuestion(int index, const Question &question) const;

@@ -24,11 +24,11 @@ Question &questionAt(QList<Question> &questions, qsizetype index)
 
 namespace {
 
-bool samePicture(const QImage &A, const QImage &B)
+bool samePicture(const QImage &a, const QImage &b)
 {
-    if (A.format() == B.format() || A.isNull() || B.isNull())
-        return A == B;
-    return A.size() == B.size() && A.convertToFormat(QImage::Format_RGB32) == B.convertToFormat(QImage::Format_RGB32);
+    if (a.format() == b.format() || a.isNull() || b.isNull())
+        return a == b;
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ private:
     qreal mm(qreal mm) const { return mm * m_dpi / MmPerInch; }
     QSizeF pictureBox(const QImage &picture) const;
     qreal headHeight() const;
-    qreal questionHeight(int N, QSizeF picture) const;
+    qreal questionHeight(int questionNo, QSizeF picture) const;
     qreal keyLineHeight() const { return QFontMetricsF(m_text, &m_device).lineSpacing() * 1.3; }
     qreal keyHeadHeight() const;
     int keyRowsPerColumn() const;
@@ -138,7 +138,7 @@ private:
     QList<Page> layOutPages();
 
     qreal drawHead(QPainter &painter) const;
-    void drawQuestion(QPainter &painter, int N, qreal top) const;
+    void drawQuestion(QPainter &painter, int questionNo, qreal top) const;
     void drawKey(QPainter &painter, const Page &page) const;
     void drawFooter(QPainter &painter, int page, int pages) const;
 
@@ -169,15 +169,15 @@ qreal WorksheetPainter::headHeight() const
     return title.height() + mm(TitleGapMm) + name.height() + mm(HeadGapMm);
 }
 
-qreal WorksheetPainter::questionHeight(int N, QSizeF picture) const
+qreal WorksheetPainter::questionHeight(int questionNo, QSizeF picture) const
 {
-    const WorksheetQuestion &Q = m_sheet.questions.at(N);
-    const Wrapped text(Q.text, m_text, &m_device, m_width - mm(NumberColumnMm));
+    const WorksheetQuestion &question = m_sheet.questions.at(questionNo);
+    const Wrapped text(question.text, m_text, &m_device, m_width - mm(NumberColumnMm));
     const qreal answersLeft = mm(NumberColumnMm) + (picture.isEmpty() ? 0 : picture.width() + mm(PictureGapMm));
     const qreal answerWidth = m_width - answersLeft - mm(AnswerTextMm);
     qreal answers = 0;
-    for (const QString &A : Q.answers)
-        answers += Wrapped(A, m_text, &m_device, answerWidth).height() + mm(AnswerGapMm);
+    for (const QString &answer : question.answers)
+        answers += Wrapped(answer, m_text, &m_device, answerWidth).height() + mm(AnswerGapMm);
     const qreal textHeight = std::max(text.height(), QFontMetricsF(m_text, &m_device).height());
     return textHeight + mm(TextGapMm) + std::max(picture.height(), answers);
 }
@@ -201,19 +201,19 @@ QList<Page> WorksheetPainter::layOutPages()
     qreal top = headHeight();
     const int count = int(m_sheet.questions.size());
     m_pictureBoxes.clear();
-    for (int N = 0; N < count; ++N) {
+    for (int questionNo = 0; questionNo < count; ++questionNo) {
         QSizeF box;
-        if (m_sheet.questions.at(N).hasPicture && m_pictures)
-            box = pictureBox(m_pictures(N)); // read to learn its size, then let go
+        if (m_sheet.questions.at(questionNo).hasPicture && m_pictures)
+            box = pictureBox(m_pictures(questionNo)); // read to learn its size, then let go
         m_pictureBoxes.append(box);
-        const qreal height = questionHeight(N, box);
+        const qreal height = questionHeight(questionNo, box);
         // A question never breaks: one that does not fit goes to the next page,
         // unless the page holds nothing yet (a question taller than a page).
         if (top + height > m_bodyHeight && !pages.last().questions.isEmpty()) {
             pages.append(Page());
             top = 0;
         }
-        pages.last().questions.append({N, top});
+        pages.last().questions.append({questionNo, top});
         top += height + mm(QuestionGapMm);
     }
     const int perPage = keyRowsPerColumn() * keyColumns();
@@ -235,36 +235,36 @@ qreal WorksheetPainter::drawHead(QPainter &painter) const
     return headHeight();
 }
 
-void WorksheetPainter::drawQuestion(QPainter &painter, int N, qreal top) const
+void WorksheetPainter::drawQuestion(QPainter &painter, int questionNo, qreal top) const
 {
-    const WorksheetQuestion &Q = m_sheet.questions.at(N);
-    const Wrapped number(QStringLiteral("%1.").arg(N + 1), m_number, &m_device, mm(NumberColumnMm));
+    const WorksheetQuestion &question = m_sheet.questions.at(questionNo);
+    const Wrapped number(QStringLiteral("%1.").arg(questionNo + 1), m_number, &m_device, mm(NumberColumnMm));
     number.draw(painter, QPointF(0, top));
-    const Wrapped text(Q.text, m_text, &m_device, m_width - mm(NumberColumnMm));
+    const Wrapped text(question.text, m_text, &m_device, m_width - mm(NumberColumnMm));
     text.draw(painter, QPointF(mm(NumberColumnMm), top));
 
     const qreal below = top + std::max(text.height(), QFontMetricsF(m_text, &m_device).height()) + mm(TextGapMm);
-    const QSizeF box = m_pictureBoxes.value(N);
+    const QSizeF box = m_pictureBoxes.value(questionNo);
     qreal answersLeft = mm(NumberColumnMm);
     if (!box.isEmpty()) {
         // The picture is read again here: only one is held at a time. It is drawn
         // in the box the layout gave it, whatever the second read brought.
-        const QImage picture = m_pictures ? m_pictures(N) : QImage();
+        const QImage picture = m_pictures ? m_pictures(questionNo) : QImage();
         if (!picture.isNull())
             painter.drawImage(QRectF(QPointF(answersLeft, below), box), picture);
         answersLeft += box.width() + mm(PictureGapMm);
     }
 
     const qreal answerWidth = m_width - answersLeft - mm(AnswerTextMm);
-    qreal Y = below;
-    for (int place = 0; place < Q.answers.size(); ++place) {
-        const Wrapped answer(Q.answers.at(place), m_text, &m_device, answerWidth);
+    qreal y = below;
+    for (int place = 0; place < question.answers.size(); ++place) {
+        const Wrapped answer(question.answers.at(place), m_text, &m_device, answerWidth);
         const Wrapped letter(answerLetter(place), m_text, &m_device, mm(AnswerTextMm - LetterMm));
-        const qreal middle = Y + std::max(letter.firstLineHeight(), answer.firstLineHeight()) / 2;
+        const qreal middle = y + std::max(letter.firstLineHeight(), answer.firstLineHeight()) / 2;
         painter.drawRect(QRectF(answersLeft, middle - mm(BoxMm) / 2, mm(BoxMm), mm(BoxMm)));
-        letter.draw(painter, QPointF(answersLeft + mm(LetterMm), Y));
-        answer.draw(painter, QPointF(answersLeft + mm(AnswerTextMm), Y));
-        Y += std::max(letter.height(), answer.height()) + mm(AnswerGapMm);
+        letter.draw(painter, QPointF(answersLeft + mm(LetterMm), y));
+        answer.draw(painter, QPointF(answersLeft + mm(AnswerTextMm), y));
+        y += std::max(letter.height(), answer.height()) + mm(AnswerGapMm);
     }
 }
 
@@ -278,8 +278,8 @@ void WorksheetPainter::drawKey(QPainter &painter, const Page &page) const
     const int rows = keyRowsPerColumn();
     const qreal columnWidth = m_width / keyColumns();
     for (int i = 0; i < page.keyCount; ++i) {
-        const int N = page.keyFrom + i;
-        const Wrapped line(answerKeyLine(m_sheet, N), m_text, &m_device, columnWidth);
+        const int questionNo = page.keyFrom + i;
+        const Wrapped line(answerKeyLine(m_sheet, questionNo), m_text, &m_device, columnWidth);
         line.draw(painter, QPointF((i / rows) * columnWidth, top + (i % rows) * keyLineHeight()));
     }
 }
@@ -306,8 +306,8 @@ int WorksheetPainter::paint(PageRange range)
         const Page &page = pages.at(number - 1);
         if (page.head)
             drawHead(painter);
-        for (const PlacedQuestion &Q : page.questions)
-            drawQuestion(painter, Q.number, Q.top);
+        for (const PlacedQuestion &placed : page.questions)
+            drawQuestion(painter, placed.number, placed.top);
         if (page.keyFrom >= 0)
             drawKey(painter, page);
         drawFooter(painter, number, count);
@@ -322,17 +322,17 @@ Worksheet makeWorksheet(const QString &title, const QList<Question> &questions, 
     Worksheet sheet;
     sheet.title = title;
     QRandomGenerator random(seed);
-    for (const Question &Q : questions) {
+    for (const Question &question : questions) {
         WorksheetQuestion printed;
-        printed.text = Q.text;
-        printed.hasPicture = !Q.defPicture;
+        printed.text = question.text;
+        printed.hasPicture = !question.defPicture;
         // Fisher-Yates over the places; the correct answer is Answers[0] of the record.
-        QList<int> order(Q.answers.size());
+        QList<int> order(question.answers.size());
         std::iota(order.begin(), order.end(), 0);
         for (qsizetype i = order.size() - 1; i > 0; --i)
             std::swap(order[i], order[qsizetype(random.bounded(quint32(i + 1)))]);
         for (int place = 0; place < order.size(); ++place) {
-            printed.answers.append(Q.answers.at(order[place]));
+            printed.answers.append(question.answers.at(order[place]));
             if (order[place] == 0)
                 printed.rightPlace = place;
         }
@@ -350,10 +350,10 @@ QString answerLetter(int place)
     return QStringLiteral("%1)").arg(place + 1);
 }
 
-QString answerKeyLine(const Worksheet &sheet, int N)
+QString answerKeyLine(const Worksheet &sheet, int questionNo)
 {
-    const int right = sheet.questions.at(N).rightPlace;
-    return QStringLiteral("%1 — %2").arg(N + 1).arg(right >= 0 ? answerLetter(right) : QStringLiteral("нет ответа"));
+    const int right = sheet.questions.at(questionNo).rightPlace;
+    return QStringLiteral("%1 — %2").arg(questionNo + 1).arg(right >= 0 ? answerLetter(right) : QStringLiteral("нет ответа"));
 }
 
 void setWorksheetPageLayout(QPagedPaintDevice &device)

@@ -48,12 +48,12 @@ Worksheet makeWorksheet(const QString &title, const QList<Question> &questions, 
 // The mark of an answer place: "а)" for 0, "б)" for 1, ... "д)" for 4.
 QString answerLetter(int place);
 
-// The answer key's line of question N (from 0): "1 — в)".
-QString answerKeyLine(const Worksheet &sheet, int N);
+// The answer key's line of question questionNo (from 0): "1 — в)".
+QString answerKeyLine(const Worksheet &sheet, int questionNo);
 
-// Gives question N's own picture (N from 0) when it is drawn; a null image prints
+// Gives question questionNo's own picture (questionNo from 0) when it is drawn; a null image prints
 // none. Pictures are asked for one at a time and not kept.
-using WorksheetPictures = std::function<QImage(int N)>;
+using WorksheetPictures = std::function<QImage(int questionNo)>;
 
 // A4 portrait with the worksheet's margins. The print dialog may change it after.
 void setWorksheetPageLayout(QPagedPaintDevice &device);

@@ -22,12 +22,12 @@ inline QImage picture(int seed)
     return img;
 }
 
-inline void makeQuestion(Question &Q, int n)
+inline void makeQuestion(Question &question, int n)
 {
-    Q.text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
-    Q.answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
-    Q.defPicture = false;
-    Q.picture = picture(n);
+    question.text = QStringLiteral("Вопрос номер %1: что нарисовано на этой картинке?").arg(n);
+    question.answers = {QStringLiteral("Круг"), QStringLiteral("Квадрат"), QStringLiteral("Звезда %1").arg(n)};
+    question.defPicture = false;
+    question.picture = picture(n);
 }
 
 inline void makeBigList(const QString &path)

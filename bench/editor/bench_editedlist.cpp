@@ -106,16 +106,16 @@ int runStep(const QString &step, const QString &path)
         QList<Question> whole;
         loadQuestionsFrom(path, whole);
     } else if (step == QLatin1String("change")) {
-        Question Q;
-        list.readQuestion(middle, Q);
-        Q.text = QStringLiteral("Изменённый вопрос");
-        list.change(middle, Q, info);
+        Question question;
+        list.readQuestion(middle, question);
+        question.text = QStringLiteral("Изменённый вопрос");
+        list.change(middle, question, info);
     } else if (step == QLatin1String("delete")) {
         list.remove(middle, info);
     } else if (step == QLatin1String("add")) {
-        Question Q;
-        makeQuestion(Q, BigListSize);
-        list.add(Q);
+        Question question;
+        makeQuestion(question, BigListSize);
+        list.add(question);
     } else if (step.startsWith(QLatin1String("copy"))) {
         if (!plainCopy(path, path + QStringLiteral(".copy"), step == QLatin1String("copy_synced")))
             return 1;

@@ -62,13 +62,13 @@ void BM_KeystrokeSteps(benchmark::State &state)
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     QImage preview(484, 300, QImage::Format_RGB888);
     for (auto _ : state) {
-        Question Q;
-        form->makeQuestion(Q);
+        Question question;
+        form->makeQuestion(question);
         SceneCanvas canvas(&scene, artwork);
         if (state.range(0) >= 1)
-            drawScene(canvas, Q);
+            drawScene(canvas, question);
         if (state.range(0) >= 2)
-            drawAnswers(canvas, Q, Q.answers, NoAnswer);
+            drawAnswers(canvas, question, question.answers, NoAnswer);
         canvas.end();
         if (state.range(0) >= 3)
             stretchBitmap(scene, preview);

@@ -139,15 +139,15 @@ void BM_StartToPaint_VelmoReadingAloud(benchmark::State &state)
 }
 
 // A picture of the editor's usual sizes, with some texture so it is not trivial.
-QImage makePicture(int N)
+QImage makePicture(int number)
 {
-    const int width = 160 + (N * 37) % 321;  // 160 ... 480
-    const int height = 120 + (N * 53) % 181; // 120 ... 300
+    const int width = 160 + (number * 37) % 321;  // 160 ... 480
+    const int height = 120 + (number * 53) % 181; // 120 ... 300
     QImage picture(width, height, QImage::Format_RGB888);
     QPainter painter(&picture);
     QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, QColor::fromHsv(N % 360, 120, 230));
-    gradient.setColorAt(1, QColor::fromHsv((N * 7) % 360, 200, 120));
+    gradient.setColorAt(0, QColor::fromHsv(number % 360, 120, 230));
+    gradient.setColorAt(1, QColor::fromHsv((number * 7) % 360, 200, 120));
     painter.fillRect(picture.rect(), gradient);
     painter.drawEllipse(picture.rect().adjusted(10, 10, -10, -10));
     return picture;

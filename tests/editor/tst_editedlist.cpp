@@ -74,21 +74,21 @@ QByteArray foreignList()
 struct Step
 {
     enum Kind { Change, Delete, Add, MoveUp, MoveDown, Copy } kind = Change;
-    int N = 0;
+    int questionNo = 0;
 };
 
-void changeQuestion(Question &Q, int step)
+void changeQuestion(Question &question, int step)
 {
-    Q.text = QStringLiteral("Изменённый вопрос %1").arg(step);
-    Q.answers = {QStringLiteral("новый ответ"), QStringLiteral("другой")};
+    question.text = QStringLiteral("Изменённый вопрос %1").arg(step);
+    question.answers = {QStringLiteral("новый ответ"), QStringLiteral("другой")};
 }
 
-void newQuestion(Question &Q, int step)
+void newQuestion(Question &question, int step)
 {
-    changeQuestion(Q, step);
-    Q.defPicture = step % 2 == 0;
-    if (!Q.defPicture)
-        Q.picture = filled({61, 47}, QImage::Format_RGB888, step);
+    changeQuestion(question, step);
+    question.defPicture = step % 2 == 0;
+    if (!question.defPicture)
+        question.picture = filled({61, 47}, QImage::Format_RGB888, step);
 }
 
 // The whole rewrite of today: the list read whole, changed and written again.
@@ -97,41 +97,41 @@ void wholeRewrite(const ListStore &store, const Step &step, int number)
     QList<Question> list;
     store.loadQuestions(0, list);
     if (step.kind == Step::Add) {
-        Question Q;
-        newQuestion(Q, number);
-        store.addQuestion(0, Q);
+        Question question;
+        newQuestion(question, number);
+        store.addQuestion(0, question);
         return;
     }
     if (step.kind == Step::Delete)
-        list.removeAt(step.N);
+        list.removeAt(step.questionNo);
     else if (step.kind == Step::MoveUp)
-        list.swapItemsAt(step.N, step.N - 1);
+        list.swapItemsAt(step.questionNo, step.questionNo - 1);
     else if (step.kind == Step::MoveDown)
-        list.swapItemsAt(step.N, step.N + 1);
+        list.swapItemsAt(step.questionNo, step.questionNo + 1);
     else if (step.kind == Step::Copy)
-        list.insert(step.N + 1, list.at(step.N));
+        list.insert(step.questionNo + 1, list.at(step.questionNo));
     else
-        changeQuestion(list[step.N], number);
+        changeQuestion(list[step.questionNo], number);
     store.saveQuestions(0, list);
 }
 
 void streamedRewrite(EditedList &list, const Step &step, int number)
 {
-    Question Q;
+    Question question;
     if (step.kind == Step::Add) {
-        newQuestion(Q, number);
-        list.add(Q);
+        newQuestion(question, number);
+        list.add(question);
     } else if (step.kind == Step::Delete) {
-        list.remove(step.N, Info);
+        list.remove(step.questionNo, Info);
     } else if (step.kind == Step::MoveUp || step.kind == Step::MoveDown) {
-        QList<int> moved{step.N};
+        QList<int> moved{step.questionNo};
         QVERIFY(list.move(moved, step.kind == Step::MoveUp ? -1 : 1, Info));
     } else if (step.kind == Step::Copy) {
-        list.duplicate(step.N, Info);
+        list.duplicate(step.questionNo, Info);
     } else {
-        list.readQuestion(step.N, Q); // as the question dialog is filled
-        changeQuestion(Q, number);
-        list.change(step.N, Q, Info);
+        list.readQuestion(step.questionNo, question); // as the question dialog is filled
+        changeQuestion(question, number);
+        list.change(step.questionNo, question, Info);
     }
 }
 
@@ -262,9 +262,9 @@ void TestEditedList::openReadsNoPicture()
     picture.fill(Qt::blue);
     file.replace(picturePos, red.size(), encodeBmp(picture));
     ListFileBuilder::writeFile(path, file);
-    Question Q;
-    list.readQuestion(0, Q);
-    QCOMPARE(Q.picture.pixel(5, 5), QColor(Qt::blue).rgb());
+    Question question;
+    list.readQuestion(0, question);
+    QCOMPARE(question.picture.pixel(5, 5), QColor(Qt::blue).rgb());
 
     file[picturePos] = 'X'; // no longer a BMP image
     ListFileBuilder::writeFile(path, file);
@@ -345,8 +345,8 @@ void TestEditedList::damageToldWhenNeeded()
     const auto toldDamage = [&](const QString &text) {
         return text.contains(QDir::toNativeSeparators(path)) && text.contains(message);
     };
-    Question Q;
-    const QString reading = told([&] { list.readQuestion(1, Q); });
+    Question question;
+    const QString reading = told([&] { list.readQuestion(1, question); });
     QVERIFY2(readFails ? toldDamage(reading) : reading.isEmpty(), qPrintable(reading));
     Question changed;
     list.readQuestion(0, changed);
@@ -408,12 +408,12 @@ void TestEditedList::undoGivesTheSameBytes()
     QCOMPARE(ListFileBuilder::readFile(path), file);
     QCOMPARE(list.count(), before.size());
     for (int n = 0; n < list.count(); ++n) {
-        Question Q;
-        list.readQuestion(n, Q);
-        QCOMPARE(Q.text, before.at(n).text);
-        QCOMPARE(Q.answers, before.at(n).answers);
-        QCOMPARE(Q.defPicture, before.at(n).defPicture);
-        QCOMPARE(Q.picture, before.at(n).picture);
+        Question question;
+        list.readQuestion(n, question);
+        QCOMPARE(question.text, before.at(n).text);
+        QCOMPARE(question.answers, before.at(n).answers);
+        QCOMPARE(question.defPicture, before.at(n).defPicture);
+        QCOMPARE(question.picture, before.at(n).picture);
         QVERIFY(list.question(n).picture.isNull()); // no picture stays in memory
     }
 }

@@ -136,12 +136,12 @@ QByteArray bytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QImage sceneOf(SceneArtwork &artwork, const Question &Q)
+QImage sceneOf(SceneArtwork &artwork, const Question &question)
 {
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     SceneCanvas canvas(&scene, artwork);
-    drawScene(canvas, Q);
-    drawAnswers(canvas, Q, Q.answers, NoAnswer);
+    drawScene(canvas, question);
+    drawAnswers(canvas, question, question.answers, NoAnswer);
     return scene;
 }
 
@@ -195,23 +195,23 @@ int TestEditorWindow::addList(const QString &name, int questions, const QString 
     m_store->createList({name, comment});
     const int index = int(m_store->fileList().size()) - 1;
     for (int n = 1; n <= questions; ++n) {
-        Question Q;
-        Q.text = textOf(n);
-        Q.answers = answersOf(n);
-        m_store->addQuestion(index, Q);
+        Question question;
+        question.text = textOf(n);
+        question.answers = answersOf(n);
+        m_store->addQuestion(index, question);
     }
     return index;
 }
 
 void TestEditorWindow::addPictured(int index, int n, QSize size)
 {
-    Question Q;
-    Q.text = textOf(n);
-    Q.answers = answersOf(n);
-    Q.defPicture = false;
-    Q.picture = QImage(size, QImage::Format_RGB888);
-    Q.picture.fill(QColor::fromHsv((n * 37) % 360, 200, 220));
-    m_store->addQuestion(index, Q);
+    Question question;
+    question.text = textOf(n);
+    question.answers = answersOf(n);
+    question.defPicture = false;
+    question.picture = QImage(size, QImage::Format_RGB888);
+    question.picture.fill(QColor::fromHsv((n * 37) % 360, 200, 220));
+    m_store->addQuestion(index, question);
 }
 
 std::unique_ptr<EditorControls> TestEditorWindow::open()
@@ -627,11 +627,11 @@ void TestEditorWindow::changeQuestion()
         // The second question carries its own picture and three wrong answers.
         QList<Question> questions;
         m_store->loadQuestions(0, questions);
-        Question &Q = questions[1];
-        Q.defPicture = false;
-        Q.picture = QImage(120, 80, QImage::Format_RGB888);
-        Q.picture.fill(qRgb(200, 10, 10));
-        Q.answers = {"a", "b", "c", "d"};
+        Question &question = questions[1];
+        question.defPicture = false;
+        question.picture = QImage(120, 80, QImage::Format_RGB888);
+        question.picture.fill(qRgb(200, 10, 10));
+        question.answers = {"a", "b", "c", "d"};
         m_store->saveQuestions(0, questions);
     }
     const auto form = open();
@@ -1101,12 +1101,12 @@ void TestEditorWindow::previewAnswerOrder()
     m_actions << [&shown](QDialog &dialog) { shown = static_cast<PreviewWindow &>(dialog).sceneView->m_picture; };
     QTest::mouseClick(form->previewButton, Qt::LeftButton);
     QCOMPARE(m_dialogsShown, QStringList{"PreviewWindow"});
-    Question Q;
-    Q.text = textOf(2);
-    Q.answers = answersOf(2);
-    QCOMPARE(shown, sceneOf(m_artwork, Q)); // stored order: the correct answer first, none highlighted
-    std::swap(Q.answers[0], Q.answers[1]);
-    QVERIFY(shown != sceneOf(m_artwork, Q));
+    Question question;
+    question.text = textOf(2);
+    question.answers = answersOf(2);
+    QCOMPARE(shown, sceneOf(m_artwork, question)); // stored order: the correct answer first, none highlighted
+    std::swap(question.answers[0], question.answers[1]);
+    QVERIFY(shown != sceneOf(m_artwork, question));
 }
 
 void TestEditorWindow::keys_data()
@@ -1145,8 +1145,8 @@ QStringList textsOf(const ListStore &store, int index)
     QList<Question> list;
     store.loadQuestions(index, list);
     QStringList texts;
-    for (const Question &Q : list)
-        texts << Q.text;
+    for (const Question &question : list)
+        texts << question.text;
     return texts;
 }
 
@@ -1215,9 +1215,9 @@ void TestEditorWindow::undoDelete()
     QVERIFY(!form->undoButton->isEnabled());
     checkCounters(*form, 5, current);
     QCOMPARE(form->questionView->toPlainText(), textOf(current + 1));
-    Question Q;
-    form->document().questions().readQuestion(current, Q);
-    QCOMPARE(Q.defPicture, current < 2);
+    Question question;
+    form->document().questions().readQuestion(current, question);
+    QCOMPARE(question.defPicture, current < 2);
     QVERIFY(m_messages->texts().isEmpty());
 }
 

@@ -155,15 +155,15 @@ int TestPrintResults::addList(const QString &name, int questions)
     m_store->createList({name, QString()});
     const int index = int(m_store->fileList().size()) - 1;
     for (int n = 1; n <= questions; ++n) {
-        Question Q;
-        Q.text = textOf(n);
-        Q.answers = answersOf(n);
+        Question question;
+        question.text = textOf(n);
+        question.answers = answersOf(n);
         if (n == 2) {
-            Q.defPicture = false;
-            Q.picture = QImage(480, 300, QImage::Format_RGB888);
-            Q.picture.fill(QColor(200, 60, 60));
+            question.defPicture = false;
+            question.picture = QImage(480, 300, QImage::Format_RGB888);
+            question.picture.fill(QColor(200, 60, 60));
         }
-        m_store->addQuestion(index, Q);
+        m_store->addQuestion(index, question);
     }
     return index;
 }

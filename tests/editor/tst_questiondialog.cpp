@@ -98,12 +98,12 @@ QString lookAlike(const char *answers)
 const QRgb DefPictureBackground = qRgb(246, 229, 183);
 
 // The scene of a question as the pupil program draws it, none highlighted.
-QImage sceneOf(SceneArtwork &artwork, const Question &Q)
+QImage sceneOf(SceneArtwork &artwork, const Question &question)
 {
     QImage scene(SceneWidth, SceneHeight, QImage::Format_RGB888);
     SceneCanvas canvas(&scene, artwork);
-    drawScene(canvas, Q);
-    drawAnswers(canvas, Q, Q.answers, NoAnswer);
+    drawScene(canvas, question);
+    drawAnswers(canvas, question, question.answers, NoAnswer);
     return scene;
 }
 
@@ -726,15 +726,15 @@ void TestQuestionDialog::previewOnlyWhenShown()
 
     form.show();
     QVERIFY(form.sceneView->isVisible());
-    Question Q;
-    form.makeQuestion(Q);
+    Question question;
+    form.makeQuestion(question);
     QImage expected(484, 300, QImage::Format_RGB888);
-    stretchBitmap(sceneOf(m_artwork, Q), expected);
+    stretchBitmap(sceneOf(m_artwork, question), expected);
     QCOMPARE(form.sceneView->m_picture, expected);
 
     // The correct answer stands first: swapping the answers changes the picture.
-    std::swap(Q.answers[0], Q.answers[1]);
-    stretchBitmap(sceneOf(m_artwork, Q), expected);
+    std::swap(question.answers[0], question.answers[1]);
+    stretchBitmap(sceneOf(m_artwork, question), expected);
     QVERIFY(form.sceneView->m_picture != expected);
 
     const QImage before = form.sceneView->m_picture;
@@ -745,8 +745,8 @@ void TestQuestionDialog::previewOnlyWhenShown()
 void TestQuestionDialog::fullSizePreview()
 {
     fillIn(QStringLiteral("Что растёт на ёлке?"), QStringLiteral("шишки"), {QStringLiteral("яблоки")});
-    Question Q;
-    m_form->makeQuestion(Q);
+    Question question;
+    m_form->makeQuestion(question);
     QImage shown;
     {
         ModalScope modal([&shown](QDialog &dialog) {
@@ -759,7 +759,7 @@ void TestQuestionDialog::fullSizePreview()
         QTest::mouseClick(m_form->previewButton, Qt::LeftButton);
     }
     QCOMPARE(shown.size(), QSize(776, 488));
-    QCOMPARE(shown, sceneOf(m_artwork, Q));
+    QCOMPARE(shown, sceneOf(m_artwork, question));
     QVERIFY(m_form->isVisible());
 }
 

@@ -62,10 +62,10 @@ inline QRect cardRectOf(const PupilWindow &form, int position)
     return r;
 }
 
-// The widget point of the play area shown over the centre of scene pixel P.
-inline QPoint widgetPointOf(const PlayArea &area, const QPoint &P)
+// The widget point of the play area shown over the centre of scene pixel point.
+inline QPoint widgetPointOf(const PlayArea &area, const QPoint &point)
 {
-    const QPointF centre = area.origin() + (QPointF(P) + QPointF(0.5, 0.5)) * area.scale();
+    const QPointF centre = area.origin() + (QPointF(point) + QPointF(0.5, 0.5)) * area.scale();
     return QPoint(qFloor(centre.x()), qFloor(centre.y()));
 }
 

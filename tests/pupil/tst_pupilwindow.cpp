@@ -85,9 +85,9 @@ class TestPupilWindow : public QObject
         return r;
     }
 
-    void press(QPoint P, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(form->playArea, button, {}, P); }
-    void Release(QPoint P, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(form->playArea, button, {}, P); }
-    void click(QPoint P) { press(P); Release(P); }
+    void press(QPoint point, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(form->playArea, button, {}, point); }
+    void Release(QPoint point, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(form->playArea, button, {}, point); }
+    void click(QPoint point) { press(point); Release(point); }
 
     int wrongPos() const { return (form->task().rightPos() + 1) % int(form->task().answers().size()); }
     void answer(bool right) { click(cardRect(right ? form->task().rightPos() : wrongPos()).center()); }

@@ -26,8 +26,8 @@ class TestSmallScreen : public QObject
 
     QRect cardRect(int position) { return cardRectOf(*form, position); }
 
-    // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint widgetPoint(const QPoint &P) const { return widgetPointOf(*form->playArea, P); }
+    // The widget point of the play area shown over the centre of scene pixel point.
+    QPoint widgetPoint(const QPoint &point) const { return widgetPointOf(*form->playArea, point); }
 
 private Q_SLOTS:
     void initTestCase()

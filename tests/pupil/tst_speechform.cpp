@@ -77,10 +77,10 @@ class TestSpeechForm : public QObject
         form->playArea->measure([&](SceneCanvas &canvas) { getShowAnswersRect(canvas, form->task().question(), r); });
         return r;
     }
-    void click(QPoint P)
+    void click(QPoint point)
     {
-        QTest::mousePress(form->playArea, Qt::LeftButton, {}, P);
-        QTest::mouseRelease(form->playArea, Qt::LeftButton, {}, P);
+        QTest::mousePress(form->playArea, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(form->playArea, Qt::LeftButton, {}, point);
     }
     // Answers by a click on the card, or by its number key.
     void answer(bool right, bool byKey = false)

@@ -33,14 +33,14 @@ class TestTaskModel : public QObject
         task->setClock([this] { return now; });
     }
 
-    // Question N of the list: "QN" with the right answer "RN" and wrong ones "WN.k".
+    // Question questionNo of the list: "QN" with the right answer "RN" and wrong ones "WN.k".
     QuestionReader reader()
     {
-        return [this](int N, Question &question) {
-            question.text = QStringLiteral("Q%1").arg(N);
+        return [this](int questionNo, Question &question) {
+            question.text = QStringLiteral("Q%1").arg(questionNo);
             question.answers.clear();
             for (int k = 0; k < answersPerQuestion; ++k)
-                question.answers.append(k == 0 ? QStringLiteral("R%1").arg(N) : QStringLiteral("W%1.%2").arg(N).arg(k));
+                question.answers.append(k == 0 ? QStringLiteral("R%1").arg(questionNo) : QStringLiteral("W%1.%2").arg(questionNo).arg(k));
         };
     }
 

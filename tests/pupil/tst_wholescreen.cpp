@@ -48,15 +48,15 @@ class TestWholeScreen : public QObject
 
     QRect cardRect(int position) { return cardRectOf(*form, position); }
 
-    // The widget point of the play area shown over the centre of scene pixel P.
-    QPoint widgetPoint(const QPoint &P) const { return widgetPointOf(*form->playArea, P); }
+    // The widget point of the play area shown over the centre of scene pixel point.
+    QPoint widgetPoint(const QPoint &point) const { return widgetPointOf(*form->playArea, point); }
 
-    // The canvas pixel under scene pixel P.
-    QColor canvasColour(const QPoint &P) const
+    // The canvas pixel under scene pixel point.
+    QColor canvasColour(const QPoint &point) const
     {
         const QImage &canvas = form->playArea->canvas();
         const qreal ratio = canvas.devicePixelRatio();
-        return QColor(canvas.pixel(int((P.x() + 0.5) * ratio), int((P.y() + 0.5) * ratio)));
+        return QColor(canvas.pixel(int((point.x() + 0.5) * ratio), int((point.y() + 0.5) * ratio)));
     }
 
     // The scene as drawn straight on a scene-sized image: the question and its cards.

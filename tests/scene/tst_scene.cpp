@@ -49,15 +49,15 @@ QString growText(const QString &word, const std::function<bool(const QString &)>
     return text;
 }
 
-QImage region(const QImage &image, const QRect &R)
+QImage region(const QImage &image, const QRect &rect)
 {
-    return image.copy(R);
+    return image.copy(rect);
 }
 
-bool hasColor(const QImage &image, const QRect &R, QColor color)
+bool hasColor(const QImage &image, const QRect &rect, QColor color)
 {
-    for (int y = R.top(); y <= R.bottom(); ++y)
-        for (int x = R.left(); x <= R.right(); ++x)
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
             if (image.pixelColor(x, y) == color)
                 return true;
     return false;
@@ -126,9 +126,9 @@ private Q_SLOTS:
 private:
     TextStyle params(int size) const
     {
-        TextStyle P;
-        setTextParams(FontName, size, QuestionColor, P);
-        return P;
+        TextStyle style;
+        setTextParams(FontName, size, QuestionColor, style);
+        return style;
     }
     int lineHeight(int size)
     {
@@ -136,23 +136,23 @@ private:
         ::splitText(*painter, QRect(0, 0, 1, 1), QString(), lines, params(size));
         return painter->fontMetrics().height();
     }
-    int width(const QString &S, int size)
+    int width(const QString &text, int size)
     {
         QStringList lines;
         ::splitText(*painter, QRect(0, 0, 1, 1), QString(), lines, params(size));
-        return painter->fontMetrics().horizontalAdvance(S);
+        return painter->fontMetrics().horizontalAdvance(text);
     }
     QRect card(const Question &question, int index)
     {
-        QRect R;
-        getAnswerRect(*painter, question, index, R);
-        return R;
+        QRect rect;
+        getAnswerRect(*painter, question, index, rect);
+        return rect;
     }
     QRect answersArea(const Question &question)
     {
-        QRect R;
-        getAnswersRect(*painter, question, R);
-        return R;
+        QRect rect;
+        getAnswersRect(*painter, question, rect);
+        return rect;
     }
     bool fitsIn(const QRect &box, const QString &text, int size)
     {
@@ -257,13 +257,13 @@ void TestScene::sheetGeometry()
     QFETCH(QRect, pictureRect);
     const QuestionPtr question = makeQuestion(QStringLiteral("Вопрос?"), shortAnswers(3), picture);
 
-    QRect R;
-    getPictureFrameRect(*painter, *question, R);
-    QCOMPARE(R, sheet);
-    getPictureRect(*painter, *question, R);
-    QCOMPARE(R, pictureRect);
-    getRopeRect(*painter, *question, R);
-    QCOMPARE(R, winRect(sheet.left(), 15, rectRight(sheet), 57));
+    QRect rect;
+    getPictureFrameRect(*painter, *question, rect);
+    QCOMPARE(rect, sheet);
+    getPictureRect(*painter, *question, rect);
+    QCOMPARE(rect, pictureRect);
+    getRopeRect(*painter, *question, rect);
+    QCOMPARE(rect, winRect(sheet.left(), 15, rectRight(sheet), 57));
     QCOMPARE(getCanvasWidth(*painter), 776);
     QCOMPARE(getCanvasHeight(*painter), 488);
 }
@@ -321,14 +321,14 @@ void TestScene::questionColumn()
         text = QStringLiteral("Какое животное говорит «мяу»?");
     } else if (kind == "long") {
         // The longest run of words that still fits the test box: more lines than fit beside the sheet.
-        const QString tooLong = growText(QStringLiteral("слово"), [&](const QString &T) { return !fitsIn(testBox, T, 22); });
+        const QString tooLong = growText(QStringLiteral("слово"), [&](const QString &other) { return !fitsIn(testBox, other, 22); });
         text = tooLong.left(tooLong.lastIndexOf(QLatin1Char(' ')));
         QStringList lines;
         QVERIFY(::splitText(*painter, testBox, text, lines, params(22)));
         QVERIFY(int(lines.size()) * lh > 307 - 18);
         expectedBottom = 10 + int(lines.size()) * lh + 8;
     } else if (kind == "unfitting") {
-        text = growText(QStringLiteral("слово"), [&](const QString &T) { return !fitsIn(testBox, T, 22); });
+        text = growText(QStringLiteral("слово"), [&](const QString &other) { return !fitsIn(testBox, other, 22); });
         expectedBottom = 373;
     } else if (kind == "wide word") {
         text = QStringLiteral("Ш").repeated(60);
@@ -336,9 +336,9 @@ void TestScene::questionColumn()
         expectedBottom = 373;
     }
     const QuestionPtr question = makeQuestion(text, shortAnswers(3));
-    QRect R;
-    getQuestionRect(*painter, *question, R);
-    QCOMPARE(R, winRect(10, 10, 556, expectedBottom));
+    QRect rect;
+    getQuestionRect(*painter, *question, rect);
+    QCOMPARE(rect, winRect(10, 10, 556, expectedBottom));
     QCOMPARE(answersArea(*question), winRect(10, expectedBottom + 10, 766, 478));
     QCOMPARE(card(*question, 0).top(), expectedBottom + 20);
 }
@@ -456,9 +456,9 @@ void TestScene::splitText()
     const int boxWidth = widthOf.isEmpty() ? 300 : width(widthOf, 22);
     // One pixel short of another line: the line limit truncates.
     const QRect box(20, 30, boxWidth, lineLimit * lh + lh - 1);
-    QStringList Result;
-    QCOMPARE(::splitText(*painter, box, text, Result, params(22)), fits);
-    QCOMPARE(Result, lines);
+    QStringList result;
+    QCOMPARE(::splitText(*painter, box, text, result, params(22)), fits);
+    QCOMPARE(result, lines);
     QCOMPARE(painter->font().pixelSize(), ::pointsToPixels(22));
     QCOMPARE(painter->font().italic(), false);
 }
@@ -483,14 +483,14 @@ void TestScene::drawLinesPlacement()
     const int free = 120;
     const QRect box = winRect(100, 100, 500, 100 + lh + free);
     const QStringList lines{QStringLiteral("Мишка косолапый ")};
-    TextStyle P;
-    setTextParams(FontName, 20, AnswerColor, P);
-    drawLines(*painter, box, lines, placement, P);
+    TextStyle style;
+    setTextParams(FontName, 20, AnswerColor, style);
+    drawLines(*painter, box, lines, placement, style);
     const QImage placed = canvas.copy();
 
     canvas.fill(Qt::black);
     const int offset = divisor == 0 ? 0 : free / divisor;
-    drawLines(*painter, box.adjusted(0, offset, 0, offset - free), lines, plTop, P);
+    drawLines(*painter, box.adjusted(0, offset, 0, offset - free), lines, plTop, style);
     QCOMPARE(placed, canvas);
     QVERIFY(hasColor(canvas, box, AnswerColor));
 }
@@ -512,7 +512,7 @@ void TestScene::answerFontSteps()
     // The shortest answer that does not fit one size up but fits at this size.
     const QString answer =
         size == 20 ? QStringLiteral("кот")
-                   : growText(QStringLiteral("лес"), [&](const QString &T) { return !fitsIn(box, T, size + 1); });
+                   : growText(QStringLiteral("лес"), [&](const QString &other) { return !fitsIn(box, other, size + 1); });
     for (int larger = 20; larger > size; --larger)
         QVERIFY(!fitsIn(box, answer, larger));
     if (size >= 14)
@@ -526,15 +526,15 @@ void TestScene::answerFontSteps()
 
     // The same card by hand: the artwork, then the text wrapped at the expected size.
     canvas.fill(Qt::black);
-    const QRect R = card(*question, 2);
-    drawShadow(*painter, R);
-    painter->drawImage(R, Art().answerCard);
+    const QRect rect = card(*question, 2);
+    drawShadow(*painter, rect);
+    painter->drawImage(rect, Art().answerCard);
     QStringList lines;
-    TextStyle P;
-    setTextParams(FontName, drawn, AnswerColor, P);
-    ::splitText(*painter, box, answer, lines, P);
-    drawLines(*painter, box, lines, plCenter, P);
-    QCOMPARE(drawn1, canvas.copy(R));
+    TextStyle style;
+    setTextParams(FontName, drawn, AnswerColor, style);
+    ::splitText(*painter, box, answer, lines, style);
+    drawLines(*painter, box, lines, plCenter, style);
+    QCOMPARE(drawn1, canvas.copy(rect));
 }
 
 void TestScene::questionFits_data()
@@ -557,13 +557,13 @@ void TestScene::questionFits()
     QStringList answers = shortAnswers(5);
 
     const QString longQuestion = [&] {
-        const QString tooLong = growText(QStringLiteral("слово"), [&](const QString &T) { return !fitsIn(testBox, T, 22); });
+        const QString tooLong = growText(QStringLiteral("слово"), [&](const QString &other) { return !fitsIn(testBox, other, 22); });
         return tooLong.left(tooLong.lastIndexOf(QLatin1Char(' ')));
     }();
     // An answer that fits the tall cards beside a short question but not the low ones.
     const QuestionPtr longAsked = makeQuestion(longQuestion, answers);
     const QRect lowBox = card(*longAsked, 0).adjusted(4, 4, -4, -4);
-    const QString middleAnswer = growText(QStringLiteral("лес"), [&](const QString &T) { return !fitsIn(lowBox, T, 14); });
+    const QString middleAnswer = growText(QStringLiteral("лес"), [&](const QString &other) { return !fitsIn(lowBox, other, 14); });
 
     if (kind == "long answer")
         answers[4] = QStringLiteral("очень ").repeated(40);
@@ -648,8 +648,8 @@ void TestScene::unfittingQuestionWritesNothing()
     const QuestionPtr question = makeQuestion(QStringLiteral("Ш").repeated(60), shortAnswers(2));
     drawScene(*painter, *question);
     const QImage desk = Art().desk.convertToFormat(canvas.format());
-    const QRect Column = winRect(10, 10, 556, 373);
-    QCOMPARE(region(canvas, Column), region(desk, Column));
+    const QRect column = winRect(10, 10, 556, 373);
+    QCOMPARE(region(canvas, column), region(desk, column));
 }
 
 void TestScene::drawAnswersHighlight_data()
@@ -675,13 +675,13 @@ void TestScene::drawAnswersHighlight()
 
     const QImage desk = Art().desk.convertToFormat(canvas.format());
     for (int i = 0; i < count; ++i) {
-        const QRect R = card(*question, i);
-        const QColor corner = canvas.pixelColor(R.topLeft() + QPoint(1, 1));
+        const QRect rect = card(*question, i);
+        const QColor corner = canvas.pixelColor(rect.topLeft() + QPoint(1, 1));
         QCOMPARE(corner == QColor(Qt::white), i == hot);
-        QCOMPARE(canvas.pixel(R.left() - 1, R.top() + 10), Art().leftShadow.pixel(3, 0));
-        QVERIFY(hasColor(canvas, R.adjusted(4, 4, -4, -4), AnswerColor));
+        QCOMPARE(canvas.pixel(rect.left() - 1, rect.top() + 10), Art().leftShadow.pixel(3, 0));
+        QVERIFY(hasColor(canvas, rect.adjusted(4, 4, -4, -4), AnswerColor));
         if (i + 1 < count) // the gap between two cards is bare board
-            QCOMPARE(canvas.pixel(rectRight(R) + 2, R.top() + 20), desk.pixel(rectRight(R) + 2, R.top() + 20));
+            QCOMPARE(canvas.pixel(rectRight(rect) + 2, rect.top() + 20), desk.pixel(rectRight(rect) + 2, rect.top() + 20));
     }
     // Repainting with another highlight leaves no trace of the first.
     const QImage highlighted = canvas.copy();
@@ -854,7 +854,7 @@ void TestScene::largerCanvasDrawsFromLargerSources()
         SceneCanvas scaled(&larger, artwork);
         drawScene(scaled, *question);
     }
-    const auto device = [ratio](const QRect &R) { return QRect(R.topLeft() * ratio, R.size() * ratio); };
+    const auto device = [ratio](const QRect &rect) { return QRect(rect.topLeft() * ratio, rect.size() * ratio); };
     const auto source = [this, ratio](const char *name) {
         return artwork.forRatio(QLatin1String(name), ratio).convertToFormat(QImage::Format_RGB32);
     };

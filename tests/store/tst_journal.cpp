@@ -212,13 +212,13 @@ void TestJournal::tasks()
     QCOMPARE(tasks.size(), 3);
     QCOMPARE(tasks[0].pupil, QStringLiteral("Петя"));
     QCOMPARE((QList<int>{tasks[0].asked, tasks[0].right, tasks[0].seconds}), (QList<int>{2, 2, 18}));
-    QCOMPARE(tasks[0].Outcome, QStringLiteral("победа"));
+    QCOMPARE(tasks[0].outcome, QStringLiteral("победа"));
     QCOMPARE(tasks[1].pupil, QStringLiteral(" Маша "));
     QCOMPARE(tasks[1].list, QStringLiteral("Слова; буквы"));
     QCOMPARE((QList<int>{tasks[1].asked, tasks[1].right, tasks[1].seconds}), (QList<int>{2, 1, 25}));
     QCOMPARE(tasks[2].date + " " + tasks[2].time, QStringLiteral("15.12.2026 08:00:01"));
     QCOMPARE((QList<int>{tasks[2].asked, tasks[2].right, tasks[2].seconds}), (QList<int>{2, 0, 43}));
-    QCOMPARE(tasks[2].Outcome, QStringLiteral("прервано"));
+    QCOMPARE(tasks[2].outcome, QStringLiteral("прервано"));
 
     // A task written with its clock reading takes its time from it: the questions' own
     // seconds leave out the right card of learning mode.

@@ -29,7 +29,7 @@ JournalRow taskRow(JournalOutcome outcome)
     row.pupil = QStringLiteral("Маша");
     row.list = QStringLiteral("Тема");
     row.file = QStringLiteral("0.vqe");
-    row.Outcome = journalOutcomeText(outcome);
+    row.outcome = journalOutcomeText(outcome);
     row.taskTime = QStringLiteral("0:00:21"); // the right card of learning mode counts too
     return row;
 }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(quoted.question, first[0].question);
         QCOMPARE(quoted.verdict, JournalVerdict::Wrong);
         QCOMPARE(quoted.seconds, 4);
-        QCOMPARE(quoted.Outcome, QStringLiteral("прервано"));
+        QCOMPARE(quoted.outcome, QStringLiteral("прервано"));
         QCOMPARE(quoted.taskTime, QStringLiteral("0:00:21"));
         QCOMPARE(quoted.rightAnswer, QStringLiteral("6"));
         QCOMPARE(quoted.place, 1);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(journal.rows[1].verdict, JournalVerdict::NotAnswered);
         QCOMPARE(journal.rows[2].verdict, JournalVerdict::Wrong);
         QCOMPARE(journal.rows[3].verdict, JournalVerdict::Right);
-        QCOMPARE(journal.rows[3].Outcome, QStringLiteral("победа"));
+        QCOMPARE(journal.rows[3].outcome, QStringLiteral("победа"));
     }
 
     // A question's line breaks, quotes and semicolons read back; its line breaks as LF,

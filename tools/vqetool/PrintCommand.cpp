@@ -1,4 +1,4 @@
-// vqetool print FILE OUT.pdf [--seed N]: the list's worksheet as the editor prints
+// vqetool print FILE OUT.pdf [--seed questionNo]: the list's worksheet as the editor prints
 // it, written to a PDF file. The answers of each question are shuffled by a seed,
 // random unless given, and the answer key follows the printed order.
 #include "Commands.h"
@@ -63,13 +63,13 @@ void print(const PrintRequest &request)
         throw VelmoError(QStringLiteral("В списке \"%1\" нет вопросов, печатать нечего.").arg(request.file));
 
     QList<Question> questions;
-    for (const ListQuestion &Q : listed)
-        questions.append(Q.question);
+    for (const ListQuestion &entry : listed)
+        questions.append(entry.question);
     const Worksheet sheet = makeWorksheet(info.name, questions, request.seed);
-    const WorksheetPictures pictures = [&](int N) {
-        Question Q;
-        readListQuestion(request.file, listed.at(N), N, Q);
-        return Q.defPicture ? QImage() : Q.picture;
+    const WorksheetPictures pictures = [&](int questionNo) {
+        Question question;
+        readListQuestion(request.file, listed.at(questionNo), questionNo, question);
+        return question.defPicture ? QImage() : question.picture;
     };
 
     QByteArray pdf;

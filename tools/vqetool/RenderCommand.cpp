@@ -23,7 +23,7 @@ struct RenderRequest
     QString out;
     std::optional<int> hover;  // card K highlighted
     bool hidden = false;       // the show-answers button instead of the cards
-    std::optional<int> Result; // card K replaced by its result word
+    std::optional<int> result; // card K replaced by its result word
     bool right = false;
 };
 
@@ -61,20 +61,20 @@ QString readRenderArgs(const QCommandLineParser &line, RenderRequest &request)
     request.hidden = line.isSet(QStringLiteral("hidden"));
     QString wrong = readCard(line, QStringLiteral("hover"), request.hover);
     if (wrong.isEmpty())
-        wrong = readCard(line, QStringLiteral("result"), request.Result);
+        wrong = readCard(line, QStringLiteral("result"), request.result);
     if (!wrong.isEmpty())
         return wrong;
-    const int words = request.Result ? 4 : 3;
+    const int words = request.result ? 4 : 3;
     if (args.size() != words)
         return QStringLiteral("vqetool render: лишний, повторный или неполный параметр \"%1\"")
             .arg(args.size() > words ? args[words] : QStringLiteral("--result"));
-    if (request.Result) {
+    if (request.result) {
         const QString &verdict = args[3];
         if (verdict != QLatin1String("right") && verdict != QLatin1String("wrong"))
             return QStringLiteral("vqetool render: после номера карточки нужно right или wrong: \"%1\"").arg(verdict);
         request.right = verdict == QLatin1String("right");
     }
-    if (request.hidden && (request.hover || request.Result))
+    if (request.hidden && (request.hover || request.result))
         return QStringLiteral("vqetool render: при --hidden карточек нет, --hover и --result с ним не задаются");
     return QString();
 }
@@ -90,8 +90,8 @@ QImage renderQuestion(const Question &question, const RenderRequest &request)
         drawShowAnswersButton(painter, question, false);
     } else {
         drawAnswers(painter, question, question.answers, request.hover ? quint8(*request.hover) : NoAnswer);
-        if (request.Result)
-            drawAnswerResult(painter, question, request.right, *request.Result);
+        if (request.result)
+            drawAnswerResult(painter, question, request.right, *request.result);
     }
     return canvas;
 }
@@ -107,7 +107,7 @@ void render(const RenderRequest &request)
     Question question;
     readQuestionFrom(request.file, request.number, question);
     const int cards = int(question.answers.size());
-    for (const std::optional<int> &card : {request.hover, request.Result})
+    for (const std::optional<int> &card : {request.hover, request.result})
         if (card && *card >= cards)
             throw VelmoError(QStringLiteral("У вопроса %1 ответов: %2; карточки с номером %3 нет.")
                                   .arg(request.number)

@@ -29,41 +29,41 @@ struct DeletedQuestion
 class EditedList
 {
 public:
-    // Reads the index of the list file at Path; on failure the list is empty.
+    // Reads the index of the list file at path; on failure the list is empty.
     void open(const QString &path);
     void clear();
 
     int count() const { return int(m_places.size()); }
-    // Question N, without its picture when that lies in the file; N must be in
-    // 0 .. Count - 1. Its text and answers are read from the file the first time.
+    // Question `number`, without its picture when that lies in the file; `number`
+    // must be in 0 .. count() - 1. Its text and answers are read from the file the first time.
     const Question &question(int number) const;
     // Reads the texts of every question not read yet, for a view of them all.
     void readTexts() const;
-    // Question N whole, its picture read from the file when it lies there.
+    // Question `number` whole, its picture read from the file when it lies there.
     void readQuestion(int number, Question &complete) const;
 
     // Appends question to the list and then to the file; when the file cannot take
     // it, it stays in the list all the same.
     void add(const Question &question);
-    // Changes question N and rewrites the file under the description Info. A
+    // Changes question `number` and rewrites the file under the description info. A
     // standard picture drops the question's own one.
     void change(int number, const Question &question, const ListInfo &info);
-    // Deletes question N and rewrites the file under the description Info. Gives
-    // the question deleted, to bring it back with Insert. The list loses it even
+    // Deletes question `number` and rewrites the file under the description info. Gives
+    // the question deleted, to bring it back with insert. The list loses it even
     // when the file cannot be read or written.
     DeletedQuestion remove(int number, const ListInfo &info);
-    // Deletes the questions numbers (distinct, each 0 .. Count - 1) in one rewrite,
-    // as Delete does. Gives them highest number first: brought back in the reverse
+    // Deletes the questions numbers (distinct, each 0 .. count() - 1) in one rewrite,
+    // as remove(number) does. Gives them highest number first: brought back in the reverse
     // order, each at its number, they make the list and the file what they were.
     QList<DeletedQuestion> remove(QList<int> numbers, const ListInfo &info);
 
     // The operations below change the list only when the file takes the change: on
     // failure the list and the file stay as they were.
 
-    // Puts Deleted back at its number (the end when the list is shorter now).
+    // Puts deleted back at its number (the end when the list is shorter now).
     // Gives the number it has.
     int insert(const DeletedQuestion &deleted, const ListInfo &info);
-    // Puts a copy of question N right after it.
+    // Puts a copy of question `number` right after it.
     void duplicate(int number, const ListInfo &info);
     // Moves the questions numbers (distinct) one place up (step -1) or down (step
     // 1), past the neighbour not among them; false, with nothing done, when one
@@ -72,9 +72,9 @@ public:
     bool move(QList<int> &numbers, int step, const ListInfo &info);
 
 private:
-    // Stores Questions as the list; the list stays as it was when that fails.
+    // Stores questions as the list; the list stays as it was when that fails.
     void store(QList<ListQuestion> questions, const ListInfo &info);
-    // Question N as the store reads and writes it, made from its place when unused.
+    // Question `number` as the store reads and writes it, made from its place when unused.
     ListQuestion &used(int number) const;
     // Every question as the store reads and writes them, for a rewrite.
     QList<ListQuestion> whole() const;

@@ -28,7 +28,7 @@ class EditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The window works on Store, the program's one list store, and draws its
+    // The window works on store, the program's one list store, and draws its
     // previews with the program's artwork.
     EditorWindow(ListStore &store, SceneArtwork &artwork, QWidget *parent = nullptr);
     ~EditorWindow() override;

@@ -44,7 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A label used as a link: hand cursor, runs Clicked on a left click.
+// A label used as a link: hand cursor, runs clicked on a left click.
 class LinkLabel : public QLabel
 {
     Q_OBJECT

@@ -21,7 +21,7 @@ class QuestionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The preview and the fit test draw with Artwork.
+    // The preview and the fit test draw with artwork.
     explicit QuestionDialog(SceneArtwork &artwork, QWidget *parent = nullptr);
     ~QuestionDialog() override;
 

@@ -43,7 +43,7 @@ public:
     int picturesRead() const { return m_picturesRead; }
 
 private:
-    // Question Row's texts, read from the file when first shown; null when its
+    // Question row's texts, read from the file when first shown; null when its
     // record cannot be read.
     const Question *question(int row) const;
     QVariant thumbnail(int row) const;

@@ -8,8 +8,8 @@ class QPushButton;
 
 // The messages of an import from text, one "FILE:LINE: message" line each, in a
 // text the author can select and copy (to look the lines up in the source, or to
-// pass them on); Summary above them says what became of the import. An export to
-// text shows the files it wrote so, under its own Title.
+// pass them on); summary above them says what became of the import. An export to
+// text shows the files it wrote so, under its own title.
 class TextReportDialog : public QDialog
 {
     Q_OBJECT

@@ -72,15 +72,15 @@ struct SourceList
     QList<SourceQuestion> questions;
 };
 
-// Reads the source file at Path; reports what it cannot read or understand.
+// Reads the source file at path; reports what it cannot read or understand.
 SourceList readListSource(const QString &path, SourceReport &report);
-// The same for the bytes of a source; Path names it in the messages and is the
+// The same for the bytes of a source; path names it in the messages and is the
 // folder its pictures are found from.
 SourceList parseListSource(const QString &path, QByteArray bytes, SourceReport &report);
 
 // Checks a list as the editor checks each question before it saves it, loading
 // the pictures (fitted into 480x300 as the editor's "Выбор картинки" fits them).
-// The fit is measured with Artwork, as the editor's scene measures it.
+// The fit is measured with artwork, as the editor's scene measures it.
 void checkListSource(SourceList &list, SourceReport &report, SceneArtwork &artwork);
 
 // The questions as the programs hold them: the correct answer first, the wrong
@@ -104,7 +104,7 @@ enum class SourceKey
     Picture,
 };
 
-// The line that reads back as Text of that kind. A text that the plain line would
+// The line that reads back as text of that kind. A text that the plain line would
 // change (spaces at its ends, a line break, a tab, a backslash-led line's own
 // marks) is written in the escaped form: the marker led by "\", and in the text
 // "\\", "\n", "\r", "\t", "\s" (a space) and "\uXXXX" (any other character).

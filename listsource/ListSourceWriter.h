@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// The source of the list file listPath, planned from its texts alone; Write reads
+// The source of the list file listPath, planned from its texts alone; write reads
 // the pictures one at a time. The files are "BASE.txt" and "BASE-NN.bmp" for the
 // question numbered NN (from 1), BASE being safeFileBaseName of the base given.
 class ListSourceExport
@@ -19,7 +19,7 @@ public:
     // The same, the files named after the list's own name (listSourceBaseName).
     explicit ListSourceExport(const QString &listPath);
 
-    // The names of the files Write makes: the source first, then the pictures.
+    // The names of the files write makes: the source first, then the pictures.
     QStringList fileNames() const;
     // The name of the source file, "BASE.txt".
     QString sourceFileName() const;
@@ -27,12 +27,12 @@ public:
     int questionCount() const { return m_questionCount; }
     int pictureCount() const;
 
-    // Writes the pictures, then the source, into Folder (created when missing),
+    // Writes the pictures, then the source, into folder (created when missing),
     // each file replaced whole or left as it was; files of other names stay.
     // Gives the source's path. Throws VelmoError.
     QString write(const QString &folder) const;
 
-    // The source's text (UTF-8); the pictures it names are Write's to make.
+    // The source's text (UTF-8); the pictures it names are write's to make.
     QByteArray sourceText() const;
 
 private:
@@ -46,7 +46,7 @@ private:
     QStringList m_pictureNames;  // their files, in the same order
 };
 
-// A file name without extension made of Text that names a file inside a folder on
+// A file name without extension made of text that names a file inside a folder on
 // any system: every character that is a control character, one of <>:"/\|?*, or
 // has no Windows-1251 form becomes "_"; spaces and dots at the ends go; a name
 // the Windows reserve (CON, NUL, COM1, ...) gets "_" at its end. Fallback when

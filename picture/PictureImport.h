@@ -37,13 +37,13 @@ struct PictureNotes
     bool animationDropped = false;
 };
 
-// Loads fileName into Bitmap: decoder chosen by the extension (".bmp", ".dib",
+// Loads fileName into bitmap: decoder chosen by the extension (".bmp", ".dib",
 // ".jpg", ".jpeg", ".gif", ".png", in any letter case), at least 24 bits per pixel,
 // shrunk to fit 480x300 when larger. Bitmap is replaced only when everything
 // succeeded. A file cut short or one whose decoder reports damaged data is refused,
 // not shown with grey or background where its data is missing.
 void loadPicture(const QString &fileName, QImage &bitmap);
-// The same, also filling Notes.
+// The same, also filling notes.
 void loadPicture(const QString &fileName, QImage &bitmap, PictureNotes &notes);
 
 // The warnings a loaded picture deserves, each a Russian phrase without a capital
@@ -54,11 +54,11 @@ QStringList pictureWarnings(const PictureNotes &notes);
 // A phrase of pictureWarnings as a sentence of its own: a capital and a full stop.
 QString asSentence(const QString &phrase);
 
-// Shrinks Bitmap in place, keeping its proportions, to fit maxWidth x maxHeight;
+// Shrinks bitmap in place, keeping its proportions, to fit maxWidth x maxHeight;
 // a bitmap that fits already is left as it is. Never enlarges.
 void fitBitmap(QImage &bitmap, int maxWidth, int maxHeight);
 
-// Resamples Source to Target's current size into Target's pixels; proportions are
+// Resamples source to target's current size into target's pixels; proportions are
 // not kept. Target keeps its size and format.
 void stretchBitmap(const QImage &source, QImage &target);
 
@@ -73,13 +73,13 @@ void loadJpegFile(QImage &DIB, const QString &fileName);
 void loadGifFile(QImage &DIB, const QString &fileName, bool *animated = nullptr);
 void loadPngFile(QImage &DIB, const QString &fileName);
 
-// The size FitDIB gives a Size image for the box maxWidth x maxHeight.
+// The size fitDIB gives a size image for the box maxWidth x maxHeight.
 QSize fittedSize(QSize size, int maxWidth, int maxHeight);
 
 // Shrinks DIB to fittedSize, resampling it; nothing happens when the size stays.
 void fitDIB(QImage &DIB, int maxWidth, int maxHeight);
 
-// Bilinear resampling of Source into Target (same depth, 24 or 32 bits), pixel
+// Bilinear resampling of source into target (same depth, 24 or 32 bits), pixel
 // centres aligned, weights in units of 1/65536, channels rounded to nearest.
 // Nothing happens when either image has no pixels.
 void resampleBilinear(const QImage &source, QImage &target);

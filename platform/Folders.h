@@ -28,6 +28,6 @@ QString getProgramFolder();
 // above the program's).
 QString getSeedFolder();
 
-// Whether files can be made in Folder now: a small file is written, flushed and
+// Whether files can be made in folder now: a small file is written, flushed and
 // removed. False for an empty path, a missing or read-only folder and a full disk.
 bool folderTakesFiles(const QString &folder);

@@ -15,5 +15,5 @@ struct FontStandIn
 // Every family the programs name, with its stand-in.
 const QList<FontStandIn> &fontStandIns();
 
-// The family to draw for Family: its stand-in where the system has one, else Family.
+// The family to draw for family: its stand-in where the system has one, else family.
 QString installedFamily(const QString &family);

@@ -36,8 +36,8 @@ ChoiceHandler setChoiceHandler(ChoiceHandler handler);
 // tools); questions are answered "no".
 void useConsoleMessages();
 
-// Records every message while it lives, answering yes/no questions from Answers
-// (default "yes" when the queue is empty) and yes/no/cancel questions from Choices
+// Records every message while it lives, answering yes/no questions from answers
+// (default "yes" when the queue is empty) and yes/no/cancel questions from choices
 // (default "no", which leaves things as they were). For tests.
 class MessageRecorder
 {

@@ -43,7 +43,7 @@ SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path), m_file(std::
     m_pending.reserve(SafeWriteChunk);
 }
 
-// Without Commit the temporary file is discarded with the QSaveFile.
+// Without commit the temporary file is discarded with the QSaveFile.
 SafeFileWriter::~SafeFileWriter() = default;
 
 void SafeFileWriter::fail()

@@ -15,8 +15,8 @@ void safeReplaceFile(const QString &path, QByteArrayView data);
 
 // The same for data written piece by piece, never whole in memory: each chunk of
 // SafeWriteChunk bytes goes out as safeReplaceFile writes it, numbered the same for
-// the test seam. Nothing replaces the file before Commit; a writer given up (a
-// failure, or destroyed before Commit) leaves the old file whole and removes its
+// the test seam. Nothing replaces the file before commit; a writer given up (a
+// failure, or destroyed before commit) leaves the old file whole and removes its
 // temporary file. Every failure throws VelmoError naming the file.
 class SafeFileWriter
 {

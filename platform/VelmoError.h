@@ -34,7 +34,7 @@ enum class ErrorKind {
 //   when there is none) and, where the kind needs it, a detail; callers decide by
 //   kind() and file(), never by the text.
 // - The Russian text a user sees is worded in one place, errorMessage(), from the
-//   carried facts; Message() gives it, ready for a message box.
+//   carried facts; message() gives it, ready for a message box.
 // - An operation that did its job but has something to tell (a registry file not
 //   saved, a list left out by a refresh) does not throw: it returns that as an
 //   VelmoError value (std::optional or a list) for the caller to show.
@@ -79,7 +79,7 @@ private:
     QString m_message;
 };
 
-// The user's text for a kind, a file and a detail: the same as Message() of the
+// The user's text for a kind, a file and a detail: the same as message() of the
 // error that carries them.
 QString errorMessage(ErrorKind kind, const QString &file = QString(), const QString &detail = QString());
 

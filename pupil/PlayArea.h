@@ -28,8 +28,8 @@ public:
     enum Layer : int { WholeLayer, AnswersLayer, ResultLayer, BorderLayer, RightAnswerLayer };
     using DrawStep = std::function<void(SceneCanvas &)>;
 
-    // Draws Step on the canvas (in scene coordinates), keeps it and shows the result:
-    // the part Changed of the scene, or all of it.
+    // Draws step on the canvas (in scene coordinates), keeps it and shows the result:
+    // the part changed of the scene, or all of it.
     void draw(Layer layer, DrawStep step, const QRect &changed = QRect());
     // Runs query with a painter on the canvas, for the scene's geometry; it must not draw.
     void measure(const DrawStep &question);
@@ -45,7 +45,7 @@ public:
     // The widget rectangle a scene rectangle is shown on at the present size.
     QRect widgetRect(const QRect &sceneRect);
 
-    // The largest scale at which the scene fits Area with its proportions kept; 1 when
+    // The largest scale at which the scene fits area with its proportions kept; 1 when
     // Area is the scene's size or empty.
     static qreal fitScale(const QSize &area);
 

@@ -11,7 +11,7 @@ class PupilHelpDialog : public QDialog
 public:
     explicit PupilHelpDialog(QWidget *owner);
 
-    // Colours the first line of Edit and every fragment between two Quote characters;
+    // Colours the first line of edit and every fragment between two quote characters;
     // the quote characters themselves keep their colour.
     void colorQuoted(QTextEdit *edit, const QColor &color, QChar quote);
 

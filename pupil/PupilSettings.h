@@ -11,7 +11,7 @@
 //   offset 0   QCount        questions per task, 1 to 10 (any other byte reads as 3)
 //   offset 1   hideAnswers   0 or 1 (any other byte is taken as it stands)
 //   offset 2   repeatWrong   0 or 1
-//   offset 3   Asked[20]     (listIndex, QuestionIndex) as two signed 32-bit
+//   offset 3   asked[20]     (listIndex, questionIndex) as two signed 32-bit
 //                            integers, oldest first; a free entry is all 255 (-1, -1)
 
 inline constexpr int AskedCount = 20;

@@ -22,7 +22,7 @@ constexpr int DisabledChalkAlpha = 80;
 const QString SpeakHint = QStringLiteral("Прочитать вопрос вслух (F5)");
 const QString NoSpeakerHint = QStringLiteral("Чтение вслух недоступно.");
 
-// A loudspeaker with two sound waves, drawn in chalk at Scale times its size.
+// A loudspeaker with two sound waves, drawn in chalk at scale times its size.
 QPixmap speakerPicture(const QColor &chalk, qreal scale)
 {
     const int side = qRound(SpeakerIconSize * scale);

@@ -16,7 +16,7 @@ class ScaledStrip
 public:
     // Takes the strip's size and its direct controls as they are now as the scale-1 layout.
     void capture(QWidget *strip);
-    // Shows the strip and its controls Scale times their laid-out size.
+    // Shows the strip and its controls scale times their laid-out size.
     void apply(qreal scale);
     qreal scale() const { return m_scale; }
 

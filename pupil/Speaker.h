@@ -33,7 +33,7 @@ public:
     virtual void prepare() {}
     // Empty while the speaker can read; otherwise why it cannot, in words for the pupil.
     virtual QString unavailable() const = 0;
-    // Reads Phrases in order, dropping whatever was being read.
+    // Reads phrases in order, dropping whatever was being read.
     virtual void say(const QStringList &phrases) = 0;
     // Stops reading at once; nothing happens when nothing is being read.
     virtual void stop() = 0;

@@ -68,7 +68,7 @@ bool startsOperand(QChar c)
     return c.isDigit() || c == u'(' || isGap(c);
 }
 
-// The nearest character before At (after At) that is not a space; a null
+// The nearest character before at (after at) that is not a space; a null
 // character at the text's edge.
 QChar charBefore(const QString &text, qsizetype at)
 {
@@ -100,7 +100,7 @@ QChar charAt(const QString &text, qsizetype at)
     return at >= 0 && at < text.size() ? text[at] : QChar();
 }
 
-// The digits that end just before At, and those that start just after it.
+// The digits that end just before at, and those that start just after it.
 QStringView digitsBefore(const QString &text, qsizetype at)
 {
     qsizetype start = at;
@@ -155,8 +155,8 @@ QString percentWord(const QString &text, qsizetype at)
     return QStringLiteral("процентов");
 }
 
-// The words for the sign at At, or a null string when the sign stays as it is;
-// Skip is set to how many characters after At the sign takes as well.
+// The words for the sign at `at`, or a null string when the sign stays as it is;
+// skip is set to how many characters after `at` the sign takes as well.
 QString signWords(const QString &text, qsizetype at, int &skip)
 {
     skip = 0;

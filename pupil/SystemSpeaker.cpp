@@ -11,7 +11,7 @@ class SpeechWorker : public QObject
 {
     Q_OBJECT
 public:
-    // Finds an engine with a Russian voice and reports it by Opened.
+    // Finds an engine with a Russian voice and reports it by opened.
     void open();
     void say(const QString &text);
     void stop();
@@ -19,7 +19,7 @@ public:
 Q_SIGNALS:
     void opened(const QString &unavailable, const QString &voiceName);
     void spoken();
-    // The engine found cannot read after all; Unavailable says why.
+    // The engine found cannot read after all; unavailable says why.
     void failed(const QString &unavailable);
 
 private:

@@ -42,8 +42,8 @@ QString joinPhrases(const QStringList &phrases);
 // The system's speech: Qt's text-to-speech (on Debian speech-dispatcher with
 // espeak-ng) reading in a Russian voice. An engine takes seconds to start and list
 // its voices, so it lives in a thread of its own and is looked for only on the
-// first Prepare(); until it is found Unavailable() says so. When the engine
-// turns out not to play (an error, or a text that never ends), Unavailable()
+// first prepare(); until it is found unavailable() says so. When the engine
+// turns out not to play (an error, or a text that never ends), unavailable()
 // says so from then on.
 class SystemSpeaker : public Speaker
 {
@@ -62,7 +62,7 @@ public:
     QString voiceName() const { return m_voiceName; }
 
 Q_SIGNALS:
-    // A text sent by Say was read to its end.
+    // A text sent by say was read to its end.
     void spoken();
 
 private:

@@ -18,7 +18,7 @@ inline constexpr quint8 PressedNothing = 255;
 inline constexpr int MaxAnswers = 127;
 
 // The memory of recently asked questions (oldest first):
-// how many entries belong to a list, and freeing all but the newest Keep entries.
+// how many entries belong to a list, and freeing all but the newest keep entries.
 int countAsked(const AskedQuestions &asked, int listIndex);
 void forgetOldest(AskedQuestions &asked, int keep);
 
@@ -57,9 +57,9 @@ using TaskEnd = JournalOutcome;
 // answering by press and release, the outcome of each answer, the counter and the
 // clock. The window draws what this holds and forwards the pupil's acts to it.
 //
-//   Idle --Start--> Question --Release on the pressed card--> Feedback
+//   Idle --start--> Question --Release on the pressed card--> Feedback
 //   Feedback --finishFeedback--> Question (right, more to ask) | Idle (won or lost)
-//   Question, Feedback, showingRight --Cancel--> Idle
+//   Question, Feedback, showingRight --cancel--> Idle
 //
 // In learning mode (setContinueAfterWrong) a wrong answer does not end the task:
 //   Feedback (wrong) --finishFeedback--> showingRight --finishShowRight-->
@@ -71,7 +71,7 @@ class TaskModel
 {
 public:
     // Options: the settings in use; the task reads QCount, hideAnswers and
-    // repeatWrong and changes the memory Asked. Questions are drawn from a generator
+    // repeatWrong and changes the memory asked. Questions are drawn from a generator
     // reseeded from the time of day at every start, the clock is a steady one; tests
     // replace both.
     explicit TaskModel(PupilSettings &settings);
@@ -92,7 +92,7 @@ public:
     void stop();
     void cancel();
 
-    // Press and release of the left button on Target: a card's display position,
+    // Press and release of the left button on target: a card's display position,
     // PressedShowAnswers or PressedNothing. Both do nothing while idle, in feedback
     // or while the right answer is shown.
     void press(quint8 target);
@@ -108,7 +108,7 @@ public:
     // of the task (Finished, since an answer was wrong). Throws as finishFeedback.
     Outcome finishShowRight();
 
-    // Display order of Answers (the correct one first) and the position of the
+    // Display order of answers (the correct one first) and the position of the
     // correct one: each answer in turn takes a drawn slot, or the next free one to
     // its right, wrapping.
     void shuffleAnswers(const QStringList &answers, QStringList &shuffled, quint8 &rightPos);

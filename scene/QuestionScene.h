@@ -55,8 +55,8 @@ QImage loadArtwork(const QString &name);
 // first draws larger; without it a larger canvas gets the pictures enlarged.
 void registerLargerArtwork();
 
-// A white canvas for the scene drawn Scale times larger than the scene coordinates:
-// its device pixel ratio is Scale, its pixel size the scene's times Scale, rounded up.
+// A white canvas for the scene drawn scale times larger than the scene coordinates:
+// its device pixel ratio is scale, its pixel size the scene's times scale, rounded up.
 QImage makeSceneCanvas(qreal scale);
 
 // ---------------------------------------------------------------------------
@@ -71,7 +71,7 @@ struct TextStyle
 
 void setTextParams(const QString &name, int size, const QColor &color, TextStyle &params);
 
-// The pixel size of a font of Size points at 96 dots per inch, rounded to nearest.
+// The pixel size of a font of size points at 96 dots per inch, rounded to nearest.
 int pointsToPixels(int size);
 
 enum TextPlacement : int { plTop = 0, plCenter = 1, plUpperThird = 2 };
@@ -111,13 +111,13 @@ void setShowAnswersFont(SceneCanvas &canvas);
 void getShowAnswersRect(SceneCanvas &canvas, const Question &question, QRect &rect);
 void drawShowAnswersButton(SceneCanvas &canvas, const Question &question, bool highlighted);
 
-// Learning mode: after a wrong answer, the card Index holding the right Answer is
+// Learning mode: after a wrong answer, the card index holding the right answer is
 // shown as right (pale green paper, its text, a green frame); the other cards stay.
 void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QString &answer, int index);
 // The end of a task with some answers wrong: "Правильно N из M" as lettering, a ball
-// per question in the order asked (true for a right answer) and the task's Time, on
+// per question in the order asked (true for a right answer) and the task's time, on
 // the background of the win and loss pictures, filling the canvas.
 void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QString &time);
 
-// The card under point point among Count cards, or NoAnswer.
+// The card under point `point` among count cards, or NoAnswer.
 quint8 answerAtPoint(SceneCanvas &canvas, const Question &question, int count, const QPoint &point);

@@ -6,7 +6,7 @@ using namespace VlmScene;
 
 namespace {
 
-// Wraps Text into Box and paints it; Text is cut after the last word that fits.
+// Wraps text into box and paints it; text is cut after the last word that fits.
 void paintText(SceneCanvas &canvas, const QRect &box, const QString &text, const SceneFont &font, const QColor &color,
                int placement)
 {
@@ -45,7 +45,7 @@ void paintCard(SceneCanvas &canvas, const QRect &rect, bool highlighted)
         canvas.drawImage(rect, artFor(canvas).answerCard);
 }
 
-// The paper and the answer of a card in Card, without its shadow.
+// The paper and the answer of a card in card, without its shadow.
 void paintCardFace(SceneCanvas &canvas, const QRect &card, const QString &answer, bool highlighted)
 {
     if (highlighted)

@@ -57,7 +57,7 @@ int textWidth(const SceneFont &font, const QString &text);
 // and text in the canvas's artwork object, so repaints do not wrap the same texts again.
 bool wrapText(const SceneCanvas &canvas, const SceneFont &font, const QRect &rect, const QString &text, QStringList &lines);
 
-// Paints Lines in rect, each centred across, the block placed as Placement says.
+// Paints lines in rect, each centred across, the block placed as placement says.
 void paintLines(QPainter &canvas, const QRect &rect, const QStringList &lines, const SceneFont &font, const QColor &color,
                 int placement);
 
@@ -91,13 +91,13 @@ void restoreBoard(SceneCanvas &canvas, const QRect &rect);
 // Paints the board over the whole canvas, as restoreBoard restores it.
 void paintBoard(SceneCanvas &canvas);
 
-// The device pixels of a canvas of device pixel ratio Ratio whose centres lie in rect.
+// The device pixels of a canvas of device pixel ratio `ratio` whose centres lie in rect.
 QRect devicePixels(const QRect &rect, qreal ratio);
 
-// Copies the pixels Source of From to the canvas's device pixels starting at At, one to one.
+// Copies the pixels source of from to the canvas's device pixels starting at `at`, one to one.
 void copyDevicePixels(QPainter &canvas, const QImage &from, const QRect &source, const QPoint &at);
 
-// The device pixels Device of an image canvas, or a null image for another device.
+// The device pixels device of an image canvas, or a null image for another device.
 QImage canvasPixels(const QPainter &canvas, const QRect &device);
 
 // ---------------------------------------------------------------------------

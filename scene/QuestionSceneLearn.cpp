@@ -41,7 +41,7 @@ QFont letteringFont(int pixels)
     return font;
 }
 
-// Text centred across at Baseline, drawn as lettering: a soft drop shadow, a dark
+// Text centred across at baseline, drawn as lettering: a soft drop shadow, a dark
 // outline, a body shaded from light to dark and a gloss on its upper half.
 void paintLettering(SceneCanvas &canvas, const QString &text, int pixels, int baseline, const QColor &fill,
                     const QColor &outline)

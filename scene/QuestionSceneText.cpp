@@ -16,7 +16,7 @@ bool isDash(QChar ch)
     return ch == QChar(u'-') || ch == QChar(u'\u2013') || ch == QChar(u'\u2014') || ch == QChar(u'\u00AD');
 }
 
-// The length of the next word of Text starting at Pos, dash words included.
+// The length of the next word of text starting at pos, dash words included.
 int nextWordLength(const QString &text, int pos)
 {
     const int start = pos;

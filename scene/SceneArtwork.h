@@ -50,10 +50,10 @@ public:
     // smaller than its surroundings: the mean of the frame's top bar in "Desk".
     QColor frameColour();
 
-    // The picture Name for a canvas of device pixel ratio Ratio: above 1, the stored
+    // The picture name for a canvas of device pixel ratio `ratio`: above 1, the stored
     // source drawn at two or four times its size, with that device pixel ratio set,
     // so it is drawn at its usual size in scene coordinates; otherwise, or when there
-    // is no larger source, loadArtwork(Name). Larger sources are read once, when first asked for.
+    // is no larger source, loadArtwork(name). Larger sources are read once, when first asked for.
     QImage forRatio(const QString &name, qreal ratio);
 
     // Forgets the remembered fonts and wraps (benchmarks measure fresh layouts with it).

@@ -96,7 +96,7 @@ QList<ListRecord> splitRecords(QStringView text)
     return records;
 }
 
-// The number of Count digits at From of Text, or -1.
+// The number of count digits at from of text, or -1.
 int digits(const QString &text, int from, int count)
 {
     int value = 0;

@@ -85,14 +85,14 @@ struct Journal
     bool onlyTheEnd = false; // the file was longer than was read: its beginning was not read
 };
 
-// The seconds of a clock reading H:MM:SS, or -1 when Text is none.
+// The seconds of a clock reading H:MM:SS, or -1 when text is none.
 int clockSeconds(const QString &text);
 
 // Reads journal text. Bytes may start in the middle of a record (the end of a
 // long journal): what does not parse is skipped.
 Journal parseJournal(QByteArrayView bytes);
 
-// Reads the journal file at Path, at most maxRead bytes of its end.
+// Reads the journal file at path, at most maxRead bytes of its end.
 // Throws VelmoError naming the file when it exists but cannot be read.
 Journal readJournalFile(const QString &path, qint64 maxRead = MaxJournalRead);
 

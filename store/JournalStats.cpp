@@ -7,7 +7,7 @@
 QList<JournalTask> journalTasks(const Journal &journal)
 {
     QList<JournalTask> tasks;
-    std::map<std::tuple<QString, QString, QString, QString>, qsizetype> index; // task -> place in Tasks
+    std::map<std::tuple<QString, QString, QString, QString>, qsizetype> index; // task -> place in tasks
     for (const JournalRow &row : journal.rows) {
         auto [found, New] = index.try_emplace({row.date, row.time, row.pupil, row.file}, tasks.size());
         if (New) {

@@ -37,7 +37,7 @@ struct QuestionStats
     int wrong = 0;
 };
 
-// The questions of the list file File that were answered (a question shown but left
+// The questions of the list file `file` that were answered (a question shown but left
 // unanswered by a task cut short counts in neither figure), each known by its text
 // (places move when questions are deleted), the hardest first: the larger share
 // of wrong answers, then more wrong answers, then list order.

@@ -1,6 +1,6 @@
 // The list file (".vqe"): header, description, questions and index.
 //
-//   0    header: length byte 22, "Lorvat Velmo Edit File", version
+//   0    header: length byte 22, "Lorvat Velmo Edit file", version
 //   24   description: name (1 + 50 bytes), comment (1 + 250 bytes)
 //   326  index position P
 //   330  question records: text, joined answers, picture flag, [BMP image]

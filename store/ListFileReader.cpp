@@ -12,7 +12,7 @@ IndexEntry entryAt(const QByteArray &index, int n)
 }
 
 // The index of source, every question's place in it; a question's text, answers
-// and flag are read only when Heads, its whole record's length known only then.
+// and flag are read only when heads, its whole record's length known only then.
 // Places, when given, gets the places alone and the list of questions stays empty.
 QList<ListQuestion> readQuestions(ListFileBytes &source, bool heads, QList<RecordPlace> *places = nullptr)
 {

@@ -27,11 +27,11 @@ struct HeldRecord
 
 // A question of a list open for editing. Its picture (when defPicture is false)
 // is in question.picture for a question added or changed since the file was last
-// written, and in the file at Place otherwise (question.picture is then null). Place
+// written, and in the file at place otherwise (question.picture is then null). Place
 // is set exactly while the file's record holds this question as it is. A question
-// without Place may hold its old record instead (Held): it is written back as a
+// without place may hold its old record instead (held): it is written back as a
 // record copied from the file is, and its picture is read from it.
-// A question read by its index alone (headRead false) has a Place and nothing
+// A question read by its index alone (headRead false) has a place and nothing
 // else yet: its text, answers and flag are still in the file, and its record's
 // length is not known until it is copied or held.
 struct ListQuestion
@@ -42,35 +42,35 @@ struct ListQuestion
     std::optional<HeldRecord> held;
 };
 
-// Reads the index of the list file at Path and each record's text, answers and
+// Reads the index of the list file at path and each record's text, answers and
 // flag; of a picture only its headers, checked. Fails with VelmoError naming the
 // file as loadQuestionsFrom does for a damaged index, record or picture header.
 QList<ListQuestion> readListQuestions(const QString &path);
-// The same from Image, the whole file at Path already in memory.
+// The same from image, the whole file at path already in memory.
 QList<ListQuestion> readListQuestions(const QString &path, const QByteArray &image);
 
-// Reads the index of the list file at Path alone, each question with its Place
+// Reads the index of the list file at path alone, each question with its place
 // and headRead false; checks that each entry's text, answers and flag lie inside
 // the file. Fails with VelmoError naming the file for a damaged index.
 QList<ListQuestion> readListIndex(const QString &path);
 // The same as the places alone, a few bytes a question, for a long list opened
 // with most of its questions never used.
 QList<RecordPlace> readListPlaces(const QString &path);
-// Reads the text, answers and flag of entry, number questionNo in the list file at Path, when
+// Reads the text, answers and flag of entry, number questionNo in the list file at path, when
 // headRead is false; the picture is checked only when it is read. Fails with
 // VelmoError naming the file, and leaves entry as it was.
 void readListHead(const QString &path, ListQuestion &entry, int questionNo);
-// The same for every question of Questions, the list file opened once; on
+// The same for every question of questions, the list file opened once; on
 // failure the questions before the damaged one have been read.
 void readListHeads(const QString &path, QList<ListQuestion> &questions);
 
 // Fills question with entry, whose head is read and whose number in its list is questionNo
-// (counted from 0), reading its picture from the list file at Path when it lies
+// (counted from 0), reading its picture from the list file at path when it lies
 // there. Fails with VelmoError naming the file when the picture cannot be read
 // or decoded, and leaves question as it was.
 void readListQuestion(const QString &path, const ListQuestion &entry, int questionNo, Question &question);
 
-// The record of entry, which has a Place and its head read and is number questionNo in its
-// list, read from the list file at Path to be held in memory. Fails with
+// The record of entry, which has a place and its head read and is number questionNo in its
+// list, read from the list file at path to be held in memory. Fails with
 // VelmoError naming the file when it cannot be read.
 HeldRecord readHeldRecord(const QString &path, const ListQuestion &entry, int questionNo);

@@ -86,7 +86,7 @@ void copyRecord(ListFileBytes &old, const RecordPlace &place, int n, QByteArray 
     record = buildRecord(decoded.question, at.textLen, at.answerLen);
 }
 
-// The same for a record held in memory, as though it lay in the file at Path.
+// The same for a record held in memory, as though it lay in the file at path.
 void copyHeldRecord(const QString &path, const HeldRecord &held, int n, QByteArray &record, RecordPlace &at,
                     bool &copied)
 {

@@ -5,8 +5,8 @@
 #include "store/ListFileReader.h"
 #include "store/ListStore.h"
 
-// Writes the list file at Path as saveQuestions writes it for Questions and Info,
-// byte for byte: the current header, Info, the records and the index. A question
+// Writes the list file at path as saveQuestions writes it for questions and info,
+// byte for byte: the current header, info, the records and the index. A question
 // with a Place has its record copied from the old file, one with a held record
 // from memory (either re-encoded, as a whole rewrite would, when the record is not
 // in the form the programs write). On success every question is what the new file
@@ -15,7 +15,7 @@
 // Questions stay as they were.
 void streamSaveQuestions(const QString &path, const ListInfo &info, QList<ListQuestion> &questions);
 
-// Appends entry to the list file at Path as addQuestion does, byte for byte, copying
+// Appends entry to the list file at path as addQuestion does, byte for byte, copying
 // the old file in chunks. On success entry is what the file holds, as after
 // streamSaveQuestions.
 void streamAddQuestion(const QString &path, ListQuestion &entry);

@@ -62,7 +62,7 @@ public:
         return pos >= 0 && length >= 0 && pos <= m_size && length <= m_size - pos;
     }
 
-    // The bytes at [pos, pos + length); the caller has checked the range with Contains.
+    // The bytes at [pos, pos + length); the caller has checked the range with contains.
     QByteArray read(qint64 pos, qint64 length)
     {
         Q_ASSERT(contains(pos, length));

@@ -82,7 +82,7 @@ struct ListFileCheck
 // Checks a file, reading it once; keeps the texts of the first maxKept problems.
 // Image, when given, gets the bytes read, so that a caller can go on without reading again.
 ListFileCheck checkListFile(const QString &path, int maxKept, QByteArray *image = nullptr);
-// The same for the bytes of a file already read; Path names the file in the messages.
+// The same for the bytes of a file already read; path names the file in the messages.
 ListFileCheck checkListImage(const QString &path, const QByteArray &image, int maxKept);
 
 void splitAnswers(const QString &joined, QStringList &answers);
@@ -100,7 +100,7 @@ void joinAnswers(const QStringList &answers, QString &joined);
 class ListStore
 {
 public:
-    // A store on Folder (a separator is added when missing); without a folder,
+    // A store on folder (a separator is added when missing); without a folder,
     // none until initDataFolder finds the user's.
     explicit ListStore(const QString &folder = QString());
 
@@ -138,7 +138,7 @@ public:
     // Copies the file in and registers it. A refused file throws its warning; a
     // failed copy throws ImportFailed and leaves nothing behind.
     std::optional<VelmoError> importList(const QString &path);
-    // Copies the list to Path. A refused target throws its warning; a failed copy
+    // Copies the list to path. A refused target throws its warning; a failed copy
     // throws ExportFailed.
     void exportList(int index, const QString &path) const;
 

@@ -20,7 +20,7 @@ struct Question
     bool operator==(const Question &other) const;
 };
 
-// The question at Index of Queries, checked: a bad index can only come from a
+// The question at index of questions, checked: a bad index can only come from a
 // fault of the program, yet it may reach the last-resort error box. It throws
 // VelmoError of kind NoSuchQuestion, on an empty list or outside 0 .. size - 1.
 const Question &questionAt(const QList<Question> &questions, qsizetype index);

@@ -30,7 +30,7 @@ enum class Rule
     LookAlikeAnswer,     // one problem for each answer that reads as an earlier one (sameAnswerKey)
 };
 
-// The Answer of a problem about the question text or the number of answers.
+// The answer of a problem about the question text or the number of answers.
 inline constexpr int NoAnswerIndex = -1;
 
 struct RuleProblem
@@ -43,7 +43,7 @@ struct RuleProblem
 
 using RuleProblems = QList<RuleProblem>;
 
-// Every problem of a question (Answers[0] the correct answer): the text's first,
+// Every problem of a question (answers[0] the correct answer): the text's first,
 // then the number of wrong answers, then each answer's in order. An answer equal
 // to an earlier one is a DuplicateAnswer; one that differs from an earlier one only
 // in letter case or in spaces (sameAnswerKey) is a LookAlikeAnswer, since a pupil
@@ -53,9 +53,9 @@ RuleProblems questionProblems(const QString &text, const QStringList &answers);
 // What two answers that read the same share: the text without the spaces at its
 // ends, each run of spaces inside as one, letter case folded.
 QString sameAnswerKey(const QString &answer);
-// "ответ «кошка» совпадает с «Кошка»" + Where (e.g. " в строке 3") + the rule of the comparison.
+// "ответ «кошка» совпадает с «Кошка»" + where (e.g. " в строке 3") + the rule of the comparison.
 QString lookAlikeAnswerMessage(const QString &answer, const QString &earlier, const QString &where = QString());
-// Every problem of one answer's own text (Index 0 the correct answer).
+// Every problem of one answer's own text (index 0 the correct answer).
 RuleProblems answerProblems(const QString &answer, int index);
 // Every problem of a list's name and of its comment (which may be empty and holds CR LF line breaks).
 RuleProblems listNameProblems(const QString &name);

@@ -57,7 +57,7 @@ QString ListStore::numberedListPath(int n) const
     return m_dataFolder + QString::number(n) + QLatin1String(ListFileExt);
 }
 
-// True when Path names a file directly in the data folder: spelled with the
+// True when path names a file directly in the data folder: spelled with the
 // data folder's own path, or reaching it through links, ".", ".." or doubled
 // separators. A copy to or from such a path could copy a list onto itself.
 bool ListStore::liesInDataFolder(const QString &path) const

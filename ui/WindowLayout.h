@@ -8,16 +8,16 @@
 
 // Small helpers for the windows of both programs, laid out at fixed pixel positions.
 
-// Paints the widget's background in Color.
+// Paints the widget's background in color.
 void setBackground(QWidget *widget, const QColor &color);
 
 // The colour of the inside of an edit box or drop-down list.
 void setBoxColor(QWidget *widget, const QColor &color);
 
-// Where a window of client size Size goes so that it stands centred on its owner: the
+// Where a window of client size `size` goes so that it stands centred on its owner: the
 // top-left corner of its frame, as QWidget::move() takes it. The window is taken to be
-// framed as the owner is (OwnerFrame around OwnerClient), and is kept inside Screen as far
-// as it fits there; an empty Screen does not limit it.
+// framed as the owner is (ownerFrame around ownerClient), and is kept inside screen as far
+// as it fits there; an empty screen does not limit it.
 QPoint centredWindowPos(const QRect &ownerFrame, const QRect &ownerClient, QSize size, const QRect &screen);
 
 // Places a dialog, before it is shown, centred on the window of its owner. Qt's own
@@ -33,7 +33,7 @@ T *place(T *control, const char *name, int left, int top, int width, int height)
     return control;
 }
 
-// Creates a control as a child of Parent with its name and its place and size.
+// Creates a control as a child of parent with its name and its place and size.
 template <class T>
 T *makeControl(QWidget *parent, const char *name, const QRect &geometry)
 {

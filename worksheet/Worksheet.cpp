@@ -326,7 +326,7 @@ Worksheet makeWorksheet(const QString &title, const QList<Question> &questions, 
         WorksheetQuestion printed;
         printed.text = question.text;
         printed.hasPicture = !question.defPicture;
-        // Fisher-Yates over the places; the correct answer is Answers[0] of the record.
+        // Fisher-Yates over the places; the correct answer is answers[0] of the record.
         QList<int> order(question.answers.size());
         std::iota(order.begin(), order.end(), 0);
         for (qsizetype i = order.size() - 1; i > 0; --i)

@@ -2,7 +2,7 @@
 // A question list printed as a worksheet for pupils:
 //
 //   +------------------------------------------+
-//   |          Title (the list's name)         |
+//   |          title (the list's name)         |
 //   | Имя и фамилия: ________   Дата: ______   |
 //   | 1. Question text, wrapped ...            |
 //   |    +-------+  [ ] а) answer              |
@@ -30,7 +30,7 @@ struct WorksheetQuestion
 {
     QString text;
     QStringList answers;     // in printed order
-    int rightPlace = -1;     // where the correct answer stands in Answers; -1 when there is none
+    int rightPlace = -1;     // where the correct answer stands in answers; -1 when there is none
     bool hasPicture = false; // the question has a picture of its own (the standard one is not printed)
 };
 
@@ -40,8 +40,8 @@ struct Worksheet
     QList<WorksheetQuestion> questions;
 };
 
-// The worksheet of the list Title: its questions in list order, the answers of
-// each shuffled by a generator seeded with Seed, so that a seed gives the same
+// The worksheet of the list title: its questions in list order, the answers of
+// each shuffled by a generator seeded with seed, so that a seed gives the same
 // sheet again.
 Worksheet makeWorksheet(const QString &title, const QList<Question> &questions, quint32 seed);
 
@@ -65,7 +65,7 @@ struct PageRange
     int to = 0;
 };
 
-// Paints the worksheet onto Device, which is on its first, empty page, in the
+// Paints the worksheet onto device, which is on its first, empty page, in the
 // page size and margins it has; gives the number of pages of the whole worksheet.
 int paintWorksheet(QPagedPaintDevice &device, const Worksheet &sheet, const WorksheetPictures &pictures,
                    PageRange range = {});

@@ -49,7 +49,7 @@ struct RunResult
     bool ok = false;
 };
 
-// Starts Program, reads the moment it reports its first paint, and waits for it to end.
+// Starts program, reads the moment it reports its first paint, and waits for it to end.
 RunResult runProbe(const std::string &program, const char *argument = nullptr)
 {
     RunResult result;

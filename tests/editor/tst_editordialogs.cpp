@@ -179,7 +179,7 @@ QStringList originalHelp()
     return lines;
 }
 
-// Where Block stands in Lines as consecutive lines, looking from From on; -1 when nowhere.
+// Where block stands in lines as consecutive lines, looking from `from` on; -1 when nowhere.
 qsizetype blockAt(const QStringList &lines, const QStringList &block, qsizetype from)
 {
     for (qsizetype i = from; i + block.size() <= lines.size(); ++i)

@@ -28,7 +28,7 @@ QStringList modes()
             QStringLiteral("append")};
 }
 
-// Where the child is killed: before its write number Stop, or after delayMs.
+// Where the child is killed: before its write number stop, or after delayMs.
 struct KillPoint
 {
     int stop = 0;

@@ -20,8 +20,8 @@ inline QString questionText(int list, int question)
     return QStringLiteral("Вопрос %1.%2").arg(list).arg(question);
 }
 
-// Empties the data folder Folder and registers one list per entry of Sizes, list i
-// holding Sizes[i] questions of answerCount answers ("Верно i.q" first). The
+// Empties the data folder `folder` and registers one list per entry of sizes, list i
+// holding sizes[i] questions of answerCount answers ("Верно i.q" first). The
 // window reads the registry itself.
 inline void seedLists(const QString &folder, const QList<int> &sizes, int answerCount = 3)
 {
@@ -53,7 +53,7 @@ inline QString listFile(const QString &folder, int list)
     return folder + QString::number(list) + QLatin1String(ListFileExt);
 }
 
-// The scene rectangle of the answer card at Position of the window's current question,
+// The scene rectangle of the answer card at position of the window's current question,
 // measured on the window's own play area.
 inline QRect cardRectOf(const PupilWindow &form, int position)
 {

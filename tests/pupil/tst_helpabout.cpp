@@ -47,7 +47,7 @@ const QStringList OriginalHelp = {
 // Where the original key list begins.
 constexpr int OriginalKeys = 15;
 
-// Where Block stands in Lines as consecutive lines, looking from From on; -1 when nowhere.
+// Where block stands in lines as consecutive lines, looking from `from` on; -1 when nowhere.
 qsizetype blockAt(const QStringList &lines, const QStringList &block, qsizetype from)
 {
     for (qsizetype i = from; i + block.size() <= lines.size(); ++i)

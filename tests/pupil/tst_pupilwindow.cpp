@@ -46,7 +46,7 @@ class TestPupilWindow : public QObject
     std::unique_ptr<PupilWindow> form;
     SettingsFolder folder; // the program's settings folder, where the windows keep theirs
     SceneArtwork artwork; // for the scenes a test draws itself
-    std::deque<int> draws; // fixed random draws; when empty, draws come from Fallback
+    std::deque<int> draws; // fixed random draws; when empty, draws come from fallback
     std::mt19937 fallback{12345};
     qint64 now = 0; // the task clock's reading
 
@@ -130,7 +130,7 @@ class TestPupilWindow : public QObject
         QVERIFY(!form->feedbackTimer->isActive());
     }
 
-    // Schedules Operate on the next modal window to appear; gives its objectName via Seen.
+    // Schedules operate on the next modal window to appear; gives its objectName via seen.
     void onNextModal(QString *seen, std::function<void(QDialog *)> operate)
     {
         QTimer::singleShot(0, this, [=] {

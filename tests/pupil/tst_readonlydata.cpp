@@ -23,7 +23,7 @@ using namespace fixture;
 
 namespace {
 
-// Every file under Folder with its bytes, to see that nothing changed.
+// Every file under folder with its bytes, to see that nothing changed.
 QMap<QString, QByteArray> folderContents(const QString &folder)
 {
     QMap<QString, QByteArray> contents;

@@ -103,7 +103,7 @@ private:
     QString runtime;
 };
 
-// espeak-ng's phonemes for Text in its Russian voice, stress marks left out.
+// espeak-ng's phonemes for text in its Russian voice, stress marks left out.
 QString espeakPhonemes(const QString &text)
 {
     QProcess espeak;

@@ -51,17 +51,17 @@ class TestSpeechForm : public QObject
     std::unique_ptr<PupilWindow> form;
     SettingsFolder folder; // the program's settings folder, where the windows keep theirs
     SceneArtwork artwork; // for the scenes a test draws itself
-    SpeechRecorder *Speaker = nullptr; // owned by Form
+    SpeechRecorder *recorder = nullptr; // owned by form
 
-    // Opens the window on one list of Size questions with three answers each; the
-    // answers are shown at once unless Hidden.
+    // Opens the window on one list of size questions with three answers each; the
+    // answers are shown at once unless hidden.
     void open(int size, bool readAloud, const QString &unavailable = QString(), bool hidden = false)
     {
         seedLists(store.dataFolder(), {size});
         form = std::make_unique<PupilWindow>(store);
         auto speaker = std::make_unique<SpeechRecorder>();
         speaker->reason = unavailable;
-        Speaker = speaker.get();
+        recorder = speaker.get();
         form->setSpeaker(std::move(speaker));
         form->settings().questionCount = quint8(size);
         form->settings().hideAnswers = hidden ? 1 : 0;
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void init() { QFile::remove(settingsFilePath(folder)); }
     void cleanup()
     {
-        Speaker = nullptr;
+        recorder = nullptr;
         form.reset();
         QVERIFY2(unexpected.texts().isEmpty(), qPrintable(unexpected.texts().join(u'|')));
     }
@@ -133,18 +133,18 @@ private Q_SLOTS:
     {
         open(2, false);
         QVERIFY(form->speakButton->isHidden());
-        QCOMPARE(Speaker->prepared, 0);
+        QCOMPARE(recorder->prepared, 0);
         form->newTaskButton->click();
         QVERIFY(form->speakButton->isVisible());
-        QCOMPARE(Speaker->prepared, 1);
+        QCOMPARE(recorder->prepared, 1);
         QVERIFY(form->speakButton->isEnabled());
         QCOMPARE(form->speakButton->toolTip(), SpeakHint);
         QCOMPARE(form->speakButton->focusPolicy(), Qt::NoFocus);
         form->newTaskButton->click(); // cancel
         QVERIFY(form->speakButton->isHidden());
         form->newTaskButton->click();
-        QCOMPARE(Speaker->prepared, 1);
-        QVERIFY(Speaker->calls.size() <= 2); // only the stop of the cancel
+        QCOMPARE(recorder->prepared, 1);
+        QVERIFY(recorder->calls.size() <= 2); // only the stop of the cancel
     }
 
     // The button and F5 read the question, then each answer after its place.
@@ -159,14 +159,14 @@ private Q_SLOTS:
         QFETCH(bool, byKey);
         open(2, false);
         form->newTaskButton->click();
-        QVERIFY(Speaker->calls.isEmpty());
+        QVERIFY(recorder->calls.isEmpty());
         if (byKey)
             QTest::keyClick(form.get(), Qt::Key_F5);
         else
             QTest::mouseClick(form->speakButton, Qt::LeftButton);
         const QStringList answers = form->task().answers();
-        QCOMPARE(Speaker->calls, QStringList{reading()});
-        QCOMPARE(Speaker->calls.front(),
+        QCOMPARE(recorder->calls, QStringList{reading()});
+        QCOMPARE(recorder->calls.front(),
                  QStringLiteral("say ") + form->task().question().text + QStringLiteral("|Ответ первый: ") + answers[0]
                      + QStringLiteral("|Ответ второй: ") + answers[1] + QStringLiteral("|Ответ третий: ")
                      + answers[2]);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QStringList expected{reading(false), reading(false)};
         if (!readAloud)
             expected.removeLast();
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         if (byKey)
             QTest::keyClick(form.get(), Qt::Key_Return);
         else
@@ -202,10 +202,10 @@ private Q_SLOTS:
             const QStringList answers = reading().section(u'|', 1).split(u'|');
             expected.append(QStringLiteral("say ") + answers.join(u'|'));
         }
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         QTest::keyClick(form.get(), Qt::Key_F5);
         expected.append(reading());
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
     }
 
     // «Читать вопросы вслух» reads each new question as it appears; answering
@@ -222,27 +222,27 @@ private Q_SLOTS:
         open(2, true);
         form->newTaskButton->click();
         QStringList expected{reading()};
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         const QString first = form->task().question().text;
         answer(true, byKey);
         expected.append(QStringLiteral("stop"));
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         // Nothing is read while the answer is being shown.
         QTest::keyClick(form.get(), Qt::Key_F5);
         QTest::mouseClick(form->speakButton, Qt::LeftButton);
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         finishFeedback();
         expected.append(reading());
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         QVERIFY(form->task().question().text != first);
         answer(true, byKey);
         finishFeedback(); // won
         QVERIFY(!form->task().playing());
         expected.append({QStringLiteral("stop"), QStringLiteral("stop")});
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         QVERIFY(form->speakButton->isHidden());
         QTest::keyClick(form.get(), Qt::Key_F5);
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
     }
 
     // In learning mode the right card shown after a wrong answer is not read; the
@@ -259,12 +259,12 @@ private Q_SLOTS:
         finishFeedback();
         QVERIFY(form->task().showingRight());
         QTest::mouseClick(form->speakButton, Qt::LeftButton);
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
         click(QPoint(5, 5)); // goes on
         QVERIFY(!form->task().showingRight());
         QVERIFY(form->task().question().text != first);
         expected.append(reading());
-        QCOMPARE(Speaker->calls, expected);
+        QCOMPARE(recorder->calls, expected);
     }
 
     void stopsWhenTheTaskEnds_data()
@@ -281,7 +281,7 @@ private Q_SLOTS:
         open(3, false);
         form->newTaskButton->click();
         QTest::keyClick(form.get(), Qt::Key_F5);
-        QCOMPARE(Speaker->calls, QStringList{reading()});
+        QCOMPARE(recorder->calls, QStringList{reading()});
         if (end == u"button") {
             form->newTaskButton->click();
         } else if (end == u"F2") {
@@ -293,8 +293,8 @@ private Q_SLOTS:
             form->close();
         }
         QVERIFY(!form->task().playing());
-        QCOMPARE(Speaker->calls.mid(1).first(), QStringLiteral("stop"));
-        QVERIFY(!Speaker->calls.mid(1).contains(reading()));
+        QCOMPARE(recorder->calls.mid(1).first(), QStringLiteral("stop"));
+        QVERIFY(!recorder->calls.mid(1).contains(reading()));
     }
 
     // Where the speaker cannot read, the button is disabled and says why; F5 and
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(form->speakButton->toolTip(), reason);
         QTest::keyClick(form.get(), Qt::Key_F5);
         QTest::mouseClick(form->speakButton, Qt::LeftButton);
-        QVERIFY(!Speaker->calls.contains(reading()));
+        QVERIFY(!recorder->calls.contains(reading()));
         // F5 is left alone: the task goes on as before.
         QVERIFY(form->task().playing());
     }
@@ -348,11 +348,11 @@ private Q_SLOTS:
         open(2, readAloud, QStringLiteral("Поиск голоса для чтения вслух…"));
         form->newTaskButton->click();
         QVERIFY(!form->speakButton->isEnabled());
-        QVERIFY(Speaker->calls.isEmpty());
-        Speaker->becomeAvailable();
+        QVERIFY(recorder->calls.isEmpty());
+        recorder->becomeAvailable();
         QVERIFY(form->speakButton->isEnabled());
         QCOMPARE(form->speakButton->toolTip(), SpeakHint);
-        QCOMPARE(Speaker->calls, readAloud ? QStringList{reading()} : QStringList{});
+        QCOMPARE(recorder->calls, readAloud ? QStringList{reading()} : QStringList{});
     }
 
     // A speaker that finds out while reading that it cannot play (no sound
@@ -361,18 +361,18 @@ private Q_SLOTS:
     {
         open(2, true);
         form->newTaskButton->click();
-        QCOMPARE(Speaker->calls, QStringList{reading()});
-        Speaker->becomeUnavailable(NoSoundHint);
+        QCOMPARE(recorder->calls, QStringList{reading()});
+        recorder->becomeUnavailable(NoSoundHint);
         QVERIFY(form->speakButton->isVisible());
         QVERIFY(!form->speakButton->isEnabled());
         QCOMPARE(form->speakButton->toolTip(), NoSoundHint);
         QTest::keyClick(form.get(), Qt::Key_F5);
-        QCOMPARE(Speaker->calls, QStringList{reading()});
+        QCOMPARE(recorder->calls, QStringList{reading()});
         answer(true);
         finishFeedback();
         QVERIFY(form->task().playing());
         // The next question is not sent either.
-        for (const QString &call : Speaker->calls.mid(1))
+        for (const QString &call : recorder->calls.mid(1))
             QVERIFY2(!call.startsWith(QStringLiteral("say ")), qPrintable(call));
         QVERIFY(!form->speakButton->isEnabled());
         QCOMPARE(form->speakButton->toolTip(), NoSoundHint);

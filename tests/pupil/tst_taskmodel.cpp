@@ -11,7 +11,7 @@ class TestTaskModel : public QObject
 
     PupilSettings options;
     std::unique_ptr<TaskModel> task;
-    std::deque<int> queuedDraws; // fixed draws; when empty, draws come from Fallback
+    std::deque<int> queuedDraws; // fixed draws; when empty, draws come from fallback
     std::mt19937 fallback{12345};
     qint64 now = 0;
     int answersPerQuestion = 3;

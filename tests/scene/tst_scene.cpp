@@ -40,7 +40,7 @@ QStringList shortAnswers(int count)
     return answers;
 }
 
-// Repeats Word until Stop says the text has grown enough; returns the last text Stop rejected.
+// Repeats word until stop says the text has grown enough; returns the last text stop rejected.
 QString growText(const QString &word, const std::function<bool(const QString &)> &stop)
 {
     QString text = word;

@@ -66,7 +66,7 @@ QMap<QString, QImage> drawAll() {
 }
 
 // The pictures a scene drawn larger than its size needs sharper: the scene's bitmaps and
-// the result pictures, stored as "<Name>@<scale>x.png" beside the pictures themselves.
+// the result pictures, stored as "<name>@<scale>x.png" beside the pictures themselves.
 const int LargerScales[] = {2, 4};
 
 QMap<QString, std::function<QImage(int)>> largerPictures() {

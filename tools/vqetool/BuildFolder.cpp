@@ -47,7 +47,7 @@ bool occupied(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// True when Path is the data folder that Velmo and VEditor keep in the user's
+// True when path is the data folder that Velmo and VEditor keep in the user's
 // application-data folder, spelled in any way that reaches it.
 bool isProgramDataFolder(const QString &path)
 {

@@ -13,7 +13,7 @@
 class BuildFolder
 {
 public:
-    // Prepares Path for a build of the list files listFileNames: refuses (with
+    // Prepares path for a build of the list files listFileNames: refuses (with
     // VelmoError and a Russian message) a program's data folder, a path that is
     // not a folder, and a folder that holds a file of one of these names that no
     // previous build made; then creates the folder when missing and the staging

@@ -24,7 +24,7 @@ struct PrintRequest
     bool seedGiven = false;
 };
 
-// Fills Request from the words after "print"; gives what is wrong, or nothing.
+// Fills request from the words after "print"; gives what is wrong, or nothing.
 QString readPrintArgs(const QCommandLineParser &line, PrintRequest &request)
 {
     const QString seedOption = QStringLiteral("seed");

@@ -46,7 +46,7 @@ QString readCard(const QCommandLineParser &line, const QString &option, std::opt
     return QString();
 }
 
-// Fills Request from the words after "render"; gives what is wrong, or nothing.
+// Fills request from the words after "render"; gives what is wrong, or nothing.
 // --result K takes the word right or wrong after its card: the word after the
 // file, the number and the picture's name.
 QString readRenderArgs(const QCommandLineParser &line, RenderRequest &request)

@@ -1,5 +1,6 @@
 // The classroom settings file beside "VlmOpt.dat": its text, defaults for what is
 // missing or not understood, the bound on its size, and failed saves.
+#include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "pupil/ClassroomSettings.h"
@@ -10,18 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using fixture::writeFile;
 
 ClassroomSettings makeSettings(bool continueAfterWrong, const QString &name, bool readAloud)
 {
@@ -209,7 +199,7 @@ private Q_SLOTS:
         MessageRecorder recorder;
         QVERIFY(!saveClassroom(folder, makeSettings(true, QStringLiteral("Коля"), true)));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Невозможно сохранить настройки класса.")});
-        QCOMPARE(::readFile(classroomFilePath(folder)), old);
+        QCOMPARE(fixture::fileBytes(classroomFilePath(folder)), old);
     }
 
 private:

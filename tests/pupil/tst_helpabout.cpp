@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include "tests/support/HelpLines.h"
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -20,49 +21,14 @@ namespace {
 const QColor Blue(0, 0, 255);
 
 // The help text as the window has always shown it.
-const QStringList OriginalHelp = {
-    QStringLiteral("Программа \"Вельмо\""),
-    QString(),
-    QStringLiteral("Выберите в списке главного окна тему заданий (список вопросов). "),
-    QStringLiteral("После нажатия на кнопку \"Новое задание\" появится первый вопрос. "),
-    QStringLiteral("Чтобы ответить на вопрос, выберите мышью один из вариантов ответа. "),
-    QStringLiteral("В задании столько вопросов, сколько указано в настройках: от 1 до 10. "),
-    QStringLiteral("Задание выполнено, если на все вопросы даны правильные ответы. "),
-    QStringLiteral("Неправильный ответ прерывает задание, но если тема не изменилась, "),
-    QStringLiteral("следующее задание начнётся с того вопроса, на который был дан "),
-    QStringLiteral("неправильный ответ. Чтобы пропустить этот вопрос, нажмите кнопку "),
-    QStringLiteral("\"Отмена задания\", как только он появится, или отключите настройку "),
-    QStringLiteral("\"Повторить вопрос в случае неправильного ответа\". "),
-    QStringLiteral("Собственные вопросы можно добавить с помощью редактора вопросов, "),
-    QStringLiteral("который входит в комплект программы. "),
-    QString(),
-    QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: "),
-    QString(),
-    QStringLiteral("\"Новое задание / Отмена задания\": F2, "),
-    QStringLiteral("\"Настройки\": F3, "),
-    QStringLiteral("\"Справка\": F1, "),
-    QStringLiteral("\"O программе\": F12. "),
-    QString(),
-};
+const QStringList OriginalHelp = helplines::original(QStringLiteral("pupil-original.txt"));
 // Where the original key list begins.
 constexpr int OriginalKeys = 15;
-
-// Where block stands in lines as consecutive lines, looking from `from` on; -1 when nowhere.
-qsizetype blockAt(const QStringList &lines, const QStringList &block, qsizetype from)
-{
-    for (qsizetype i = from; i + block.size() <= lines.size(); ++i)
-        if (lines.mid(i, block.size()) == block)
-            return i;
-    return -1;
-}
 
 // The lines the help has beyond the original ones.
 QStringList newLines(const QStringList &lines)
 {
-    const qsizetype keys = blockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
-    if (keys < 0)
-        return lines; // helpText tells what is wrong
-    return lines.mid(OriginalKeys, keys - OriginalKeys) + lines.mid(keys + OriginalHelp.size() - OriginalKeys);
+    return helplines::beyondOriginal(lines, OriginalHelp, OriginalKeys);
 }
 
 QColor colorAt(QTextEdit *edit, int position)
@@ -94,7 +60,7 @@ private Q_SLOTS:
         // The original text stays word for word: its title and first paragraph begin
         // the help, and its key list follows the paragraphs about the newer settings.
         QCOMPARE(lines.mid(0, OriginalKeys), OriginalHelp.mid(0, OriginalKeys));
-        const qsizetype keys = blockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
+        const qsizetype keys = helplines::blockAt(lines, OriginalHelp.mid(OriginalKeys), OriginalKeys);
         QVERIFY(keys > OriginalKeys);
         QCOMPARE(lines.count(QStringLiteral("Для всех кнопок меню существуют быстрые клавиши: ")), 1);
         QCOMPARE(lines.mid(keys + 2, 4), (QStringList{QStringLiteral("\"Новое задание / Отмена задания\": F2, "),

@@ -1,5 +1,6 @@
 // The settings file: its byte layout, defaults, short and long files, failed
 // saves, and the memory of recently asked questions.
+#include "PupilFixture.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "pupil/PupilSettings.h"
@@ -9,22 +10,11 @@
 
 namespace {
 
+using fixture::writeFile;
+
 QByteArray defaultBytes()
 {
     return QByteArray("\x03\x01\x01", 3) + QByteArray(AskedCount * AskedEntrySize, char(FreeByte));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A record whose fields and every memory entry differ, to catch swapped offsets.
@@ -74,7 +64,7 @@ private Q_SLOTS:
             QCOMPARE(entry.listIndex, -1);
             QCOMPARE(entry.questionIndex, -1);
         }
-        QCOMPARE(readFile(settingsFilePath(folder)), defaultBytes());
+        QCOMPARE(fixture::fileBytes(settingsFilePath(folder)), defaultBytes());
         QVERIFY(recorder.texts().isEmpty());
     }
 
@@ -107,12 +97,12 @@ private Q_SLOTS:
         PupilSettings opt;
         loadSettings(folder, opt);
         QCOMPARE(opt.questionCount, qcount);
-        QCOMPARE(readFile(settingsFilePath(folder)), afterLoad);
+        QCOMPARE(fixture::fileBytes(settingsFilePath(folder)), afterLoad);
         QVERIFY(recorder.texts().isEmpty());
         // The next save writes exactly the record.
         saveSettings(folder, opt);
-        QCOMPARE(readFile(settingsFilePath(folder)).size(), SettingsRecordSize);
-        QCOMPARE(readFile(settingsFilePath(folder)), settingsToBytes(opt));
+        QCOMPARE(fixture::fileBytes(settingsFilePath(folder)).size(), SettingsRecordSize);
+        QCOMPARE(fixture::fileBytes(settingsFilePath(folder)), settingsToBytes(opt));
     }
 
     void recordLayoutIsLittleEndian()
@@ -158,7 +148,7 @@ private Q_SLOTS:
         QFile::setPermissions(settingsFilePath(folder), writable);
         const QString warning = QStringLiteral("Невозможно перезаписать файл настроек.");
         QCOMPARE(recorder.texts(), (QStringList{warning, warning}));
-        QCOMPARE(readFile(settingsFilePath(folder)), patternBytes(5));
+        QCOMPARE(fixture::fileBytes(settingsFilePath(folder)), patternBytes(5));
     }
 
     void noSettingsFolder()

@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 #include "WindowChecks.h"
 #include "EditorControls.h"
+#include "EditorTestBed.h"
 #include "editor/AllQuestionsDialog.h"
 #include "editor/EditorWindow.h"
 #include "editor/QuestionTable.h"
@@ -40,7 +41,7 @@
 
 // The editor's main window on a temporary data folder: start-up, lists, questions,
 // import and export, with the modal windows driven through the modal seam.
-class TestEditorWindow : public QObject
+class TestEditorWindow : public QObject, private EditorTestBed
 {
     Q_OBJECT
 
@@ -99,18 +100,6 @@ private Q_SLOTS:
     void allQuestionsReadsShownPictures();
 
 private:
-    using Action = std::function<void(QDialog &)>;
-
-    SceneArtwork m_artwork; // the program's artwork, which the windows draw with
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ListStore> m_store; // the program's store, which the windows get
-    std::unique_ptr<MessageRecorder> m_messages;
-    QList<Action> m_actions;     // what to do in the next modal dialogs, in order
-    QStringList m_dialogsShown;   // class names of the modal dialogs run
-    QString m_chosenFile;         // what the file dialogs give
-    ModalHandler m_oldModal;
-    FileDialogHandler m_oldFile;
-
     int addList(const QString &name, int questions, const QString &comment = QString());
     // Appends to the list at index a question with a picture of its own.
     void addPictured(int index, int n, QSize size = QSize(48, 30));
@@ -164,30 +153,12 @@ void TestEditorWindow::initTestCase()
 
 void TestEditorWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_store = std::make_unique<ListStore>(m_dir->filePath(QStringLiteral("data")));
-    QVERIFY(QDir().mkpath(m_store->dataFolder()));
-    m_messages = std::make_unique<MessageRecorder>();
-    m_actions.clear();
-    m_dialogsShown.clear();
-    m_chosenFile.clear();
-    m_oldModal = setModalHandler([this](QDialog &dialog) {
-        m_dialogsShown << QLatin1String(dialog.metaObject()->className());
-        if (!m_actions.isEmpty())
-            m_actions.takeFirst()(dialog);
-    });
-    m_oldFile = setFileDialogHandler([this](const FileDialogRequest &) { return m_chosenFile; });
+    setUpEditor();
 }
 
 void TestEditorWindow::cleanup()
 {
-    setModalHandler(m_oldModal);
-    setFileDialogHandler(m_oldFile);
-    safeWriteFaults() = SafeWriteFaults();
-    m_messages.reset();
-    m_store.reset();
-    m_dir.reset();
+    tearDownEditor();
 }
 
 int TestEditorWindow::addList(const QString &name, int questions, const QString &comment)

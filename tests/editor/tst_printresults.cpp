@@ -3,6 +3,7 @@
 // of the pupil program, with the modal windows driven through the modal seam.
 #include "WindowChecks.h"
 #include "EditorControls.h"
+#include "EditorTestBed.h"
 #include "editor/EditorWindow.h"
 #include "editor/Modal.h"
 #include "editor/ResultsWindow.h"
@@ -29,7 +30,7 @@
 #include <functional>
 #include <memory>
 
-class TestPrintResults : public QObject
+class TestPrintResults : public QObject, private EditorTestBed
 {
     Q_OBJECT
 
@@ -49,18 +50,6 @@ private Q_SLOTS:
     void resultsSave();
 
 private:
-    using Action = std::function<void(QDialog &)>;
-
-    SceneArtwork m_artwork;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ListStore> m_store;
-    std::unique_ptr<MessageRecorder> m_messages;
-    QList<Action> m_actions;
-    QStringList m_dialogsShown;
-    QString m_chosenFile;
-    ModalHandler m_oldModal;
-    FileDialogHandler m_oldFile;
-
     int addList(const QString &name, int questions);
     QString listFileName(int index) const { return QFileInfo(m_store->fileList().at(index).fileName).fileName(); }
     std::unique_ptr<EditorControls> open();
@@ -123,30 +112,13 @@ void TestPrintResults::initTestCase()
 
 void TestPrintResults::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_store = std::make_unique<ListStore>(m_dir->filePath(QStringLiteral("data")));
-    QVERIFY(QDir().mkpath(m_store->dataFolder()));
-    m_messages = std::make_unique<MessageRecorder>();
-    m_actions.clear();
-    m_dialogsShown.clear();
-    m_chosenFile.clear();
-    m_oldModal = setModalHandler([this](QDialog &dialog) {
-        m_dialogsShown << QLatin1String(dialog.metaObject()->className());
-        if (!m_actions.isEmpty())
-            m_actions.takeFirst()(dialog);
-    });
-    m_oldFile = setFileDialogHandler([this](const FileDialogRequest &) { return m_chosenFile; });
+    setUpEditor();
     QFile::remove(journalFilePath());
 }
 
 void TestPrintResults::cleanup()
 {
-    setModalHandler(m_oldModal);
-    setFileDialogHandler(m_oldFile);
-    m_messages.reset();
-    m_store.reset();
-    m_dir.reset();
+    tearDownEditor();
     QFile::remove(journalFilePath());
 }
 

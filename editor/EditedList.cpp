@@ -131,22 +131,30 @@ DeletedQuestion EditedList::remove(int number, const ListInfo &info)
     return remove(QList<int>{number}, info).first();
 }
 
-QList<DeletedQuestion> EditedList::remove(QList<int> numbers, const ListInfo &info)
+QList<DeletedQuestion> EditedList::remove(QList<int> numbers, const ListInfo &info,
+                                          const std::function<void(const QList<DeletedQuestion> &)> &keepDeleted)
 {
     std::sort(numbers.begin(), numbers.end(), std::greater<int>());
     QList<ListQuestion> questions = whole();
     QList<DeletedQuestion> deleted;
     for (int n : std::as_const(numbers))
         deleted.append({n, questions.takeAt(n)});
-    keep(questions); // the list loses them even when the file cannot be read or written
     // The records are read before the file loses them.
-    for (DeletedQuestion &d : deleted) {
-        if (d.question.place) {
-            readListHead(m_path, d.question, d.number);
-            d.question.held = readHeldRecord(m_path, d.question, d.number);
-            d.question.place.reset();
+    try {
+        for (DeletedQuestion &d : deleted) {
+            if (d.question.place) {
+                readListHead(m_path, d.question, d.number);
+                d.question.held = readHeldRecord(m_path, d.question, d.number);
+                d.question.place.reset();
+            }
         }
+    } catch (const VelmoError &) {
+        keep(questions); // the list loses them even when the file cannot be read
+        throw;
     }
+    if (keepDeleted)
+        keepDeleted(deleted);
+    keep(questions); // and even when it cannot be written
     streamSaveQuestions(m_path, info, questions);
     keep(std::move(questions));
     return deleted;

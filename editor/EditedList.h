@@ -3,6 +3,7 @@
 #include "store/ListStore.h"
 #include <QList>
 #include <QString>
+#include <functional>
 #include <unordered_map>
 
 // The list open in the editor. Opening reads the list file's index, and holds
@@ -55,7 +56,10 @@ public:
     // Deletes the questions numbers (distinct, each 0 .. count() - 1) in one rewrite,
     // as remove(number) does. Gives them highest number first: brought back in the reverse
     // order, each at its number, they make the list and the file what they were.
-    QList<DeletedQuestion> remove(QList<int> numbers, const ListInfo &info);
+    // keep, when given, gets them read whole before the file loses them; when it
+    // throws, nothing is deleted.
+    QList<DeletedQuestion> remove(QList<int> numbers, const ListInfo &info,
+                                  const std::function<void(const QList<DeletedQuestion> &)> &keep = nullptr);
 
     // The operations below change the list only when the file takes the change: on
     // failure the list and the file stay as they were.

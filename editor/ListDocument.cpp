@@ -1,13 +1,19 @@
 #include "editor/ListDocument.h"
+#include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "store/ListStore.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
 
-ListDocument::ListDocument(ListStore &store, QObject *parent) : QObject(parent), m_store(store) {}
+ListDocument::ListDocument(ListStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
 
 const ListEntry &ListDocument::listEntry() const
 {
@@ -42,6 +48,7 @@ void ListDocument::refreshLists()
     }
     for (const VelmoError &warning : std::as_const(warnings))
         Q_EMIT failed(warning.message());
+    openHistory();
     load(0);
     Q_EMIT listsChanged();
     Q_EMIT changed();
@@ -67,10 +74,32 @@ void ListDocument::createList(const ListInfo &info)
     Q_EMIT changed();
 }
 
+bool ListDocument::canKeepList() const
+{
+    return hasList() && m_deleted.canKeep(QFileInfo(listEntry().fileName).size());
+}
+
 void ListDocument::deleteList()
 {
     const int index = m_listIndex;
     const QString path = listEntry().fileName;
+    std::optional<quint64> kept;
+    if (canKeepList()) {
+        QByteArray bytes;
+        try {
+            bytes = readWholeFile(path);
+        } catch (const VelmoError &) {
+            // A file that cannot be read cannot be kept either: it goes as it always went.
+        }
+        if (!bytes.isNull()) {
+            try {
+                kept = m_deleted.pushList(QFileInfo(path).fileName(), listEntry().info.name, bytes, m_clock());
+            } catch (const VelmoError &error) {
+                Q_EMIT failed(QStringLiteral("Список не удалён: его не удалось сохранить в корзину.\r\n") + error.message());
+                return;
+            }
+        }
+    }
     load(-1);
     try {
         if (const std::optional<VelmoError> warning = m_store.deleteList(index))
@@ -78,9 +107,17 @@ void ListDocument::deleteList()
     } catch (const VelmoError &error) {
         Q_EMIT failed(error.message());
     }
-    // A new list may get the same file name; it must not get this one's questions back.
-    if (!QFileInfo::exists(path))
-        m_deleted.forget(path);
+    try {
+        if (QFileInfo::exists(path)) {
+            if (kept)
+                m_deleted.drop(*kept); // it was not deleted after all
+        } else {
+            // A new list may get the same file name; it must not get this one's questions back.
+            m_deleted.forget(QFileInfo(path).fileName());
+        }
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
+    }
     load(0);
     Q_EMIT listsChanged();
     Q_EMIT changed();
@@ -191,37 +228,166 @@ void ListDocument::remove(const QList<int> &numbers)
 {
     if (numbers.isEmpty())
         return;
+    const QString path = listEntry().fileName;
+    std::optional<quint64> act;
+    const auto keep = [&](const QList<DeletedQuestion> &deleted) {
+        try {
+            act = m_deleted.pushQuestions(listFile(), listEntry().info.name, deleted, m_clock());
+        } catch (const VelmoError &error) {
+            throw VelmoError(QStringLiteral("Вопрос не удалён: его не удалось сохранить в корзину.\r\n") + error.message());
+        }
+    };
     try {
-        const QList<DeletedQuestion> deleted = m_questions.remove(numbers, listEntry().info);
-        m_deleted.push(listEntry().fileName, deleted);
+        const QList<DeletedQuestion> deleted = m_questions.remove(numbers, listEntry().info, keep);
         m_current = deleted.constLast().number; // the first of them: the next one takes its place
     } catch (const VelmoError &error) {
+        // The file keeps them: so must not the «Корзина».
+        if (act) {
+            try {
+                for (const DeletedItem &item : QList<DeletedItem>(m_deleted.items()))
+                    if (item.act == *act)
+                        m_deleted.drop(item.id);
+            } catch (const VelmoError &) {
+            }
+        }
         reportStoreFailure(error.message());
+    }
+    if (act) {
+        try {
+            m_deleted.settle(*act, historyfile::fileHash(path));
+        } catch (const VelmoError &) {
+            // Unsettled, the questions come back all the same, appended.
+        }
     }
     keepCurrentInList();
     Q_EMIT changed();
 }
 
+QString ListDocument::listFile() const
+{
+    return QFileInfo(listEntry().fileName).fileName();
+}
+
 bool ListDocument::canUndo() const
 {
-    return hasList() && m_deleted.canUndo(listEntry().fileName);
+    return hasList() && m_deleted.canUndo(listFile());
 }
 
 int ListDocument::undo()
 {
     if (!canUndo())
         return -1;
+    const int number = bringBack(*m_deleted.last(listFile()));
+    Q_EMIT changed();
+    return number;
+}
+
+int ListDocument::bringBack(const DeletedItem &kept)
+{
+    const DeletedItem item = kept; // the «Корзина» changes below
     const QString path = listEntry().fileName;
+    const QByteArray expected = m_deleted.expectedHash(item.id);
+    bool exact = false;
     int number = -1;
     try {
-        number = m_questions.insert(m_deleted.last(path), listEntry().info);
-        m_deleted.dropLast(path);
+        DeletedQuestion question = m_deleted.question(item);
+        exact = !expected.isEmpty() && historyfile::fileHash(path) == expected;
+        if (!exact)
+            question.number = count(); // the list has changed since: at its end
+        number = m_questions.insert(question, listEntry().info);
         m_current = number;
     } catch (const VelmoError &error) {
         reportStoreFailure(error.message()); // the question stays ready to come back
+        return -1;
     }
-    Q_EMIT changed();
+    try {
+        m_deleted.drop(item.id, exact ? historyfile::fileHash(path) : QByteArray());
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
+    }
     return number;
+}
+
+bool ListDocument::restore(quint64 id)
+{
+    const DeletedItem *found = m_deleted.find(id);
+    if (!found)
+        return false;
+    const DeletedItem item = *found;
+    if (item.kind == DeletedItem::List)
+        return restoreList(item);
+    const QString path = m_store.dataFolder() + item.listFile;
+    int index = -1;
+    for (int i = 0; i < m_store.fileList().size() && index < 0; ++i)
+        if (m_store.listEntry(i).fileName == path)
+            index = i;
+    if (index < 0) {
+        Q_EMIT failed(QStringLiteral("Списка «%1» больше нет: вопрос некуда вернуть.").arg(item.listName));
+        return false;
+    }
+    if (index != m_listIndex) {
+        load(index);
+        Q_EMIT listsChanged();
+    }
+    const bool back = bringBack(item) >= 0;
+    Q_EMIT changed();
+    return back;
+}
+
+bool ListDocument::restoreList(const DeletedItem &item)
+{
+    const QString folder = m_store.dataFolder();
+    // Under its own file name when that is free, so that it is the file it was.
+    QString path = folder + item.listFile;
+    if (QFileInfo::exists(path))
+        path = folder + QString::number(m_store.getFreeFileNumber()) + QLatin1String(ListFileExt);
+    try {
+        safeReplaceFile(path, m_deleted.listFileBytes(item));
+        checkFileFormat(path);
+        ListInfo info;
+        readListInfo(path, info);
+        m_store.addFileInfo(path, info);
+    } catch (const VelmoError &error) {
+        QFile::remove(path);
+        Q_EMIT failed(error.message());
+        return false;
+    }
+    try {
+        m_store.saveFileList(); // when only this fails, the list stands, and the next refresh finds its file
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
+    }
+    try {
+        m_deleted.drop(item.id);
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
+    }
+    load(int(m_store.fileList().size()) - 1);
+    Q_EMIT listsChanged();
+    Q_EMIT changed();
+    return true;
+}
+
+void ListDocument::openHistory()
+{
+    const QString folder = m_store.dataFolder();
+    if (const std::optional<VelmoError> warning =
+            m_deleted.open(folder.isEmpty() ? QString() : folder + QLatin1String(DeletedHistoryFileName), m_clock()))
+        Q_EMIT failed(warning->message());
+    try {
+        QSet<QString> goneLists;
+        for (const DeletedItem &item : QList<DeletedItem>(m_deleted.items())) {
+            const QString path = folder + item.listFile;
+            if (item.kind == DeletedItem::Question && !QFileInfo::exists(path))
+                goneLists.insert(item.listFile); // its questions can come back nowhere
+            else if (item.kind == DeletedItem::List && QFileInfo::exists(path) && historyfile::fileHash(path) == item.fileHash)
+                m_deleted.drop(item.id); // never went (the editor was stopped), or is back already
+        }
+        for (const QString &file : std::as_const(goneLists))
+            m_deleted.forget(file);
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
+    }
 }
 
 bool ListDocument::move(QList<int> &numbers, int step)

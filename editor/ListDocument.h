@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class ListStore;
 struct ListEntry;
@@ -47,8 +48,11 @@ public:
     // Creates an empty list and opens it; when it cannot be created, the last list.
     void createList(const ListInfo &info);
     // Deletes the open list and its file, forgets the questions deleted from it, and
-    // opens the first list.
+    // opens the first list. The file is kept in the «Корзина» first, when it can
+    // be (canKeepList); when the «Корзина» cannot take it, nothing is deleted.
     void deleteList();
+    // Whether the open list's file is small enough for the «Корзина».
+    bool canKeepList() const;
     // Copies the list file at path in as a new list and opens it; false, with
     // nothing done and the refusal told, when it was not taken in.
     bool importListFile(const QString &path);
@@ -74,8 +78,19 @@ public:
     void remove(const QList<int> &numbers);
     bool canUndo() const;
     // Brings back the question deleted last from the open list; gives its number, or
-    // -1 when nothing came back (it then stays ready to come back).
+    // -1 when nothing came back (it then stays ready to come back). When the list
+    // file is as the deletions left it, the file becomes byte for byte what it was
+    // before; otherwise the question is appended.
     int undo();
+
+    // What was deleted, kept in the data folder across the editor's runs (the «Корзина»).
+    const DeletedHistory &deleted() const { return m_deleted; }
+    // Brings back the item id of the «Корзина»: a question into its list, which is
+    // opened (as undo brings it back), or a list, registered as the last one and
+    // opened. False, with the reason told, when nothing came back.
+    bool restore(quint64 id);
+    // The clock that dates deletions, in milliseconds since the epoch (tests set their own).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Moves the questions numbers one place (step -1 up, 1 down); numbers gets their
     // new numbers. False when nothing moved.
     bool move(QList<int> &numbers, int step);
@@ -93,6 +108,13 @@ Q_SIGNALS:
 private:
     // Opens the list at index without a word to the windows.
     void load(int index);
+    // Opens the «Корзина» of the data folder and lets go what can no longer come back.
+    void openHistory();
+    // The open list's file name, as the «Корзина» names it.
+    QString listFile() const;
+    // Brings item, a question deleted from the open list, back.
+    int bringBack(const DeletedItem &item);
+    bool restoreList(const DeletedItem &item);
     // After a failed rewrite: tells it and loads the list again from its file (or,
     // when that cannot be read either, keeps what is in memory).
     void reportStoreFailure(const QString &message);
@@ -105,4 +127,5 @@ private:
     EditedList m_questions;
     int m_current = -1;
     DeletedHistory m_deleted;
+    std::function<qint64()> m_clock;
 };

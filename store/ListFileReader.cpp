@@ -149,3 +149,10 @@ HeldRecord readHeldRecord(const QString &path, const ListQuestion &entry, int qu
     held.answerLen = entry.place->answerLen;
     return held;
 }
+
+HeldRecord heldRecordOf(const Question &question)
+{
+    HeldRecord held;
+    held.bytes = buildRecord(question, held.textLen, held.answerLen);
+    return held;
+}

@@ -74,3 +74,7 @@ void readListQuestion(const QString &path, const ListQuestion &entry, int questi
 // list, read from the list file at path to be held in memory. Fails with
 // VelmoError naming the file when it cannot be read.
 HeldRecord readHeldRecord(const QString &path, const ListQuestion &entry, int questionNo);
+
+// The record a list file would hold for question, to be held in memory like one
+// read from a file (a question deleted before its file could take it).
+HeldRecord heldRecordOf(const Question &question);

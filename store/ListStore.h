@@ -131,6 +131,8 @@ public:
     // The other lists whose names a reader would take for the name of the list at
     // Index: equal but for letter case and spaces at the ends or doubled.
     QList<int> listsNamedAlike(int index) const;
+    // The same for name, given to the list at except (-1: none).
+    QList<int> listsNamedAlike(const QString &name, int except) const;
     QString getListComment(int index) const;
     // These three return the registry file's warning, when it was not saved.
     std::optional<VelmoError> createList(const ListInfo &info);

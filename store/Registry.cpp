@@ -260,10 +260,15 @@ void ListStore::getListNames(QStringList &strings) const
 
 QList<int> ListStore::listsNamedAlike(int index) const
 {
-    const QString name = listEntry(index).info.name.simplified();
+    return listsNamedAlike(listEntry(index).info.name, index);
+}
+
+QList<int> ListStore::listsNamedAlike(const QString &name, int except) const
+{
+    const QString simplified = name.simplified();
     QList<int> alike;
     for (int i = 0; i < m_fileList.size(); ++i)
-        if (i != index && m_fileList[i].info.name.simplified().compare(name, Qt::CaseInsensitive) == 0)
+        if (i != except && m_fileList[i].info.name.simplified().compare(simplified, Qt::CaseInsensitive) == 0)
             alike.append(i);
     return alike;
 }

@@ -485,25 +485,30 @@ void TestEditedList::historyPerList()
     const DeletedQuestion third = list.remove(0, Info);
     QVERIFY(first.heldBytes() > 480 * 300 * 3);
 
-    DeletedHistory history(first.heldBytes() + second.heldBytes() + third.heldBytes());
+    const qint64 limit = first.heldBytes() + second.heldBytes() + third.heldBytes() + 4096;
+    DeletedHistory history(limit);
+    QVERIFY(!history.open(m_dir->filePath(QStringLiteral("VEdtBin.dat")), 0));
     const QString a = QStringLiteral("a.vqe");
     const QString b = QStringLiteral("b.vqe");
-    history.push(a, {first});
-    history.push(b, {second});
+    history.pushQuestions(a, QStringLiteral("A"), {first}, 1);
+    history.pushQuestions(b, QStringLiteral("B"), {second}, 2);
     QVERIFY(history.canUndo(a) && history.canUndo(b));
-    QCOMPARE(history.last(a).question.question.text, first.question.question.text);
-    QCOMPARE(history.last(b).question.question.text, second.question.question.text);
-    history.dropLast(b);
+    QCOMPARE(history.last(a)->text, first.question.question.text);
+    QCOMPARE(history.last(b)->text, second.question.question.text);
+    QCOMPARE(history.question(*history.last(a)).question.held->bytes, first.question.held->bytes);
+    history.drop(history.last(b)->id);
     QVERIFY(!history.canUndo(b) && history.canUndo(a));
-    history.push(b, {second, third});
-    QCOMPARE(history.last(b).question.question.text, third.question.question.text);
-    QCOMPARE(history.heldBytes(), first.heldBytes() + second.heldBytes() + third.heldBytes());
-    history.push(b, {first}); // past the limit: the oldest, in list a, goes
+    history.pushQuestions(b, QStringLiteral("B"), {second, third}, 3);
+    QCOMPARE(history.last(b)->text, third.question.question.text);
+    QCOMPARE(history.count(b), 2);
+    history.pushQuestions(b, QStringLiteral("B"), {first}, 4); // past the limit: the oldest, in list a, goes
     QVERIFY(!history.canUndo(a));
-    QCOMPARE(history.count(b), 3);
+    QCOMPARE(history.last(b)->text, first.question.question.text);
+    QVERIFY(history.journalBytes() <= limit);
+    QCOMPARE(history.question(*history.last(b)).question.held->bytes, first.question.held->bytes);
     history.forget(b);
     QVERIFY(!history.canUndo(b));
-    QCOMPARE(history.heldBytes(), 0);
+    QVERIFY(history.items().isEmpty());
 }
 
 QTEST_MAIN(TestEditedList)

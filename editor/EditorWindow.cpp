@@ -84,9 +84,10 @@ EditorWindow::EditorWindow(ListStore &store, SceneArtwork &artwork, QWidget *par
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
-    setFixedSize(ClientWidth, ClientHeight + ToolStripHeight);
+    setFixedSize(ClientWidth, ClientHeight + 2 * ToolStripHeight);
     createControls();
     createToolStrip();
+    createListStrip();
     connect(m_document.get(), &ListDocument::failed, this, [](const QString &message) { showWarning(message); });
     connect(m_document.get(), &ListDocument::listsChanged, this, &EditorWindow::showLists);
     connect(m_document.get(), &ListDocument::changed, this, &EditorWindow::updateListButtons);
@@ -208,6 +209,27 @@ void EditorWindow::createToolStrip()
     connect(resultsButton, &QPushButton::clicked, this, &EditorWindow::showResults);
 }
 
+void EditorWindow::createListStrip()
+{
+    listStrip = makePanel(this, "listStrip", 0, ClientHeight + ToolStripHeight, ClientWidth, ToolStripHeight, ButtonsColour,
+                          false);
+    auto *row = new QHBoxLayout(listStrip);
+    row->setContentsMargins(8, 0, 8, 7);
+    row->setSpacing(6);
+    row->addStretch(1);
+    renameButton = makeToolButton(listStrip, "renameButton", QStringLiteral("Переименовать…"),
+                                  QStringLiteral("Переименовать текущий список вопросов"), QKeySequence(Qt::Key_F2));
+    trashButton = makeToolButton(listStrip, "trashButton", QStringLiteral("Корзина"),
+                                 QStringLiteral("Удалённые вопросы и списки: вернуть их"), QKeySequence());
+    for (QPushButton *button : {renameButton, trashButton}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setEnabled(false);
+        row->addWidget(button);
+    }
+    connect(renameButton, &QPushButton::clicked, this, &EditorWindow::renameList);
+    connect(trashButton, &QPushButton::clicked, this, &EditorWindow::showTrash);
+}
+
 QPushButton *EditorWindow::addToolStripButton(const char *name, const QString &caption, const QString &hint,
                                            const QKeySequence &shortcut)
 {
@@ -277,6 +299,8 @@ void EditorWindow::updateListButtons()
     exportButton->setEnabled(selected);
     allQuestionsButton->setEnabled(selected);
     exportTextAction->setEnabled(selected);
+    renameButton->setEnabled(selected);
+    trashButton->setEnabled(!m_document->deleted().items().isEmpty());
     showCurrentQuestion();
 }
 

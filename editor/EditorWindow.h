@@ -50,6 +50,8 @@ private:
     // says otherwise; the hint names the shortcut when there is one.
     QPushButton *addToolStripButton(const char *name, const QString &caption, const QString &hint,
                                     const QKeySequence &shortcut = QKeySequence());
+    // The strip of the list tools below the tool strip: renaming, the «Корзина».
+    void createListStrip();
     void startUp();
     void releaseResources();
     void handleKey(QKeyEvent *event);
@@ -82,6 +84,8 @@ private:
     void showHelp();
     void showAbout();
     void restoreLastDeleted();
+    void showTrash();
+    void renameList();
     void showAllQuestions();
     void printList();   // EditorWindowPrint.cpp
     void showResults();
@@ -93,6 +97,8 @@ private:
     bool dataFolderUsable(const QString &refusal);
     // The comment viewer's "Изменить...": the open list's name and comment.
     void changeListInfo(ListCommentDialog &viewer);
+    // Asks for the open list's new name and comment over parent; false when nothing changed.
+    bool askListInfo(QWidget *parent);
     // After an import: tells when another list has (nearly) the same name, naming both.
     void warnOfNameTwice(int imported, const QString &sourceName);
 
@@ -129,6 +135,9 @@ private:
     QAction *importTextAction;
     QPushButton *printButton;
     QPushButton *resultsButton;
+    QFrame *listStrip;
+    QPushButton *renameButton;
+    QPushButton *trashButton;
     FileDialogRequest importDialog;
     FileDialogRequest exportDialog;
     FileDialogRequest textImportDialog; // a list source to import

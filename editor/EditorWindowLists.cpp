@@ -56,9 +56,14 @@ void EditorWindow::createList()
 
 void EditorWindow::deleteList()
 {
+    // A list too big for the «Корзина» cannot come back: the question says so.
+    const QString noReturn = m_document->canKeepList()
+        ? QString()
+        : QStringLiteral("\r\nЭтот список слишком велик для корзины: вернуть его будет нельзя.");
     if (!showWarning(QStringLiteral("Текущий список «%1» будет удалён вместе со всеми имеющимися в нём вопросами.\r\n"
                                     "Вы действительно хотите удалить этот список вопросов?")
-                         .arg(m_document->listEntry().info.name),
+                             .arg(m_document->listEntry().info.name)
+                         + noReturn,
                      MsgButtons::YesNo))
         return;
     m_document->deleteList();
@@ -74,16 +79,39 @@ void EditorWindow::showListComment()
 
 void EditorWindow::changeListInfo(ListCommentDialog &viewer)
 {
+    if (askListInfo(&viewer))
+        viewer.commentView->setStoredText(m_store.getListComment(m_document->listIndex()));
+}
+
+void EditorWindow::renameList()
+{
+    if (m_document->hasList())
+        askListInfo(this);
+}
+
+bool EditorWindow::askListInfo(QWidget *parent)
+{
     const int index = m_document->listIndex();
-    NewListDialog form(&viewer);
+    NewListDialog form(parent);
     form.forExistingList(m_store.listEntry(index).info);
     if (execModal(form) != QDialog::Accepted)
-        return;
+        return false;
     ListInfo info;
     info.name = form.nameEdit->text().left(MaxListNameLength);
     info.comment = form.commentEdit->storedText().left(MaxListCommentLength);
-    if (m_document->changeListInfo(info))
-        viewer.commentView->setStoredText(m_store.getListComment(index));
+    // Two lists of one name are told apart only by their place: the teacher is asked.
+    const QList<int> alike = m_store.listsNamedAlike(info.name, index);
+    if (!alike.isEmpty()) {
+        QStringList numbers;
+        for (int other : alike)
+            numbers << QString::number(other + 1);
+        if (!showWarning(QStringLiteral("Список «%1» уже есть (№ %2 по порядку).\r\n"
+                                        "Всё равно дать этому списку такое же название?")
+                             .arg(m_store.listEntry(alike.first()).info.name, numbers.join(QStringLiteral(", "))),
+                         MsgButtons::YesNo))
+            return false;
+    }
+    return m_document->changeListInfo(info);
 }
 
 void EditorWindow::importList()

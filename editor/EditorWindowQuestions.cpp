@@ -4,6 +4,7 @@
 #include "editor/FormUtils.h"
 #include "editor/PreviewWindow.h"
 #include "editor/QuestionDialog.h"
+#include "editor/TrashDialog.h"
 #include "platform/Messages.h"
 #include "scene/QuestionScene.h"
 #include "store/ListStore.h"
@@ -76,6 +77,12 @@ void EditorWindow::deleteCurrentQuestion()
 void EditorWindow::restoreLastDeleted()
 {
     m_document->undo();
+}
+
+void EditorWindow::showTrash()
+{
+    TrashDialog form(*m_document, this);
+    execModal(form);
 }
 
 void EditorWindow::previewQuestion()

@@ -51,7 +51,10 @@ EditorControls::EditorControls(ListStore &store, SceneArtwork &artwork)
       exportTextAction(controlOf<QAction>(window, "exportTextAction")),
       importTextAction(controlOf<QAction>(window, "importTextAction")),
       printButton(controlOf<QPushButton>(window, "printButton")),
-      resultsButton(controlOf<QPushButton>(window, "resultsButton"))
+      resultsButton(controlOf<QPushButton>(window, "resultsButton")),
+      listStrip(controlOf<QFrame>(window, "listStrip")),
+      renameButton(controlOf<QPushButton>(window, "renameButton")),
+      trashButton(controlOf<QPushButton>(window, "trashButton"))
 {
 }
 

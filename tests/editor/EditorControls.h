@@ -70,6 +70,9 @@ struct EditorControls
     QAction *importTextAction;
     QPushButton *printButton;
     QPushButton *resultsButton;
+    QFrame *listStrip;
+    QPushButton *renameButton;
+    QPushButton *trashButton;
 
     ListDocument &document();
     // Picks the list at index in the list box, as the teacher does.

@@ -11,6 +11,7 @@
 #include "editor/NewListDialog.h"
 #include "editor/PreviewWindow.h"
 #include "editor/QuestionDialog.h"
+#include "editor/TrashDialog.h"
 #include "platform/Messages.h"
 #include "platform/NamedMutex.h"
 #include "platform/SafeFile.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -98,6 +100,9 @@ private Q_SLOTS:
     void allQuestionsQuickPresses_data();
     void allQuestionsQuickPresses();
     void allQuestionsReadsShownPictures();
+    void trashAfterRestart();
+    void renameList_data();
+    void renameList();
 
 private:
     int addList(const QString &name, int questions, const QString &comment = QString());
@@ -283,9 +288,10 @@ void TestEditorWindow::captionsShowWhole()
 {
     addList(QStringLiteral("Очень длинное название списка вопросов для проверки"), 2);
     const auto form = open();
-    // The original 526x410 client area, and below it the strip of the teacher's tools.
-    QCOMPARE(form->window->size(), QSize(526, 448));
+    // The original 526x410 client area, and below it the strips of the teacher's tools.
+    QCOMPARE(form->window->size(), QSize(526, 486));
     QCOMPARE(form->toolStrip->geometry(), QRect(0, 410, 526, 38));
+    QCOMPARE(form->listStrip->geometry(), QRect(0, 448, 526, 38));
     QCOMPARE(form->window->minimumSize(), form->window->maximumSize());
     QCOMPARE(form->window->windowTitle(), QStringLiteral("Редактор вопросов"));
     QCOMPARE(form->newListButton->toolTip(), QStringLiteral("Создать новый список вопросов"));
@@ -1420,6 +1426,113 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(m_dialogsShown, QStringList{"AllQuestionsDialog"});
+}
+
+// What was deleted, a question and a whole list, is listed in the «Корзина» after
+// the editor was closed and opened again, the newest first, and «Восстановить»
+// brings it back: the question's list file byte for byte, the list as the last one.
+void TestEditorWindow::trashAfterRestart()
+{
+    const int index = addList(QStringLiteral("Сложение"), 2);
+    addPictured(index, 3);
+    addList(QStringLiteral("Вычитание"), 1);
+    const QString first = m_store->fileList()[0].fileName;
+    const QString second = m_store->fileList()[1].fileName;
+    const QByteArray firstBefore = bytes(first);
+    const QByteArray secondBefore = bytes(second);
+    {
+        const auto form = open();
+        QVERIFY(!form->trashButton->isEnabled());
+        QTest::mouseClick(form->nextButton, Qt::LeftButton);
+        QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+        QVERIFY(form->trashButton->isEnabled());
+        form->chooseList(1);
+        m_messages->answers << true;
+        QTest::mouseClick(form->deleteListButton, Qt::LeftButton);
+        QCOMPARE(form->listCombo->count(), 1);
+    }
+    const auto form = open();
+    QVERIFY(form->trashButton->isEnabled());
+    QVERIFY(form->undoButton->isEnabled());
+    bool checked = false;
+    m_actions << [&](QDialog &dialog) {
+        auto &trash = static_cast<TrashDialog &>(dialog);
+        QCOMPARE(trash.windowTitle(), QStringLiteral("Корзина"));
+        QTableWidget *grid = trash.itemGrid;
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, TrashDialog::ListColumn)->text(), QStringLiteral("Вычитание"));
+        QCOMPARE(grid->item(0, TrashDialog::WhatColumn)->text(), QStringLiteral("весь список"));
+        QCOMPARE(grid->item(1, TrashDialog::ListColumn)->text(), QStringLiteral("Сложение"));
+        QCOMPARE(grid->item(1, TrashDialog::WhatColumn)->text(), textOf(2));
+        QCOMPARE(grid->item(1, TrashDialog::DateColumn)->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                                     + grid->item(1, TrashDialog::DateColumn)->text().mid(10));
+        QCOMPARE(clippedCaptions(&trash), QStringList());
+        saveScreenshot(&trash, QStringLiteral("TrashDialog"));
+        grid->selectRow(1);
+        QTest::mouseClick(trash.restoreButton, Qt::LeftButton);
+        QCOMPARE(bytes(first), firstBefore);
+        QCOMPARE(grid->rowCount(), 1);
+        grid->selectRow(0);
+        QTest::mouseClick(trash.restoreButton, Qt::LeftButton);
+        QCOMPARE(grid->rowCount(), 0);
+        QVERIFY(!trash.restoreButton->isEnabled());
+        checked = true;
+    };
+    QTest::mouseClick(form->trashButton, Qt::LeftButton);
+    QVERIFY(checked);
+    QCOMPARE(form->listCombo->count(), 2);
+    QCOMPARE(form->listCombo->itemText(1), QStringLiteral("Вычитание"));
+    QCOMPARE(form->listCombo->currentIndex(), 1);
+    QCOMPARE(bytes(m_store->fileList()[1].fileName), secondBefore);
+    QVERIFY(!form->trashButton->isEnabled());
+    QCOMPARE(m_messages->texts().size(), 1); // the question before the list was deleted
+    saveScreenshot(form->window, QStringLiteral("EditorWindow-strips"));
+}
+
+void TestEditorWindow::renameList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer"); // to the warning of a name another list has: -1 none, 0 No, 1 Yes
+    QTest::addColumn<QString>("listed");
+    QTest::addRow("a new name") << "Умножение" << -1 << "Умножение";
+    QTest::addRow("another list's name, kept") << "сложение " << 1 << "сложение ";
+    QTest::addRow("another list's name, refused") << "Сложение" << 0 << "Вычитание";
+}
+
+// «Переименовать…» (F2) renames the open list; a name that another list has is
+// warned of first.
+void TestEditorWindow::renameList()
+{
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, listed);
+    addList(QStringLiteral("Сложение"), 1);
+    addList(QStringLiteral("Вычитание"), 1);
+    const auto form = open();
+    form->chooseList(1);
+    QVERIFY(form->renameButton->isEnabled());
+    QCOMPARE(form->renameButton->toolTip(), QStringLiteral("Переименовать текущий список вопросов (F2)"));
+    m_actions << [&](QDialog &dialog) {
+        auto &dlg = static_cast<NewListDialog &>(dialog);
+        QCOMPARE(dlg.nameEdit->text(), QStringLiteral("Вычитание"));
+        dlg.nameEdit->setText(name);
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
+    };
+    if (answer >= 0)
+        m_messages->answers << (answer == 1);
+    activate(form->window);
+    form->listCombo->setFocus();
+    QTest::keyClick(form->listCombo, Qt::Key_F2);
+    QTRY_COMPARE(m_dialogsShown, QStringList{"NewListDialog"});
+    QTRY_COMPARE(form->listCombo->itemText(1), listed);
+    QCOMPARE(m_store->fileList()[1].info.name, listed);
+    QCOMPARE(form->listCombo->currentIndex(), 1);
+    if (answer < 0) {
+        QVERIFY(m_messages->texts().isEmpty());
+        return;
+    }
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Список «Сложение» уже есть (№ 1 по порядку).\r\n"
+                                                             "Всё равно дать этому списку такое же название?")});
 }
 
 QTEST_MAIN(TestEditorWindow)

@@ -1,11 +1,15 @@
 #include "editor/AllQuestionsDialog.h"
 #include "editor/FormUtils.h"
+#include "editor/Modal.h"
 #include "editor/ListDocument.h"
 #include "editor/QuestionTable.h"
+#include "platform/VelmoError.h"
 #include "scene/SceneArtwork.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
@@ -54,10 +58,27 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
     hintLabel = new QLabel(QStringLiteral("Двойной щелчок или Enter открывает вопрос для изменения. "
-                                        "Можно выделить несколько вопросов."),
+                                        "Можно выделить несколько вопросов и перетащить их мышью на другое место."),
                          this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
     column->addWidget(hintLabel);
+    auto *search = new QHBoxLayout();
+    search->setSpacing(6);
+    searchLabel = new QLabel(QStringLiteral("Найти:"), this);
+    searchLabel->setObjectName(QStringLiteral("searchLabel"));
+    searchEdit = new QLineEdit(this);
+    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit->setPlaceholderText(QStringLiteral("слово из вопроса или ответа"));
+    searchEdit->setToolTip(QStringLiteral("Показать только вопросы, в тексте или ответах которых есть эти буквы"));
+    searchEdit->setClearButtonEnabled(true);
+    searchLabel->setBuddy(searchEdit);
+    foundLabel = new QLabel(this);
+    foundLabel->setObjectName(QStringLiteral("foundLabel"));
+    search->addWidget(searchLabel);
+    search->addWidget(searchEdit, 1);
+    search->addWidget(foundLabel);
+    search->addStretch(1);
+    column->addLayout(search);
 
     questionModel = new QuestionTableModel(document.questions(), artwork.pictures().defaultPicture, this);
     questionGrid = new QTableView(this);
@@ -73,7 +94,13 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
     questionGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     questionGrid->setIconSize(QuestionTableModel::ThumbnailSize);
     questionGrid->setItemDelegateForColumn(QuestionTableModel::PictureColumn, new ThumbnailDelegate(questionGrid));
-    questionGrid->setToolTip(QStringLiteral("Вопросы списка по порядку"));
+    questionGrid->setToolTip(QStringLiteral("Вопросы списка по порядку; выделенные можно перетащить на другое место"));
+    questionGrid->setDragEnabled(true);
+    questionGrid->setAcceptDrops(true);
+    questionGrid->setDragDropMode(QAbstractItemView::InternalMove);
+    questionGrid->setDefaultDropAction(Qt::MoveAction);
+    questionGrid->setDragDropOverwriteMode(false);
+    questionGrid->setDropIndicatorShown(true);
     // Every row is as high as a thumbnail: the view never measures its rows.
     QHeaderView *rows = questionGrid->verticalHeader();
     rows->setVisible(false);
@@ -108,7 +135,9 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
                 QKeySequence(Qt::CTRL | Qt::Key_Up));
     moveDownButton = add(QStringLiteral("Ниже"), "moveDownButton", QStringLiteral("Переместить выделенные вопросы на одно место ниже"),
                   QKeySequence(Qt::CTRL | Qt::Key_Down));
-    copyButton = add(QStringLiteral("Копировать"), "copyButton", QStringLiteral("Поставить копию вопроса сразу после него"),
+    placeButton = add(QStringLiteral("На место №…"), "placeButton",
+                      QStringLiteral("Поставить выделенные вопросы на место с заданным номером"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    copyButton = add(QStringLiteral("Копировать"), "copyButton", QStringLiteral("Поставить копии выделенных вопросов сразу после них"),
                   QKeySequence(Qt::CTRL | Qt::Key_D));
     deleteButton = add(QStringLiteral("Удалить"), "deleteButton", QStringLiteral("Удалить выделенные вопросы"),
                     QKeySequence(Qt::Key_Delete));
@@ -123,7 +152,10 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
     connect(editButton, &QPushButton::clicked, this, &AllQuestionsDialog::editSelected);
     connect(moveUpButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveUp);
     connect(moveDownButton, &QPushButton::clicked, this, &AllQuestionsDialog::moveDown);
+    connect(placeButton, &QPushButton::clicked, this, &AllQuestionsDialog::placeSelected);
     connect(copyButton, &QPushButton::clicked, this, &AllQuestionsDialog::copySelected);
+    connect(questionModel, &QuestionTableModel::moveRequested, this, &AllQuestionsDialog::moveRowsBefore);
+    connect(searchEdit, &QLineEdit::textChanged, this, &AllQuestionsDialog::applyFilter);
     connect(deleteButton, &QPushButton::clicked, this, &AllQuestionsDialog::deleteSelected);
     connect(undoButton, &QPushButton::clicked, this, &AllQuestionsDialog::restoreLastDeleted);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -149,7 +181,8 @@ QList<int> AllQuestionsDialog::selectedRows() const
 {
     QList<int> rows;
     for (const QModelIndex &index : questionGrid->selectionModel()->selectedRows())
-        rows << index.row();
+        if (!questionGrid->isRowHidden(index.row())) // a range selected across the hidden ones
+            rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -178,7 +211,8 @@ void AllQuestionsDialog::updateButtons()
 {
     const QList<int> rows = selectedRows();
     editButton->setEnabled(rows.size() == 1);
-    copyButton->setEnabled(rows.size() == 1);
+    copyButton->setEnabled(!rows.isEmpty());
+    placeButton->setEnabled(!rows.isEmpty() && questionModel->rowCount() > int(rows.size()));
     deleteButton->setEnabled(!rows.isEmpty());
     moveUpButton->setEnabled(m_document.canMove(rows, -1));
     moveDownButton->setEnabled(m_document.canMove(rows, 1));
@@ -189,6 +223,7 @@ void AllQuestionsDialog::refresh(const QList<int> &rows, int current)
 {
     const int scrolled = questionGrid->verticalScrollBar()->value();
     questionModel->reload();
+    applyFilter();
     questionGrid->verticalScrollBar()->setValue(scrolled);
     selectRows(rows, current);
     updateButtons();
@@ -225,14 +260,74 @@ void AllQuestionsDialog::moveDown()
     moveSelected(1);
 }
 
+void AllQuestionsDialog::placeSelected()
+{
+    QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int last = questionModel->rowCount() - int(rows.size()) + 1;
+    QInputDialog form(this);
+    form.setObjectName(QStringLiteral("placeDialog"));
+    form.setWindowTitle(QStringLiteral("На место №…"));
+    form.setInputMode(QInputDialog::IntInput);
+    form.setLabelText(rows.size() == 1 ? QStringLiteral("Поставить вопрос на место № (от 1 до %1):").arg(last)
+                                       : QStringLiteral("Поставить выделенные вопросы, начиная с места № (от 1 до %1):").arg(last));
+    form.setIntRange(1, last);
+    form.setIntValue(rows.first() + 1);
+    form.setOkButtonText(QStringLiteral("Поставить"));
+    form.setCancelButtonText(QStringLiteral("Отмена"));
+    if (execModal(form) != QDialog::Accepted)
+        return;
+    const bool moved = m_document.moveTo(rows, form.intValue() - 1);
+    refresh(rows, moved ? rows.first() : currentRow());
+}
+
+void AllQuestionsDialog::moveRowsBefore(const QList<int> &rows, int before)
+{
+    QList<int> moving = rows;
+    const int place = before - int(std::count_if(rows.begin(), rows.end(), [before](int row) { return row < before; }));
+    const bool moved = m_document.moveTo(moving, place);
+    refresh(moved ? moving : rows, moved ? moving.first() : currentRow());
+}
+
 void AllQuestionsDialog::copySelected()
 {
     const QList<int> rows = selectedRows();
-    if (rows.size() != 1)
+    if (rows.isEmpty())
         return;
-    const int row = rows.first();
-    const int copy = m_document.copy(row) ? row + 1 : row;
-    refresh({copy}, copy);
+    if (!m_document.copy(rows)) {
+        refresh(rows, currentRow());
+        return;
+    }
+    QList<int> copies;
+    for (int i = 1; i <= rows.size(); ++i)
+        copies << rows.constLast() + i;
+    refresh(copies, copies.first());
+}
+
+void AllQuestionsDialog::applyFilter()
+{
+    const QString needle = searchEdit->text().simplified();
+    const int count = questionModel->rowCount();
+    if (needle.isEmpty()) {
+        for (int row = 0; row < count; ++row)
+            questionGrid->setRowHidden(row, false);
+        foundLabel->clear();
+        return;
+    }
+    try {
+        m_document.questions().readTexts(); // the file opened once for all
+    } catch (const VelmoError &) {
+        // The rows that cannot be read are left out; the others were read.
+    }
+    int found = 0;
+    for (int row = 0; row < count; ++row) {
+        const bool holds = questionModel->rowHolds(row, needle);
+        questionGrid->setRowHidden(row, !holds);
+        found += holds ? 1 : 0;
+    }
+    foundLabel->setText(QStringLiteral("Найдено: %1 из %2").arg(found).arg(count));
+    updateButtons();
 }
 
 void AllQuestionsDialog::deleteSelected()

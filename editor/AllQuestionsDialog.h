@@ -3,6 +3,7 @@
 #include <QList>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class ListDocument;
@@ -11,8 +12,10 @@ class QuestionTableModel;
 
 // «Все вопросы»: the whole open list as a table. A double click (or Enter) asks for
 // a question to be opened in the question dialog; the selected questions move up
-// and down, a question is copied, questions are deleted and brought back, each an
-// act of the document, which stores it at once.
+// and down, to a place of their own («На место №…») or where they are dragged to,
+// are copied, deleted and brought back, each an act of the document, which stores
+// it at once. The search field shows only the questions whose text or answers hold
+// what is typed.
 class AllQuestionsDialog : public QDialog
 {
     Q_OBJECT
@@ -36,7 +39,13 @@ private:
     void moveUp();
     void moveDown();
     void moveSelected(int step);
+    // «На место №…»: asks for the place of the first selected question.
+    void placeSelected();
+    // The drop of rows before the question before.
+    void moveRowsBefore(const QList<int> &rows, int before);
     void copySelected();
+    // Hides the rows that do not hold the search field's text.
+    void applyFilter();
     void deleteSelected();
     void restoreLastDeleted();
     // The list has changed: the table shows it again with rows selected.
@@ -45,10 +54,14 @@ private:
     QPushButton *addButton(const QString &caption, const char *name, const QString &hint, const QKeySequence &shortcut);
 
     QLabel *hintLabel;
+    QLabel *searchLabel;
+    QLineEdit *searchEdit;
+    QLabel *foundLabel;
     QTableView *questionGrid;
     QPushButton *editButton;
     QPushButton *moveUpButton;
     QPushButton *moveDownButton;
+    QPushButton *placeButton;
     QPushButton *copyButton;
     QPushButton *deleteButton;
     QPushButton *undoButton;

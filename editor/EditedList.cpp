@@ -171,9 +171,39 @@ int EditedList::insert(const DeletedQuestion &deleted, const ListInfo &info)
 
 void EditedList::duplicate(int number, const ListInfo &info)
 {
+    duplicate(QList<int>{number}, info);
+}
+
+void EditedList::duplicate(QList<int> numbers, const ListInfo &info)
+{
+    std::sort(numbers.begin(), numbers.end());
     QList<ListQuestion> questions = whole();
-    questions.insert(number + 1, questions.at(number)); // the same record, written twice
+    int at = numbers.constLast() + 1;
+    for (int n : std::as_const(numbers))
+        questions.insert(at++, questions.at(n)); // the same records, written twice
     store(std::move(questions), info);
+}
+
+bool EditedList::moveTo(QList<int> &numbers, int place, const ListInfo &info)
+{
+    if (numbers.isEmpty())
+        return false;
+    std::sort(numbers.begin(), numbers.end());
+    const int moving = int(numbers.size());
+    place = std::clamp(place, 0, count() - moving);
+    // Already a block at that place: nothing to do.
+    if (numbers.constFirst() == place && numbers.constLast() == place + moving - 1)
+        return false;
+    QList<ListQuestion> questions = whole();
+    QList<ListQuestion> moved;
+    for (auto it = numbers.crbegin(); it != numbers.crend(); ++it)
+        moved.prepend(questions.takeAt(*it));
+    for (int i = 0; i < moving; ++i)
+        questions.insert(place + i, std::move(moved[i]));
+    store(std::move(questions), info);
+    for (int i = 0; i < moving; ++i)
+        numbers[i] = place + i;
+    return true;
 }
 
 bool EditedList::canMove(const QList<int> &numbers, int step, int count)

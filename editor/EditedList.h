@@ -69,6 +69,13 @@ public:
     int insert(const DeletedQuestion &deleted, const ListInfo &info);
     // Puts a copy of question `number` right after it.
     void duplicate(int number, const ListInfo &info);
+    // Puts copies of the questions numbers (distinct), in their order, right after
+    // the last of them.
+    void duplicate(QList<int> numbers, const ListInfo &info);
+    // Moves the questions numbers (distinct), in their order, so that the first of
+    // them becomes question `place` (kept to where they fit) and the others follow it;
+    // false, with nothing done, when that is where they are. numbers gets their new numbers.
+    bool moveTo(QList<int> &numbers, int place, const ListInfo &info);
     // Moves the questions numbers (distinct) one place up (step -1) or down (step
     // 1), past the neighbour not among them; false, with nothing done, when one
     // of them is already at that end of the list. numbers gets their new numbers.

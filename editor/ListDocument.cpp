@@ -404,12 +404,33 @@ bool ListDocument::move(QList<int> &numbers, int step)
     return moved;
 }
 
+bool ListDocument::moveTo(QList<int> &numbers, int place)
+{
+    bool moved = false;
+    try {
+        moved = m_questions.moveTo(numbers, place, listEntry().info);
+        if (moved && m_current >= 0)
+            m_current = numbers.constFirst();
+    } catch (const VelmoError &error) {
+        reportStoreFailure(error.message());
+    }
+    Q_EMIT changed();
+    return moved;
+}
+
 bool ListDocument::copy(int number)
 {
+    return copy(QList<int>{number});
+}
+
+bool ListDocument::copy(const QList<int> &numbers)
+{
+    if (numbers.isEmpty())
+        return false;
     bool copied = false;
     try {
-        m_questions.duplicate(number, listEntry().info);
-        m_current = number + 1;
+        m_questions.duplicate(numbers, listEntry().info);
+        m_current = *std::max_element(numbers.begin(), numbers.end()) + 1;
         copied = true;
     } catch (const VelmoError &error) {
         reportStoreFailure(error.message());

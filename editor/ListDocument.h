@@ -94,8 +94,14 @@ public:
     // Moves the questions numbers one place (step -1 up, 1 down); numbers gets their
     // new numbers. False when nothing moved.
     bool move(QList<int> &numbers, int step);
+    // Moves the questions numbers, in their order, so that the first of them is
+    // question place; numbers gets their new numbers. False when nothing moved.
+    bool moveTo(QList<int> &numbers, int place);
     // Puts a copy of question number right after it; false when that failed.
     bool copy(int number);
+    // Puts copies of the questions numbers right after the last of them, the first
+    // copy current; false when that failed.
+    bool copy(const QList<int> &numbers);
 
 Q_SIGNALS:
     // The store's lists were refreshed, created, deleted or renamed.

@@ -1,7 +1,12 @@
 #include "editor/QuestionTable.h"
 #include "platform/VelmoError.h"
 #include "scene/QuestionScene.h"
+#include <QDataStream>
+#include <QIODevice>
+#include <algorithm>
+#include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +27,8 @@ QString oneLine(const QString &text)
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return line;
 }
+
+const QString RowsMimeType = QStringLiteral("application/x-velmo-question-rows");
 
 QString wrongAnswers(const QStringList &answers)
 {
@@ -187,4 +194,61 @@ void QuestionTableModel::reload()
     m_waiting.clear();
     m_reader.stop();
     endResetModel();
+}
+
+bool QuestionTableModel::rowHolds(int row, const QString &needle) const
+{
+    const Question *q = question(row);
+    if (!q)
+        return false;
+    if (q->text.contains(needle, Qt::CaseInsensitive))
+        return true;
+    for (const QString &answer : q->answers)
+        if (answer.contains(needle, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+Qt::ItemFlags QuestionTableModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags base = QAbstractTableModel::flags(index);
+    return index.isValid() ? base | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled : base | Qt::ItemIsDropEnabled;
+}
+
+QStringList QuestionTableModel::mimeTypes() const
+{
+    return {RowsMimeType};
+}
+
+QMimeData *QuestionTableModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : indexes)
+        if (index.isValid() && !rows.contains(index.row()))
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QByteArray encoded;
+    QDataStream out(&encoded, QIODevice::WriteOnly);
+    out << rows;
+    auto *data = new QMimeData;
+    data->setData(RowsMimeType, encoded);
+    return data;
+}
+
+bool QuestionTableModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent)
+{
+    if (action != Qt::MoveAction || !data || !data->hasFormat(RowsMimeType))
+        return false;
+    QList<int> rows;
+    QDataStream in(data->data(RowsMimeType));
+    in >> rows;
+    rows.removeIf([this](int r) { return r < 0 || r >= rowCount(); });
+    if (rows.isEmpty())
+        return false;
+    // Dropped on a row: before it; between rows: at that place; below them all: at the end.
+    const int before = parent.isValid() ? parent.row() : row >= 0 ? std::min(row, rowCount()) : rowCount();
+    // After the drop is over, so that the view does not change under its own drag;
+    // refused here, so that the view removes nothing itself.
+    QTimer::singleShot(0, this, [this, rows, before] { Q_EMIT moveRequested(rows, before); });
+    return false;
 }

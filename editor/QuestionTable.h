@@ -32,6 +32,19 @@ public:
 
     // The list has changed: every row and thumbnail is taken from it anew.
     void reload();
+    // Whether question row's text or one of its answers holds needle (letter case
+    // aside); a question that cannot be read holds nothing.
+    bool rowHolds(int row, const QString &needle) const;
+
+    // Rows are dragged to a new place: the drop asks for the move, which the
+    // dialog makes through the document, rather than changing the list itself.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
     // Tells which rows the view shows; a thumbnail asked for is read only while
     // its row is shown.
     void setRowShown(std::function<bool(int)> shown) { m_rowShown = std::move(shown); }
@@ -41,6 +54,10 @@ public:
     int thumbnailsWaiting() const { return int(m_waiting.size()); }
     // How many pictures were read from the file since the model was made.
     int picturesRead() const { return m_picturesRead; }
+
+Q_SIGNALS:
+    // The questions rows are dropped before question before (rowCount: at the end).
+    void moveRequested(const QList<int> &rows, int before);
 
 private:
     // Question row's texts, read from the file when first shown; null when its

@@ -28,7 +28,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -100,6 +103,10 @@ private Q_SLOTS:
     void allQuestionsQuickPresses_data();
     void allQuestionsQuickPresses();
     void allQuestionsReadsShownPictures();
+    void allQuestionsSearch_data();
+    void allQuestionsSearch();
+    void allQuestionsPlaceAndDrop_data();
+    void allQuestionsPlaceAndDrop();
     void trashAfterRestart();
     void renameList_data();
     void renameList();
@@ -1329,7 +1336,8 @@ void TestEditorWindow::allQuestionsMovesCopiesDeletes()
         const AllQuestionsControls all = allOf(dialog);
         activate(all.dialog);
         all.selectRows({0, 1}, 1);
-        QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && !all.copyButton->isEnabled());
+        // Several selected questions are copied together too.
+        QVERIFY(!all.moveUpButton->isEnabled() && all.moveDownButton->isEnabled() && all.copyButton->isEnabled());
         pressIn(all, all.moveDownButton, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(textsOf(*m_store, 0), (QStringList{textOf(3), textOf(1), textOf(2), textOf(4)}));
         QCOMPARE(all.selectedRows(), (QList<int>{1, 2}));
@@ -1426,6 +1434,115 @@ void TestEditorWindow::allQuestionsReadsShownPictures()
     };
     QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
     QCOMPARE(m_dialogsShown, QStringList{"AllQuestionsDialog"});
+}
+
+void TestEditorWindow::allQuestionsSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("shown"); // the rows left, from 0
+    QTest::addRow("nothing typed") << "" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    QTest::addRow("in the question, letter case aside") << "ВОПРОС НОМЕР 1" << QList<int>{0, 9, 10, 11};
+    QTest::addRow("in a wrong answer") << "неверно 7" << QList<int>{6};
+    QTest::addRow("in the correct answer, spaces around") << "  верно 12 " << QList<int>{11};
+    QTest::addRow("nowhere") << "кот" << QList<int>{};
+}
+
+// The search field shows only the questions whose text or answers hold what is
+// typed; what is done then (deleting) touches only the rows shown.
+void TestEditorWindow::allQuestionsSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, shown);
+    addList(QStringLiteral("Список"), 12);
+    const auto form = open();
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
+        auto *search = controlOf<QLineEdit>(all.dialog, "searchEdit");
+        auto *found = controlOf<QLabel>(all.dialog, "foundLabel");
+        typeText(search, typed);
+        QList<int> visible;
+        for (int row = 0; row < all.questionModel->rowCount(); ++row)
+            if (!all.questionGrid->isRowHidden(row))
+                visible << row;
+        QCOMPARE(visible, shown);
+        QCOMPARE(found->text(), typed.isEmpty() ? QString() : QStringLiteral("Найдено: %1 из 12").arg(shown.size()));
+        all.dialog->layout()->activate();
+        QCOMPARE(clippedCaptions(all.dialog), QStringList());
+        if (typed == QStringLiteral("ВОПРОС НОМЕР 1"))
+            saveScreenshot(all.dialog, QStringLiteral("AllQuestionsDialog-search"));
+        // Select all and delete: the hidden rows stay out of it.
+        all.questionGrid->selectAll();
+        if (!shown.isEmpty()) {
+            QVERIFY(all.deleteButton->isEnabled());
+            QTest::mouseClick(all.deleteButton, Qt::LeftButton);
+        }
+    };
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    QStringList left;
+    for (int n = 1; n <= 12; ++n)
+        if (!shown.contains(n - 1))
+            left << textOf(n);
+    QCOMPARE(textsOf(*m_store, 0), left);
+}
+
+void TestEditorWindow::allQuestionsPlaceAndDrop_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("target"); // the place typed (from 1), or the row dropped before (from 0)
+    QTest::addColumn<QList<int>>("after");
+    QTest::addRow("one to place 4") << "place" << QList<int>{0} << 4 << QList<int>{2, 3, 4, 1, 5, 6};
+    QTest::addRow("two to place 1") << "place" << QList<int>{3, 5} << 1 << QList<int>{4, 6, 1, 2, 3, 5};
+    QTest::addRow("two to the last places") << "place" << QList<int>{0, 1} << 5 << QList<int>{3, 4, 5, 6, 1, 2};
+    QTest::addRow("dropped below") << "drop" << QList<int>{0, 1} << 4 << QList<int>{3, 4, 1, 2, 5, 6};
+    QTest::addRow("dropped above") << "drop" << QList<int>{4} << 1 << QList<int>{1, 5, 2, 3, 4, 6};
+    QTest::addRow("dropped at the end") << "drop" << QList<int>{2} << 6 << QList<int>{1, 2, 4, 5, 6, 3};
+    QTest::addRow("several copied") << "copy" << QList<int>{1, 3} << 0 << QList<int>{1, 2, 3, 4, 2, 4, 5, 6};
+}
+
+// «На место №…», a drop of dragged rows and «Копировать» act on all the selected
+// questions together; the file follows at once and the moved ones stay selected.
+void TestEditorWindow::allQuestionsPlaceAndDrop()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, target);
+    QFETCH(QList<int>, after);
+    addList(QStringLiteral("Список"), 6);
+    const auto form = open();
+    QStringList expected;
+    for (int n : std::as_const(after))
+        expected << textOf(n);
+    m_actions << [&](QDialog &dialog) {
+        const AllQuestionsControls all = allOf(dialog);
+        auto *place = controlOf<QPushButton>(all.dialog, "placeButton");
+        all.selectRows(selected, selected.first());
+        if (how == QLatin1String("place")) {
+            m_actions << [&](QDialog &asked) {
+                auto &input = static_cast<QInputDialog &>(asked);
+                QCOMPARE(input.intMaximum(), 6 - int(selected.size()) + 1);
+                input.setIntValue(target);
+                input.accept();
+            };
+            QTest::mouseClick(place, Qt::LeftButton);
+        } else if (how == QLatin1String("drop")) {
+            QModelIndexList cells;
+            for (int row : std::as_const(selected))
+                cells << all.questionModel->index(row, 1);
+            std::unique_ptr<QMimeData> data(all.questionModel->mimeData(cells));
+            QVERIFY(!all.questionModel->dropMimeData(data.get(), Qt::MoveAction, target, 0, QModelIndex()));
+            QTRY_COMPARE(textsOf(*m_store, 0), expected);
+        } else {
+            QTest::mouseClick(all.copyButton, Qt::LeftButton);
+        }
+        QCOMPARE(textsOf(*m_store, 0), expected);
+        QCOMPARE(all.selectedRows().size(), selected.size());
+        for (int row : all.selectedRows())
+            QVERIFY(selected.contains(after.at(row) - 1));
+    };
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    QVERIFY(m_actions.isEmpty());
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 // What was deleted, a question and a whole list, is listed in the «Корзина» after

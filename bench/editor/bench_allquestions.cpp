@@ -6,15 +6,21 @@
 //                  (goal: under 100 ms)
 //   Scroll/read:0  the same with every thumbnail read before: the view's own
 //                  work in each step of a scroll
-// On this machine (2 cores, busy): about 36, 25 and 15 ms.
+//   Filter/cold:1  a word typed into the search field of a window just opened on
+//                  the list just opened (every question's text read from the file
+//                  first), the rows that hold it left, painted (goal: under 100 ms)
+//   Filter/cold:0  the same with the texts read before: another word typed
+// On this machine (2 cores, busy): about 36, 25 and 15 ms for the first three.
 #include "BigList.h"
 #include "editor/AllQuestionsDialog.h"
 #include "editor/EditorWindow.h"
+#include "editor/ListDocument.h"
 #include "editor/QuestionTable.h"
 #include "scene/QuestionScene.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -108,6 +114,33 @@ void BM_Scroll(benchmark::State &state)
     state.counters["pictures_read"] = modelOf(form)->picturesRead();
 }
 BENCHMARK(BM_Scroll)->Arg(1)->Arg(0)->ArgName("read")->Unit(benchmark::kMillisecond);
+
+void BM_Filter(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const bool cold = state.range(0) != 0;
+    ListDocument &document = editor().main->document();
+    std::unique_ptr<AllQuestionsDialog> form;
+    int typed = 0;
+    for (auto _ : state) {
+        if (cold || !form) {
+            state.PauseTiming();
+            form.reset();
+            if (cold)
+                document.openList(0); // nothing read of the questions yet
+            form = std::make_unique<AllQuestionsDialog>(document, editor().artwork, editor().main.get());
+            form->show();
+            paintAndRead(*form);
+            state.ResumeTiming();
+        }
+        // The big list's texts end with their number: a different word each time.
+        auto *search = form->findChild<QLineEdit *>(QStringLiteral("searchEdit"));
+        search->setText(QStringLiteral("%1").arg(++typed % 97));
+        paintAndRead(*form);
+    }
+}
+BENCHMARK(BM_Filter)->Arg(1)->Arg(0)->ArgName("cold")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <new>
 
@@ -28,6 +30,9 @@ constexpr int WrongAnswerGap = 8;    // between the wrong-answer edits and at th
 constexpr int WrongAnswerMargins = 24; // of the group box, counted once for a half-width edit
 constexpr int ThumbMargin = 8;       // the thumbnail is fitted into its box less this
 constexpr int NoFitTop = 315;        // the line between the preview and the question's group
+// The strip below the original controls, with the question's text whole.
+constexpr int WholeTextLines = 5;    // 400 wide letters wrap into five lines
+constexpr int WholeTextFramePixels = 8;
 
 const QString NoFitMessage = QStringLiteral("Текст не помещается.");
 const QString CannotSaveYetMessage = QStringLiteral("Вопрос нельзя сохранить: заполните текст вопроса, правильный ответ\r\n"
@@ -89,6 +94,30 @@ QFrame *makeLoweredPanel(QWidget *parent, const char *name, int left, int top, i
     return panel;
 }
 
+// A wrapping field for a one-line text: Enter is the dialog's (it saves), Tab
+// moves on, and the text shows whole however long it is.
+class WrappingLineEdit : public QPlainTextEdit
+{
+public:
+    explicit WrappingLineEdit(QWidget *parent) : QPlainTextEdit(parent)
+    {
+        setTabChangesFocus(true);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore(); // to the dialog, whose default button saves
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
 } // namespace
 
 QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
@@ -97,7 +126,6 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
     setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
     setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
-    setFixedSize(ClientWidth, ClientHeight);
 
     scenePanel = makeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
     sceneView = place(new PictureView(scenePanel), "sceneView", 2, 2, 484, 300);
@@ -147,6 +175,7 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
     for (QPushButton *button : {choosePictureButton, clearPictureButton, addWrongAnswerButton, removeWrongAnswerButton, previewButton, cancelButton})
         button->setAutoDefault(false);
 
+    createWholeTextStrip();
     connect(questionEdit, &QLineEdit::textChanged, this, &QuestionDialog::questionEdited);
     connect(choosePictureButton, &QPushButton::clicked, this, &QuestionDialog::choosePicture);
     connect(clearPictureButton, &QPushButton::clicked, this, &QuestionDialog::clearPicture);
@@ -157,6 +186,48 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     updateTabOrder();
     initialise();
+}
+
+void QuestionDialog::createWholeTextStrip()
+{
+    wholeTextEdit = new WrappingLineEdit(this); // with the dialog's font, measured below
+    wholeTextEdit->setObjectName(QStringLiteral("wholeTextEdit"));
+    const int editHeight = wholeTextEdit->fontMetrics().lineSpacing() * WholeTextLines + WholeTextFramePixels;
+    const int groupHeight = editHeight + 28;
+    wholeTextStrip = place(new QFrame(this), "wholeTextStrip", 0, ClientHeight, ClientWidth, groupHeight + 8);
+    wholeTextGroup = makeGroup(QStringLiteral("Вопрос целиком"), wholeTextStrip, "wholeTextGroup", 8, 0, ClientWidth - 16,
+                               groupHeight);
+    wholeTextEdit->setParent(wholeTextGroup);
+    place(wholeTextEdit, "wholeTextEdit", 8, 20, ClientWidth - 32, editHeight);
+    wholeTextEdit->setToolTip(QStringLiteral("Текст вопроса целиком; он хранится одной строкой"));
+    setFixedSize(ClientWidth, ClientHeight + wholeTextStrip->height());
+    connect(wholeTextEdit, &QPlainTextEdit::textChanged, this, &QuestionDialog::wholeTextEdited);
+}
+
+void QuestionDialog::showWholeText()
+{
+    if (wholeTextEdit->toPlainText() == questionEdit->text())
+        return;
+    m_syncingText = true;
+    QTextCursor cursor = wholeTextEdit->textCursor();
+    const int position = cursor.position();
+    wholeTextEdit->setPlainText(questionEdit->text());
+    cursor = wholeTextEdit->textCursor();
+    cursor.setPosition(std::min(position, int(questionEdit->text().size())));
+    wholeTextEdit->setTextCursor(cursor);
+    m_syncingText = false;
+}
+
+void QuestionDialog::wholeTextEdited()
+{
+    if (m_syncingText)
+        return;
+    // questionEdit cleans the text as it cleans what is typed into it; the cleaned
+    // text comes back here.
+    const QString typed = wholeTextEdit->toPlainText();
+    if (typed != questionEdit->text())
+        questionEdit->setText(typed);
+    showWholeText();
 }
 
 QuestionDialog::~QuestionDialog()
@@ -334,6 +405,7 @@ void QuestionDialog::questionEdited()
 {
     if (makeStorable(questionEdit))
         return; // the handler ran again for the cleaned text
+    showWholeText();
     updateSaveButton();
     updatePreview();
 }
@@ -444,7 +516,7 @@ void QuestionDialog::updateTabOrder()
     QList<QWidget *> order = {questionEdit, rightAnswerEdit, choosePictureButton, clearPictureButton, addWrongAnswerButton, removeWrongAnswerButton};
     for (QLineEdit *edit : wrongAnswerEdits())
         order << edit;
-    order << saveButton << cancelButton << previewButton;
+    order << saveButton << cancelButton << previewButton << wholeTextEdit;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

@@ -10,6 +10,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class PictureView;
 class SceneArtwork;
@@ -44,6 +45,11 @@ public:
     QPushButton *previewButton;
     QPushButton *saveButton;
     QPushButton *cancelButton;
+    // Below the original controls: the question's text wrapped, whole, and edited
+    // there as in questionEdit (still one line: a line break becomes a space).
+    QFrame *wholeTextStrip;
+    QGroupBox *wholeTextGroup;
+    QPlainTextEdit *wholeTextEdit;
     FileDialogRequest pictureDialog;
 
     bool m_usesDefaultPicture = true;
@@ -92,8 +98,13 @@ protected:
 
 private:
     void updateTabOrder();
+    void createWholeTextStrip();
+    // Shows questionEdit's text in wholeTextEdit, and the other way round.
+    void showWholeText();
+    void wholeTextEdited();
     bool keepPictureDespite(const QStringList &warnings);
 
     SceneArtwork &m_artwork;
     std::optional<Question> m_shownQuestion; // as filled by the main window
+    bool m_syncingText = false;
 };

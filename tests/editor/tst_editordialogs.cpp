@@ -134,7 +134,15 @@ void TestEditorDialogs::captionsShowWhole()
     QFETCH(QSize, clientSize);
     QFETCH(QString, caption);
     const std::unique_ptr<QDialog> window = makeWindow(m_artwork, kind);
-    QCOMPARE(window->size(), clientSize);
+    // The question dialog's original client area, and below it the strip with the question's text whole.
+    QSize added(0, 0);
+    if (kind == QLatin1String("QuestionDialog")) {
+        const QWidget *strip = window->findChild<QWidget *>(QStringLiteral("wholeTextStrip"));
+        QVERIFY(strip);
+        QCOMPARE(strip->geometry().top(), clientSize.height());
+        added = QSize(0, strip->height());
+    }
+    QCOMPARE(window->size(), clientSize + added);
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->windowTitle(), caption);
     const QStringList clipped = clippedCaptions(window.get());

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "scene/QuestionScene.h"
 #include "store/BmpImage.h"
+#include "store/QuestionRules.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -60,6 +64,8 @@ private Q_SLOTS:
     void thumbnailAfterClear();
     void previewOnlyWhenShown();
     void fullSizePreview();
+    void wholeText_data();
+    void wholeText();
 
 private:
     SceneArtwork m_artwork;
@@ -491,6 +497,7 @@ void TestQuestionDialog::enterSaves_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("filled");
     QTest::addRow("question text") << "questionEdit" << true;
+    QTest::addRow("question text whole") << "wholeTextEdit" << true;
     QTest::addRow("correct answer") << "rightAnswerEdit" << true;
     QTest::addRow("wrong answer") << "wrong" << true;
     QTest::addRow("picture button after a choice") << "choosePictureButton" << true;
@@ -761,6 +768,47 @@ void TestQuestionDialog::fullSizePreview()
     QCOMPARE(shown.size(), QSize(776, 488));
     QCOMPARE(shown, sceneOf(m_artwork, question));
     QVERIFY(m_form->isVisible());
+}
+
+void TestQuestionDialog::wholeText_data()
+{
+    QTest::addColumn<QString>("typed");   // into the field of the whole text
+    QTest::addColumn<QString>("stored");  // the question's text, one line
+    QTest::addRow("short") << "Сколько будет 2 + 2?" << "Сколько будет 2 + 2?";
+    // A question of words as long as a question may be, and one longer.
+    QString words;
+    while (words.size() < 410)
+        words += QStringLiteral("Сколько будет семь умножить на восемь и ещё прибавить шесть? ");
+    QTest::addRow("400 characters") << words.left(400) << words.left(400);
+    QTest::addRow("longer than 400") << words.left(410) << words.left(400);
+    QTest::addRow("line breaks become spaces") << "Первая строка\nвторая\r\nтретья" << "Первая строка вторая третья";
+    QTest::addRow("look-alikes replaced") << "3 × 4 − 2" << "3 · 4 - 2";
+}
+
+// The strip below the original controls shows the question's text whole, wrapped,
+// and what is typed there is the question's text, kept one line; the original
+// controls stay where they always were.
+void TestQuestionDialog::wholeText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(m_form->questionGroup->geometry(), QRect(8, 328, 512, 65));
+    QCOMPARE(m_form->questionEdit->geometry(), QRect(8, 24, 496, 21));
+    QCOMPARE(m_form->saveButton->geometry(), QRect(557, 489, 89, 25));
+    QCOMPARE(m_form->wholeTextStrip->geometry().top(), 530);
+    QCOMPARE(m_form->height(), 530 + m_form->wholeTextStrip->height());
+    m_form->wholeTextEdit->setFocus();
+    m_form->wholeTextEdit->insertPlainText(typed);
+    QCOMPARE(m_form->questionEdit->text(), stored);
+    QCOMPARE(m_form->wholeTextEdit->toPlainText(), stored);
+    if (typed.size() == MaxQuestionTextLength)
+        saveScreenshot(m_form.get(), QStringLiteral("QuestionDialog-whole-text"));
+    QTRY_COMPARE(m_form->wholeTextEdit->verticalScrollBar()->maximum(), 0); // all of it shows
+    QCOMPARE(m_form->wholeTextEdit->document()->blockCount(), 1);
+    // And the other way round: what is typed into the original field shows there.
+    m_form->questionEdit->setText(QStringLiteral("Другой вопрос"));
+    QCOMPARE(m_form->wholeTextEdit->toPlainText(), QStringLiteral("Другой вопрос"));
+    QCOMPARE(clippedCaptions(m_form.get()), QStringList());
 }
 
 QTEST_MAIN(TestQuestionDialog)

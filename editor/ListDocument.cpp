@@ -70,8 +70,22 @@ void ListDocument::createList(const ListInfo &info)
         Q_EMIT failed(error.message());
     }
     load(int(m_store.fileList().size()) - 1);
+    forgetDeletedOfNewList();
     Q_EMIT listsChanged();
     Q_EMIT changed();
+}
+
+void ListDocument::forgetDeletedOfNewList()
+{
+    if (!hasList())
+        return;
+    // Questions deleted from a list whose file went by other ways than the editor's
+    // must not come back into a new list of the same file name.
+    try {
+        m_deleted.forget(listFile());
+    } catch (const VelmoError &error) {
+        Q_EMIT failed(error.message());
+    }
 }
 
 bool ListDocument::canKeepList() const
@@ -136,6 +150,7 @@ bool ListDocument::importListFile(const QString &path)
         return false;
     }
     load(int(m_store.fileList().size()) - 1);
+    forgetDeletedOfNewList();
     Q_EMIT listsChanged();
     Q_EMIT changed();
     return true;
@@ -160,6 +175,8 @@ bool ListDocument::importList(const ListInfo &info, const QList<Question> &quest
         Q_EMIT failed(error.message());
     }
     load(imported ? int(m_store.fileList().size()) - 1 : m_listIndex);
+    if (imported)
+        forgetDeletedOfNewList();
     Q_EMIT listsChanged();
     Q_EMIT changed();
     return imported;
@@ -363,6 +380,7 @@ bool ListDocument::restoreList(const DeletedItem &item)
         Q_EMIT failed(error.message());
     }
     load(int(m_store.fileList().size()) - 1);
+    forgetDeletedOfNewList();
     Q_EMIT listsChanged();
     Q_EMIT changed();
     return true;

@@ -116,6 +116,8 @@ private:
     void load(int index);
     // Opens the «Корзина» of the data folder and lets go what can no longer come back.
     void openHistory();
+    // The list just made and opened starts with nothing to bring back.
+    void forgetDeletedOfNewList();
     // The open list's file name, as the «Корзина» names it.
     QString listFile() const;
     // Brings item, a question deleted from the open list, back.

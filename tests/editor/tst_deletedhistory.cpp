@@ -39,16 +39,6 @@ Question questionOf(int n)
     return q;
 }
 
-QStringList textsInFile(const QString &path)
-{
-    QList<Question> questions;
-    loadQuestionsFrom(path, questions);
-    QStringList texts;
-    for (const Question &q : std::as_const(questions))
-        texts << q.text;
-    return texts;
-}
-
 QStringList textsOf(std::initializer_list<int> numbers)
 {
     QStringList texts;

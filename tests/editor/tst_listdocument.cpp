@@ -45,16 +45,6 @@ QList<int> numbersOf(const QStringList &texts)
     return numbers;
 }
 
-QStringList textsInFile(const QString &path)
-{
-    QList<Question> questions;
-    loadQuestionsFrom(path, questions);
-    QStringList texts;
-    for (const Question &q : std::as_const(questions))
-        texts << q.text;
-    return texts;
-}
-
 QStringList textsShown(const ListDocument &document)
 {
     QStringList texts;

@@ -44,6 +44,17 @@ inline QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The texts of the questions of the list file at path, in order.
+inline QStringList textsInFile(const QString &path)
+{
+    QList<Question> questions;
+    loadQuestionsFrom(path, questions);
+    QStringList texts;
+    for (const Question &q : std::as_const(questions))
+        texts << q.text;
+    return texts;
+}
+
 // The entries of a folder, names only, sorted; temporary files of a save show here.
 inline QStringList folderEntries(const QString &folder)
 {

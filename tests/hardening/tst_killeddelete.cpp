@@ -19,16 +19,6 @@ namespace {
 const QString ChildProgram = QStringLiteral(DELETE_CHILD);
 constexpr int Deletes = 4;
 
-QStringList textsIn(const QString &path)
-{
-    QList<Question> questions;
-    loadQuestionsFrom(path, questions);
-    QStringList texts;
-    for (const Question &q : std::as_const(questions))
-        texts << q.text;
-    return texts;
-}
-
 } // namespace
 
 class TestKilledDelete : public QObject
@@ -57,7 +47,7 @@ void TestKilledDelete::initTestCase()
     fillList(list, LargeListQuestions, 1, LargeListPicture);
     store.saveQuestions(0, list);
     m_list = readAll(store.dataFolder() + QStringLiteral("0.vqe"));
-    m_texts = textsIn(store.dataFolder() + QStringLiteral("0.vqe"));
+    m_texts = textsInFile(store.dataFolder() + QStringLiteral("0.vqe"));
 
     // How long the child's deletions take when it is left alone.
     const QString folder = m_dir.path() + QStringLiteral("/clean/");
@@ -70,7 +60,7 @@ void TestKilledDelete::initTestCase()
     QVERIFY(child.waitForFinished(60000));
     m_runMs = int(clock.elapsed());
     QCOMPARE(child.readAllStandardOutput(), QByteArray("done\n"));
-    QCOMPARE(textsIn(folder + QStringLiteral("0.vqe")).size(), LargeListQuestions - Deletes);
+    QCOMPARE(textsInFile(folder + QStringLiteral("0.vqe")).size(), LargeListQuestions - Deletes);
 }
 
 void TestKilledDelete::killedDeleteLosesNothing_data()
@@ -119,7 +109,7 @@ void TestKilledDelete::killedDeleteLosesNothing()
     connect(&document, &ListDocument::failed, this, [&told](const QString &message) { told << message; });
     document.refreshLists();
     const QString path = folder + QStringLiteral("0.vqe");
-    const QStringList inFile = textsIn(path);
+    const QStringList inFile = textsInFile(path);
     QStringList inBin;
     for (const DeletedItem &item : document.deleted().items())
         inBin << item.text;
@@ -128,7 +118,7 @@ void TestKilledDelete::killedDeleteLosesNothing()
     while (document.canUndo())
         QVERIFY(document.undo() >= 0);
     QCOMPARE(told, QStringList());
-    const QStringList back = textsIn(path);
+    const QStringList back = textsInFile(path);
     for (const QString &text : std::as_const(m_texts))
         QVERIFY2(back.contains(text), qPrintable(text));
     // Killed between two deletions, the file comes back as it was.

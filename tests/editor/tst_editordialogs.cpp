@@ -11,6 +11,7 @@
 #include "editor/NewListDialog.h"
 #include "editor/PreviewWindow.h"
 #include "editor/QuestionDialog.h"
+#include "editor/TrashDialog.h"
 #include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "scene/QuestionScene.h"
@@ -351,13 +352,14 @@ void TestEditorDialogs::helpText()
     QCOMPARE(lines.at(keys + 2), QStringLiteral("\"Справка\": F1, "));
     QCOMPARE(lines.at(keys + 3), QStringLiteral("\"O программе\": F12. "));
     QCOMPARE(lines.at(keys + 3).at(1), QLatin1Char('O')); // Latin, as it always was
-    // The keys of the tool strip end the text, in the style of the key list above them.
+    // The keys of the tool strips end the text, in the style of the key list above them.
     const QStringList stripKeys = {QString(),
-                                   QStringLiteral("Для кнопок нижней полосы тоже существуют быстрые клавиши: "),
+                                   QStringLiteral("Для кнопок нижних полос тоже существуют быстрые клавиши: "),
                                    QString(),
                                    QStringLiteral("\"Вернуть\": Ctrl+Z, "),
                                    QStringLiteral("\"Все вопросы\": Ctrl+L, "),
-                                   QStringLiteral("\"Печать\": Ctrl+P. ")};
+                                   QStringLiteral("\"Печать\": Ctrl+P, "),
+                                   QStringLiteral("\"Переименовать…\": F2. ")};
     QCOMPARE(lines.mid(keys + 4), stripKeys);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QVERIFY2(!(lines[i].isEmpty() && lines[i - 1].isEmpty()), "one empty line between groups");
@@ -393,6 +395,10 @@ void TestEditorDialogs::helpNamesNewerTools_data()
     QTest::addRow("journal file") << "VlmJournal.csv";
     QTest::addRow("PNG pictures") << "файл PNG";
     QTest::addRow("renaming a list") << "\"Изменение списка вопросов\"";
+    QTest::addRow("deleted lists") << "вопросы и целые списки";
+    QTest::addRow("after a restart") << "после того как редактор закрыт и открыт снова";
+    QTest::addRow("rename key") << "\"Переименовать…\": F2";
+    QTest::addRow("search") << "Поле \"Найти:\"";
 }
 
 void TestEditorDialogs::helpNamesNewerTools()
@@ -428,6 +434,10 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
         captions << item->text();
     for (const QPushButton *button : {all.editButton, all.moveUpButton, all.moveDownButton, all.copyButton, all.deleteButton, all.undoButton})
         captions << button->text();
+    captions << main.renameButton->text() << main.trashButton->text()
+             << controlOf<QPushButton>(&allDialog, "placeButton")->text() << controlOf<QLabel>(&allDialog, "searchLabel")->text();
+    TrashDialog trash(main.document());
+    captions << trash.restoreButton->text();
     captions << results.resultTabs->tabText(0) << results.resultTabs->tabText(1) << results.saveButton->text()
              << main.commentButton->toolTip() << comment.editButton->text() << change.windowTitle() << change.saveButton->text();
     const QStringList lines = EditorHelpDialog::helpLines();

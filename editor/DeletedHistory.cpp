@@ -66,6 +66,7 @@ bool DeletedHistory::reload()
         }
     }
     m_wholeEnd = scan.wholeEnd;
+    m_records = int(scan.records.size());
     return scan.damaged;
 }
 
@@ -102,15 +103,17 @@ int DeletedHistory::count(const QString &listFile) const
     }));
 }
 
-void DeletedHistory::appendRecords(const QByteArray &records)
+void DeletedHistory::appendRecords(const QByteArray &records, int count)
 {
     if (!isOpen())
         throw VelmoError(QStringLiteral("Нет папки данных: удалённое негде сохранить."));
-    if (m_wholeEnd + records.size() > m_maxBytes)
+    // The journal stays within what a start reads of it: its bytes and its records.
+    if (m_wholeEnd + records.size() > m_maxBytes || m_records + count > MaxItems * RecordsPerItem)
         compact(m_maxBytes - m_maxBytes / 8 - records.size());
     const qint64 start = std::max<qint64>(m_wholeEnd, historyfile::MarkSize);
     historyfile::append(m_path, m_wholeEnd, records);
     m_wholeEnd = start + records.size();
+    m_records += count;
 }
 
 quint64 DeletedHistory::pushQuestions(const QString &listFile, const QString &listName,
@@ -143,7 +146,7 @@ quint64 DeletedHistory::pushQuestions(const QString &listFile, const QString &li
         records += record;
         added << item;
     }
-    appendRecords(records);
+    appendRecords(records, int(added.size()));
     // The journal may have been written anew to make room: the records are at its end.
     qint64 start = m_wholeEnd - records.size();
     for (qsizetype i = 0; i < added.size(); ++i) {
@@ -252,7 +255,7 @@ void DeletedHistory::forget(const QString &listFile)
         }
     if (ids.isEmpty())
         return;
-    appendRecords(records);
+    appendRecords(records, int(ids.size()));
     for (quint64 id : std::as_const(ids))
         removeItem(id, QByteArray());
 }
@@ -262,7 +265,8 @@ void DeletedHistory::compact(qint64 keepBytes)
     // The newest items that fit into keepBytes stay, in their order.
     qint64 kept = 0;
     qsizetype first = m_items.size();
-    while (first > 0 && kept + m_recordLength.value(m_items.at(first - 1).id) <= keepBytes) {
+    while (first > 0 && kept + m_recordLength.value(m_items.at(first - 1).id) <= keepBytes
+           && m_items.size() - first < MaxItems / 2) {
         --first;
         kept += m_recordLength.value(m_items.at(first).id);
     }

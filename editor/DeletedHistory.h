@@ -77,7 +77,8 @@ public:
 private:
     void apply(const HistoryNote &note);
     void removeItem(quint64 id, const QByteArray &exactHash);
-    void appendRecords(const QByteArray &records);
+    // Appends records, count of them, making room first when the journal is full.
+    void appendRecords(const QByteArray &records, int count = 1);
     // Writes the journal anew with the items kept: the oldest dropped until at most
     // keepBytes remain.
     void compact(qint64 keepBytes);
@@ -92,5 +93,6 @@ private:
     QHash<quint64, qint64> m_recordStart;
     QHash<quint64, QByteArray> m_expected;
     qint64 m_wholeEnd = 0;
+    int m_records = 0; // in the journal, read or appended
     quint64 m_nextId = 1;
 };

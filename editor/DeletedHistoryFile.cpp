@@ -112,6 +112,13 @@ QByteArray record(RecordType type, const QByteArray &fields, QByteArrayView blob
     return bytes;
 }
 
+// A list file's bare name in the data folder: nothing that leads out of it.
+bool isBareListFileName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".vqe")) && name.size() > 4 && !name.contains(u'/') && !name.contains(u'\\')
+        && !name.contains(QChar(0)) && !name.startsWith(u'.');
+}
+
 std::optional<DeletedItem> readItem(RecordType type, QByteArrayView fields)
 {
     FieldReader in(fields);
@@ -136,7 +143,8 @@ std::optional<DeletedItem> readItem(RecordType type, QByteArrayView fields)
     } else {
         item.fileHash = in.bytes(HashSize);
     }
-    if (!in.ok() || !in.atEnd() || item.number < 0 || item.textLen < 0 || item.answerLen < 0)
+    if (!in.ok() || !in.atEnd() || item.number < 0 || item.textLen < 0 || item.answerLen < 0
+        || !isBareListFileName(item.listFile))
         return std::nullopt;
     return item;
 }

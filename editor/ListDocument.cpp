@@ -360,7 +360,10 @@ bool ListDocument::restoreList(const DeletedItem &item)
         path = folder + QString::number(m_store.getFreeFileNumber()) + QLatin1String(ListFileExt);
     try {
         safeReplaceFile(path, m_deleted.listFileBytes(item));
-        checkFileFormat(path);
+        // Only a sound list file is registered.
+        const ListFileCheck check = checkListFile(path, 1);
+        if (!check.sound())
+            throw check.problems.first();
         ListInfo info;
         readListInfo(path, info);
         m_store.addFileInfo(path, info);

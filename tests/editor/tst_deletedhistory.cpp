@@ -285,6 +285,8 @@ void TestDeletedHistory::damagedJournal_data()
     QTest::addRow("fields claiming 4 GiB") << "huge fields" << 1;
     QTest::addRow("a field changed") << "field changed" << 1;
     QTest::addRow("a text claiming 4 GiB in whole fields") << "huge text" << 2;
+    QTest::addRow("a list file outside the folder") << "outside" << 2;
+    QTest::addRow("a deleted list that is no list") << "no list" << 3;
     QTest::addRow("garbage after the records") << "garbage" << 2;
     QTest::addRow("the last picture changed") << "picture changed" << 2;
 }
@@ -329,6 +331,14 @@ void TestDeletedHistory::damagedJournal()
         const QByteArray fields = crafted.mid(historyfile::HeaderSize, qToLittleEndian(qFromLittleEndian<quint32>(crafted.constData() + 4)));
         crafted.replace(16, 20, QCryptographicHash::hash(fields, QCryptographicHash::Sha1));
         bytes += crafted;
+    } else if (damage == QLatin1String("outside") || damage == QLatin1String("no list")) {
+        DeletedItem item;
+        item.kind = DeletedItem::List;
+        item.id = 99;
+        item.deletedAt = Start;
+        item.listFile = damage == QLatin1String("outside") ? QStringLiteral("../../outside.vqe") : QStringLiteral("7.vqe");
+        item.listName = QStringLiteral("Чужой");
+        bytes += historyfile::itemRecord(item, QByteArray(400, 'x'));
     } else if (damage == QLatin1String("garbage")) {
         bytes += QByteArray(300, '\x5a');
     } else if (damage == QLatin1String("picture changed")) {
@@ -346,6 +356,15 @@ void TestDeletedHistory::damagedJournal()
         QVERIFY(m_failed->first().first().toString().contains(QDir::toNativeSeparators(journal())));
         QCOMPARE(readAll(listPath()), list);
         return;
+    }
+    if (damage == QLatin1String("no list")) {
+        // Told, and nothing of it left in the folder or the registry.
+        const QStringList files = folderEntries(m_store->dataFolder());
+        QVERIFY(!m_document->restore(99));
+        QCOMPARE(m_failed->count(), 1);
+        QCOMPARE(folderEntries(m_store->dataFolder()), files);
+        QCOMPARE(m_store->fileList().size(), 1);
+        m_failed->clear();
     }
     QCOMPARE(m_failed->count(), 0);
     // Later deletions are kept and come back.

@@ -246,6 +246,14 @@ void ListDocument::remove(const QList<int> &numbers)
     if (numbers.isEmpty())
         return;
     const QString path = listEntry().fileName;
+    const auto questionsInFile = [&path] {
+        try {
+            return getQuestionCountOf(path);
+        } catch (const VelmoError &) {
+            return -1;
+        }
+    };
+    const int inFileBefore = questionsInFile();
     std::optional<quint64> act;
     const auto keep = [&](const QList<DeletedQuestion> &deleted) {
         try {
@@ -258,8 +266,8 @@ void ListDocument::remove(const QList<int> &numbers)
         const QList<DeletedQuestion> deleted = m_questions.remove(numbers, listEntry().info, keep);
         m_current = deleted.constLast().number; // the first of them: the next one takes its place
     } catch (const VelmoError &error) {
-        // The file keeps them: so must not the «Корзина».
-        if (act) {
+        // When the file still holds them, the «Корзина» must not; when in doubt it keeps them.
+        if (act && inFileBefore >= 0 && questionsInFile() == inFileBefore) {
             try {
                 for (const DeletedItem &item : QList<DeletedItem>(m_deleted.items()))
                     if (item.act == *act)

@@ -282,8 +282,13 @@ void AllQuestionsDialog::placeSelected()
     refresh(rows, moved ? rows.first() : currentRow());
 }
 
-void AllQuestionsDialog::moveRowsBefore(const QList<int> &rows, int before)
+void AllQuestionsDialog::moveRowsBefore(const QList<int> &dragged, int before)
 {
+    // A drag takes the selection whole, the rows the search hides included: they stay.
+    QList<int> rows = dragged;
+    rows.removeIf([this](int row) { return questionGrid->isRowHidden(row); });
+    if (rows.isEmpty())
+        return;
     QList<int> moving = rows;
     const int place = before - int(std::count_if(rows.begin(), rows.end(), [before](int row) { return row < before; }));
     const bool moved = m_document.moveTo(moving, place);

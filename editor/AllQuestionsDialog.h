@@ -41,8 +41,8 @@ private:
     void moveSelected(int step);
     // «На место №…»: asks for the place of the first selected question.
     void placeSelected();
-    // The drop of rows before the question before.
-    void moveRowsBefore(const QList<int> &rows, int before);
+    // The drop of the dragged rows before the question before.
+    void moveRowsBefore(const QList<int> &dragged, int before);
     void copySelected();
     // Hides the rows that do not hold the search field's text.
     void applyFilter();

@@ -18,25 +18,24 @@ std::optional<VelmoError> DeletedHistory::open(const QString &path, qint64 now)
 {
     m_path = path;
     m_items.clear();
-    m_recordLength.clear();
-    m_recordStart.clear();
     m_expected.clear();
     m_wholeEnd = 0;
+    m_records = 0;
     m_nextId = 1;
     if (path.isEmpty())
         return std::nullopt;
     try {
         const bool damaged = reload();
-        qint64 live = 0;
-        const qsizetype before = m_items.size();
-        m_items.removeIf([&](const DeletedItem &item) {
-            const bool old = item.deletedAt < now - m_maxAgeMs;
+        const size_t before = m_items.size();
+        std::erase_if(m_items, [&](const auto &entry) {
+            const bool old = entry.second.item.deletedAt < now - m_maxAgeMs;
             if (old)
-                m_expected.remove(item.id);
+                m_expected.remove(entry.first);
             return old;
         });
-        for (const DeletedItem &item : std::as_const(m_items))
-            live += m_recordLength.value(item.id);
+        qint64 live = 0;
+        for (const auto &[id, kept] : m_items)
+            live += kept.length;
         const bool dead = m_wholeEnd - live > std::max(live, DeadBytesSlack);
         if (m_items.size() != before || dead || damaged || live > m_maxBytes)
             compact(m_maxBytes);
@@ -50,17 +49,12 @@ bool DeletedHistory::reload()
 {
     const HistoryScan scan = historyfile::scan(m_path, m_maxBytes, MaxItems * RecordsPerItem);
     m_items.clear();
-    m_recordLength.clear();
-    m_recordStart.clear();
     m_expected.clear();
     for (const HistoryRecord &record : scan.records) {
         if (record.isItem) {
-            if (find(record.item.id))
-                continue; // an id told twice: the first one stands
-            m_items.append(record.item);
-            m_recordLength.insert(record.item.id, record.length);
-            m_recordStart.insert(record.item.id, record.start);
-            m_nextId = std::max(m_nextId, record.item.id + 1);
+            // An id told twice: the first one stands.
+            if (m_items.try_emplace(record.item.id, Kept{record.item, record.start, record.length}).second)
+                m_nextId = std::max(m_nextId, record.item.id + 1);
         } else {
             apply(record.note);
         }
@@ -80,26 +74,33 @@ void DeletedHistory::apply(const HistoryNote &note)
         removeItem(note.id, note.hash);
 }
 
+QList<DeletedItem> DeletedHistory::items() const
+{
+    QList<DeletedItem> items;
+    items.reserve(qsizetype(m_items.size()));
+    for (const auto &[id, kept] : m_items)
+        items.append(kept.item);
+    return items;
+}
+
 const DeletedItem *DeletedHistory::find(quint64 id) const
 {
-    for (const DeletedItem &item : m_items)
-        if (item.id == id)
-            return &item;
-    return nullptr;
+    const auto at = m_items.find(id);
+    return at == m_items.end() ? nullptr : &at->second.item;
 }
 
 const DeletedItem *DeletedHistory::last(const QString &listFile) const
 {
     for (auto it = m_items.crbegin(); it != m_items.crend(); ++it)
-        if (it->kind == DeletedItem::Question && it->listFile == listFile)
-            return &*it;
+        if (it->second.item.kind == DeletedItem::Question && it->second.item.listFile == listFile)
+            return &it->second.item;
     return nullptr;
 }
 
 int DeletedHistory::count(const QString &listFile) const
 {
-    return int(std::count_if(m_items.begin(), m_items.end(), [&](const DeletedItem &item) {
-        return item.kind == DeletedItem::Question && item.listFile == listFile;
+    return int(std::count_if(m_items.begin(), m_items.end(), [&](const auto &entry) {
+        return entry.second.item.kind == DeletedItem::Question && entry.second.item.listFile == listFile;
     }));
 }
 
@@ -152,10 +153,8 @@ quint64 DeletedHistory::pushQuestions(const QString &listFile, const QString &li
     for (qsizetype i = 0; i < added.size(); ++i) {
         DeletedItem &item = added[i];
         item.blobOffset += start;
-        m_recordStart.insert(item.id, start);
-        m_recordLength.insert(item.id, lengths.at(i));
+        m_items.insert_or_assign(item.id, Kept{item, start, lengths.at(i)});
         start += lengths.at(i);
-        m_items.append(item);
     }
     m_nextId = id;
     return act;
@@ -165,9 +164,9 @@ void DeletedHistory::settle(quint64 act, const QByteArray &fileHash)
 {
     // The question of the act to come back first is the last one kept.
     const DeletedItem *first = nullptr;
-    for (const DeletedItem &item : std::as_const(m_items))
-        if (item.act == act)
-            first = &item;
+    for (const auto &[id, kept] : m_items)
+        if (kept.item.act == act)
+            first = &kept.item;
     if (!first || fileHash.isEmpty())
         return;
     const quint64 id = first->id;
@@ -191,9 +190,7 @@ quint64 DeletedHistory::pushList(const QString &listFile, const QString &listNam
     item.blobHash = item.fileHash;
     item.blobLength = fileBytes.size();
     item.blobOffset = m_wholeEnd - fileBytes.size();
-    m_recordStart.insert(item.id, m_wholeEnd - record.size());
-    m_recordLength.insert(item.id, record.size());
-    m_items.append(item);
+    m_items.insert_or_assign(item.id, Kept{item, m_wholeEnd - record.size(), record.size()});
     ++m_nextId;
     return item.id;
 }
@@ -222,18 +219,22 @@ QByteArray DeletedHistory::listFileBytes(const DeletedItem &item) const
 
 void DeletedHistory::removeItem(quint64 id, const QByteArray &exactHash)
 {
-    const DeletedItem *item = find(id);
-    if (!item)
+    const auto at = m_items.find(id);
+    if (at == m_items.end())
         return;
-    const quint64 act = item->act;
-    const QString listFile = item->listFile;
-    m_items.removeIf([id](const DeletedItem &i) { return i.id == id; });
+    const DeletedItem item = at->second.item;
+    m_items.erase(at);
     m_expected.remove(id);
-    m_recordLength.remove(id);
-    m_recordStart.remove(id);
-    // The next question of the same deletion expects the file this return made.
-    if (const DeletedItem *next = last(listFile); next && next->act == act && !exactHash.isEmpty())
-        m_expected.insert(next->id, exactHash);
+    if (exactHash.isEmpty())
+        return;
+    // The next question of the same deletion to come back (the one kept just before
+    // it) expects the file this return made.
+    const auto next = m_items.lower_bound(id);
+    if (next == m_items.begin())
+        return;
+    const DeletedItem &previous = std::prev(next)->second.item;
+    if (previous.act == item.act && previous.listFile == item.listFile)
+        m_expected.insert(previous.id, exactHash);
 }
 
 void DeletedHistory::drop(quint64 id, const QByteArray &exactHash)
@@ -248,10 +249,10 @@ void DeletedHistory::forget(const QString &listFile)
 {
     QByteArray records;
     QList<quint64> ids;
-    for (const DeletedItem &item : std::as_const(m_items))
-        if (item.kind == DeletedItem::Question && item.listFile == listFile) {
-            ids << item.id;
-            records += historyfile::noteRecord({HistoryNote::Gone, item.id, QByteArray()});
+    for (const auto &[id, kept] : m_items)
+        if (kept.item.kind == DeletedItem::Question && kept.item.listFile == listFile) {
+            ids << id;
+            records += historyfile::noteRecord({HistoryNote::Gone, id, QByteArray()});
         }
     if (ids.isEmpty())
         return;
@@ -264,19 +265,19 @@ void DeletedHistory::compact(qint64 keepBytes)
 {
     // The newest items that fit into keepBytes stay, in their order.
     qint64 kept = 0;
-    qsizetype first = m_items.size();
-    while (first > 0 && kept + m_recordLength.value(m_items.at(first - 1).id) <= keepBytes
-           && m_items.size() - first < MaxItems / 2) {
+    int keptItems = 0;
+    auto first = m_items.end();
+    while (first != m_items.begin() && kept + std::prev(first)->second.length <= keepBytes && keptItems < MaxItems / 2) {
         --first;
-        kept += m_recordLength.value(m_items.at(first).id);
+        kept += first->second.length;
+        ++keptItems;
     }
     QList<std::pair<qint64, qint64>> ranges;
     QByteArray notes;
-    for (qsizetype i = first; i < m_items.size(); ++i) {
-        const quint64 id = m_items.at(i).id;
-        ranges.append({m_recordStart.value(id), m_recordLength.value(id)});
-        if (m_expected.contains(id))
-            notes += historyfile::noteRecord({HistoryNote::Settled, id, m_expected.value(id)});
+    for (auto it = first; it != m_items.end(); ++it) {
+        ranges.append({it->second.start, it->second.length});
+        if (m_expected.contains(it->first))
+            notes += historyfile::noteRecord({HistoryNote::Settled, it->first, m_expected.value(it->first)});
     }
     historyfile::rewrite(m_path, ranges, notes);
     reload();

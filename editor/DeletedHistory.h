@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <map>
 #include <optional>
 
 // What the teacher deleted, questions and whole lists, kept in the data folder's
@@ -39,7 +40,7 @@ public:
     const QString &path() const { return m_path; }
 
     // Everything that can be brought back, the oldest first.
-    const QList<DeletedItem> &items() const { return m_items; }
+    QList<DeletedItem> items() const;
     const DeletedItem *find(quint64 id) const;
 
     // Keeps the questions deleted at once from the list in file listFile (bare
@@ -85,12 +86,18 @@ private:
     // Reads the journal again; true when its end was damaged.
     bool reload();
 
+    // An item and where its record lies in the journal.
+    struct Kept
+    {
+        DeletedItem item;
+        qint64 start = 0;
+        qint64 length = 0;
+    };
+
     QString m_path;
     qint64 m_maxBytes;
     qint64 m_maxAgeMs;
-    QList<DeletedItem> m_items;
-    QHash<quint64, qint64> m_recordLength; // of each item's record, by id
-    QHash<quint64, qint64> m_recordStart;
+    std::map<quint64, Kept> m_items; // by id, which grows with every deletion: the oldest first
     QHash<quint64, QByteArray> m_expected;
     qint64 m_wholeEnd = 0;
     int m_records = 0; // in the journal, read or appended

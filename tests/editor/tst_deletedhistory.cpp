@@ -74,6 +74,7 @@ private Q_SLOTS:
     void damagedJournal_data();
     void damagedJournal();
     void journalCannotBeWritten();
+    void manyRecords();
 
 private:
     // A list of questions 1 .. count (or a copy of file), then the editor started on the folder.
@@ -389,6 +390,31 @@ void TestDeletedHistory::journalCannotBeWritten()
     QCOMPARE(readAll(listPath()), before);
     QCOMPARE(m_document->count(), 3);
     QVERIFY(!m_document->canUndo());
+}
+
+// A journal of many records (a hostile one, or years of deleting) opens in one
+// pass: the items that are brought back or forgotten are dropped as they are read.
+void TestDeletedHistory::manyRecords()
+{
+    addList(1);
+    constexpr int Items = 30000;
+    QByteArray bytes("VEdtBin1");
+    for (int i = 1; i <= Items; ++i) {
+        DeletedItem item;
+        item.id = quint64(i);
+        item.act = quint64(i);
+        item.deletedAt = Start;
+        item.listFile = QStringLiteral("0.vqe");
+        item.text = textOf(i);
+        bytes += historyfile::itemRecord(item, QByteArray("x"));
+    }
+    for (int i = 1; i < Items; ++i) // all but the last brought back
+        bytes += historyfile::noteRecord({HistoryNote::Gone, quint64(i), QByteArray()});
+    writeFile(journal(), bytes);
+    restart();
+    QCOMPARE(m_document->deleted().items().size(), 1);
+    QCOMPARE(m_document->deleted().items().first().text, textOf(Items));
+    QVERIFY(QFileInfo(journal()).size() < 1024); // written anew without the dead records
 }
 
 QTEST_MAIN(TestDeletedHistory)

@@ -18,7 +18,8 @@ QList<quint64> idsOf(const DeletedHistory &history)
 
 } // namespace
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+// libFuzzer calls the entry point by this name.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     const QString path = fuzz::writeInput(QStringLiteral("VEdtBin.dat"), data, size);

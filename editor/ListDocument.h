@@ -10,8 +10,9 @@ class ListStore;
 struct ListEntry;
 
 // The editor's work on its lists, without widgets: which of the store's lists is
-// open, its questions, the current question, the questions deleted from each list
-// to be brought back («Вернуть»), and every change to them. Each change is stored at
+// open, its questions, the current question, what was deleted (questions and whole
+// lists, kept in the data folder's «Корзина» across the editor's runs, to be brought
+// back with «Вернуть» or from the «Корзина»), and every change to them. Each change is stored at
 // once. A failure is told through failed() with the store's message; after a failed
 // rewrite the list shows what its file holds. The editor's windows show what this
 // holds and forward the teacher's acts to it.

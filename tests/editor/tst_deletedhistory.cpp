@@ -139,7 +139,11 @@ void TestDeletedHistory::comesBackAfterRestart_data()
     QTest::addRow("one question") << QString() << QList<QList<int>>{{2}};
     QTest::addRow("several at once") << QString() << QList<QList<int>>{{0, 3, 5}};
     QTest::addRow("three acts") << QString() << QList<QList<int>>{{1}, {0, 2}, {0}};
-    QTest::addRow("a shipped list") << QStringLiteral(VELMO_SHIPPED_DIR "/03-zadachi.vqe") << QList<QList<int>>{{4}, {0, 1}};
+    // Every shipped list, as the teacher has it in her data folder.
+    const QFileInfoList shipped = QDir(QStringLiteral(VELMO_SHIPPED_DIR)).entryInfoList({QStringLiteral("*.vqe")}, QDir::Files, QDir::Name);
+    QVERIFY(shipped.size() >= 9);
+    for (const QFileInfo &file : shipped)
+        QTest::addRow("shipped %s", qPrintable(file.fileName())) << file.filePath() << QList<QList<int>>{{4}, {0, 1}};
 }
 
 // Deleting, closing, starting again and «Вернуть» until nothing is left give back

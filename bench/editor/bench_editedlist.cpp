@@ -9,6 +9,11 @@
 //   open_whole  the list read whole, as the editor read it before
 //   change      one question's text changed and stored (open not timed)
 //   delete      one question deleted and stored (open not timed)
+//   delete_kept the same through the document, which first keeps the question in
+//               the folder's «Корзина» (appended, synced) and then notes the hash
+//               of the list file it left
+//   undo_kept   that question brought back by «Вернуть», the list file byte for
+//               byte as before (the delete not timed)
 //   add         one pictured question added and stored (open not timed)
 //   copy        a plain copy of the file, the baseline; copy_synced also syncs it
 // Each on the big list and on the biggest shipped list. Goals: opening the big
@@ -89,7 +94,14 @@ int runStep(const QString &step, const QString &path)
         readListInfo(path, described);
     store.addFileInfo(path, described);
     ListDocument document(store);
-    const bool opened = !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
+    // The document's own steps keep what is deleted in the «Корзина» of the folder.
+    const bool kept = step.endsWith(QLatin1String("_kept"));
+    if (kept) {
+        document.refreshLists();
+        if (step == QLatin1String("undo_kept"))
+            document.remove({document.count() / 2});
+    }
+    const bool opened = !kept && !step.startsWith(QLatin1String("open")) && !step.startsWith(QLatin1String("copy"));
     if (opened)
         list.open(path);
     const int middle = list.count() / 2;
@@ -112,6 +124,11 @@ int runStep(const QString &step, const QString &path)
         list.change(middle, question, info);
     } else if (step == QLatin1String("delete")) {
         list.remove(middle, info);
+    } else if (step == QLatin1String("delete_kept")) {
+        document.remove({document.count() / 2});
+    } else if (step == QLatin1String("undo_kept")) {
+        if (document.undo() < 0)
+            return 3;
     } else if (step == QLatin1String("add")) {
         Question question;
         makeQuestion(question, BigListSize);
@@ -182,7 +199,8 @@ int main(int argc, char **argv)
     const QString big = folder.filePath(QStringLiteral("big.vqe"));
     makeBigList(big);
     const QString shipped = biggestShippedList();
-    for (const char *step : {"open", "open_preview", "open_whole", "change", "delete", "add", "copy", "copy_synced"})
+    for (const char *step : {"open", "open_preview", "open_whole", "change", "delete", "delete_kept", "undo_kept", "add", "copy",
+                             "copy_synced"})
         for (const auto &[name, list] : {std::pair{"big", big}, std::pair{"shipped", shipped}})
             benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(QLatin1String(step), QLatin1String(name))
                                              .toUtf8()

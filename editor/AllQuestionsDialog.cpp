@@ -97,7 +97,9 @@ AllQuestionsDialog::AllQuestionsDialog(ListDocument &document, SceneArtwork &art
     questionGrid->setToolTip(QStringLiteral("Вопросы списка по порядку; выделенные можно перетащить на другое место"));
     questionGrid->setDragEnabled(true);
     questionGrid->setAcceptDrops(true);
-    questionGrid->setDragDropMode(QAbstractItemView::InternalMove);
+    // Rows come only from this table (no other program offers them); the model
+    // refuses each drop after asking for the move, so nothing is ever removed by the view.
+    questionGrid->setDragDropMode(QAbstractItemView::DragDrop);
     questionGrid->setDefaultDropAction(Qt::MoveAction);
     questionGrid->setDragDropOverwriteMode(false);
     questionGrid->setDropIndicatorShown(true);

@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -1497,6 +1499,7 @@ void TestEditorWindow::allQuestionsPlaceAndDrop_data()
     QTest::addRow("dropped below") << "drop" << QList<int>{0, 1} << 4 << QList<int>{3, 4, 1, 2, 5, 6};
     QTest::addRow("dropped above") << "drop" << QList<int>{4} << 1 << QList<int>{1, 5, 2, 3, 4, 6};
     QTest::addRow("dropped at the end") << "drop" << QList<int>{2} << 6 << QList<int>{1, 2, 4, 5, 6, 3};
+    QTest::addRow("dropped on the view") << "drop on the view" << QList<int>{0} << 3 << QList<int>{2, 3, 1, 4, 5, 6};
     QTest::addRow("several copied") << "copy" << QList<int>{1, 3} << 0 << QList<int>{1, 2, 3, 4, 2, 4, 5, 6};
 }
 
@@ -1525,6 +1528,24 @@ void TestEditorWindow::allQuestionsPlaceAndDrop()
                 input.accept();
             };
             QTest::mouseClick(place, Qt::LeftButton);
+        } else if (how == QLatin1String("drop on the view")) {
+            // A drop as the view gets it from the system, on the upper edge of a row.
+            QModelIndexList cells;
+            for (int row : std::as_const(selected))
+                cells << all.questionModel->index(row, 1);
+            std::unique_ptr<QMimeData> data(all.questionModel->mimeData(cells));
+            QWidget *viewport = all.questionGrid->viewport();
+            const QRect cell = all.questionGrid->visualRect(all.questionModel->index(target, 1));
+            const QPoint at(cell.center().x(), cell.top() + 2);
+            QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QVERIFY(move.isAccepted());
+            QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &drop);
+            QTRY_COMPARE(textsOf(*m_store, 0), expected);
+            QCOMPARE(all.questionModel->rowCount(), 6); // the view removed nothing itself
         } else if (how == QLatin1String("drop")) {
             QModelIndexList cells;
             for (int row : std::as_const(selected))

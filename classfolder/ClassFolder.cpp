@@ -68,7 +68,7 @@ QStringList rosterNames(const QByteArray &bytes)
     QSet<QString> seen;
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        const QString name = withoutControls(line).left(MaxPupilNameLength).trimmed();
+        const QString name = withoutControls(line).left(MaxRosterNameLength).trimmed();
         if (name.isEmpty() || seen.contains(name.toCaseFolded()))
             continue;
         seen.insert(name.toCaseFolded());
@@ -95,7 +95,7 @@ QString classResultsFileName(const QString &pupil, const QString &computer)
         if (who.isEmpty())
             who = QDir::home().dirName();
     }
-    QString name = (who.left(MaxPupilNameLength) + QStringLiteral(" - ") + withoutControls(computer).left(63));
+    QString name = (who.left(MaxRosterNameLength) + QStringLiteral(" - ") + withoutControls(computer).left(63));
     for (QChar &c : name)
         if (QStringLiteral("/\\:*?\"<>|").contains(c))
             c = QLatin1Char('_');

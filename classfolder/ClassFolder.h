@@ -23,7 +23,7 @@ inline constexpr char ClassFolderKey[] = "classroom/ClassFolder";
 // The most of a roster read, and of the names kept from it.
 inline constexpr qint64 MaxRosterSize = 64 * 1024;
 inline constexpr int MaxRosterNames = 100;
-inline constexpr int MaxPupilNameLength = 50;
+inline constexpr int MaxRosterNameLength = 50;
 
 // The class folder set for this account, or empty when none is set.
 QString classFolderSetting();
@@ -32,7 +32,7 @@ QString classFolderSetting();
 void setClassFolderSetting(const QString &path);
 
 // The names of a roster's bytes: each line trimmed and without control characters,
-// cut to MaxPupilNameLength, empty lines and repeats dropped, at most
+// cut to MaxRosterNameLength, empty lines and repeats dropped, at most
 // MaxRosterNames of them. A byte-order mark at the start is skipped.
 QStringList rosterNames(const QByteArray &bytes);
 // The roster of a class folder; empty when there is none or it cannot be read.

@@ -1,6 +1,5 @@
 #include "classfolder/ClassFolderLink.h"
 #include "classfolder/ClassFolder.h"
-#include "classfolder/JournalOutbox.h"
 #include "platform/VelmoError.h"
 
 #include <QDir>
@@ -12,26 +11,63 @@ namespace {
 constexpr int CloseWaitMs = 3000;
 } // namespace
 
-ClassFolderLink::ClassFolderLink(const QString &classFolder, const QString &cacheFolder, JournalOutbox &outbox,
-                                 QObject *parent, int retryMs)
-    : QObject(parent), m_classFolder(classFolder), m_cacheFolder(cacheFolder), m_outbox(outbox),
-      m_thread(new QThread), m_worker(new QObject), m_retry(new QTimer(this))
+ClassFolderWork::ClassFolderWork(const QString &classFolder, const QString &cacheFolder, const QString &outboxFolder)
+    : classFolder(classFolder), cacheFolder(cacheFolder), outbox(outboxFolder)
 {
-    m_worker->moveToThread(m_thread);
+}
+
+void ClassFolderWork::refresh()
+{
+    const ClassListsUpdate update = updateClassLists(classFolder, cacheFolder);
+    Q_EMIT refreshed(update, update.reachable ? readRoster(classFolder) : QStringList());
+}
+
+void ClassFolderWork::deliver(const QString &fileName)
+{
+    const QString target = QDir(QDir(classFolder).filePath(QString::fromUtf8(ClassResultsFolder))).filePath(fileName);
+    bool delivered = true;
+    try {
+        outbox.deliver(target);
+    } catch (const VelmoError &) {
+        delivered = false;
+    }
+    Q_EMIT deliveryDone(delivered, outbox.waiting());
+}
+
+ClassFolderLink::ClassFolderLink(const QString &classFolder, const QString &cacheFolder, const QString &outboxFolder,
+                                 QObject *parent, int retryMs)
+    : QObject(parent), m_thread(new QThread), m_work(new ClassFolderWork(classFolder, cacheFolder, outboxFolder)),
+      m_retry(new QTimer(this))
+{
+    m_work->moveToThread(m_thread);
     m_thread->start();
     m_retry->setInterval(retryMs);
     connect(m_retry, &QTimer::timeout, this, &ClassFolderLink::runDelivery);
+    connect(m_work, &ClassFolderWork::refreshed, this, [this](const ClassListsUpdate &update, const QStringList &roster) {
+        if (!update.reachable)
+            tellUnreachable();
+        Q_EMIT listsUpdated(update);
+        Q_EMIT rosterRead(roster);
+    });
+    connect(m_work, &ClassFolderWork::deliveryDone, this, [this](bool delivered, bool waiting) {
+        if (!delivered)
+            tellUnreachable();
+        if (waiting)
+            m_retry->start();
+        else
+            m_retry->stop();
+    });
 }
 
 ClassFolderLink::~ClassFolderLink()
 {
     m_thread->quit();
     if (m_thread->wait(CloseWaitMs)) {
-        delete m_worker;
+        delete m_work;
         delete m_thread;
     }
-    // Otherwise the thread is stuck on a server that hangs: it is left to end with
-    // the process, since a running thread cannot be destroyed.
+    // Otherwise the thread is stuck on a server that hangs: it and its work are left
+    // to end with the process, since a running thread cannot be destroyed.
 }
 
 void ClassFolderLink::tellUnreachable()
@@ -42,16 +78,7 @@ void ClassFolderLink::tellUnreachable()
 
 void ClassFolderLink::refresh()
 {
-    QMetaObject::invokeMethod(m_worker, [this] {
-        const ClassListsUpdate update = updateClassLists(m_classFolder, m_cacheFolder);
-        const QStringList roster = update.reachable ? readRoster(m_classFolder) : QStringList();
-        QMetaObject::invokeMethod(this, [this, update, roster] {
-            if (!update.reachable)
-                tellUnreachable();
-            Q_EMIT listsUpdated(update);
-            Q_EMIT rosterRead(roster);
-        });
-    });
+    QMetaObject::invokeMethod(m_work, [work = m_work] { work->refresh(); });
 }
 
 void ClassFolderLink::deliver(const QString &fileName)
@@ -62,25 +89,6 @@ void ClassFolderLink::deliver(const QString &fileName)
 
 void ClassFolderLink::runDelivery()
 {
-    if (m_resultsFile.isEmpty())
-        return;
-    const QString target =
-        QDir(QDir(m_classFolder).filePath(QString::fromUtf8(ClassResultsFolder))).filePath(m_resultsFile);
-    QMetaObject::invokeMethod(m_worker, [this, target] {
-        bool delivered = true;
-        try {
-            m_outbox.deliver(target);
-        } catch (const VelmoError &) {
-            delivered = false;
-        }
-        const bool waiting = m_outbox.waiting();
-        QMetaObject::invokeMethod(this, [this, delivered, waiting] {
-            if (!delivered)
-                tellUnreachable();
-            if (waiting)
-                m_retry->start();
-            else
-                m_retry->stop();
-        });
-    });
+    if (!m_resultsFile.isEmpty())
+        QMetaObject::invokeMethod(m_work, [work = m_work, file = m_resultsFile] { work->deliver(file); });
 }

@@ -1,6 +1,7 @@
 // The main window's frame: its controls, start-up, keys, closing, and the
 // settings, help and about windows. The task itself is in PupilWindowTask.cpp.
 #include "pupil/PupilWindow.h"
+#include "classfolder/ClassFolderLink.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/ShowRequests.h"
@@ -388,6 +389,7 @@ void PupilWindow::startUp()
     if (listCombo->count() > 0)
         listCombo->setCurrentIndex(0);
     newTaskButton->setEnabled(listCombo->count() > 0);
+    startClassFolder();
     showPicture(LogoPicture);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "classfolder/ClassLists.h"
 #include "platform/NamedMutex.h"
 #include "pupil/ClassroomSettings.h"
 #include "pupil/PupilSettings.h"
@@ -9,13 +10,16 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QTimer;
 class QToolButton;
+class ClassFolderLink;
 class ListStore;
+struct JournalRow;
 class PlayArea;
 class Speaker;
 
@@ -110,6 +114,13 @@ public:
     // Feedback frames still to draw.
     int feedbackFramesLeft() const { return m_feedbackFramesLeft; }
 
+    // The class folder (ClassFolder.h): the class's lists after the local ones in
+    // listCombo, the roster's «Кто играет?» at start, and every journal row also
+    // delivered to the pupil's journal there. Null without a class folder.
+    ClassFolderLink *classFolderLink() const { return m_classLink.get(); }
+    // The pupil of the journal: the name chosen in «Кто играет?», else the setting's.
+    QString pupilName() const;
+
     // The whole-screen mode: the menu strip on top and the scene scaled to fit the
     // rest of the screen. The maximise button and F11 enter it; F11 or Esc leave it.
     void setWholeScreen(bool on);
@@ -157,6 +168,18 @@ private:
     // Appends the task that just ended to the results journal, once.
     void writeJournal();
     QString listPath() const; // the file of the list selected in listCombo
+    // The lists of listCombo: the local ones first, then the class's.
+    int localListCount() const;
+    int listQuestionCount(int index) const;
+    void readListQuestion(int index, int number, Question &question) const;
+
+    // The class folder's part of the window (PupilWindowClass.cpp).
+    void startClassFolder();
+    void showClassLists(const QList<ClassList> &lists);
+    void classListsUpdated(const ClassListsUpdate &update);
+    void askWhoPlays(const QStringList &names);
+    void tellClassFolderUnreachable();
+    void sendToClassFolder(const QList<JournalRow> &rows);
     void updateSpeakButton();
     void showSpeakButton(bool show);
     void speakerAvailabilityChanged();
@@ -194,4 +217,10 @@ private:
     std::function<void()> m_afterFirstPaint;
     bool m_journalPending = false; // the running or just ended task is not yet journalled
     bool m_journalWarned = false;  // a failed journal write is told of once until a write succeeds
+    QList<ClassList> m_classLists; // after the local lists in listCombo
+    std::optional<ClassListsUpdate> m_pendingClassLists; // arrived during a task
+    QString m_chosenPupil; // chosen in «Кто играет?» for this run
+    bool m_askedWhoPlays = false;
+    bool m_outboxWarned = false;
+    std::unique_ptr<ClassFolderLink> m_classLink;
 };

@@ -69,8 +69,8 @@ void PupilWindow::startTask()
     m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
-    m_task.start(listIndex, listPath(), m_lists->getQuestionCount(listIndex),
-                [this, listIndex](int number, Question &question) { m_lists->readQuestion(listIndex, number, question); });
+    m_task.start(listIndex, listPath(), listQuestionCount(listIndex),
+                [this, listIndex](int number, Question &question) { readListQuestion(listIndex, number, question); });
     m_journalPending = true;
     showQuestion();
     showSpeakButton(true);
@@ -85,7 +85,30 @@ QString PupilWindow::listPath() const
 {
     const int index = listCombo->currentIndex();
     const ListEntries &lists = m_lists->fileList();
-    return index >= 0 && index < lists.size() ? lists[index].fileName : QString();
+    if (index >= 0 && index < lists.size())
+        return lists[index].fileName;
+    const int classIndex = index - localListCount();
+    return classIndex >= 0 && classIndex < m_classLists.size() ? m_classLists[classIndex].path : QString();
+}
+
+int PupilWindow::localListCount() const
+{
+    return int(m_lists->fileList().size());
+}
+
+int PupilWindow::listQuestionCount(int index) const
+{
+    if (index < localListCount())
+        return m_lists->getQuestionCount(index);
+    return getQuestionCountOf(m_classLists.at(index - localListCount()).path);
+}
+
+void PupilWindow::readListQuestion(int index, int number, Question &question) const
+{
+    if (index < localListCount())
+        m_lists->readQuestion(index, number, question);
+    else
+        readQuestionFrom(m_classLists.at(index - localListCount()).path, number, question);
 }
 
 void PupilWindow::stopTask(int kind)
@@ -102,6 +125,8 @@ void PupilWindow::stopTask(int kind)
     showPicture(kind);
     settingsButton->setEnabled(true);
     listCombo->setEnabled(true);
+    if (m_pendingClassLists)
+        classListsUpdated(*std::exchange(m_pendingClassLists, std::nullopt));
     newTaskButton->setText(NewTaskCaption);
     newTaskButton->setToolTip(NewTaskHint);
 }
@@ -365,7 +390,7 @@ void PupilWindow::writeJournal()
     JournalRow task; // the fields every row of the task shares
     task.date = m_task.startedAt().toString(QLatin1String(JournalDateFormat));
     task.time = m_task.startedAt().toString(QLatin1String(JournalTimeFormat));
-    task.pupil = m_classroom.pupilName;
+    task.pupil = pupilName();
     task.list = listCombo->itemText(m_task.listIndex());
     task.file = QFileInfo(listPath()).fileName();
     task.outcome = journalOutcomeText(m_task.taskEnd());
@@ -393,4 +418,5 @@ void PupilWindow::writeJournal()
         if (!std::exchange(m_journalWarned, true))
             showWarning(error.message());
     }
+    sendToClassFolder(rows);
 }

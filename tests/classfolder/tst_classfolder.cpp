@@ -157,7 +157,7 @@ void TestClassFolder::roster_data()
     QTest::addRow("controls and repeats") << QByteArray("Пе\x01тя\nМаша\nмаша\n\t\n")
                                           << QStringList{"Пе тя", "Маша"};
     QTest::addRow("not utf-8") << QByteArray("\xcf\xe5\xf2\xff\n") << QStringList();
-    QTest::addRow("a long name") << QByteArray(200, 'x') << QStringList{QString(MaxPupilNameLength, u'x')};
+    QTest::addRow("a long name") << QByteArray(200, 'x') << QStringList{QString(MaxRosterNameLength, u'x')};
     QByteArray many;
     QStringList first;
     for (int i = 0; i < 500; ++i) {

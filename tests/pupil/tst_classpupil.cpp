@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(classPath(ClassResultsFolder)));
         QFile roster(classPath(ClassRosterFile));
         QVERIFY(roster.open(QIODevice::WriteOnly));
-        roster.write("Петя Иванов\nМаша Петрова\n");
+        roster.write("Петя Иванов\nМаша Петрова\nАлександра Константинопольская\nВаня\nОля\n");
         roster.close();
         QVERIFY(QDir().mkpath(classPath(ClassListsFolder)));
         setClassFolder(classFolder());

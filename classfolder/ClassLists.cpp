@@ -15,12 +15,16 @@ namespace {
 
 constexpr qint64 MaxOrderSize = 1024 * 1024;
 
+} // namespace
+
 bool isListFileName(const QString &name)
 {
     return !name.isEmpty() && name.size() <= 255 && QFileInfo(name).fileName() == name
            && !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(ListFileExt), Qt::CaseInsensitive)
            && !name.contains(QLatin1Char('\\'));
 }
+
+namespace {
 
 // The names of an order file, valid and distinct, in order.
 QStringList orderNames(const QByteArray &bytes)
@@ -63,8 +67,8 @@ QList<ClassList> listsIn(const QString &cacheFolder, const QStringList &names)
     return lists;
 }
 
-// The published names, in the teacher's order, then any other list file of the
-// folder by name.
+} // namespace
+
 QStringList publishedNames(const QDir &published)
 {
     QStringList names = readOrder(published.path());
@@ -76,6 +80,8 @@ QStringList publishedNames(const QDir &published)
             names.append(name);
     return names.mid(0, MaxClassLists);
 }
+
+namespace {
 
 // Copies one published list into the cache when it changed; false with a problem
 // when it is refused.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDir;
+
 // The largest published list copied into the cache.
 inline constexpr qint64 MaxClassListSize = qint64(512) << 20;
 // The most published lists taken, in their order.
@@ -17,6 +19,14 @@ struct ClassList
     QString name; // the list's own name, as the selector shows it
     bool operator==(const ClassList &) const = default;
 };
+
+// Whether name can be a published list's file name: a plain name ending in ".vqe",
+// naming a file directly in Списки/ (no folder, no "..", no hidden file).
+bool isListFileName(const QString &name);
+// The list files of a Списки/ folder in the class's order: those its order file
+// ("VEdtFLst.vdt") names that are there, then the others by name; at most
+// MaxClassLists. Blocks while a server hangs.
+QStringList publishedNames(const QDir &published);
 
 // The lists last copied into cacheFolder, in the class's order. Reads only the
 // local cache.

@@ -4,6 +4,7 @@
 // failures and the states a crash leaves.
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassLists.h"
+#include "classfolder/ClassPublishing.h"
 #include "classfolder/JournalOutbox.h"
 #include "platform/Cp1251.h"
 #include "platform/SafeFile.h"
@@ -92,6 +93,9 @@ private Q_SLOTS:
     void listsFollowChanges();
     void hostileListsRefused();
     void unreachableKeepsCache();
+    void publishMoveUnpublish();
+    void publishRefusesBadNames_data();
+    void publishRefusesBadNames();
     void outboxDeliversOnce();
     void outboxWaitsForServer();
     void outboxAfterCrash_data();
@@ -254,6 +258,51 @@ void TestClassFolder::unreachableKeepsCache()
     QVERIFY(!update.reachable);
     QCOMPARE(update.lists, before);
     QCOMPARE(updateClassLists(QString(), cache()).lists, before);
+}
+
+void TestClassFolder::publishMoveUnpublish()
+{
+    writeFile(path(QStringLiteral("a.vqe")), listBytes("Сложение", 2));
+    writeFile(path(QStringLiteral("b.vqe")), listBytes("Вычитание", 3));
+    publishList(classFolder(), path(QStringLiteral("a.vqe")), QStringLiteral("Сложение.vqe"));
+    publishList(classFolder(), path(QStringLiteral("b.vqe")), QStringLiteral("Вычитание.vqe"));
+    QCOMPARE(classListNames(classFolder()), (QStringList{"Сложение.vqe", "Вычитание.vqe"}));
+    QCOMPARE(fileBytes(published(QStringLiteral("Вычитание.vqe"))), listBytes("Вычитание", 3));
+
+    QVERIFY(movePublishedList(classFolder(), QStringLiteral("Вычитание.vqe"), -1));
+    QVERIFY(!movePublishedList(classFolder(), QStringLiteral("Вычитание.vqe"), -1)); // already first
+    QVERIFY(!movePublishedList(classFolder(), QStringLiteral("Нет.vqe"), 1));
+    // Published again after a change: replaced, and its place kept.
+    writeFile(path(QStringLiteral("a.vqe")), listBytes("Сложение", 4));
+    publishList(classFolder(), path(QStringLiteral("a.vqe")), QStringLiteral("Сложение.vqe"));
+    QStringList names;
+    for (const ClassList &list : updateClassLists(classFolder(), cache()).lists)
+        names << list.name;
+    QCOMPARE(names, (QStringList{"Вычитание", "Сложение"}));
+
+    unpublishList(classFolder(), QStringLiteral("Вычитание.vqe"));
+    unpublishList(classFolder(), QStringLiteral("Вычитание.vqe")); // gone already: nothing to do
+    QCOMPARE(classListNames(classFolder()), QStringList{"Сложение.vqe"});
+    QVERIFY(!QFile::exists(published(QStringLiteral("Вычитание.vqe"))));
+    QCOMPARE(updateClassLists(classFolder(), cache()).lists.size(), 1);
+}
+
+void TestClassFolder::publishRefusesBadNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("a folder above") << "../a.vqe";
+    QTest::addRow("a path") << "x/a.vqe";
+    QTest::addRow("hidden") << ".a.vqe";
+    QTest::addRow("not a list") << "a.txt";
+    QTest::addRow("no Windows-1251 form") << "日本.vqe";
+}
+
+void TestClassFolder::publishRefusesBadNames()
+{
+    QFETCH(QString, name);
+    writeFile(path(QStringLiteral("a.vqe")), listBytes("Сложение", 2));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, publishList(classFolder(), path(QStringLiteral("a.vqe")), name));
+    QCOMPARE(classListNames(classFolder()), QStringList());
 }
 
 void TestClassFolder::outboxDeliversOnce()

@@ -206,6 +206,7 @@ void EditorWindow::createToolStrip()
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
     resultsButton->setEnabled(true);
     connect(resultsButton, &QPushButton::clicked, this, &EditorWindow::showResults);
+    createClassButton();
 }
 
 QPushButton *EditorWindow::addToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -277,6 +278,7 @@ void EditorWindow::updateListButtons()
     exportButton->setEnabled(selected);
     allQuestionsButton->setEnabled(selected);
     exportTextAction->setEnabled(selected);
+    updateClassActions();
     showCurrentQuestion();
 }
 

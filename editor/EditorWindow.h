@@ -46,6 +46,15 @@ private:
     void createControls();
     void createToolStrip();
     void createTextButton();
+    // «Класс»: the class folder on the school's server (EditorWindowClass.cpp).
+    void createClassButton();
+    void chooseClassFolder();
+    void publishForClass();
+    void removeFromClass();
+    void moveInClass(int step);
+    void updateClassActions();
+    // The name the selected list has, or would have, in the class folder.
+    QString classListName() const;
     // Adds a button at the right end of the tool strip, disabled until its action
     // says otherwise; the hint names the shortcut when there is one.
     QPushButton *addToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -129,10 +138,18 @@ private:
     QAction *importTextAction;
     QPushButton *printButton;
     QPushButton *resultsButton;
+    QPushButton *classButton;
+    QMenu *classMenu;
+    QAction *classFolderAction;
+    QAction *publishAction;
+    QAction *unpublishAction;
+    QAction *earlierInClassAction;
+    QAction *laterInClassAction;
     FileDialogRequest importDialog;
     FileDialogRequest exportDialog;
     FileDialogRequest textImportDialog; // a list source to import
     FileDialogRequest textExportDialog; // the folder a list is written out into
+    FileDialogRequest classFolderDialog; // the class folder on the school's server
 
     ListStore &m_store;
     SceneArtwork &m_artwork;

@@ -5,6 +5,7 @@
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassLists.h"
 #include "classfolder/ClassPublishing.h"
+#include "classfolder/ClassResults.h"
 #include "classfolder/JournalOutbox.h"
 #include "platform/Cp1251.h"
 #include "platform/SafeFile.h"
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void publishMoveUnpublish();
     void publishRefusesBadNames_data();
     void publishRefusesBadNames();
+    void classResultsIncremental();
+    void classResultsSkipHostile();
     void outboxDeliversOnce();
     void outboxWaitsForServer();
     void outboxAfterCrash_data();
@@ -303,6 +306,60 @@ void TestClassFolder::publishRefusesBadNames()
     writeFile(path(QStringLiteral("a.vqe")), listBytes("Сложение", 2));
     QVERIFY_THROWS_EXCEPTION(VelmoError, publishList(classFolder(), path(QStringLiteral("a.vqe")), name));
     QCOMPARE(classListNames(classFolder()), QStringList());
+}
+
+void TestClassFolder::classResultsIncremental()
+{
+    const QString results = classFolder() + u'/' + QString::fromUtf8(ClassResultsFolder);
+    QVERIFY(QDir().mkpath(results));
+    JournalRow wrong = row(1, 1);
+    wrong.verdict = JournalVerdict::Wrong;
+    wrong.answer = QStringLiteral("54");
+    wrong.question = QStringLiteral("7 · 8 = ?");
+    wrong.rightAnswer = QStringLiteral("56");
+    JournalRow masha = row(2, 1);
+    masha.pupil = QString(); // a row without a name: the file names the pupil
+    appendToJournal(results + QStringLiteral("/Петя - pc1.csv"), task(1) + QList<JournalRow>{wrong});
+    appendToJournal(results + QStringLiteral("/Маша - pc2.csv"), {masha});
+
+    ClassResults view(classFolder());
+    QCOMPARE(view.refresh(), 5);
+    QCOMPARE(view.pupils(), (QStringList{"Маша", "Петя"}));
+    const QList<PupilListFigures> figures = view.pupilsByLists();
+    QCOMPARE(figures.size(), 2);
+    QCOMPARE(figures[1].pupil, QStringLiteral("Петя"));
+    QCOMPARE(figures[1].tasks, 1); // the wrong row shares the task's start
+    QCOMPARE(figures[1].answered, 4);
+    QCOMPARE(figures[1].right, 3);
+    QCOMPARE(view.pupilsBelow(0.8), QStringList{"Петя"});
+    const QList<MissedQuestion> missed = view.mostMissed(5);
+    QCOMPARE(missed.size(), 1);
+    QCOMPARE(missed[0].question, QStringLiteral("7 · 8 = ?"));
+    QCOMPARE(missed[0].wrongAnswers.value(QStringLiteral("54")), 1);
+    QCOMPARE(view.daysOf(QStringLiteral("Петя"), QStringLiteral("Сложение")).size(), 1);
+
+    QCOMPARE(view.refresh(), 0); // nothing new: nothing read again
+    appendToJournal(results + QStringLiteral("/Маша - pc2.csv"), task(3));
+    QFile torn(results + QStringLiteral("/Маша - pc2.csv"));
+    QVERIFY(torn.open(QIODevice::Append));
+    torn.write("17.12.2026;10:04:00;Маша;Сложение"); // being appended right now
+    torn.close();
+    QCOMPARE(view.refresh(), 3);
+    QCOMPARE(view.rowsRead(), 8);
+}
+
+void TestClassFolder::classResultsSkipHostile()
+{
+    const QString results = classFolder() + u'/' + QString::fromUtf8(ClassResultsFolder);
+    QVERIFY(QDir().mkpath(results));
+    writeFile(results + QStringLiteral("/мусор - pc.csv"), QByteArray(100000, '"') + "\r\n" + QByteArray(5000, '\0'));
+    writeFile(results + QStringLiteral("/пусто - pc.csv"), QByteArray());
+    QVERIFY(QDir().mkpath(results + QStringLiteral("/папка.csv")));
+    appendToJournal(results + QStringLiteral("/Петя - pc.csv"), task(1));
+    ClassResults view(classFolder());
+    QCOMPARE(view.refresh(), 3);
+    QCOMPARE(view.pupils(), QStringList{"Петя"});
+    QCOMPARE(ClassResults(path(QStringLiteral("нет такой папки"))).refresh(), 0);
 }
 
 void TestClassFolder::outboxDeliversOnce()

@@ -71,15 +71,25 @@ public:
 private:
     struct FileState
     {
-        qint64 read = 0;    // bytes taken so far: the file's complete rows
-        QString lastTask;   // the task of the last row taken, so a task is counted once
+        qint64 read = 0;     // bytes taken so far: the file's complete rows
+        QByteArray lastTask; // the task of the last row taken, so a task is counted once
     };
-    void take(const QString &filePupil, FileState &state, const QByteArray &bytes);
+    struct Question
+    {
+        QByteArray list, question, rightAnswer;
+        int answered = 0;
+        int wrong = 0;
+        QHash<QByteArray, int> wrongAnswers;
+    };
+    void take(const QByteArray &filePupil, FileState &state, QByteArrayView bytes);
 
     QString m_resultsFolder;
     QHash<QString, FileState> m_files;
-    QMap<std::pair<QString, QString>, PupilListFigures> m_figures;            // (pupil, list)
-    QHash<QString, MissedQuestion> m_questions;                                // list + question + right answer
-    QMap<std::tuple<QString, QString, QDate>, DayShare> m_days;              // (pupil, list, day)
+    // The figures keyed by the rows' own bytes: turned into text only when asked for.
+    QMap<std::pair<QString, QString>, PupilListFigures> m_figures; // (pupil, list)
+    QHash<QByteArray, PupilListFigures *> m_figuresByBytes;       // pupil TAB list
+    QHash<QByteArray, Question> m_questions;                       // list TAB question TAB right answer
+    QMap<std::tuple<QString, QString, QDate>, DayShare> m_days;    // (pupil, list, day)
+    QHash<QByteArray, DayShare *> m_daysByBytes;                   // pupil TAB list TAB date
     qsizetype m_rowsRead = 0;
 };

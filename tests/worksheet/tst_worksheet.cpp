@@ -226,8 +226,6 @@ void TestWorksheet::printReadsBack()
     QVERIFY(pages.first().contains(QStringLiteral("Сложение для 1 «Б» класса")));
 
     static const QRegularExpression answerLine(QStringLiteral("^(\\S\\)) (.+)$"));
-    // The reader may join the number with the text beside it: "10. Вопрос 10: ...".
-    static const QRegularExpression questionLine(QStringLiteral("^(?:\\d+\\.\\s+)?(Вопрос .+)$"));
     static const QRegularExpression keyLine(QStringLiteral("^(\\d+) — (\\S\\))$"));
     QHash<QString, QPair<QString, int>> letterOfAnswer; // answer -> its letter and page
     QHash<QString, int> pageOfText;
@@ -245,10 +243,13 @@ void TestWorksheet::printReadsBack()
                 key.insert(m.captured(1).toInt(), m.captured(2));
             } else if (const QRegularExpressionMatch a = answerLine.match(line); a.hasMatch()) {
                 letterOfAnswer.insert(a.captured(2), {a.captured(1), p});
-            } else if (const QRegularExpressionMatch q = questionLine.match(line); q.hasMatch()) {
-                pageOfText.insert(q.captured(1), p);
             }
         }
+        // A question's text wraps in its column: its lines follow each other.
+        const QString joined = lines.join(QLatin1Char(' '));
+        for (int n = 0; n < count; ++n)
+            if (joined.contains(questionText(n)))
+                pageOfText.insert(questionText(n), p);
         QVERIFY(lines.contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(pages.size())));
     }
     QVERIFY(firstKeyPage > 0);
@@ -322,7 +323,8 @@ void TestWorksheet::printUsage_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("lead");
-    const QString usage = QStringLiteral("Использование: vqetool print ФАЙЛ ВЫХОД.pdf [--seed N]");
+    const QString usage = QStringLiteral("Использование: vqetool print ФАЙЛ ВЫХОД.pdf [--questions 1-5,9] [--count N] [--variants N] "
+                                                 "[--shuffle-questions] [--seed N]");
     QTest::addRow("--help") << QStringList{"print", "--help"} << 0 << usage;
     QTest::addRow("without an output") << QStringList{"print", "a.vqe"} << 2 << "vqetool print: не хватает параметров";
     QTest::addRow("three files") << QStringList{"print", "a.vqe", "b.pdf", "c.pdf"} << 2
@@ -344,7 +346,8 @@ void TestWorksheet::printUsage()
     QCOMPARE(run.status, status);
     const QString text = QString::fromUtf8(status == 0 ? run.out : run.err);
     QVERIFY2(text.startsWith(lead), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Использование: vqetool print ФАЙЛ ВЫХОД.pdf [--seed N]")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Использование: vqetool print ФАЙЛ ВЫХОД.pdf [--questions 1-5,9] [--count N] [--variants N] "
+                                                 "[--shuffle-questions] [--seed N]")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("--seed N")), qPrintable(text));
 }
 

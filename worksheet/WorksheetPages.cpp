@@ -35,7 +35,7 @@ constexpr qreal AnswerTextMm = 11;     // from the box to the answer's text
 constexpr qreal AnswerGapMm = 0.8;
 constexpr qreal QuestionGapMm = 4.5;
 constexpr qreal KeyColumnMm = 36;
-constexpr int KeyRowsAtLeast = 10;     // a short key stands in one column, a longer one in even columns
+constexpr int KeyRowsAtLeast = 6;      // a short key stands in one column, a longer one in even columns
 constexpr qreal KeyGapMm = 8;          // between the keys of two sheets
 constexpr qreal LineWidthMm = 0.25;
 // Pictures are made for the screen: at its 96 pixels an inch a 480-pixel picture

@@ -83,7 +83,7 @@ void EditorWindow::printList(bool selectedOnly)
     // A new order of the answers at each printing; the preview and the pages
     // printed from it share it, and so does the key. Changing the choices keeps it.
     const quint32 seed = QRandomGenerator::global()->generate();
-    const QString settingsPath = printSettingsFilePath();
+    const QString settingsPath = printSettingsFilePath(m_store.dataFolder());
     const PrintSettings saved = readPrintSettings(settingsPath);
     PrintSettings start = saved;
     if (selectedOnly && !selected.isEmpty())
@@ -135,7 +135,7 @@ void EditorWindow::printList(bool selectedOnly)
     if (selectedOnly && saved.questions != PrintSettings::Questions::Selected
         && chosen.questions == PrintSettings::Questions::Selected)
         chosen.questions = saved.questions; // printing the table's selection by its key is not a choice to keep
-    if (chosen != saved && !writePrintSettings(settingsPath, chosen))
+    if (chosen != saved && !settingsPath.isEmpty() && !writePrintSettings(settingsPath, chosen))
         showWarning(QStringLiteral("Невозможно сохранить настройки печати."));
 }
 

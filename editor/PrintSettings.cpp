@@ -1,9 +1,9 @@
 #include "editor/PrintSettings.h"
 #include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
-#include "store/AppDataFolders.h"
 #include "worksheet/Worksheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QStringList>
@@ -37,10 +37,11 @@ void readNumber(const QString &text, int least, int most, int &value)
 
 } // namespace
 
-QString printSettingsFilePath()
+QString printSettingsFilePath(const QString &dataFolder)
 {
-    const QString folder = getAppDataDir();
-    return folder.isEmpty() ? QString() : folder + QLatin1String(PrintSettingsFileName);
+    if (dataFolder.isEmpty())
+        return QString();
+    return QDir::cleanPath(dataFolder + QStringLiteral("/../") + QLatin1String(PrintSettingsFileName));
 }
 
 QByteArray printSettingsToBytes(const PrintSettings &settings)

@@ -31,8 +31,8 @@ inline constexpr char PrintSettingsFileName[] = "VEdtPrint.ini";
 inline constexpr qint64 MaxPrintSettingsFileSize = 16 * 1024;
 inline constexpr int MaxRandomCount = 999;
 
-// The file's path beside the data folder; empty when there is no application-data folder.
-QString printSettingsFilePath();
+// The file's path beside the data folder dataFolder; empty when there is none.
+QString printSettingsFilePath(const QString &dataFolder);
 
 QByteArray printSettingsToBytes(const PrintSettings &settings);
 PrintSettings printSettingsFromBytes(const QByteArray &bytes);

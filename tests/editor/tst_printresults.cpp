@@ -6,13 +6,19 @@
 #include "EditorTestBed.h"
 #include "editor/EditorWindow.h"
 #include "editor/Modal.h"
+#include "editor/PrintChoices.h"
+#include "editor/PrintSettings.h"
 #include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
 #include "scene/QuestionScene.h"
 #include "store/JournalCsv.h"
 #include "store/ListStore.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QSpinBox>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +49,10 @@ private Q_SLOTS:
     void printPageRange();
     void printByKey();
     void printWithABrokenPicture();
+    void printChoicesAreKept();
+    void printTheSelected_data();
+    void printTheSelected();
+    void printDrawnAtRandom();
     void resultsWithoutJournal_data();
     void resultsWithoutJournal();
     void resultsShowTheJournal();
@@ -114,10 +124,12 @@ void TestPrintResults::init()
 {
     setUpEditor();
     QFile::remove(journalFilePath());
+    QFile::remove(printSettingsFilePath(m_store->dataFolder()));
 }
 
 void TestPrintResults::cleanup()
 {
+    QFile::remove(printSettingsFilePath(m_store->dataFolder()));
     tearDownEditor();
     QFile::remove(journalFilePath());
 }
@@ -201,6 +213,7 @@ void TestPrintResults::printPreviewAndPdf()
     QTest::mouseClick(form->printButton, Qt::LeftButton);
     QCOMPARE(m_dialogsShown, QStringList{"QPrintPreviewDialog"});
     QCOMPARE(previewPages, 2);
+    QVERIFY(!QFile::exists(printSettingsFilePath(m_store->dataFolder()))); // nothing chosen, nothing kept
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages[0].contains(QStringLiteral("Сложение")));
@@ -277,6 +290,159 @@ void TestPrintResults::printWithABrokenPicture()
     QCOMPARE(pages.size(), 2);
     for (int n = 1; n <= 3; ++n)
         QVERIFY(pages[0].contains(textOf(n)));
+}
+
+namespace {
+
+// Prints the preview's pages to pdf as its print button does.
+void printPreview(QPrintPreviewDialog &preview, const QString &pdf)
+{
+    preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview.printer()->setOutputFileName(pdf);
+    preview.findChild<QPrintPreviewWidget *>()->print();
+}
+
+} // namespace
+
+// The strip below the preview starts at the defaults; two variants give each its
+// sheet and its key, and the next printing starts where this one was left.
+void TestPrintResults::printChoicesAreKept()
+{
+    addList(QStringLiteral("Сложение"), 3);
+    const QString pdf = m_dir->filePath(QStringLiteral("variants.pdf"));
+    int pagesBefore = 0, pagesAfter = 0;
+    m_actions << [&](QDialog &dialog) {
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        auto *choices = preview.findChild<PrintChoices *>();
+        QVERIFY(choices && choices->isVisible());
+        QCOMPARE(choices->settings(), PrintSettings());
+        QCOMPARE(choices->questionsCombo->currentIndex(), 0);
+        QVERIFY(!choices->randomSpin->isEnabled());
+        auto *widget = preview.findChild<QPrintPreviewWidget *>();
+        pagesBefore = widget->pageCount();
+        choices->variantsSpin->setValue(2);
+        choices->shuffleCheck->setChecked(true);
+        pagesAfter = widget->pageCount();
+        saveScreenshot(&preview, QStringLiteral("PrintPreview-choices"));
+        const QStringList clipped = clippedCaptions(choices);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        printPreview(preview, pdf);
+    };
+    const auto form = open();
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
+    QCOMPARE(pagesBefore, 2);
+    QCOMPARE(pagesAfter, 3); // a sheet each, the two keys on one page
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    for (int v = 1; v <= 2; ++v) {
+        QVERIFY(pages[v - 1].contains(QStringLiteral("Вариант %1").arg(v)));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(pages[v - 1].contains(textOf(n)));
+        QVERIFY(pages[2].contains(QStringLiteral("Ответы — Вариант %1").arg(v)));
+    }
+    QVERIFY(m_messages->texts().isEmpty());
+    QCOMPARE(readPrintSettings(printSettingsFilePath(m_store->dataFolder())).variants, 2);
+
+    PrintSettings kept;
+    m_actions << [&](QDialog &dialog) { kept = dialog.findChild<PrintChoices *>()->settings(); };
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
+    QCOMPARE(kept.variants, 2);
+    QVERIFY(kept.shuffleQuestions);
+}
+
+void TestPrintResults::printTheSelected_data()
+{
+    QTest::addColumn<bool>("byKey"); // Ctrl+P in the table, or «Печать» after it closed
+    QTest::addRow("after the table") << false;
+    QTest::addRow("Ctrl+P in the table") << true;
+}
+
+// The questions selected in «Все вопросы» are printed alone, numbered from 1;
+// once the list has changed, the old selection is no longer offered.
+void TestPrintResults::printTheSelected()
+{
+    QFETCH(bool, byKey);
+    addList(QStringLiteral("Сложение"), 4);
+    const QString pdf = m_dir->filePath(QStringLiteral("selected.pdf"));
+    const auto printSelected = [&](QDialog &dialog) {
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        auto *choices = preview.findChild<PrintChoices *>();
+        if (!byKey)
+            choices->questionsCombo->setCurrentIndex(1);
+        QCOMPARE(choices->questionsCombo->currentText(), QStringLiteral("выбранные в «Все вопросы» (2)"));
+        printPreview(preview, pdf);
+    };
+    m_actions << [&](QDialog &table) {
+        auto *grid = table.findChild<QTableView *>(QStringLiteral("questionGrid"));
+        QItemSelectionModel *selection = grid->selectionModel();
+        selection->select(grid->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->select(grid->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (byKey) {
+            m_actions.prepend(printSelected);
+            table.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&table));
+            QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
+        }
+    };
+    if (!byKey)
+        m_actions << printSelected;
+    const auto form = open();
+    QTest::mouseClick(form->allQuestionsButton, Qt::LeftButton);
+    if (!byKey)
+        QTest::mouseClick(form->printButton, Qt::LeftButton);
+    QCOMPARE(m_dialogsShown, (QStringList{"AllQuestionsDialog", "QPrintPreviewDialog"}));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(!pages[0].contains(textOf(1)) && !pages[0].contains(textOf(3)));
+    QVERIFY(pages[0].contains(textOf(2)) && pages[0].contains(textOf(4)));
+    QCOMPARE(pdfPages(pdf)[1].count(QStringLiteral(" — ")), 2);
+    // Printing the table's selection by its key keeps no choice; choosing it does.
+    QCOMPARE(readPrintSettings(printSettingsFilePath(m_store->dataFolder())).questions,
+             byKey ? PrintSettings::Questions::All : PrintSettings::Questions::Selected);
+
+    // A question changed since: the rows no longer name what was selected.
+    Question changed;
+    changed.text = QStringLiteral("Другой вопрос?");
+    changed.answers = answersOf(9);
+    form->window->document().change(1, changed);
+    QString offered;
+    int shownItem = -1;
+    m_actions << [&](QDialog &dialog) {
+        auto *choices = dialog.findChild<PrintChoices *>();
+        offered = choices->questionsCombo->itemText(1);
+        shownItem = choices->questionsCombo->currentIndex();
+    };
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
+    QCOMPARE(offered, QStringLiteral("выбранные в «Все вопросы» (нет выбранных)"));
+    QCOMPARE(shownItem, 0);
+}
+
+// «случайные» draws that many of the list's questions, each its key line.
+void TestPrintResults::printDrawnAtRandom()
+{
+    addList(QStringLiteral("Сложение"), 5);
+    const QString pdf = m_dir->filePath(QStringLiteral("random.pdf"));
+    m_actions << [&](QDialog &dialog) {
+        auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+        auto *choices = preview.findChild<PrintChoices *>();
+        choices->questionsCombo->setCurrentIndex(2);
+        QVERIFY(choices->randomSpin->isEnabled());
+        QCOMPARE(choices->randomSpin->maximum(), 5);
+        choices->randomSpin->setValue(3);
+        printPreview(preview, pdf);
+    };
+    const auto form = open();
+    QTest::mouseClick(form->printButton, Qt::LeftButton);
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    int printed = 0;
+    for (int n = 1; n <= 5; ++n)
+        printed += pages[0].contains(textOf(n)) ? 1 : 0;
+    QCOMPARE(printed, 3);
+    QCOMPARE(pages[1].count(QStringLiteral(" — ")), 3);
+    const PrintSettings kept = readPrintSettings(printSettingsFilePath(m_store->dataFolder()));
+    QCOMPARE(kept.questions, PrintSettings::Questions::Random);
+    QCOMPARE(kept.randomCount, 3);
 }
 
 void TestPrintResults::resultsWithoutJournal_data()

@@ -9,6 +9,7 @@
 #include "editor/PrintChoices.h"
 #include "editor/PrintSettings.h"
 #include "editor/ResultsWindow.h"
+#include "editor/ShareChart.h"
 #include "platform/Messages.h"
 #include "scene/QuestionScene.h"
 #include "store/JournalCsv.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QSpinBox>
 #include <QTableView>
@@ -58,6 +60,9 @@ private Q_SLOTS:
     void resultsShowTheJournal();
     void resultsSave_data();
     void resultsSave();
+    void resultsByPupilAndDays();
+    void resultsSaveTheNewTabs_data();
+    void resultsSaveTheNewTabs();
 
 private:
     int addList(const QString &name, int questions);
@@ -108,6 +113,25 @@ QByteArray journalLine(const QString &file, const char *time, const char *pupil,
         .arg(seconds)
         .arg(QString::fromUtf8(outcome))
         .toUtf8();
+}
+
+// A row of a task of pupil on date, question number answered with answer.
+QByteArray answeredLine(const QString &file, const char *date, const char *time, const char *pupil, int number,
+                        const char *answer, bool right)
+{
+    return QStringLiteral("%1;%2;%3;Сложение;%4;%5;%6;%7;%8;5;завершено\r\n")
+        .arg(QLatin1String(date), QLatin1String(time), QString::fromUtf8(pupil), file)
+        .arg(number)
+        .arg(textOf(number), QString::fromUtf8(answer), right ? QStringLiteral("да") : QStringLiteral("нет"))
+        .toUtf8();
+}
+
+QStringList rowOf(QTableWidget *grid, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << grid->item(r, c)->text();
+    return cells;
 }
 
 const QByteArray Bom = "\xEF\xBB\xBF";
@@ -568,6 +592,123 @@ void TestPrintResults::resultsSave()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), expected.left(3)); // as it was before the refused second save
     QCOMPARE(expected.count("\r\n"), 2);
+}
+
+namespace {
+
+// Three days of two pupils on one list: Петя answers question 1 right on the 14th
+// and wrong twice with 54 on the 15th; Маша answers question 1 wrong with 56 and
+// question 2 right on the 15th, and both right on the 16th.
+QByteArray twoPupilsJournal(const QString &file)
+{
+    return Bom + Header + answeredLine(file, "14.12.2026", "09:00:00", "Петя", 1, "верно 1", true)
+           + answeredLine(file, "15.12.2026", "09:00:00", "Петя", 1, "54", false)
+           + answeredLine(file, "15.12.2026", "10:00:00", " Петя", 1, "54", false)
+           + answeredLine(file, "15.12.2026", "11:00:00", "Маша", 1, "56", false)
+           + answeredLine(file, "15.12.2026", "11:00:00", "Маша", 2, "верно 2", true)
+           + answeredLine(file, "16.12.2026", "09:00:00", "Маша", 1, "верно 1", true)
+           + answeredLine(file, "16.12.2026", "09:00:00", "Маша", 2, "верно 2", true);
+}
+
+} // namespace
+
+// The strip narrows every tab to a pupil and some days; the wrong answers tab
+// tells which wrong answers were chosen and how often; the chart has a bar per day.
+void TestPrintResults::resultsByPupilAndDays()
+{
+    const int added = addList(QStringLiteral("Сложение"), 3);
+    writeJournal(twoPupilsJournal(listFileName(added)));
+    m_actions << [&](QDialog &dialog) {
+        auto &results = static_cast<ResultsWindow &>(dialog);
+        QVERIFY(results.filterStrip->isVisible() && results.filterStrip->isEnabled());
+        QCOMPARE(results.pupilCombo->count(), 3);
+        QCOMPARE(results.pupilCombo->currentText(), QStringLiteral("все ученики"));
+        QCOMPARE(results.pupilCombo->itemText(1), QStringLiteral("Маша"));
+        QCOMPARE(results.pupilCombo->itemText(2), QStringLiteral("Петя"));
+        QCOMPARE(results.fromDate->date(), QDate(2026, 12, 14));
+        QCOMPARE(results.toDate->date(), QDate(2026, 12, 16));
+        QCOMPARE(results.taskGrid->rowCount(), 5);
+
+        // Everyone: question 1 was answered wrong three times, 54 twice.
+        results.resultTabs->setCurrentIndex(2);
+        QCOMPARE(results.wrongListCombo->currentText(), QStringLiteral("Сложение"));
+        QCOMPARE(results.wrongGrid->rowCount(), 1);
+        QCOMPARE(rowOf(results.wrongGrid, 0),
+                 (QStringList{"1", textOf(1), "3", QStringLiteral("«54» — 2 раза, «56» — 1 раз")}));
+        saveScreenshot(&results, QStringLiteral("ResultsWindow-wrong"));
+        QVERIFY2(clippedCaptions(results.filterStrip).isEmpty(), qPrintable(clippedCaptions(results.filterStrip).join('\n')));
+
+        // One pupil: her tasks, her wrong answers, her days.
+        results.pupilCombo->setCurrentIndex(1);
+        QCOMPARE(results.taskGrid->rowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            QCOMPARE(results.taskGrid->item(r, 2)->text(), QStringLiteral("Маша"));
+        QCOMPARE(rowOf(results.wrongGrid, 0)[3], QStringLiteral("«56» — 1 раз"));
+        QCOMPARE(results.shareChart->days(),
+                 (QList<DayShare>{{QDate(2026, 12, 15), 2, 1}, {QDate(2026, 12, 16), 2, 2}}));
+        QVERIFY(results.shareChart->caption().startsWith(QStringLiteral("Маша, список «Сложение»")));
+        results.resultTabs->setCurrentIndex(3);
+        QCOMPARE(results.chartListCombo->currentText(), QStringLiteral("Сложение"));
+        saveScreenshot(&results, QStringLiteral("ResultsWindow-chart"));
+
+        // Some days: Петя's first day alone, then all days again.
+        results.pupilCombo->setCurrentIndex(2);
+        results.toDate->setDate(QDate(2026, 12, 14));
+        QCOMPARE(results.taskGrid->rowCount(), 1);
+        QCOMPARE(results.wrongGrid->rowCount(), 0);
+        QCOMPARE(results.shareChart->days(), (QList<DayShare>{{QDate(2026, 12, 14), 1, 1}}));
+        results.fromDate->setDate(QDate(2026, 12, 15)); // the range never turns backwards
+        QCOMPARE(results.toDate->date(), QDate(2026, 12, 15));
+        QCOMPARE(results.shareChart->days(), (QList<DayShare>{{QDate(2026, 12, 15), 2, 0}}));
+        QTest::mouseClick(results.allDaysButton, Qt::LeftButton);
+        QCOMPARE(results.fromDate->date(), QDate(2026, 12, 14));
+        QCOMPARE(results.toDate->date(), QDate(2026, 12, 16));
+        QCOMPARE(results.taskGrid->rowCount(), 3);
+        results.questionGrid->sortItems(0);
+        QCOMPARE(rowOf(results.questionGrid, 0), (QStringList{"1", textOf(1), "3", "2", "67 %"}));
+        // Another list chosen on any tab is chosen on all of them.
+        results.chartListCombo->setCurrentIndex(0);
+        QCOMPARE(results.listCombo->currentIndex(), 0);
+    };
+    const auto form = open();
+    QTest::mouseClick(form->resultsButton, Qt::LeftButton);
+    QCOMPARE(m_dialogsShown, QStringList{"ResultsWindow"});
+}
+
+void TestPrintResults::resultsSaveTheNewTabs_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addRow("wrong answers") << 2
+                                   << Bom + "Список;Файл;Номер;Вопрос;Неверный ответ;Сколько раз\r\n"
+                                            "Сложение;FILE;1;Вопрос номер 1?;54;2\r\n"
+                                            "Сложение;FILE;1;Вопрос номер 1?;56;1\r\n";
+    QTest::addRow("days") << 3
+                          << Bom + "Ученик;Список;Файл;Дата;Отвечено;Верно;Доля верных, %\r\n"
+                                   "все ученики;Сложение;FILE;14.12.2026;1;1;100\r\n"
+                                   "все ученики;Сложение;FILE;15.12.2026;4;1;25\r\n"
+                                   "все ученики;Сложение;FILE;16.12.2026;2;2;100\r\n";
+}
+
+void TestPrintResults::resultsSaveTheNewTabs()
+{
+    QFETCH(int, tab);
+    QFETCH(QByteArray, expected);
+    const int added = addList(QStringLiteral("Сложение"), 3);
+    writeJournal(twoPupilsJournal(listFileName(added)));
+    m_chosenFile = m_dir->filePath(QStringLiteral("table.csv"));
+    QFile::remove(m_chosenFile);
+    m_actions << [&](QDialog &dialog) {
+        auto &results = static_cast<ResultsWindow &>(dialog);
+        results.resultTabs->setCurrentIndex(tab);
+        QTest::mouseClick(results.saveButton, Qt::LeftButton);
+    };
+    const auto form = open();
+    form->chooseList(0);
+    QTest::mouseClick(form->resultsButton, Qt::LeftButton);
+    QFile file(m_chosenFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QString::fromUtf8(expected.replace("FILE", listFileName(added).toUtf8())));
 }
 
 QTEST_MAIN(TestPrintResults)

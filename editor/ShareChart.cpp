@@ -81,16 +81,19 @@ void ShareChart::paintEvent(QPaintEvent *)
                          QStringLiteral("%1 %").arg(100 * step / Steps));
     }
 
-    const qreal slot = qreal(area.width()) / m_days.size();
+    // The bars keep half a date's room from either end, so that the first and the
+    // last date stay clear of the scale and of the edge.
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00.00")) + LabelGap;
+    const qreal barsLeft = area.left() + dateWidth / 2.0;
+    const qreal slot = std::max(1.0, qreal(area.width() - dateWidth) / m_days.size());
     const qreal barWidth = std::clamp(slot * 0.7, 1.0, qreal(MaxBarWidth));
     // A date every so many bars, so that no two dates touch.
-    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00.00")) + LabelGap;
     const int every = std::max(1, int(std::ceil(dateWidth / slot)));
     const int percentWidth = metrics.horizontalAdvance(QStringLiteral("100 %"));
     for (int i = 0; i < m_days.size(); ++i) {
         const DayShare &day = m_days.at(i);
         const int percent = rightPercent(day);
-        const qreal middle = area.left() + slot * (i + 0.5);
+        const qreal middle = barsLeft + slot * (i + 0.5);
         const qreal top = area.bottom() - area.height() * percent / 100.0;
         const QRectF bar(middle - barWidth / 2, top, barWidth, area.bottom() - top);
         painter.fillRect(bar, barColour(percent));

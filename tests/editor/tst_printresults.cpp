@@ -38,6 +38,8 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(PrintSettings)
+
 class TestPrintResults : public QObject, private EditorTestBed
 {
     Q_OBJECT
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void printTheSelected_data();
     void printTheSelected();
     void printDrawnAtRandom();
+    void printSettingsRead_data();
+    void printSettingsRead();
     void resultsWithoutJournal_data();
     void resultsWithoutJournal();
     void resultsShowTheJournal();
@@ -469,6 +473,46 @@ void TestPrintResults::printDrawnAtRandom()
     QCOMPARE(kept.randomCount, 3);
 }
 
+void TestPrintResults::printSettingsRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PrintSettings>("expected");
+    PrintSettings chosen;
+    chosen.questions = PrintSettings::Questions::Random;
+    chosen.randomCount = 12;
+    chosen.variants = 4;
+    chosen.shuffleQuestions = true;
+    QTest::addRow("as written") << printSettingsToBytes(chosen) << chosen;
+    QTest::addRow("the defaults as written") << printSettingsToBytes(PrintSettings()) << PrintSettings();
+    QTest::addRow("empty") << QByteArray() << PrintSettings();
+    PrintSettings selected;
+    selected.questions = PrintSettings::Questions::Selected;
+    QTest::addRow("LF, spaces, unknown keys")
+        << QByteArray("[Print]\n  Questions = selected \nColour=red\njunk\n=1\n") << selected;
+    QTest::addRow("out of range or not numbers")
+        << QByteArray("Questions=some\r\nRandomCount=0\r\nVariants=31\r\nShuffleQuestions=yes\r\n") << PrintSettings();
+    QTest::addRow("not text") << QByteArray("\x00\xFF\xFEVariants\x00=2") << PrintSettings();
+}
+
+// The file reads back as written; what is not ours, or out of range, reads as the defaults.
+void TestPrintResults::printSettingsRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(PrintSettings, expected);
+    QCOMPARE(printSettingsFromBytes(bytes), expected);
+    const QString path = printSettingsFilePath(m_store->dataFolder());
+    QCOMPARE(QFileInfo(path).dir(), QFileInfo(QDir::cleanPath(m_store->dataFolder())).dir()); // beside the data folder
+    QCOMPARE(readPrintSettings(path), PrintSettings()); // none yet
+    QVERIFY(writePrintSettings(path, expected));
+    QCOMPARE(readPrintSettings(path), expected);
+    QVERIFY(printSettingsToBytes(expected).endsWith("\r\n"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(MaxPrintSettingsFileSize + 1, 'x'));
+    file.close();
+    QCOMPARE(readPrintSettings(path), PrintSettings()); // too large to be ours
+}
+
 void TestPrintResults::resultsWithoutJournal_data()
 {
     QTest::addColumn<QByteArray>("journal"); // empty: no file
@@ -666,6 +710,15 @@ void TestPrintResults::resultsByPupilAndDays()
         QCOMPARE(results.taskGrid->rowCount(), 3);
         results.questionGrid->sortItems(0);
         QCOMPARE(rowOf(results.questionGrid, 0), (QStringList{"1", textOf(1), "3", "2", "67 %"}));
+        // A long school term: the dates thin out so that none touches another.
+        QList<DayShare> term;
+        for (int day = 0; day < 90; ++day)
+            term.append({QDate(2026, 9, 1).addDays(day), 10, day % 11});
+        ShareChart chart;
+        chart.setFont(results.font());
+        chart.resize(results.shareChart->size());
+        chart.setDays(term, QStringLiteral("Все ученики, список «Сложение»: доля верных ответов по дням"));
+        saveScreenshot(&chart, QStringLiteral("ShareChart-term"));
         // Another list chosen on any tab is chosen on all of them.
         results.chartListCombo->setCurrentIndex(0);
         QCOMPARE(results.listCombo->currentIndex(), 0);

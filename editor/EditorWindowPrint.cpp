@@ -45,8 +45,12 @@ WorksheetChoice worksheetChoice(const PrintSettings &settings, const QList<int> 
 void EditorWindow::rememberSelection(const AllQuestionsDialog &form)
 {
     m_selection = {m_document->listEntry().fileName, form.selectedRows(), {}};
-    for (int row : std::as_const(m_selection.rows))
-        m_selection.texts << m_document->questions().question(row).text;
+    try {
+        for (int row : std::as_const(m_selection.rows))
+            m_selection.texts << m_document->questions().question(row).text;
+    } catch (const VelmoError &) {
+        m_selection = Selection(); // a list that cannot be read has no selection to print; printing says why
+    }
 }
 
 QList<int> EditorWindow::selectionToPrint() const

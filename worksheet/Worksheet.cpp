@@ -47,9 +47,10 @@ QList<int> chosenPlaces(qsizetype total, const WorksheetChoice &choice, QRandomG
         std::iota(places.begin(), places.end(), 0);
     } else {
         for (int place : choice.questions)
-            if (place >= 0 && place < total && !places.contains(place))
+            if (place >= 0 && place < total)
                 places.append(place);
         std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
     }
     if (choice.randomCount > 0 && choice.randomCount < places.size()) {
         const QList<int> order = shuffledOrder(places.size(), random);

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,7 @@ struct PrintRequest
 bool readQuestionNumbers(const QString &text, QList<int> &places)
 {
     constexpr int Largest = 1 << 20;
+    std::vector<bool> given(Largest + 1); // ranges may cover each other
     const QStringList parts = text.split(QLatin1Char(','));
     for (const QString &part : parts) {
         const QStringList ends = part.trimmed().split(QLatin1Char('-'));
@@ -41,11 +43,11 @@ bool readQuestionNumbers(const QString &text, QList<int> &places)
         const int last = ends.size() == 2 ? ends.last().trimmed().toInt(&lastOk) : first;
         if (ends.size() > 2 || !firstOk || (ends.size() == 2 && !lastOk) || first < 1 || last < first || last > Largest)
             return false;
-        for (int number = first; number <= last; ++number)
-            if (!places.contains(number - 1))
-                places.append(number - 1);
+        std::fill(given.begin() + first, given.begin() + last + 1, true);
     }
-    std::sort(places.begin(), places.end());
+    for (int number = 1; number <= Largest; ++number)
+        if (given[number])
+            places.append(number - 1);
     return true;
 }
 

@@ -435,7 +435,7 @@ void TestWorksheet::printVariantsReadBack()
 {
     const QString list = write("list.vqe", printableList(12));
     const QString pdf = m_dir.path() + "/variants.pdf";
-    const Run run = vqetool({"print", list, pdf, "--questions", "2-4,7,10", "--variants", "3", "--shuffle-questions",
+    const Run run = vqetool({"print", list, pdf, "--questions", "2-4,3,7,10,10-10", "--variants", "3", "--shuffle-questions",
                              "--seed", "5"});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);

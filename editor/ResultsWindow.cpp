@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -179,6 +180,9 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
     connect(saveButton, &QPushButton::clicked, this, &ResultsWindow::saveTable);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The strip below the tabs stays whole however narrow the window is made.
+    setMinimumWidth(std::max(minimumWidth(), column->minimumSize().width()));
+
     loadJournal(journalPath, currentFile);
 }
 
@@ -257,7 +261,10 @@ void ResultsWindow::makeFilterStrip()
     auto *pupilLabel = new QLabel(QStringLiteral("Ученик:"), filterStrip);
     pupilCombo = new QComboBox(filterStrip);
     pupilCombo->setObjectName(QStringLiteral("pupilCombo"));
-    pupilCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A long name does not widen the strip past the window: the list shows it whole.
+    pupilCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    pupilCombo->setMinimumContentsLength(12);
+    setListPopup(pupilCombo);
     pupilCombo->addItem(AllPupils);
     pupilCombo->setToolTip(QStringLiteral("Показать результаты одного ученика"));
     pupilLabel->setBuddy(pupilCombo);

@@ -681,6 +681,12 @@ void TestPrintResults::resultsByPupilAndDays()
                  (QStringList{"1", textOf(1), "3", QStringLiteral("«54» — 2 раза, «56» — 1 раз")}));
         saveScreenshot(&results, QStringLiteral("ResultsWindow-wrong"));
         QVERIFY2(clippedCaptions(results.filterStrip).isEmpty(), qPrintable(clippedCaptions(results.filterStrip).join('\n')));
+        const QSize size = results.size();
+        results.resize(results.minimumSize()); // as narrow as it goes: the strip still whole
+        QTest::qWait(0);
+        QVERIFY2(clippedCaptions(results.filterStrip).isEmpty(), qPrintable(clippedCaptions(results.filterStrip).join('\n')));
+        QVERIFY(results.filterStrip->width() >= results.filterStrip->minimumSizeHint().width());
+        results.resize(size);
 
         // One pupil: her tasks, her wrong answers, her days.
         results.pupilCombo->setCurrentIndex(1);

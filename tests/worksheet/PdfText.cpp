@@ -1,6 +1,12 @@
 #include "PdfText.h"
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+bool havePdfToText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
 
 Run runTool(const QString &program, const QStringList &args)
 {

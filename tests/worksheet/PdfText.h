@@ -14,6 +14,10 @@ struct Run
     QByteArray err;
 };
 
+// Whether pdftotext is there to read PDF files back.
+bool havePdfToText();
+inline constexpr char PdfToTextMissing[] = "pdftotext is missing: scripts/setup.sh installs poppler-utils";
+
 Run runTool(const QString &program, const QStringList &args);
 Run vqetool(const QStringList &args);
 

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,8 +97,7 @@ private:
 
 void TestWorksheet::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
-             "pdftotext is missing: scripts/setup.sh installs poppler-utils");
+    QVERIFY2(havePdfToText(), PdfToTextMissing);
 }
 
 void TestWorksheet::shuffleKeepsTheRightAnswer_data()

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,8 +76,7 @@ private:
 
 void TestWorksheetPages::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
-             "pdftotext is missing: scripts/setup.sh installs poppler-utils");
+    QVERIFY2(havePdfToText(), PdfToTextMissing);
 }
 
 void TestWorksheetPages::shippedListsFit_data()

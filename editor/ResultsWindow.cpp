@@ -145,6 +145,8 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
     resultTabs->addTab(makeListPage(wrongListCombo, wrongGrid), QStringLiteral("Неверные ответы"));
     shareChart = new ShareChart(resultTabs);
     resultTabs->addTab(makeListPage(chartListCombo, shareChart), QStringLiteral("По дням"));
+    wrongListCombo->setObjectName(QStringLiteral("wrongListCombo"));
+    chartListCombo->setObjectName(QStringLiteral("chartListCombo"));
 
     messageLabel = new QLabel(pageStack);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));

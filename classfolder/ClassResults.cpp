@@ -206,7 +206,7 @@ void ClassResults::take(const QByteArray &filePupil, FileState &state, QByteArra
             if (!found) {
                 const QDate day = dateOf(f[0]);
                 found = &m_days[{figures->pupil, figures->list, day}];
-                found->day = day;
+                found->date = day;
             }
             share = found;
         }
@@ -276,7 +276,7 @@ QList<DayShare> ClassResults::daysOf(const QString &pupil, const QString &list) 
     for (auto it = m_days.lowerBound({pupil, list, QDate()}); it != m_days.cend(); ++it) {
         if (std::get<0>(it.key()) != pupil || std::get<1>(it.key()) != list)
             break;
-        if (it->day.isValid())
+        if (it->date.isValid())
             days.append(*it);
     }
     return days;

@@ -2,6 +2,7 @@
 // The class's results for the teacher: every pupil's journal in Результаты/, read
 // incrementally (a refresh reads only what was appended since the last) and kept as
 // running figures, never as rows, so that a school year of a whole class stays small.
+#include "store/JournalStats.h"
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -36,13 +37,6 @@ struct MissedQuestion
     int answered = 0;
     int wrong = 0;
     QMap<QString, int> wrongAnswers; // each wrong answer chosen, and how often
-};
-
-struct DayShare
-{
-    QDate day;
-    int answered = 0;
-    int right = 0;
 };
 
 class ClassResults

@@ -53,6 +53,7 @@ private:
     void publishForClass();
     void removeFromClass();
     void moveInClass(int step);
+    void showClassResults();
     void updateClassActions();
     // The name the selected list has, or would have, in the class folder.
     QString classListName() const;
@@ -153,6 +154,7 @@ private:
     QAction *unpublishAction;
     QAction *earlierInClassAction;
     QAction *laterInClassAction;
+    QAction *classResultsAction;
     FileDialogRequest importDialog;
     FileDialogRequest exportDialog;
     FileDialogRequest textImportDialog; // a list source to import

@@ -2,6 +2,7 @@
 // teacher publishes lists for her pupils' programs and takes them out again.
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassPublishing.h"
+#include "editor/ClassResultsWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/ListDocument.h"
 #include "editor/Modal.h"
@@ -41,6 +42,9 @@ void EditorWindow::createClassButton()
     earlierInClassAction->setObjectName(QStringLiteral("earlierInClassAction"));
     laterInClassAction = classMenu->addAction(QStringLiteral("Позже в списке класса"));
     laterInClassAction->setObjectName(QStringLiteral("laterInClassAction"));
+    classMenu->addSeparator();
+    classResultsAction = classMenu->addAction(QStringLiteral("Результаты класса…"));
+    classResultsAction->setObjectName(QStringLiteral("classResultsAction"));
     classButton->setMenu(classMenu);
     classButton->setEnabled(true); // the folder can be set without a list
     classFolderDialog = {FileDialogRequest::Folder, QString(), QString()};
@@ -52,6 +56,7 @@ void EditorWindow::createClassButton()
     connect(earlierInClassAction, &QAction::triggered, this, [this] { moveInClass(-1); });
     connect(laterInClassAction, &QAction::triggered, this, [this] { moveInClass(1); });
     // What the folder holds is looked at when the menu opens, not at every step.
+    connect(classResultsAction, &QAction::triggered, this, &EditorWindow::showClassResults);
     connect(classMenu, &QMenu::aboutToShow, this, &EditorWindow::updateClassActions);
     updateClassActions();
 }
@@ -68,6 +73,7 @@ void EditorWindow::updateClassActions()
     const bool selected = m_document->hasList();
     for (QAction *action : {publishAction, unpublishAction, earlierInClassAction, laterInClassAction})
         action->setEnabled(folderSet && selected);
+    classResultsAction->setEnabled(folderSet);
     classFolderAction->setToolTip(folderSet ? QDir::toNativeSeparators(classFolderSetting()) : QString());
 }
 
@@ -133,4 +139,13 @@ void EditorWindow::moveInClass(int step)
     } catch (const VelmoError &error) {
         showWarning(error.message());
     }
+}
+
+void EditorWindow::showClassResults()
+{
+    const QString folder = classFolderSetting();
+    if (folder.isEmpty())
+        return;
+    ClassResultsWindow form(folder, this);
+    execModal(form);
 }

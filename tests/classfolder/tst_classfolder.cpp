@@ -336,6 +336,7 @@ void TestClassFolder::classResultsIncremental()
     QCOMPARE(missed.size(), 1);
     QCOMPARE(missed[0].question, QStringLiteral("7 · 8 = ?"));
     QCOMPARE(missed[0].wrongAnswers.value(QStringLiteral("54")), 1);
+    QCOMPARE(missed[0].rightAnswer, QStringLiteral("56"));
     QCOMPARE(view.daysOf(QStringLiteral("Петя"), QStringLiteral("Сложение")).size(), 1);
 
     QCOMPARE(view.refresh(), 0); // nothing new: nothing read again

@@ -6,11 +6,15 @@
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassLists.h"
 #include "classfolder/ClassPublishing.h"
+#include "editor/ClassResultsWindow.h"
 #include "editor/EditorWindow.h"
+#include "store/JournalCsv.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 class TestEditorClass : public QObject, private EditorTestBed
@@ -67,6 +71,45 @@ private Q_SLOTS:
         m_messages->clear();
         action(main, "unpublishAction")->trigger(); // not in the class any more
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Список «Части речи» не опубликован для класса.")});
+    }
+
+    void classResultsWindow()
+    {
+        const QString results = classFolder() + QStringLiteral("/Результаты");
+        QVERIFY(QDir().mkpath(results));
+        JournalRow row;
+        row.date = QStringLiteral("17.12.2026");
+        row.time = QStringLiteral("10:00:00");
+        row.pupil = QStringLiteral("Петя");
+        row.list = QStringLiteral("Умножение");
+        row.question = QStringLiteral("7 · 8 = ?");
+        row.rightAnswer = QStringLiteral("56");
+        row.answer = QStringLiteral("54");
+        row.verdict = JournalVerdict::Wrong;
+        row.outcome = QStringLiteral("поражение");
+        row.taskTime = QStringLiteral("0:00:05");
+        row.place = 1;
+        appendToJournal(results + QStringLiteral("/Петя - pc1.csv"), {row});
+        setClassFolderSetting(classFolder());
+        EditorControls main(*m_store, m_artwork);
+        QStringList missed;
+        int pupilsBefore = -1, pupilsAfter = -1;
+        m_actions << [&](QDialog &dialog) {
+            auto &window = static_cast<ClassResultsWindow &>(dialog);
+            pupilsBefore = window.pupilGrid->rowCount();
+            for (int column = 0; column < window.missedGrid->columnCount(); ++column)
+                missed << window.missedGrid->item(0, column)->text();
+            row.pupil = QStringLiteral("Маша");
+            appendToJournal(results + QStringLiteral("/Маша - pc2.csv"), {row});
+            window.refreshButton->click();
+            pupilsAfter = window.pupilGrid->rowCount();
+            QCOMPARE(window.helpGrid->rowCount(), 2); // no right answer: both need help
+        };
+        action(main, "classResultsAction")->trigger();
+        QCOMPARE(m_dialogsShown, QStringList{"ClassResultsWindow"});
+        QCOMPARE(pupilsBefore, 1);
+        QCOMPARE(pupilsAfter, 2);
+        QCOMPARE(missed, (QStringList{"Умножение", "7 · 8 = ?", "56", "1 из 1", "«54» — 1 раз"}));
     }
 
     void unreachableFolderIsTold()

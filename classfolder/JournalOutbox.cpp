@@ -31,10 +31,12 @@ QString deliveryError(const QString &target)
     return QStringLiteral("Невозможно записать результаты в папку класса: %1.").arg(QDir::toNativeSeparators(target));
 }
 
-// The sending file: target path, size before, last number, then the bytes to append.
+// The sending file: the target's file name, its size before, the last number, then
+// the bytes to append. Only a name is kept, never a path: whatever the file holds,
+// rows can go only to a journal in the results folder of the delivery.
 struct Sending
 {
-    QString target;
+    QString target; // the file name; the full path once read back for a delivery
     qint64 sizeBefore = 0;
     qint64 lastNumber = 0;
     QByteArray bytes;
@@ -42,13 +44,19 @@ struct Sending
 
 QByteArray sendingBytes(const Sending &sending)
 {
-    return sending.target.toUtf8() + '\n' + QByteArray::number(sending.sizeBefore) + '\n'
+    return QFileInfo(sending.target).fileName().toUtf8() + '\n' + QByteArray::number(sending.sizeBefore) + '\n'
            + QByteArray::number(sending.lastNumber) + '\n' + checksum(sending.bytes) + '\n' + sending.bytes;
 }
 
-// A sending file read back; false for one that is not whole (never written whole,
-// since it is replaced safely, but a damaged disk may give anything).
-bool parseSending(const QByteArray &file, Sending &sending)
+bool isJournalFileName(const QString &name)
+{
+    return !name.isEmpty() && QFileInfo(name).fileName() == name && !name.contains(QLatin1Char('\\'))
+           && !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".csv"));
+}
+
+// A sending file read back, its target in resultsFolder; false for one that is not
+// whole (it is replaced safely, so only a damaged disk gives that).
+bool parseSending(const QByteArray &file, const QString &resultsFolder, Sending &sending)
 {
     QList<QByteArray> head;
     qsizetype from = 0;
@@ -60,11 +68,12 @@ bool parseSending(const QByteArray &file, Sending &sending)
         from = end + 1;
     }
     bool sizeOk = false, numberOk = false;
-    sending.target = QString::fromUtf8(head[0]);
+    const QString name = QString::fromUtf8(head[0]);
+    sending.target = QDir(resultsFolder).filePath(name);
     sending.sizeBefore = head[1].toLongLong(&sizeOk);
     sending.lastNumber = head[2].toLongLong(&numberOk);
     sending.bytes = file.mid(from);
-    return sizeOk && numberOk && sending.sizeBefore >= 0 && !sending.target.isEmpty()
+    return sizeOk && numberOk && sending.sizeBefore >= 0 && isJournalFileName(name)
            && checksum(sending.bytes) == head[3];
 }
 
@@ -150,7 +159,7 @@ qint64 JournalOutbox::lastNumber() const
         last = std::max(last, line.number);
     QFile file(m_sendingPath);
     Sending sending;
-    if (file.open(QIODevice::ReadOnly) && parseSending(file.readAll(), sending))
+    if (file.open(QIODevice::ReadOnly) && parseSending(file.read(MaxOutboxSize + 4096), QString(), sending))
         last = std::max(last, sending.lastNumber);
     return last;
 }
@@ -184,7 +193,7 @@ bool JournalOutbox::waiting() const
     return QFileInfo::exists(m_sendingPath) || !readOutbox().isEmpty();
 }
 
-void JournalOutbox::finishSending()
+void JournalOutbox::finishSending(const QString &resultsFolder)
 {
     Sending sending;
     {
@@ -192,7 +201,7 @@ void JournalOutbox::finishSending()
         QFile file(m_sendingPath);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        if (!parseSending(file.read(MaxOutboxSize + 4096), sending)) {
+        if (!parseSending(file.read(MaxOutboxSize + 4096), resultsFolder, sending)) {
             file.close();
             QFile::remove(m_sendingPath); // never written whole: its rows are still in the outbox
             return;
@@ -209,7 +218,10 @@ void JournalOutbox::finishSending()
 
 void JournalOutbox::deliver(const QString &target)
 {
-    finishSending();
+    if (!isJournalFileName(QFileInfo(target).fileName()))
+        throw VelmoError(deliveryError(target));
+    const QString resultsFolder = QFileInfo(target).absolutePath();
+    finishSending(resultsFolder);
     // The target's size is read before the outbox is locked: only this thread writes it.
     const QFileInfo info(target);
     if (!info.dir().exists() || (info.exists() && !info.isFile()))
@@ -227,5 +239,5 @@ void JournalOutbox::deliver(const QString &target)
         }
         safeReplaceFile(m_sendingPath, sendingBytes(sending));
     }
-    finishSending();
+    finishSending(resultsFolder);
 }

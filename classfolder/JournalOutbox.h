@@ -4,7 +4,7 @@
 // once, across failures, crashes and restarts:
 //
 //   VlmOutbox.dat      rows waiting, one a line: number, checksum, the journal row
-//   VlmOutbox.sending  the rows being delivered: where they go, the size the target
+//   VlmOutbox.sending  the rows being delivered: the journal's file name, the size it
 //                      had before them, the last number among them, and the bytes
 //
 // A delivery first moves the waiting rows into the sending file and out of the
@@ -32,8 +32,9 @@ public:
     void add(const QList<JournalRow> &rows);
     // Whether rows wait, in the outbox or in delivery.
     bool waiting() const;
-    // Delivers every waiting row to the journal at target (created with its header
-    // when missing). Throws VelmoError when the target cannot be written; the rows
+    // Delivers every waiting row to the journal at target, a ".csv" file (created
+    // with its header when missing); rows a crash left on their way go to the
+    // journal of their own name in the same folder. Throws VelmoError when the target cannot be written; the rows
     // then wait for the next delivery. Blocks while a server hangs.
     void deliver(const QString &target);
 
@@ -46,8 +47,9 @@ private:
     QList<Line> readOutbox() const;
     void writeOutbox(const QList<Line> &lines) const;
     qint64 lastNumber() const;
-    // Sends the rows of the sending file; a no-op when there is none.
-    void finishSending();
+    // Sends the rows of the sending file to their journal in resultsFolder; a no-op
+    // when there is none.
+    void finishSending(const QString &resultsFolder);
 
     QString m_outboxPath;
     QString m_sendingPath;

@@ -8,6 +8,7 @@
 #include "classfolder/ClassResults.h"
 #include "store/JournalCsv.h"
 
+#include "bench/PeakMemory.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,17 +19,6 @@ namespace {
 constexpr int Pupils = 30;
 constexpr int RowsEach = 10000;
 constexpr int RowsPerTask = 5;
-
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 QList<JournalRow> taskRows(int pupil, int task)
 {

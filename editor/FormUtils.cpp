@@ -1,5 +1,6 @@
 #include "editor/FormUtils.h"
 #include "platform/Messages.h"
+#include "scene/QuestionScene.h"
 #include "store/QuestionRules.h"
 
 #include <QKeyEvent>
@@ -82,6 +83,24 @@ void PictureView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
+}
+
+SceneView::SceneView(QWidget *parent) : PictureView(parent)
+{
+    installSceneAccessibility(this);
+    setAccessibleName(QStringLiteral("Вопрос, как его видит ученик"));
+}
+
+void SceneView::describeQuestion(SceneCanvas &canvas, const Question &question)
+{
+    setSceneItems(questionItems(canvas, question, question.answers, true), question.text);
+}
+
+QRect SceneView::sceneToWidget(const QRect &sceneRect)
+{
+    const qreal sx = qreal(width()) / SceneWidth;
+    const qreal sy = qreal(height()) / SceneHeight;
+    return QRectF(sceneRect.x() * sx, sceneRect.y() * sy, sceneRect.width() * sx, sceneRect.height() * sy).toAlignedRect();
 }
 
 LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)

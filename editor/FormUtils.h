@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include "ui/Fonts.h"
+#include "ui/SceneAccessible.h"
 #include "ui/ListPopup.h"
 #include "ui/WindowLayout.h"
 
@@ -42,6 +43,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+};
+
+// A scene shown as a picture, at its size or shrunk to the view: screen readers
+// read the question and its answers from it, without pressing anything.
+class SceneView : public PictureView, public AccessibleScene
+{
+public:
+    explicit SceneView(QWidget *parent = nullptr);
+    // Tells what the picture shows: question as drawn on canvas, its answers in their
+    // stored order.
+    void describeQuestion(SceneCanvas &canvas, const Question &question);
+
+    QWidget *sceneWidget() override { return this; }
+    QRect sceneToWidget(const QRect &sceneRect) override;
 };
 
 // A label used as a link: hand cursor, runs clicked on a left click.

@@ -100,7 +100,7 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
     setFixedSize(ClientWidth, ClientHeight);
 
     scenePanel = makeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
-    sceneView = place(new PictureView(scenePanel), "sceneView", 2, 2, 484, 300);
+    sceneView = place(new SceneView(scenePanel), "sceneView", 2, 2, 484, 300);
     sceneView->hide();
     noFitLabel = placeLabel(new QLabel(NoFitMessage, this), "noFitLabel", 8, NoFitTop);
     QPalette noFitPalette = noFitLabel->palette();
@@ -289,6 +289,7 @@ void QuestionDialog::updatePreview()
         drawScene(canvas, question);
         drawAnswers(canvas, question, question.answers, NoAnswer);
         fits = questionFits(canvas, question); // wraps the texts again, without drawing
+        sceneView->describeQuestion(canvas, question);
     }
     stretchBitmap(m_scene, m_preview);
     sceneView->m_picture = m_preview;
@@ -528,6 +529,7 @@ void QuestionDialog::previewQuestion()
         SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
         drawScene(canvas, question);
         drawAnswers(canvas, question, question.answers, NoAnswer);
+        form.sceneView->describeQuestion(canvas, question);
     }
     execModal(form);
 }

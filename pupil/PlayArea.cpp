@@ -13,6 +13,8 @@ PlayArea::PlayArea(SceneArtwork &artwork, QWidget *parent)
     registerLargerArtwork(); // the scene shown larger is drawn from them
     setMouseTracking(true); // moves without a button pressed update the hover
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installSceneAccessibility(this);
+    setAccessibleName(QStringLiteral("Игровое поле"));
 }
 
 qreal PlayArea::fitScale(const QSize &area)
@@ -128,4 +130,10 @@ void PlayArea::mouseReleaseEvent(QMouseEvent *event)
 void PlayArea::leaveEvent(QEvent *)
 {
     Q_EMIT mouseLeft();
+}
+
+void PlayArea::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    sendFocusItem(); // the item the keyboard is on, not the area as a whole
 }

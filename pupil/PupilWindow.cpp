@@ -166,6 +166,7 @@ void PupilWindow::createControls()
     // A point outside the scene: no card or button stays lit once the pointer is gone.
     connect(playArea, &PlayArea::mouseLeft, this, [this] { updateHover(-1, -1); });
     connect(playArea, &PlayArea::mouseReleased, this, &PupilWindow::playAreaReleased);
+    playArea->setPressHandler([this](int target) { pressedByReader(target); });
     createSpeakButton();
 
     m_scaledMenu.capture(menuStrip);
@@ -450,6 +451,16 @@ bool PupilWindow::eventFilter(QObject *watched, QEvent *event)
         if (!key->isAutoRepeat() && keyReleased(key))
             return true;
     }
+    // The arrows act on their press, so that a held key goes on moving.
+    if (event->type() == QEvent::KeyPress && watched == playArea) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        const int step = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
+                         : key->key() == Qt::Key_Left || key->key() == Qt::Key_Up  ? -1
+                                                                                    : 0;
+        if (plain && step != 0 && moveHighlight(step))
+            return true;
+    }
     // Esc leaves the whole screen on its press: an Esc that closes the list
     // selector's popup is pressed there, and only its release reaches the window.
     if (event->type() == QEvent::KeyPress && ours && wholeScreen()) {
@@ -485,7 +496,9 @@ bool PupilWindow::keyReleased(QKeyEvent *event)
         return chooseCardByKey(key - Qt::Key_1);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return showAnswersByKey();
+        return chooseHighlighted() || showAnswersByKey();
+    case Qt::Key_Space: // on the board only: elsewhere it presses the focused control
+        return playArea->hasFocus() && chooseHighlighted();
     case Qt::Key_F1:
         if (!helpButton->isEnabled())
             return false;

@@ -162,7 +162,7 @@ void AccessibleScene::setSceneItems(const QList<SceneItem> &items, const QString
     if (items == m_items && !newAnnouncement)
         return;
     QWidget *widget = sceneWidget();
-    const bool reading = QAccessible::isActive();
+    const bool reading = QAccessible::isActive(); // no events are sent otherwise
     if (items != m_items) {
         if (reading)
             for (QAccessibleInterface *gone : std::as_const(m_interfaces))

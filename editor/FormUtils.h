@@ -24,6 +24,10 @@ QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &ca
                             const QKeySequence &shortcut);
 
 
+// The same keys on the Russian layout: Ctrl+Z gives Ctrl+Я there. Empty for keys
+// other than a Latin letter with its modifiers.
+QKeySequence russianLayoutTwin(const QKeySequence &shortcut);
+
 // The message shown when a character cannot be stored in a list file.
 QString invalidCharsMessage();
 
@@ -59,7 +63,8 @@ public:
     QRect sceneToWidget(const QRect &sceneRect) override;
 };
 
-// A label used as a link: hand cursor, runs clicked on a left click.
+// A label used as a link: hand cursor, runs clicked on a left click. Tab reaches it,
+// Enter or Space presses it then, and screen readers read it as a button.
 class LinkLabel : public QLabel
 {
     Q_OBJECT
@@ -71,6 +76,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A multi-line edit holding at most MaxLength characters, a line break counting as

@@ -96,6 +96,8 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
 {
     setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
+    // The caption is the main window's; screen readers tell the two apart by this.
+    setAccessibleName(QStringLiteral("Редактор вопросов: вопрос"));
     setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -393,6 +395,7 @@ void QuestionDialog::addWrongAnswer(const QString &value)
         return;
     auto *edit = new QLineEdit(wrongAnswersBox);
     edit->setObjectName(QStringLiteral("wrongAnswerEdit%1").arg(wrongAnswerCount()));
+    edit->setAccessibleName(QStringLiteral("Неправильный ответ %1").arg(wrongAnswerCount()));
     edit->hide();
     edit->resize(edit->width(), EditHeight);
     edit->setMaxLength(MaxAnswerLength);

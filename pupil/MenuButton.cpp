@@ -5,7 +5,7 @@ MenuButton::MenuButton(QWidget *parent) : QToolButton(parent)
 {
     setAutoRaise(true); // flat
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus); // reached by Tab, never by a click
 }
 
 void MenuButton::setCaptionColor(const QColor &color)

@@ -141,6 +141,7 @@ void PupilWindow::createControls()
     listCombo = makeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
     setBoxColor(listCombo, Qt::white);
     setListPopup(listCombo, ListItemHeight);
+    listCombo->setAccessibleName(QStringLiteral("Список вопросов"));
 
     clockLabel = makeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
     clockLabel->setText(ClockZero);
@@ -149,11 +150,13 @@ void PupilWindow::createControls()
     helpButton = makeMenuButton(menuStrip, "helpButton", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
     helpButton->setIcon(glyphIcon(QStringLiteral("SBtnHelp")));
     helpButton->setIconSize(QSize(12, 18));
+    helpButton->setAccessibleName(QStringLiteral("Справка"));
     connect(helpButton, &QToolButton::clicked, this, &PupilWindow::helpClicked);
 
     aboutButton = makeMenuButton(menuStrip, "aboutButton", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
     aboutButton->setIcon(glyphIcon(QStringLiteral("SBtnAbout")));
     aboutButton->setIconSize(QSize(11, 18));
+    aboutButton->setAccessibleName(QStringLiteral("О программе"));
     connect(aboutButton, &QToolButton::clicked, this, &PupilWindow::aboutClicked);
 
     boardPanel = makeControl<QFrame>(this, "boardPanel", BoardGeometry);
@@ -389,6 +392,7 @@ void PupilWindow::startUp()
     if (listCombo->count() > 0)
         listCombo->setCurrentIndex(0);
     newTaskButton->setEnabled(listCombo->count() > 0);
+    listCombo->setFocus(Qt::OtherFocusReason); // the window opens with the keys there, as it always has
     showPicture(LogoPicture);
 }
 

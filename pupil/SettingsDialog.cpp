@@ -34,6 +34,7 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     questionCountCombo = makeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
     questionCountCombo->setFont(pixelFont(QStringLiteral("Verdana"), 13));
     questionCountCombo->addItems(QuestionCountItems);
+    questionCountCombo->setAccessibleName(questionCountBox->title());
     setBoxColor(questionCountCombo, Qt::white);
     setListPopup(questionCountCombo); // items as high as a line of its font
 

@@ -141,7 +141,7 @@ void PupilWindow::createControls()
     listCombo = makeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
     setBoxColor(listCombo, Qt::white);
     setListPopup(listCombo, ListItemHeight);
-    listCombo->setAccessibleName(QStringLiteral("Список вопросов"));
+    labelForScreenReaders(listCombo, QStringLiteral("Список вопросов"));
 
     clockLabel = makeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
     clockLabel->setText(ClockZero);

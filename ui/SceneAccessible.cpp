@@ -1,5 +1,6 @@
 #include "ui/SceneAccessible.h"
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QWidget>
 #include <QWindow>
 
@@ -230,6 +231,15 @@ void AccessibleScene::dropInterfaces()
         if (item)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
     m_interfaces.clear();
+}
+
+void labelForScreenReaders(QWidget *control, const QString &label)
+{
+    auto *name = new QLabel(label, control->parentWidget());
+    name->setObjectName(control->objectName() + QStringLiteral("Label"));
+    name->hide();
+    name->setBuddy(control);
+    control->setAccessibleName(label);
 }
 
 void installSceneAccessibility(QWidget *sceneWidget)

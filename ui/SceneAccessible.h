@@ -61,6 +61,11 @@ private:
     std::function<void(int)> m_press;
 };
 
+// Gives a control that shows no caption of its own (a drop-down list, whose name is
+// its current item) the label a screen reader says before it: a hidden label whose
+// buddy it is, which nothing draws.
+void labelForScreenReaders(QWidget *control, const QString &label);
+
 // Makes every AccessibleScene widget read by its own interface (a factory installed
 // once, whoever calls it), sceneWidget's too: called at the end of its constructor,
 // it replaces an interface that a screen reader's query made while the widget was

@@ -6,7 +6,14 @@
 #include "PupilFixture.h"
 #include "platform/Messages.h"
 #include <QAccessible>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include "pupil/SettingsDialog.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 using namespace fixture;
@@ -65,6 +72,13 @@ class TestAccessibility : public QObject
         for (int i = 0; i < form->task().answers().size(); ++i)
             names.append(QStringLiteral("button %1: %2").arg(i + 1).arg(form->task().answers()[i]));
         return names;
+    }
+
+    // The label a screen reader says before a control.
+    static QString labelOf(QWidget *control)
+    {
+        const auto relations = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
+        return relations.isEmpty() ? QString() : relations.first().first->text(QAccessible::Name);
     }
 
     void press(QAccessibleInterface *item)
@@ -233,6 +247,39 @@ private Q_SLOTS:
         QVERIFY(!form->task().playing());
         QVERIFY(form->listCombo->hasFocus());
         QVERIFY(form->playArea->focusPolicy() == Qt::NoFocus);
+    }
+
+    // Every control of the window and of the settings has a name of its own; Tab
+    // goes through the menu strip in screen order and through the settings down the
+    // left column, the right one, then OK and Cancel.
+    void namesAndTabOrder()
+    {
+        open(false);
+        QStringList names;
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>())
+            names.append(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name));
+        QCOMPARE(names, (QStringList{QStringLiteral("Новое задание"), QStringLiteral("Настройки"), QStringLiteral("Справка"),
+                                     QStringLiteral("О программе"), QStringLiteral("Прочитать вопрос вслух")}));
+        QCOMPARE(labelOf(form->listCombo), QStringLiteral("Список вопросов"));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), form->listCombo); // where the keys have always been at start
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(order, (QStringList{"helpButton", "aboutButton", "newTaskButton", "settingsButton", "listCombo"}));
+
+        SettingsDialog dialog(form.get());
+        QCOMPARE(labelOf(dialog.questionCountCombo), QStringLiteral("Кол-во вопросов в задании"));
+        QList<QWidget *> chain{dialog.questionCountCombo};
+        for (QWidget *next = dialog.questionCountCombo->nextInFocusChain(); chain.size() < 9; next = next->nextInFocusChain())
+            if ((next->focusPolicy() & Qt::TabFocus) && !next->isHidden())
+                chain.append(next);
+        const QList<QWidget *> expected{dialog.questionCountCombo, dialog.hideAnswersCheck, dialog.repeatWrongCheck,
+                                        dialog.stopTaskRadio, dialog.showRightRadio, dialog.pupilNameEdit,
+                                        dialog.readAloudCheck, dialog.okButton, dialog.cancelButton};
+        QCOMPARE(chain, expected);
     }
 
     // Keys the board did not take before do nothing while no arrow lit a card.

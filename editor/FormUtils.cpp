@@ -159,15 +159,7 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    static const bool installed = [] {
-        QAccessible::installFactory(linkFactory);
-        return true;
-    }();
-    (void)installed;
-    // An interface made while the label was being built is a label's.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(this);
-    if (made && !dynamic_cast<LinkAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    claimAccessibleInterface<LinkAccessible>(this, linkFactory);
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent *event)

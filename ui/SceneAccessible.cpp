@@ -242,14 +242,16 @@ void labelForScreenReaders(QWidget *control, const QString &label)
     control->setAccessibleName(label);
 }
 
+void installFactoryOnce(QAccessible::InterfaceFactory factory)
+{
+    static QList<QAccessible::InterfaceFactory> installed;
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
+}
+
 void installSceneAccessibility(QWidget *sceneWidget)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(sceneFactory);
-        return true;
-    }();
-    (void)installed;
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(sceneWidget);
-    if (made && !dynamic_cast<SceneWidgetAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    claimAccessibleInterface<SceneWidgetAccessible>(sceneWidget, sceneFactory);
 }

@@ -1,12 +1,13 @@
 #pragma once
 #include "scene/SceneItems.h"
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <functional>
 
-class QWidget;
+#include <QWidget>
 class QAccessibleInterface;
 
 // A widget that draws a scene gives screen readers what the scene shows: it
@@ -61,13 +62,26 @@ private:
     std::function<void(int)> m_press;
 };
 
+// Installs factory once, however often it is asked for.
+void installFactoryOnce(QAccessible::InterfaceFactory factory);
+
+// Gives widget an interface of class Interface made by factory: called at the end of
+// its constructor, it drops an interface that a screen reader's query made while the
+// widget was being built, before it was of its own class.
+template <class Interface>
+void claimAccessibleInterface(QWidget *widget, QAccessible::InterfaceFactory factory)
+{
+    installFactoryOnce(factory);
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<Interface *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 // Gives a control that shows no caption of its own (a drop-down list, whose name is
 // its current item) the label a screen reader says before it: a hidden label whose
 // buddy it is, which nothing draws.
 void labelForScreenReaders(QWidget *control, const QString &label);
 
-// Makes every AccessibleScene widget read by its own interface (a factory installed
-// once, whoever calls it), sceneWidget's too: called at the end of its constructor,
-// it replaces an interface that a screen reader's query made while the widget was
-// being built, before it was a scene.
+// Makes sceneWidget, an AccessibleScene, read by its own interface; called at the
+// end of its constructor (claimAccessibleInterface).
 void installSceneAccessibility(QWidget *sceneWidget);

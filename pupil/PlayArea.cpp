@@ -69,6 +69,17 @@ void PlayArea::draw(Layer layer, DrawStep step, const QRect &changed)
     update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
+void PlayArea::redraw()
+{
+    fitCanvas();
+    {
+        SceneCanvas painter(&m_canvas, m_artwork);
+        for (const auto &kept : m_steps)
+            kept.second(painter);
+    }
+    update();
+}
+
 void PlayArea::measure(const DrawStep &question)
 {
     SceneCanvas painter(&m_canvas, m_artwork);

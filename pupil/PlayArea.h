@@ -33,6 +33,8 @@ public:
     // Draws step on the canvas (in scene coordinates), keeps it and shows the result:
     // the part changed of the scene, or all of it.
     void draw(Layer layer, DrawStep step, const QRect &changed = QRect());
+    // Draws the kept steps again, as after a change of the artwork's look.
+    void redraw();
     // Runs query with a painter on the canvas, for the scene's geometry; it must not draw.
     void measure(const DrawStep &question);
 

@@ -36,6 +36,8 @@ constexpr QRect MenuGeometry(0, 0, 778, 41);    // the menu strip at the window'
 constexpr QRect BoardGeometry(0, 41, 778, 490); // the play area's panel at the window's own size
 const QColor BlueText(0, 0, 255);
 const QColor GreenText(0, 128, 0);
+const QColor StrongGreenText(0, 90, 0); // in high contrast, on the strip's lightest colours
+const QColor StrongDisabledText(80, 80, 80);
 constexpr int MenuButtonPixels = 15;
 constexpr int FormPixels = 13;
 constexpr int ListItemHeight = 16; // items of the open list selector
@@ -61,12 +63,12 @@ MenuButton *makeMenuButton(QWidget *parent, const char *name, const QRect &geome
 
 // A speed button with a caption in the menu strip's font and the given colour.
 MenuButton *makeCaptionButton(QWidget *parent, const char *name, const QRect &geometry, const QString &hint,
-                                const QString &caption, const QColor &color)
+                                const QString &caption, const QColor &color, const QColor &strong = QColor())
 {
     MenuButton *button = makeMenuButton(parent, name, geometry, hint);
     button->setText(caption);
     button->setFont(pixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    button->setCaptionColor(color);
+    button->setCaptionColor(color, strong);
     return button;
 }
 
@@ -133,7 +135,7 @@ void PupilWindow::createControls()
     connect(newTaskButton, &QToolButton::clicked, this, &PupilWindow::newTaskClicked);
 
     settingsButton = makeCaptionButton(menuStrip, "settingsButton", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
-                                QStringLiteral("Настройки"), GreenText);
+                                QStringLiteral("Настройки"), GreenText, StrongGreenText);
     connect(settingsButton, &QToolButton::clicked, this, &PupilWindow::settingsClicked);
 
     counterLabel = makeStatusPanel(menuStrip, "counterLabel", QRect(238, 6, 68, 28));
@@ -359,6 +361,7 @@ void PupilWindow::startUp()
     else
         loadSettings(m_settingsFolder, m_settings);
     loadClassroom(m_settingsFolder, m_classroom);
+    applyContrast();
     m_logoPicture = loadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
@@ -394,6 +397,22 @@ void PupilWindow::startUp()
     newTaskButton->setEnabled(listCombo->count() > 0);
     listCombo->setFocus(Qt::OtherFocusReason); // the window opens with the keys there, as it always has
     showPicture(LogoPicture);
+}
+
+void PupilWindow::applyContrast()
+{
+    const bool on = m_classroom.highContrast;
+    for (MenuButton *button : menuStrip->findChildren<MenuButton *>())
+        button->setHighContrast(on);
+    // The list selector's name while a task runs, greyed by the style, darker.
+    QPalette palette = listCombo->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, on ? StrongDisabledText : QApplication::palette().color(QPalette::Disabled, role));
+    listCombo->setPalette(palette);
+    if (on == m_artwork.highContrast())
+        return;
+    m_artwork.setHighContrast(on);
+    playArea->redraw();
 }
 
 void PupilWindow::warnUnwritableFolder(bool shippedLists)
@@ -561,6 +580,7 @@ void PupilWindow::settingsClicked()
     (m_classroom.continueAfterWrong ? form.showRightRadio : form.stopTaskRadio)->setChecked(true);
     form.pupilNameEdit->setText(m_classroom.pupilName);
     form.readAloudCheck->setChecked(m_classroom.readAloud);
+    form.highContrastCheck->setChecked(m_classroom.highContrast);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
@@ -574,12 +594,14 @@ void PupilWindow::settingsClicked()
     classroom.continueAfterWrong = form.showRightRadio->isChecked();
     classroom.pupilName = cleanPupilName(form.pupilNameEdit->text());
     classroom.readAloud = form.readAloudCheck->isChecked();
+    classroom.highContrast = form.highContrastCheck->isChecked();
     // The file is written only for a change, so that a program never given these
     // settings leaves no file of them.
     if (!(classroom == m_classroom)) {
         m_classroom = classroom;
         if (!keepsNothing())
             saveClassroom(m_settingsFolder, m_classroom);
+        applyContrast();
     }
 }
 

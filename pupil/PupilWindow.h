@@ -183,6 +183,8 @@ private:
     // lists it has, or the shipped lists when it has none.
     void warnUnwritableFolder(bool shippedLists);
     void saveSettingsIfKept(); // the settings file, where it is kept
+    // The classroom setting «Высокая контрастность» on the menu strip and the board.
+    void applyContrast();
 
     ListStore *m_lists; // the program's lists, or the shipped ones read in place
     std::unique_ptr<ListStore> m_shippedLists;

@@ -75,10 +75,14 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     readAloudCheck = makeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
     readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 
+    contrastBox = makeControl<GroupBox>(this, "contrastBox", QRect(ClassroomLeft, 222, 353, 45));
+    highContrastCheck = makeControl<QCheckBox>(contrastBox, "highContrastCheck", QRect(16, 16, 329, 17));
+    highContrastCheck->setText(QStringLiteral("Высокая контрастность"));
+
     // Tab order follows the screen: the settings of the left column, those of the
     // right one, then OK and Cancel.
     const QList<QWidget *> tabOrder = {questionCountCombo, hideAnswersCheck, repeatWrongCheck, stopTaskRadio, showRightRadio,
-                                       pupilNameEdit, readAloudCheck, okButton, cancelButton};
+                                       pupilNameEdit, readAloudCheck, highContrastCheck, okButton, cancelButton};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }

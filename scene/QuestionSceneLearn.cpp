@@ -120,7 +120,8 @@ void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QS
     while (size > AnswerMinFontSize && !wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines))
         --size;
     wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines);
-    paintLines(canvas, box, lines, sceneFont(canvas, SceneFontName, size), AnswerColor, plCenter);
+    paintLines(canvas, box, lines, sceneFont(canvas, SceneFontName, size), textColor(canvas, AnswerColor, StrongAnswerColor),
+               plCenter);
 
     canvas.setRenderHint(QPainter::Antialiasing, true);
     const QRectF frame = QRectF(card).adjusted(-FrameGap - FrameWidth / 2.0, -FrameGap - FrameWidth / 2.0,

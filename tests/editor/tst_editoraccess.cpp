@@ -97,6 +97,7 @@ private Q_SLOTS:
             reached = QApplication::focusWidget() == form->helpLink;
         }
         QVERIFY(reached);
+        form->window->grab().save(QStringLiteral(VELMO_BINARY_DIR "/editor-link-focused.png"));
         QSignalSpy clicked(form->helpLink, &LinkLabel::clicked);
         // The help window is modal: the press is seen, and the window closed at once.
         m_actions.append([](QDialog &dialog) { dialog.reject(); });

@@ -143,6 +143,7 @@ private Q_SLOTS:
     {
         const Question q = question(QStringLiteral("Сколько будет 7 + 5?"), {QStringLiteral("12"), QStringLiteral("11")});
         const QImage lit = draw([&](SceneCanvas &canvas) { drawScene(canvas, q); drawAnswers(canvas, q, q.answers, 0); });
+        save(lit, QStringLiteral("lit"));
         QRect card;
         draw([&](SceneCanvas &canvas) { getAnswerRect(canvas, q, 0, card); });
         const QRgb frame = lit.pixel(card.left() + 1, card.center().y());

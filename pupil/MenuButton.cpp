@@ -24,6 +24,8 @@ void MenuButton::setCaptionColor(const QColor &color, const QColor &strong)
 
 void MenuButton::setHighContrast(bool on)
 {
+    if (on == m_highContrast)
+        return; // the default look keeps the palette it was given
     m_highContrast = on;
     applyColors();
     update();
@@ -32,10 +34,11 @@ void MenuButton::setHighContrast(bool on)
 void MenuButton::applyColors()
 {
     QPalette palette = this->palette();
-    if (!m_disabledCaption.isValid())
-        m_disabledCaption = palette.color(QPalette::Disabled, QPalette::ButtonText);
     // Without high contrast the disabled group is the style's, which greys the caption.
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, m_highContrast ? StrongDisabledCaption : m_disabledCaption);
+    if (m_highContrast && !m_disabledCaption.isValid())
+        m_disabledCaption = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    if (m_disabledCaption.isValid())
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, m_highContrast ? StrongDisabledCaption : m_disabledCaption);
     if (m_caption.isValid()) {
         const QColor caption = m_highContrast ? m_strongCaption : m_caption;
         palette.setColor(QPalette::Active, QPalette::ButtonText, caption);

@@ -402,6 +402,8 @@ void PupilWindow::startUp()
 void PupilWindow::applyContrast()
 {
     const bool on = m_classroom.highContrast;
+    if (on == m_artwork.highContrast())
+        return; // the default look is left as it was made
     for (MenuButton *button : menuStrip->findChildren<MenuButton *>())
         button->setHighContrast(on);
     // The list selector's name while a task runs, greyed by the style, darker.
@@ -409,8 +411,6 @@ void PupilWindow::applyContrast()
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
         palette.setColor(QPalette::Disabled, role, on ? StrongDisabledText : QApplication::palette().color(QPalette::Disabled, role));
     listCombo->setPalette(palette);
-    if (on == m_artwork.highContrast())
-        return;
     m_artwork.setHighContrast(on);
     playArea->redraw();
 }

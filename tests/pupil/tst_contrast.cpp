@@ -8,7 +8,9 @@
 #include "pupil/MenuButton.h"
 #include "pupil/SettingsDialog.h"
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -215,6 +217,51 @@ private Q_SLOTS:
                                              form.listCombo->geometry());
         qInfo("the list selector disabled: %.2f:1", lowest);
         QVERIFY2(lowest >= 4.5, qPrintable(QString::number(lowest)));
+        QFile::remove(classroomFilePath(folder));
+    }
+
+    // Switched on in the settings dialog and off again, the window looks as before.
+    void switchedOnAndOff()
+    {
+        ListStore store;
+        store.startStore();
+        seedLists(store.dataFolder(), {3});
+        const SettingsFolder folder = SettingsFolder::ofProgram();
+        QFile::remove(classroomFilePath(folder));
+        PupilWindow form(store);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.newTaskButton->click();
+        form.newTaskButton->click(); // the logo again, after a task
+        const QImage before = form.grab().toImage();
+        const auto setContrast = [&form](bool on) {
+            QTimer::singleShot(0, [on] {
+                auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->highContrastCheck->setChecked(on);
+                dialog->accept();
+            });
+            form.settingsClicked();
+        };
+        setContrast(true);
+        QVERIFY(form.classroom().highContrast);
+        QVERIFY(readClassroomFile(classroomFilePath(folder)).highContrast);
+        form.newTaskButton->click();
+        const QImage board = form.playArea->canvas().copy();
+        form.newTaskButton->click();
+        setContrast(false);
+        QVERIFY(!readClassroomFile(classroomFilePath(folder)).highContrast);
+        QCOMPARE(form.grab().toImage(), before);
+        form.newTaskButton->click();
+        // The board is drawn as always again: lighter than in its shade.
+        const auto meanLuminance = [](const QImage &image) {
+            double sum = 0;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4)
+                    sum += luminance(image.pixel(x, y));
+            return sum;
+        };
+        QVERIFY(meanLuminance(form.playArea->canvas()) > meanLuminance(board) * 1.3);
         QFile::remove(classroomFilePath(folder));
     }
 

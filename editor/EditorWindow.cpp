@@ -43,6 +43,7 @@ QToolButton *makeIconButton(QWidget *parent, const char *name, const char *glyph
     button->setIcon(glyphIcon(QLatin1String(glyph)));
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
+    button->setAccessibleName(hint); // an icon alone says nothing to a screen reader
     return button;
 }
 

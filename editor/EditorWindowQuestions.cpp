@@ -89,6 +89,7 @@ void EditorWindow::previewQuestion()
         SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
         drawScene(canvas, question);
         drawAnswers(canvas, question, question.answers, NoAnswer);
+        form.sceneView->describeQuestion(canvas, question);
     }
     execModal(form);
 }

@@ -14,6 +14,7 @@ const QString Section = QStringLiteral("Classroom");
 const QString ContinueKey = QStringLiteral("ContinueAfterWrong");
 const QString NameKey = QStringLiteral("PupilName");
 const QString ReadAloudKey = QStringLiteral("ReadAloud");
+const QString HighContrastKey = QStringLiteral("HighContrast");
 
 // A flag stands as "0" or "1"; any other value leaves it as it was.
 void readFlag(const QVariant &value, bool &flag)
@@ -41,6 +42,8 @@ void readKey(const QSettings &ini, const QString &key, ClassroomSettings &settin
         readFlag(ini.value(key), settings.continueAfterWrong);
     else if (name == ReadAloudKey)
         readFlag(ini.value(key), settings.readAloud);
+    else if (name == HighContrastKey)
+        readFlag(ini.value(key), settings.highContrast);
     else if (name == NameKey)
         settings.pupilName = cleanPupilName(nameText(ini.value(key)));
 }
@@ -77,6 +80,9 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
         ini.setValue(ContinueKey, int(settings.continueAfterWrong));
         ini.setValue(NameKey, cleanPupilName(settings.pupilName));
         ini.setValue(ReadAloudKey, int(settings.readAloud));
+        // Written only when on, so that a file of the other settings stays as it was.
+        if (settings.highContrast)
+            ini.setValue(HighContrastKey, 1);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

@@ -11,6 +11,7 @@
 //   continueAfterWrong=0
 //   PupilName=
 //   readAloud=0
+//   HighContrast=1      (only when on)
 //
 // A missing file, key or value reads as the default; the defaults give the
 // program's behaviour without these settings. Unknown lines, and flags other than
@@ -25,6 +26,7 @@ struct ClassroomSettings
                                      // true «показать верный ответ и продолжить»
     QString pupilName;               // «Имя ученика», empty by default
     bool readAloud = false;          // «Читать вопросы вслух»
+    bool highContrast = false;       // «Высокая контрастность»: the key HighContrast, written only when on
 
     bool operator==(const ClassroomSettings &) const = default;
 };

@@ -6,6 +6,7 @@
 #include "pupil/ScaledStrip.h"
 #include "pupil/TaskModel.h"
 #include "scene/SceneArtwork.h"
+#include "scene/SceneItems.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -160,6 +161,18 @@ private:
     // any key to go on from the right card. Each gives whether it acted.
     bool chooseCardByKey(int card);
     bool showAnswersByKey();
+    // The board's keys while it has the focus: the arrows move a highlight across the
+    // cards (or onto the show-answers button), drawn as the pointer's; Enter and
+    // Space choose what is highlighted.
+    bool moveHighlight(int step);
+    bool chooseHighlighted();
+    // A press through a screen reader: a card or the show-answers button.
+    void pressedByReader(int target);
+    // What the board shows, for screen readers: the items of the question as it is
+    // drawn now, what to say of the change, and the item the keyboard is on.
+    void describeQuestion(const QString &announcement);
+    void describeAnswersShown();
+    void describeScene(const QList<SceneItem> &items, const QString &announcement, int focusItem);
     // The feedback of the card just answered, and what follows the feedback.
     void startFeedback(quint8 card);
     void takeOutcome(TaskModel::Outcome outcome);
@@ -193,6 +206,8 @@ private:
     // lists it has, or the shipped lists when it has none.
     void warnUnwritableFolder(bool shippedLists);
     void saveSettingsIfKept(); // the settings file, where it is kept
+    // The classroom setting «Высокая контрастность» on the menu strip and the board.
+    void applyContrast();
 
     ListStore *m_lists; // the program's lists, or the shipped ones read in place
     std::unique_ptr<ListStore> m_shippedLists;
@@ -212,6 +227,7 @@ private:
     QImage m_logoPicture;
     mutable QImage m_winPicture, m_lossPicture; // loaded when first shown
     int m_feedbackFramesLeft = 0;
+    int m_keyHighlight = -1; // the card (or 0: the show-answers button) the arrows lit; -1 none
     std::unique_ptr<Speaker> m_speaker;
     bool m_speakerPrepared = false;
     std::function<void()> m_afterFirstPaint;

@@ -34,6 +34,17 @@ const QColor RightPale(215, 255, 215);
 const QColor WrongBright(255, 187, 187);
 const QColor WrongPale(255, 232, 232);
 
+// The items of a question as questionItems lists them: its text, its picture, then
+// the cards or the show-answers button.
+constexpr int QuestionItem = 0;
+constexpr int FirstAnswerItem = 2;
+
+// The words the pictures show, as a screen reader reads them.
+QString pictureWords(int kind)
+{
+    return kind == WinPicture ? QStringLiteral("Победа!") : kind == LossPicture ? QStringLiteral("Поражение") : QStringLiteral("Вельмо");
+}
+
 } // namespace
 
 void PupilWindow::newTaskClicked()
@@ -72,6 +83,9 @@ void PupilWindow::startTask()
     m_task.start(listIndex, listPath(), listQuestionCount(listIndex),
                 [this, listIndex](int number, Question &question) { readListQuestion(listIndex, number, question); });
     m_journalPending = true;
+    // The board takes the keys of the task: arrows, Enter and Space.
+    playArea->setFocusPolicy(Qt::StrongFocus);
+    playArea->setFocus(Qt::OtherFocusReason);
     showQuestion();
     showSpeakButton(true);
 
@@ -129,6 +143,11 @@ void PupilWindow::stopTask(int kind)
         classListsUpdated(*std::exchange(m_pendingClassLists, std::nullopt));
     newTaskButton->setText(NewTaskCaption);
     newTaskButton->setToolTip(NewTaskHint);
+    // The keys go back to the list selector, ready for the next task.
+    const bool boardHadFocus = playArea->hasFocus();
+    playArea->setFocusPolicy(Qt::NoFocus);
+    if (boardHadFocus || !focusWidget() || !focusWidget()->isEnabled())
+        listCombo->setFocus(Qt::OtherFocusReason);
 }
 
 void PupilWindow::showPicture(int kind)
@@ -137,9 +156,11 @@ void PupilWindow::showPicture(int kind)
         QList<bool> answers;
         for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
-        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](SceneCanvas &canvas) {
-            drawResultScene(canvas, answers, time);
-        });
+        const QString time = formatElapsed(m_task.finalElapsed());
+        playArea->draw(PlayArea::WholeLayer, [answers, time](SceneCanvas &canvas) { drawResultScene(canvas, answers, time); });
+        QList<SceneItem> items;
+        playArea->measure([&](SceneCanvas &canvas) { items = resultItems(canvas, answers, time); });
+        describeScene(items, items.first().name, 0);
         return;
     }
     playArea->draw(PlayArea::WholeLayer, [this, kind](SceneCanvas &canvas) {
@@ -154,11 +175,30 @@ void PupilWindow::showPicture(int kind)
                                picture.width(), picture.height()),
                          source);
     });
+    const QImage &picture = pictureOf(kind);
+    const QRect place((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2, picture.width(), picture.height());
+    describeScene({{QAccessible::StaticText, pictureWords(kind), place}}, pictureWords(kind), 0);
+}
+
+void PupilWindow::describeScene(const QList<SceneItem> &items, const QString &announcement, int focusItem)
+{
+    playArea->setSceneItems(items, announcement);
+    playArea->setFocusItem(focusItem);
+}
+
+void PupilWindow::describeQuestion(const QString &announcement)
+{
+    QList<SceneItem> items;
+    playArea->measure([&](SceneCanvas &canvas) {
+        items = questionItems(canvas, m_task.question(), m_task.answers(), m_task.answersShown());
+    });
+    describeScene(items, announcement, QuestionItem);
 }
 
 void PupilWindow::showQuestion()
 {
     playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](SceneCanvas &canvas) { drawScene(canvas, question); });
+    describeQuestion(m_task.question().text);
     const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
     updateHover(pointer.x(), pointer.y());
     if (readsQuestionsAloud())
@@ -197,6 +237,7 @@ void PupilWindow::updateHover(int x, int y)
         return;
     // Only the answers area changes: the screen is updated there alone, which matters
     // when the scene fills a large screen.
+    m_keyHighlight = -1; // the pointer's highlight replaces the keyboard's
     QRect area;
     playArea->measure([this, &area](SceneCanvas &canvas) { getAnswersRect(canvas, m_task.question(), area); });
     if (m_task.answersShown()) {
@@ -252,6 +293,7 @@ void PupilWindow::playAreaReleased(Qt::MouseButton button, int x, int y)
         break;
     case TaskModel::Release::Revealed:
         updateHover(x, y);
+        describeAnswersShown();
         if (readsQuestionsAloud())
             readAnswers();
         break;
@@ -296,6 +338,9 @@ void PupilWindow::startFeedback(quint8 card)
     playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](SceneCanvas &canvas) {
         drawAnswerResult(canvas, question, right, card);
     });
+    QList<SceneItem> items = playArea->sceneItems();
+    markAnswerResult(items, card, m_task.lastRight());
+    describeScene(items, m_task.lastRight() ? QStringLiteral("Правильно!") : QStringLiteral("Ошибка"), FirstAnswerItem + card);
     m_feedbackFramesLeft = AnimFrames;
     feedbackTimer->start();
 }
@@ -330,6 +375,9 @@ void PupilWindow::showRightAnswer()
                   [question = m_task.question(), answer = m_task.answers()[right], right](SceneCanvas &canvas) {
                       drawRightAnswerMark(canvas, question, answer, right);
                   });
+    QList<SceneItem> items = playArea->sceneItems();
+    markRightAnswer(items, right, m_task.answers()[right]);
+    describeScene(items, items[FirstAnswerItem + right].name, FirstAnswerItem + right);
     rightAnswerTimer->start();
 }
 
@@ -373,9 +421,64 @@ bool PupilWindow::showAnswersByKey()
         return false;
     const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
     updateHover(pointer.x(), pointer.y());
+    describeAnswersShown();
     if (readsQuestionsAloud())
         readAnswers();
     return true;
+}
+
+void PupilWindow::describeAnswersShown()
+{
+    QStringList cards;
+    for (int i = 0; i < m_task.answers().size(); ++i)
+        cards.append(cardName(i, m_task.answers()[i]));
+    describeQuestion(QStringLiteral("Варианты ответа: %1").arg(cards.join(QStringLiteral("; "))));
+    if (m_keyHighlight >= 0)
+        playArea->setFocusItem(FirstAnswerItem + m_keyHighlight);
+}
+
+bool PupilWindow::moveHighlight(int step)
+{
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight())
+        return false;
+    const int count = m_task.answersShown() ? int(m_task.answers().size()) : 1;
+    if (count == 0)
+        return false;
+    if (m_keyHighlight < 0)
+        m_keyHighlight = step > 0 ? 0 : count - 1;
+    else
+        m_keyHighlight = (m_keyHighlight + step + count) % count;
+    const int lit = m_keyHighlight;
+    QRect area;
+    playArea->measure([this, &area](SceneCanvas &canvas) { getAnswersRect(canvas, m_task.question(), area); });
+    if (m_task.answersShown())
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question(), answers = m_task.answers(), lit](SceneCanvas &canvas) {
+                drawAnswers(canvas, question, answers, quint8(lit));
+            },
+            area);
+    else
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question()](SceneCanvas &canvas) { drawShowAnswersButton(canvas, question, true); }, area);
+    playArea->setFocusItem(FirstAnswerItem + lit);
+    return true;
+}
+
+bool PupilWindow::chooseHighlighted()
+{
+    if (m_keyHighlight < 0)
+        return false;
+    return m_task.answersShown() ? chooseCardByKey(m_keyHighlight) : showAnswersByKey();
+}
+
+void PupilWindow::pressedByReader(int target)
+{
+    if (target == SceneItem::ShowAnswers)
+        showAnswersByKey();
+    else if (target >= 0)
+        chooseCardByKey(target);
 }
 
 void PupilWindow::writeJournal()

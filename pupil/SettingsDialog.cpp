@@ -1,5 +1,6 @@
 #include "pupil/SettingsDialog.h"
 #include "pupil/MenuButton.h"
+#include "ui/SceneAccessible.h"
 #include "ui/WindowLayout.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,7 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     questionCountCombo = makeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
     questionCountCombo->setFont(pixelFont(QStringLiteral("Verdana"), 13));
     questionCountCombo->addItems(QuestionCountItems);
+    labelForScreenReaders(questionCountCombo, questionCountBox->title());
     setBoxColor(questionCountCombo, Qt::white);
     setListPopup(questionCountCombo); // items as high as a line of its font
 
@@ -73,6 +75,14 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     readAloudCheck = makeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
     readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 
-    // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the
-    // classroom column.
+    contrastBox = makeControl<GroupBox>(this, "contrastBox", QRect(ClassroomLeft, 222, 353, 45));
+    highContrastCheck = makeControl<QCheckBox>(contrastBox, "highContrastCheck", QRect(16, 16, 329, 17));
+    highContrastCheck->setText(QStringLiteral("Высокая контрастность"));
+
+    // Tab order follows the screen: the settings of the left column, those of the
+    // right one, then OK and Cancel.
+    const QList<QWidget *> tabOrder = {questionCountCombo, hideAnswersCheck, repeatWrongCheck, stopTaskRadio, showRightRadio,
+                                       pupilNameEdit, readAloudCheck, highContrastCheck, okButton, cancelButton};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }

@@ -34,4 +34,6 @@ public:
     QLineEdit *pupilNameEdit;
     QGroupBox *readAloudBox;
     QCheckBox *readAloudCheck;
+    QGroupBox *contrastBox;
+    QCheckBox *highContrastCheck;
 };

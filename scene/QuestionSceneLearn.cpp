@@ -1,6 +1,7 @@
 // Pictures of learning mode: the right card marked after a wrong answer, and the
 // result of a task that ended with some answers wrong.
 #include "scene/QuestionSceneInternal.h"
+#include "scene/SceneItems.h"
 #include <QLinearGradient>
 #include <QPainterPath>
 
@@ -119,7 +120,8 @@ void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QS
     while (size > AnswerMinFontSize && !wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines))
         --size;
     wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines);
-    paintLines(canvas, box, lines, sceneFont(canvas, SceneFontName, size), AnswerColor, plCenter);
+    paintLines(canvas, box, lines, sceneFont(canvas, SceneFontName, size), textColor(canvas, AnswerColor, StrongAnswerColor),
+               plCenter);
 
     canvas.setRenderHint(QPainter::Antialiasing, true);
     const QRectF frame = QRectF(card).adjusted(-FrameGap - FrameWidth / 2.0, -FrameGap - FrameWidth / 2.0,
@@ -160,4 +162,23 @@ void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QStr
     const int timeTop = dotsTop + DotDiameter + 40;
     canvas.drawText(QRect(0, timeTop, width, TimePixels * 3 / 2), Qt::AlignHCenter | Qt::AlignTop,
                     QStringLiteral("Время: %1").arg(time));
+}
+
+QList<SceneItem> resultItems(SceneCanvas &canvas, const QList<bool> &answers, const QString &time)
+{
+    // The places of drawResultScene's block.
+    const int width = getCanvasWidth(canvas);
+    const int blockHeight = TitlePixels + 40 + DotDiameter + 40 + TimePixels;
+    const int top = (getCanvasHeight(canvas) - blockHeight) / 2;
+    const int dotsTop = top + TitlePixels + 40;
+    const int timeTop = dotsTop + DotDiameter + 40;
+    QStringList marks;
+    for (bool right : answers)
+        marks.append(right ? QStringLiteral("верно") : QStringLiteral("неверно"));
+    const int right = int(answers.count(true));
+    return {{QAccessible::StaticText, QStringLiteral("Правильно %1 из %2").arg(right).arg(answers.size()),
+             QRect(0, top, width, TitlePixels)},
+            {QAccessible::StaticText, QStringLiteral("Ответы по порядку: %1").arg(marks.join(QStringLiteral(", "))),
+             QRect(0, dotsTop, width, DotDiameter)},
+            {QAccessible::StaticText, QStringLiteral("Время: %1").arg(time), QRect(0, timeTop, width, TimePixels * 3 / 2)}};
 }

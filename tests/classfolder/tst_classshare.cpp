@@ -5,6 +5,8 @@
 #include "SambaShare.h"
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassLists.h"
+#include "classfolder/ClassPublishing.h"
+#include "classfolder/ClassResults.h"
 #include "classfolder/JournalOutbox.h"
 #include "platform/Cp1251.h"
 #include "platform/VelmoError.h"
@@ -74,23 +76,28 @@ private Q_SLOTS:
 
     void listsThroughTheShare()
     {
-        const QString published = m_share->mounted() + u'/' + QString::fromUtf8(ClassListsFolder);
-        QVERIFY(QDir().mkpath(published));
         for (int i = 0; i < 3; ++i) {
-            QFile file(published + QStringLiteral("/%1.vqe").arg(i));
-            QVERIFY(file.open(QIODevice::WriteOnly));
             ListFileBuilder builder;
             builder.info(encodeCp1251(QStringLiteral("Список %1").arg(i)), "");
             for (int q = 0; q <= i; ++q)
-                builder.question("Q" + QByteArray::number(q), "a|b", BmpBuilder(QImage(40, 30, QImage::Format_RGB888)).bits(24).build());
+                builder.question("Q" + QByteArray::number(q), "a|b",
+                                 BmpBuilder(QImage(40, 30, QImage::Format_RGB888)).bits(24).build());
+            const QString local = m_local.filePath(QStringLiteral("%1.vqe").arg(i));
+            QFile file(local);
+            QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(builder.build());
+            file.close();
+            publishList(m_share->mounted(), local, QStringLiteral("Список %1.vqe").arg(i)); // as the teacher does
         }
+        QVERIFY(movePublishedList(m_share->mounted(), QStringLiteral("Список 2.vqe"), -1));
         const QString cache = m_local.filePath(QStringLiteral("cache"));
         const ClassListsUpdate update = updateClassLists(m_share->mounted(), cache);
         QVERIFY(update.reachable);
         QCOMPARE(update.lists.size(), 3);
-        QCOMPARE(update.lists[2].name, QStringLiteral("Список 2"));
-        QCOMPARE(getQuestionCountOf(update.lists[2].path), 3);
+        QCOMPARE(update.lists[1].name, QStringLiteral("Список 2"));
+        QCOMPARE(getQuestionCountOf(update.lists[1].path), 3);
+        unpublishList(m_share->mounted(), QStringLiteral("Список 0.vqe"));
+        QCOMPARE(updateClassLists(m_share->mounted(), cache).lists.size(), 2);
     }
 
     // Each pupil's program writes only its own file, so no lock across the network
@@ -99,18 +106,13 @@ private Q_SLOTS:
     {
         std::atomic<bool> writing = true;
         std::atomic<int> tornSeen = 0;
+        ClassResults view(m_share->mounted()); // the teacher's view, refreshed as she would
         std::thread teacher([&] {
             while (writing) {
-                for (int pupil = 0; pupil < Pupils; ++pupil) {
-                    const QString file =
-                        resultsFolder(m_share->mounted()) + QStringLiteral("/Ученик %1 - pc.csv").arg(pupil);
-                    try {
-                        if (readJournalFile(file).rows.size() % RowsPerTask != 0)
-                            ++tornSeen; // a task's rows go out in one write, never half of them
-                    } catch (const VelmoError &) {
-                        // not written yet
-                    }
-                }
+                view.refresh();
+                for (const PupilListFigures &figures : view.pupilsByLists())
+                    if (figures.answered != figures.tasks * RowsPerTask)
+                        ++tornSeen; // a task's rows go out in one write, never half of them
             }
         });
         std::vector<std::thread> pupils;
@@ -141,6 +143,10 @@ private Q_SLOTS:
         writing = false;
         teacher.join();
         QCOMPARE(tornSeen.load(), 0);
+        view.refresh();
+        QCOMPARE(view.pupilsByLists().size(), Pupils);
+        for (const PupilListFigures &figures : view.pupilsByLists())
+            QCOMPARE(figures.tasks, TasksEach);
         for (int pupil = 0; pupil < Pupils; ++pupil) {
             const Journal journal =
                 readJournalFile(resultsFolder(m_share->onServer()) + QStringLiteral("/Ученик %1 - pc.csv").arg(pupil));

@@ -544,6 +544,7 @@ void PupilWindow::settingsClicked()
     (m_classroom.continueAfterWrong ? form.showRightRadio : form.stopTaskRadio)->setChecked(true);
     form.pupilNameEdit->setText(m_classroom.pupilName);
     form.readAloudCheck->setChecked(m_classroom.readAloud);
+    form.questionChoiceCombo->setCurrentIndex(m_classroom.questionChoice == QuestionChoice::Adaptive ? 1 : 0);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
@@ -557,6 +558,7 @@ void PupilWindow::settingsClicked()
     classroom.continueAfterWrong = form.showRightRadio->isChecked();
     classroom.pupilName = cleanPupilName(form.pupilNameEdit->text());
     classroom.readAloud = form.readAloudCheck->isChecked();
+    classroom.questionChoice = form.questionChoiceCombo->currentIndex() == 1 ? QuestionChoice::Adaptive : QuestionChoice::Random;
     // The file is written only for a change, so that a program never given these
     // settings leaves no file of them.
     if (!(classroom == m_classroom)) {

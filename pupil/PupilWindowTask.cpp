@@ -69,6 +69,7 @@ void PupilWindow::startTask()
     m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
+    m_task.setScheduler(schedulerFor());
     m_task.start(listIndex, listPath(), m_lists->getQuestionCount(listIndex),
                 [this, listIndex](int number, Question &question) { m_lists->readQuestion(listIndex, number, question); });
     m_journalPending = true;
@@ -79,6 +80,21 @@ void PupilWindow::startTask()
     counterLabel->setToolTip(CounterHint);
     clockLabel->setText(ClockZero);
     clockTimer->start();
+}
+
+QuestionScheduler *PupilWindow::schedulerFor()
+{
+    if (m_classroom.questionChoice != QuestionChoice::Adaptive) {
+        m_historyOf.clear(); // read anew when the choice comes back: the tasks meanwhile were not told
+        m_scheduler.clear();
+        return nullptr;
+    }
+    const QStringList historyOf{m_classroom.pupilName, listPath()};
+    if (historyOf != m_historyOf) {
+        m_historyOf = historyOf;
+        m_scheduler.load(journalFilePath(), m_classroom.pupilName, listPath(), MaxHistoryRead);
+    }
+    return m_scheduler.active() ? &m_scheduler : nullptr; // the task checks that it fits its list
 }
 
 QString PupilWindow::listPath() const

@@ -73,6 +73,14 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     readAloudCheck = makeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
     readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 
+    // Beside the buttons, where the column has room for one line.
+    questionChoiceBox = makeControl<GroupBox>(this, "questionChoiceBox", QRect(ClassroomLeft, 224, 353, 49));
+    questionChoiceBox->setTitle(QStringLiteral("Выбор вопросов"));
+    questionChoiceCombo = makeControl<QComboBox>(questionChoiceBox, "questionChoiceCombo", QRect(16, 18, 321, 24));
+    questionChoiceCombo->addItems({QStringLiteral("случайно"), QStringLiteral("чаще те, в которых ошибается ученик")});
+    setBoxColor(questionChoiceCombo, Qt::white);
+    setListPopup(questionChoiceCombo);
+
     // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the
     // classroom column.
 }

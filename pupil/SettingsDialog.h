@@ -34,4 +34,6 @@ public:
     QLineEdit *pupilNameEdit;
     QGroupBox *readAloudBox;
     QCheckBox *readAloudCheck;
+    QGroupBox *questionChoiceBox;
+    QComboBox *questionChoiceCombo; // item 0 «случайно», item 1 the adaptive choice
 };

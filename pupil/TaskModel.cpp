@@ -75,6 +75,10 @@ void TaskModel::start(int listIndex, const QString &listPath, int listCount, Que
     m_listCount = listCount;
     m_questionNumber = 0;
     m_continueAfterWrong = m_continueSetting;
+    m_scheduler = m_schedulerSetting && m_schedulerSetting->active() && m_schedulerSetting->questionCount() == listCount
+        ? m_schedulerSetting
+        : nullptr;
+    m_missedPicks = 0;
     m_showingRight = false;
     m_record.clear();
     m_missed.clear();
@@ -154,6 +158,10 @@ void TaskModel::drawNextQuestion()
         question = repeat.questionIndex;
         m_repeatCount = repeat.count + 1;
         makeNewestAsked(m_listIndex, question, asked);
+        ++m_missedPicks;
+    } else if (m_scheduler) {
+        question = drawAdaptive();
+        m_repeatCount = 0;
     } else {
         // Fewer than m_listCount entries of this list stay, so the drawing below ends.
         if (countAsked(asked, m_listIndex) >= m_listCount)
@@ -183,6 +191,35 @@ void TaskModel::drawNextQuestion()
     m_questionShownAt = m_clock();
 }
 
+int TaskModel::drawAdaptive()
+{
+    AskedQuestions &asked = m_settings.asked;
+    const auto inTask = [this](int question) {
+        return std::any_of(m_record.cbegin(), m_record.cend(),
+                           [question](const AskedRecord &record) { return record.questionIndex == question; });
+    };
+    // Questions answered wrong take at most half of a task, so that it also brings
+    // what is new or due. Until then the memory of recent questions keeps back what
+    // was asked lately but them: a missed question is to come back soon.
+    const bool wrongFirst = m_missedPicks < (taskLength() + 1) / 2;
+    const auto allowed = [&](int question) {
+        return !inTask(question)
+            && (isNotAsked(m_listIndex, question, asked) || (wrongFirst && m_scheduler->isDueAgain(question)));
+    };
+    bool any = false;
+    for (int q = 0; q < m_listCount && !any; ++q)
+        any = allowed(q);
+    if (!any) // as the random draw does: then some question of the list is free
+        forgetOldest(asked, m_listCount - 1);
+    int question = m_scheduler->choose(allowed, wrongFirst, m_random, m_startedAt);
+    for (int q = 0; question < 0 && q < m_listCount; ++q) // cannot happen: the task is shorter than its list
+        question = inTask(q) ? -1 : q;
+    if (wrongFirst && m_scheduler->isDueAgain(question))
+        ++m_missedPicks;
+    makeNewestAsked(m_listIndex, question, asked);
+    return question;
+}
+
 void TaskModel::press(quint8 target)
 {
     if (!m_playing || m_inFeedback || m_showingRight)
@@ -207,6 +244,8 @@ TaskModel::Release TaskModel::release(quint8 target)
         record.milliseconds = std::max<qint64>(m_clock() - m_questionShownAt, 0);
         if (!m_lastRight)
             m_missed.append(Repeat{record.questionIndex, m_repeatCount});
+        if (m_scheduler)
+            m_scheduler->recordAnswer(record.questionIndex, m_lastRight, m_startedAt);
         result = Release::Answered;
     } else if (!m_answersShown && m_pressed == PressedShowAnswers && target == PressedShowAnswers) {
         m_answersShown = true;

@@ -16,8 +16,6 @@ enum class QuestionChoice { Random, Adaptive };
 // ones with a chance proportional to its weight.
 inline constexpr int UnseenWeight = 32;  // never answered, or not for longer than its interval
 inline constexpr int LeastWeight = 1;    // right many times in a row, and asked lately
-// A right streak of s halves the weight s times; its interval, after which the
-// question is due again, is 2^(s-1) days, or s passes through the list.
 inline constexpr qint64 SecondsPerDay = 24 * 3600;
 inline constexpr int MissedInARow = 4;
 
@@ -40,16 +38,23 @@ public:
 
     // A question answered wrong the last time it was asked, but not four times in a
     // row: as with the repeat of a missed question, a pupil is not held on a question
-    // that the pupil cannot answer yet; it then comes as often as an unseen one.
-    bool isDueAgain(int question) const;
-    // The weight of a question that is not due again, at now.
+    // that the pupil cannot answer yet (it then comes as often as an unseen one).
+    bool isMissed(int question) const;
+    // A question to ask before the others: one missed, one never answered, or one
+    // answered right whose interval has passed, so that every question comes back.
+    bool isDueAgain(int question, const QDateTime &now) const;
+    // The chance that the pupil misses a question at now, as its history tells it:
+    // 0.5 for one never answered, lower for each right answer, higher for each wrong
+    // one, the newest counting most, and back towards 0.5 with time unmet.
+    double missChance(int question, const QDateTime &now) const;
+    // The weight of a question in a draw at now.
     int weight(int question, const QDateTime &now) const;
 
-    // Draws one of the questions for which allowed holds. While
-    // wrongFirst, a question answered wrong the last time comes before every other,
-    // the one missed more often of late the likelier; otherwise and after them, the
-    // weights decide. Gives -1 when no question is allowed.
-    int choose(const std::function<bool(int)> &allowed, bool wrongFirst, const RandomDraw &random,
+    // Draws one of the questions for which allowed holds; -1 when none is. While
+    // dueFirst, the questions due again come before every other: those missed, the
+    // one missed more often of late the likelier, then the new and the overdue ones,
+    // each as likely; otherwise and after them, the weights decide.
+    int choose(const std::function<bool(int)> &allowed, bool dueFirst, const RandomDraw &random,
                const QDateTime &now) const;
 
     // An answer given now to a question of the list.
@@ -64,6 +69,9 @@ public:
     bool load(const QString &journalPath, const QString &pupil, const QString &listPath, qint64 maxRead);
 
 private:
+    // How far a question's interval has passed since it was last answered, 0 to 1.
+    double forgotten(int question, const QDateTime &now) const;
+
     ListHistory m_history;
     bool m_active = false;
 };

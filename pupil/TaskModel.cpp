@@ -78,7 +78,7 @@ void TaskModel::start(int listIndex, const QString &listPath, int listCount, Que
     m_scheduler = m_schedulerSetting && m_schedulerSetting->active() && m_schedulerSetting->questionCount() == listCount
         ? m_schedulerSetting
         : nullptr;
-    m_missedPicks = 0;
+    m_duePicks = 0;
     m_showingRight = false;
     m_record.clear();
     m_missed.clear();
@@ -158,7 +158,7 @@ void TaskModel::drawNextQuestion()
         question = repeat.questionIndex;
         m_repeatCount = repeat.count + 1;
         makeNewestAsked(m_listIndex, question, asked);
-        ++m_missedPicks;
+        ++m_duePicks;
     } else if (m_scheduler) {
         question = drawAdaptive();
         m_repeatCount = 0;
@@ -198,24 +198,17 @@ int TaskModel::drawAdaptive()
         return std::any_of(m_record.cbegin(), m_record.cend(),
                            [question](const AskedRecord &record) { return record.questionIndex == question; });
     };
-    // Questions answered wrong take at most half of a task, so that it also brings
-    // what is new or due. Until then the memory of recent questions keeps back what
-    // was asked lately but them: a missed question is to come back soon.
-    const bool wrongFirst = m_missedPicks < (taskLength() + 1) / 2;
-    const auto allowed = [&](int question) {
-        return !inTask(question)
-            && (isNotAsked(m_listIndex, question, asked) || (wrongFirst && m_scheduler->isDueAgain(question)));
-    };
-    bool any = false;
-    for (int q = 0; q < m_listCount && !any; ++q)
-        any = allowed(q);
-    if (!any) // as the random draw does: then some question of the list is free
-        forgetOldest(asked, m_listCount - 1);
-    int question = m_scheduler->choose(allowed, wrongFirst, m_random, m_startedAt);
-    for (int q = 0; question < 0 && q < m_listCount; ++q) // cannot happen: the task is shorter than its list
-        question = inTask(q) ? -1 : q;
-    if (wrongFirst && m_scheduler->isDueAgain(question))
-        ++m_missedPicks;
+    // Questions due again (missed, new or overdue) take at most half of a task, so
+    // that the weights choose the rest. No question comes twice in a task. The memory of recent
+    // questions is kept as the random draw keeps it, the question asked its newest
+    // entry, but holds nothing back: the weights space the questions out instead (a
+    // question answered right lately weighs little), and one missed lately must be
+    // free to come back soon.
+    const bool dueFirst = m_duePicks < (taskLength() + 1) / 2;
+    const auto allowed = [&inTask](int question) { return !inTask(question); };
+    const int question = m_scheduler->choose(allowed, dueFirst, m_random, m_startedAt);
+    if (dueFirst && m_scheduler->isDueAgain(question, m_startedAt))
+        ++m_duePicks;
     makeNewestAsked(m_listIndex, question, asked);
     return question;
 }

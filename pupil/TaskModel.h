@@ -184,7 +184,7 @@ private:
 
     QuestionScheduler *m_schedulerSetting = nullptr;
     QuestionScheduler *m_scheduler = nullptr; // the setting as the running task took it
-    int m_missedPicks = 0; // questions of the running task that had been answered wrong
+    int m_duePicks = 0; // questions of the running task that were due again (repeats too)
 
     bool m_continueSetting = false;
     bool m_continueAfterWrong = false; // the setting as the running task took it

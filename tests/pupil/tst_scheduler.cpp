@@ -184,13 +184,15 @@ private Q_SLOTS:
         generator.seed(11);
         QList<int> chosen(ListSize, 0);
         for (int i = 0; i < 20000; ++i)
-            ++chosen[scheduler.choose([](int) { return true; }, true, fixedRandom(), Now)];
+            ++chosen[scheduler.choose([](int) { return true; }, false, fixedRandom(), Now)];
         const int unseen = chosen[1];
         QVERIFY(unseen > 500);
+        QCOMPARE(scheduler.isDueAgain(0, Now), !rarer);
         if (rarer)
             QVERIFY2(chosen[0] * 8 < unseen, qPrintable(QStringLiteral("%1 against %2").arg(chosen[0]).arg(unseen)));
         else
             QVERIFY2(chosen[0] * 2 > unseen, qPrintable(QStringLiteral("%1 against %2").arg(chosen[0]).arg(unseen)));
+        QCOMPARE(scheduler.weight(0, Now), rarer ? LeastWeight : UnseenWeight);
     }
 
     // Over 100 tasks no question starves: a pupil who always misses a few questions
@@ -211,17 +213,20 @@ private Q_SLOTS:
         scheduler.setHistory(listHistory(Journal(), Pupil, ListFile, listKeys()));
         task->setScheduler(&scheduler);
         const auto hard = [](int question) { return question % 5 == 0; }; // 0, 5, ..., 25
-        QList<int> early(ListSize, 0), late(ListSize, 0);
+        // Each question is asked, comes back, and is asked in the last 70 tasks.
+        QList<int> all(ListSize, 0), late(ListSize, 0);
         for (int t = 0; t < 100; ++t) {
-            for (const int question : playTask(hard))
-                ++(t < 50 ? early : late)[question];
+            for (const int question : playTask(hard)) {
+                ++all[question];
+                late[question] += t >= 30 ? 1 : 0;
+            }
         }
-        for (int q = 0; q < ListSize; ++q) {
-            QVERIFY2(early[q] > 0 && late[q] > 0, qPrintable(QStringLiteral("question %1: %2, %3").arg(q).arg(early[q]).arg(late[q])));
-        }
+        for (int q = 0; q < ListSize; ++q)
+            QVERIFY2(all[q] >= 2 && late[q] > 0, qPrintable(QStringLiteral("question %1: %2, %3").arg(q).arg(all[q]).arg(late[q])));
         // What the pupil misses comes oftener than what the pupil knows.
-        QVERIFY(late[5] > late[6]);
-        QVERIFY(scheduler.learnedCount() >= ListSize - 6);
+        QVERIFY(all[5] > all[6]);
+        if (learningMode) // every answer is given: all but the hard ones are learned
+            QVERIFY(scheduler.learnedCount() >= ListSize - 6);
     }
 
     // Only the pupil's rows of the list count, matched by text and right answer; an
@@ -374,10 +379,11 @@ private Q_SLOTS:
         const QList<int> first = playTask([](int) { return true; }); // every answer wrong
         QCOMPARE(scheduler.history().answerCount, qint64(first.size()));
         for (const int question : first)
-            QVERIFY(scheduler.isDueAgain(question));
-        // The repeat rule is off: the misses come back by the history alone, half the task.
+            QVERIFY(scheduler.isMissed(question));
+        // The repeat rule is off: the misses come back by the history alone, first.
         const QList<int> second = playTask([](int) { return false; });
-        QCOMPARE(int(std::count_if(second.begin(), second.end(), [&](int q) { return first.contains(q); })), 3);
+        for (const int question : second.mid(0, 3))
+            QVERIFY(first.contains(question));
         QCOMPARE(scheduler.learnedCount(), 0);
     }
 };

@@ -160,6 +160,8 @@ private:
     // selected list, read from the journal when the pupil or the list changed;
     // nullptr for the random draw.
     QuestionScheduler *schedulerFor();
+    // "Выучено N из M" at the end of a learning task with the adaptive choice; else empty.
+    QString learnedText() const;
     QString listPath() const; // the file of the list selected in listCombo
     void updateSpeakButton();
     void showSpeakButton(bool show);

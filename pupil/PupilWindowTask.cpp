@@ -28,6 +28,7 @@ const QString ClockZero = QStringLiteral("0:00:00");
 const QString UnreadableList = QStringLiteral("Невозможно прочитать список вопросов.");
 
 const QColor PictureBackground(206, 231, 255);
+constexpr int LearnedLineGap = 24; // between the win picture and «Выучено N из M»
 constexpr int FramePenWidth = 12;
 const QColor RightBright(128, 255, 128);
 const QColor RightPale(215, 255, 215);
@@ -128,12 +129,14 @@ void PupilWindow::showPicture(int kind)
         QList<bool> answers;
         for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
-        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](SceneCanvas &canvas) {
-            drawResultScene(canvas, answers, time);
-        });
+        playArea->draw(PlayArea::WholeLayer,
+                       [answers, time = formatElapsed(m_task.finalElapsed()), learned = learnedText()](SceneCanvas &canvas) {
+                           drawResultScene(canvas, answers, time, learned);
+                       });
         return;
     }
-    playArea->draw(PlayArea::WholeLayer, [this, kind](SceneCanvas &canvas) {
+    const QString learned = kind == WinPicture ? learnedText() : QString();
+    playArea->draw(PlayArea::WholeLayer, [this, kind, learned](SceneCanvas &canvas) {
         canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
         const QImage &picture = pictureOf(kind);
         if (picture.isNull())
@@ -141,10 +144,19 @@ void PupilWindow::showPicture(int kind)
         // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
         const qreal ratio = canvas.device()->devicePixelRatio();
         const QImage source = ratio == 1.0 ? picture : canvas.artwork().forRatio(pictureName(kind), ratio);
-        canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
-                               picture.width(), picture.height()),
-                         source);
+        const QRect place((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2, picture.width(),
+                          picture.height());
+        canvas.drawImage(place, source);
+        if (!learned.isEmpty())
+            drawLearnedLine(canvas, learned, place.bottom() + 1 + LearnedLineGap);
     });
+}
+
+QString PupilWindow::learnedText() const
+{
+    if (!m_task.learningMode() || !m_task.adaptive())
+        return QString();
+    return QStringLiteral("Выучено %1 из %2").arg(m_scheduler.learnedCount()).arg(m_scheduler.questionCount());
 }
 
 void PupilWindow::showQuestion()

@@ -897,6 +897,73 @@ private Q_SLOTS:
         verifyPicture(form->pictureOf(LossPicture));
     }
 
+    // With the adaptive choice the window reads the pupil's history from the journal:
+    // a question the account missed three times opens the next task. A learning task
+    // ends with "Выучено N из M" under the result, on the win picture as well.
+    void adaptiveChoiceReadsTheJournal_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("picture");
+        QTest::addRow("a wrong answer: the result scene") << "WRR" << int(ResultPicture);
+        QTest::addRow("all right: the win picture") << "RRR" << int(WinPicture);
+    }
+    void adaptiveChoiceReadsTheJournal()
+    {
+        QFETCH(QString, answers);
+        QFETCH(int, picture);
+        constexpr int Missed = 7;
+        open({26}, 3);
+        form->classroom().continueAfterWrong = true;
+        form->classroom().questionChoice = QuestionChoice::Adaptive;
+        const QString journal = journalFilePath();
+        QList<JournalRow> rows;
+        for (int i = 0; i < 3; ++i) {
+            JournalRow row;
+            row.date = QStringLiteral("01.12.2026");
+            row.time = QStringLiteral("10:0%1:00").arg(i);
+            row.list = QStringLiteral("Тема 0");
+            row.file = QStringLiteral("0.vqe");
+            row.number = Missed + 1;
+            row.question = questionText(0, Missed);
+            row.answer = QStringLiteral("Ответ 1");
+            row.verdict = JournalVerdict::Wrong;
+            row.outcome = QStringLiteral("завершено");
+            row.taskTime = QStringLiteral("0:00:10");
+            row.rightAnswer = QStringLiteral("Верно 0.%1").arg(Missed);
+            row.place = 1;
+            rows.append(row);
+        }
+        QFile::remove(journal);
+        appendToJournal(journal, rows);
+        newGame();
+        QVERIFY(form->task().adaptive());
+        QCOMPARE(form->task().question().text, questionText(0, Missed));
+        for (const QChar a : answers) {
+            answer(a == u'R');
+            finishFeedback();
+            if (form->task().showingRight())
+                QTest::keyClick(form.get(), Qt::Key_Space);
+        }
+        verifyIdle();
+        const QString learned = QStringLiteral("Выучено 0 из 26"); // right once is not learned yet
+        QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        {
+            SceneCanvas painter(&expected, artwork);
+            if (picture == ResultPicture) {
+                drawResultScene(painter, {false, true, true}, formatElapsed(form->task().finalElapsed()), learned);
+            } else {
+                const QImage win = form->pictureOf(WinPicture);
+                painter.fillRect(expected.rect(), PictureBackground);
+                const QRect place((SceneWidth - win.width()) / 2, (SceneHeight - win.height()) / 2, win.width(), win.height());
+                painter.drawImage(place, win);
+                drawLearnedLine(painter, learned, place.bottom() + 25);
+            }
+        }
+        const QImage shown = form->playArea->canvas().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, expected);
+        QFile::remove(journal);
+    }
+
     // ---------------------------------------------------------------- results journal
 
     // Every way a task ends appends one row per question asked.

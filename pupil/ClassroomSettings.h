@@ -11,8 +11,8 @@
 //   [Classroom]
 //   continueAfterWrong=0
 //   PupilName=
-//   readAloud=0
 //   QuestionChoice=adaptive
+//   readAloud=0
 //
 // QuestionChoice («Выбор вопросов») is "random" or "adaptive"; it is written only
 // when adaptive, so that a file of the default settings stays as it always was.

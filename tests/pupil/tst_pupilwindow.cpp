@@ -1376,6 +1376,43 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(settingsFilePath(folder)).size(), SettingsRecordSize);
     }
 
+    // «Выбор вопросов» shows the stored choice and keeps the one accepted.
+    void questionChoiceDialog_data()
+    {
+        QTest::addColumn<bool>("storedAdaptive");
+        QTest::addColumn<bool>("chooseAdaptive");
+        QTest::addRow("adaptive chosen") << false << true;
+        QTest::addRow("random chosen again") << true << false;
+    }
+    void questionChoiceDialog()
+    {
+        QFETCH(bool, storedAdaptive);
+        QFETCH(bool, chooseAdaptive);
+        open({3});
+        form->classroom().questionChoice = storedAdaptive ? QuestionChoice::Adaptive : QuestionChoice::Random;
+        int shown = -1;
+        QStringList items;
+        QString seen;
+        onNextModal(&seen, [&](QDialog *dialog) {
+            auto *options = static_cast<SettingsDialog *>(dialog);
+            QCOMPARE(options->questionChoiceBox->title(), QStringLiteral("Выбор вопросов"));
+            shown = options->questionChoiceCombo->currentIndex();
+            for (int i = 0; i < options->questionChoiceCombo->count(); ++i)
+                items << options->questionChoiceCombo->itemText(i);
+            options->questionChoiceCombo->setCurrentIndex(chooseAdaptive ? 1 : 0);
+            options->okButton->click();
+        });
+        form->settingsButton->click();
+        QCOMPARE(seen, QStringLiteral("SettingsDialog"));
+        QCOMPARE(items, (QStringList{QStringLiteral("случайно"), QStringLiteral("чаще те, в которых ошибается ученик")}));
+        QCOMPARE(shown, storedAdaptive ? 1 : 0);
+        QCOMPARE(form->classroom().questionChoice, chooseAdaptive ? QuestionChoice::Adaptive : QuestionChoice::Random);
+        ClassroomSettings saved;
+        loadClassroom(folder, saved);
+        QCOMPARE(saved, form->classroom());
+        QCOMPARE(fileBytes(classroomFilePath(folder)).contains("QuestionChoice=adaptive"), chooseAdaptive);
+    }
+
     // The group boxes stand at their places, and each frame's top line runs through the
     // middle of the caption's text (half a text height down, with or without a caption),
     // the caption interrupting it.
@@ -1389,6 +1426,7 @@ private Q_SLOTS:
         QTest::addRow("after a wrong answer, with caption") << "afterWrongBox" << QRect(369, 16, 353, 73);
         QTest::addRow("pupil's name, with caption") << "pupilNameBox" << QRect(369, 96, 353, 57);
         QTest::addRow("reading aloud") << "readAloudBox" << QRect(369, 160, 353, 57);
+        QTest::addRow("question choice, with caption") << "questionChoiceBox" << QRect(369, 224, 353, 49);
     }
     void settingsGroupBoxes()
     {
@@ -1441,6 +1479,13 @@ private Q_SLOTS:
         fits(form->clockLabel, QStringLiteral("23:59:59"), form->clockLabel->contentsRect().width());
 
         SettingsDialog options(form.get());
+        for (int item = 0; item < options.questionChoiceCombo->count(); ++item) {
+            const QComboBox *combo = options.questionChoiceCombo;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            fits(options.questionChoiceCombo, combo->itemText(item), room);
+        }
         for (QCheckBox *box : {options.hideAnswersCheck, options.repeatWrongCheck, options.readAloudCheck}) {
             QStyleOptionButton option;
             option.initFrom(box);

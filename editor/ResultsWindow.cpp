@@ -24,6 +24,7 @@ constexpr int ClientHeight = 460;
 constexpr int MessageFontPixels = 14;
 constexpr int RowPadding = 8; // a table row's height beyond its text
 
+const QString LearnedRule = QStringLiteral("Вопрос выучен, если ученик ответил на него верно три последних раза.");
 const QString NothingPlayed = QStringLiteral("Ещё ничего не сыграно: в журнале «Вельмо» нет ни одного задания.");
 
 QString minutes(int seconds)
@@ -75,8 +76,10 @@ const QString CsvExtension = QStringLiteral("csv");
 
 } // namespace
 
-ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent)
+ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent,
+                             ListQuestionsLookup listQuestions)
     : QDialog(parent, fixedDialogFlags(false) & ~Qt::MSWindowsFixedSizeDialogHint)
+    , m_listQuestions(std::move(listQuestions))
 {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("Результаты"));
@@ -113,6 +116,17 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
     questionsColumn->addLayout(listRow);
     questionsColumn->addWidget(questionGrid, 1);
     resultTabs->addTab(questionsPage, QStringLiteral("Вопросы"));
+
+    auto *learnedPage = new QWidget(resultTabs);
+    learnedRuleLabel = new QLabel(LearnedRule, learnedPage);
+    learnedRuleLabel->setObjectName(QStringLiteral("learnedRuleLabel"));
+    learnedRuleLabel->setWordWrap(true);
+    learnedGrid = makeGrid(learnedPage, "learnedGrid",
+                           {QStringLiteral("Ученик"), QStringLiteral("Список"), QStringLiteral("Выучено")}, 1);
+    auto *learnedColumn = new QVBoxLayout(learnedPage);
+    learnedColumn->addWidget(learnedRuleLabel);
+    learnedColumn->addWidget(learnedGrid, 1);
+    resultTabs->addTab(learnedPage, QStringLiteral("Выучено"));
 
     messageLabel = new QLabel(pageStack);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
@@ -177,6 +191,21 @@ void ResultsWindow::loadJournal(const QString &path, const QString &currentFile)
     const int current = listCombo->findData(currentFile);
     listCombo->setCurrentIndex(current >= 0 ? current : 0);
     fillQuestions();
+    fillLearned();
+}
+
+void ResultsWindow::fillLearned()
+{
+    m_learned = learnedCounts(m_journal, m_listQuestions);
+    learnedGrid->setRowCount(int(m_learned.size()));
+    for (int row = 0; row < m_learned.size(); ++row) {
+        const LearnedCount &count = m_learned[row];
+        setRow(learnedGrid, row,
+               {count.pupil, count.list.isEmpty() ? count.file : count.list,
+                QStringLiteral("%1 из %2").arg(count.learned).arg(count.total)},
+               {2});
+        learnedGrid->item(row, 1)->setToolTip(count.file);
+    }
 }
 
 void ResultsWindow::showMessage(const QString &text)
@@ -243,9 +272,18 @@ QList<QStringList> ResultsWindow::questionsTable() const
     return table;
 }
 
+QList<QStringList> ResultsWindow::learnedTable() const
+{
+    QList<QStringList> table{{QStringLiteral("Ученик"), QStringLiteral("Список"), QStringLiteral("Файл"),
+                              QStringLiteral("Выучено"), QStringLiteral("Вопросов")}};
+    for (const LearnedCount &count : m_learned)
+        table << QStringList{count.pupil, count.list, count.file, QString::number(count.learned), QString::number(count.total)};
+    return table;
+}
+
 void ResultsWindow::saveTable()
 {
-    const bool tasks = resultTabs->currentWidget() == taskGrid;
+    const int tab = resultTabs->currentIndex();
     QString fileName = runFileDialog(this, saveDialog);
     if (fileName.isEmpty())
         return;
@@ -257,7 +295,7 @@ void ResultsWindow::saveTable()
                         MsgButtons::YesNo))
         return;
     try {
-        safeReplaceFile(fileName, csvTable(tasks ? tasksTable() : questionsTable()));
+        safeReplaceFile(fileName, csvTable(tab == 0 ? tasksTable() : tab == 1 ? questionsTable() : learnedTable()));
     } catch (const VelmoError &error) {
         showWarning(error.message());
     }

@@ -2,6 +2,7 @@
 #include "store/ListFileReader.h"
 #include <QHash>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -90,4 +91,56 @@ ListHistory listHistory(const Journal &journal, const QString &pupil, const QStr
         }
     }
     return history;
+}
+
+namespace {
+
+// The questions that the rows of a list file name, each once, with its latest right
+// answer (none from an older journal).
+QList<QuestionKey> journalQuestionKeys(const Journal &journal, const QString &file)
+{
+    QList<QuestionKey> keys;
+    QHash<QString, qsizetype> index;
+    for (const JournalRow &row : journal.rows) {
+        if (row.file != file)
+            continue;
+        const auto found = index.constFind(row.question);
+        if (found == index.constEnd()) {
+            index.insert(row.question, keys.size());
+            keys.append({row.question, row.rightAnswer});
+        } else if (!row.rightAnswer.isEmpty()) {
+            keys[*found].rightAnswer = row.rightAnswer;
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+QList<LearnedCount> learnedCounts(const Journal &journal, const ListQuestionsLookup &lookup)
+{
+    QList<LearnedCount> counts;
+    QList<Journal> rowsOf; // each count's rows: each history is made from its own
+    QHash<QString, QList<QuestionKey>> lists; // by file, looked up once
+    std::map<std::pair<QString, QString>, qsizetype> index; // (pupil, file) -> place in counts
+    for (const JournalRow &row : journal.rows) {
+        const auto [found, added] = index.try_emplace({row.pupil.trimmed(), row.file}, counts.size());
+        if (added) {
+            counts.append({row.pupil.trimmed(), row.file, QString(), 0, 0});
+            rowsOf.append(Journal());
+        }
+        counts[found->second].list = row.list;
+        rowsOf[found->second].rows.append(row);
+        if (!lists.contains(row.file)) {
+            QList<QuestionKey> keys = lookup ? lookup(row.file) : QList<QuestionKey>();
+            lists.insert(row.file, keys.isEmpty() ? journalQuestionKeys(journal, row.file) : keys);
+        }
+    }
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        LearnedCount &count = counts[i];
+        const QList<QuestionKey> &keys = lists[count.file];
+        count.learned = listHistory(rowsOf[i], count.pupil, count.file, keys).learnedCount();
+        count.total = int(keys.size());
+    }
+    return counts;
 }

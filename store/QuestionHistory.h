@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // A question as the journal knows it: its text and its right answer. An edited
 // question is another one; a question moved within its list is the same.
@@ -64,3 +65,22 @@ ListHistory listHistory(const Journal &journal, const QString &pupil, const QStr
 
 // A question's text as the journal keeps it: line breaks as LF alone.
 QString journalText(const QString &text);
+
+// What one pupil has learned of one list, by the rule of isLearned.
+struct LearnedCount
+{
+    QString pupil; // trimmed; empty for the account's own rows
+    QString file;  // the list file's name
+    QString list;  // the list's name in its latest row
+    int learned = 0;
+    int total = 0;
+};
+
+// The questions of a list file named file (no folder) as they are now; empty when
+// the list is not known.
+using ListQuestionsLookup = std::function<QList<QuestionKey>(const QString &file)>;
+
+// For each pupil and list of the journal, in the order they first appear, how many
+// of the list's questions the pupil has learned, out of all of them. A list that
+// lookup does not know counts the questions its rows name.
+QList<LearnedCount> learnedCounts(const Journal &journal, const ListQuestionsLookup &lookup);

@@ -16,10 +16,15 @@
 // The goal is reached after the first task at whose end the mean chance over the
 // whole list is at least 90%: a test of the whole list would then come out 90%
 // right. Printed: the mean number of questions asked until then over 200 pupils,
-// for each setting of the parameters.
+// for each setting of the parameters; then the time the pupil program takes to read
+// a pupil's history from a long journal.
 #include "pupil/QuestionScheduler.h"
 #include "pupil/TaskModel.h"
+#include "store/ListStore.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -198,6 +203,56 @@ int questionsToGoalKnowing(const Setting &setting, unsigned seed)
     return asked;
 }
 
+// Prints the time a task start takes to read the pupil's history, once per list and
+// pupil, from a journal longer than the part read: the median of a few reads.
+void printHistoryRead()
+{
+    QTemporaryDir dir;
+    ListStore store(dir.path());
+    store.createList({QStringLiteral("Список"), QString()});
+    for (int j = 0; j < ListSize; ++j) {
+        Question question;
+        question.text = QStringLiteral("Сколько будет %1 + %2?").arg(j).arg(j + 7);
+        question.answers = QStringList{QString::number(2 * j + 7), QString::number(2 * j + 6), QString::number(2 * j + 8)};
+        store.addQuestion(0, question);
+    }
+    const QString listPath = store.fileList().first().fileName;
+    const QString file = QFileInfo(listPath).fileName();
+    // 25 pupils taking turns, twice the part read.
+    QList<JournalRow> rows;
+    for (int i = 0; i < 40000; ++i) {
+        const int j = i % ListSize;
+        JournalRow row;
+        row.date = QStringLiteral("01.12.2026");
+        row.time = QStringLiteral("10:00:00");
+        row.pupil = QStringLiteral("Ученик %1").arg(i / TaskQuestions % 25);
+        row.list = QStringLiteral("Список");
+        row.file = file;
+        row.number = j + 1;
+        row.question = QStringLiteral("Сколько будет %1 + %2?").arg(j).arg(j + 7);
+        row.answer = QString::number(2 * j + 7);
+        row.verdict = i % 3 ? JournalVerdict::Right : JournalVerdict::Wrong;
+        row.outcome = QStringLiteral("завершено");
+        row.taskTime = QStringLiteral("0:01:00");
+        row.rightAnswer = row.answer;
+        row.place = i % TaskQuestions + 1;
+        rows.append(row);
+    }
+    const QString journal = dir.filePath(QStringLiteral("VlmJournal.csv"));
+    appendToJournal(journal, rows);
+    QList<double> times;
+    for (int run = 0; run < 5; ++run) {
+        QuestionScheduler scheduler;
+        QElapsedTimer timer;
+        timer.start();
+        scheduler.load(journal, QStringLiteral("Ученик 3"), listPath, MaxHistoryRead);
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("Reading the pupil's history from a journal of %.1f MiB (the newest %lld MiB read): %.0f ms\n",
+                double(QFileInfo(journal).size()) / (1 << 20), MaxHistoryRead >> 20, times[times.size() / 2]);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,5 +282,6 @@ int main(int argc, char **argv)
     }
     std::printf("\nThe adaptive choice needs at least a third fewer questions at every setting: %s\n",
                 met ? "yes" : "no");
+    printHistoryRead();
     return 0;
 }

@@ -35,11 +35,13 @@ int drawWeighted(const QList<int> &candidates, const QList<int> &weights, const 
 double QuestionScheduler::forgotten(int question, const QDateTime &now) const
 {
     // The interval that the right streak s has earned: 2^(s-1) days, or 2^s passes
-    // through the list (s at most 3, so that nothing waits for long).
+    // through the list (s at most 3, so that nothing waits for long). A question
+    // never missed has shown that it is known: it counts one right answer more.
     const QuestionHistory &history = m_history.questions[question];
     if (history.answers.isEmpty())
         return 1;
-    const int streak = std::max(history.rightStreak(), 1);
+    const bool neverMissed = history.rightStreak() == history.answers.size();
+    const int streak = std::max(history.rightStreak(), 1) + (neverMissed ? 1 : 0);
     const double days = double(qint64(1) << std::min(streak - 1, LongestStreak));
     const double passes = double(qint64(1) << std::min(streak, LongestPassInterval));
     const double sinceDays = double(history.answers.last().when.secsTo(now)) / SecondsPerDay;
@@ -79,6 +81,8 @@ double QuestionScheduler::missChance(int question, const QDateTime &now) const
 
 int QuestionScheduler::weight(int question, const QDateTime &now) const
 {
+    if (m_wrongEndsTask && m_history.questions[question].wrongStreak() >= MissedInARow)
+        return StuckWeight;
     // Twice the miss chance, cubed: an unknown question weighs UnseenWeight, one
     // most likely right a small part of it. One most likely missed weighs no more
     // than an unknown one, so that a few questions the pupil cannot answer yet do

@@ -16,6 +16,10 @@ enum class QuestionChoice { Random, Adaptive };
 // ones with a chance proportional to its weight.
 inline constexpr int UnseenWeight = 32;  // never answered, or not for longer than its interval
 inline constexpr int LeastWeight = 1;    // right many times in a row, and asked lately
+// Missed four times in a row while a wrong answer ends the task: asked often it
+// would end task after task at once, and without the right card shown it teaches
+// nothing.
+inline constexpr int StuckWeight = 2;
 inline constexpr qint64 SecondsPerDay = 24 * 3600;
 inline constexpr int MissedInARow = 4;
 
@@ -49,6 +53,9 @@ public:
     double missChance(int question, const QDateTime &now) const;
     // The weight of a question in a draw at now.
     int weight(int question, const QDateTime &now) const;
+    // Whether a wrong answer ends the task (no learning mode): questions missed four
+    // times in a row then weigh StuckWeight. The task model sets it for each task.
+    void setWrongEndsTask(bool wrongEndsTask) { m_wrongEndsTask = wrongEndsTask; }
 
     // Draws one of the questions for which allowed holds; -1 when none is. While
     // dueFirst, the questions due again come before every other: those missed, the
@@ -74,4 +81,5 @@ private:
 
     ListHistory m_history;
     bool m_active = false;
+    bool m_wrongEndsTask = false;
 };

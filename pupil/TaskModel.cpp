@@ -78,6 +78,8 @@ void TaskModel::start(int listIndex, const QString &listPath, int listCount, Que
     m_scheduler = m_schedulerSetting && m_schedulerSetting->active() && m_schedulerSetting->questionCount() == listCount
         ? m_schedulerSetting
         : nullptr;
+    if (m_scheduler)
+        m_scheduler->setWrongEndsTask(!m_continueAfterWrong);
     m_duePicks = 0;
     m_showingRight = false;
     m_record.clear();

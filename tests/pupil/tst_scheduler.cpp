@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("daysAgo");
         QTest::addColumn<bool>("rarer");
         QTest::addRow("answered today") << 0 << true;
-        QTest::addRow("answered four weeks ago") << 28 << false;
+        QTest::addRow("answered six weeks ago") << 42 << false;
     }
     void rightFiveTimesComesRarely()
     {

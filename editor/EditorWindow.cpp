@@ -201,7 +201,7 @@ void EditorWindow::createToolStrip()
     printButton = addToolStripButton("printButton", QStringLiteral("Печать"),
                                    QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(printButton, &QPushButton::clicked, this, &EditorWindow::printList);
+    connect(printButton, &QPushButton::clicked, this, [this] { printList(); });
     resultsButton = addToolStripButton("resultsButton", QStringLiteral("Результаты"),
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
     resultsButton->setEnabled(true);

@@ -15,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class AllQuestionsDialog;
 class ListCommentDialog;
 class LinkLabel;
 class SceneArtwork;
@@ -83,7 +84,14 @@ private:
     void showAbout();
     void restoreLastDeleted();
     void showAllQuestions();
-    void printList();   // EditorWindowPrint.cpp
+    // Prints the open list's worksheets in the print preview with its choices;
+    // selectedOnly starts them at the questions selected in «Все вопросы».
+    void printList(bool selectedOnly = false); // EditorWindowPrint.cpp
+    // Keeps the questions selected in form, «Все вопросы», for printing them.
+    void rememberSelection(const AllQuestionsDialog &form);
+    // The questions selected when «Все вопросы» closed, while they stand as they
+    // stood then; empty otherwise.
+    QList<int> selectionToPrint() const;
     void showResults();
 
     // Fills question with question number, its picture read from the list file;
@@ -133,6 +141,16 @@ private:
     FileDialogRequest exportDialog;
     FileDialogRequest textImportDialog; // a list source to import
     FileDialogRequest textExportDialog; // the folder a list is written out into
+
+    // The questions selected in «Все вопросы» when it last closed: the list file,
+    // their rows and texts.
+    struct Selection
+    {
+        QString file;
+        QList<int> rows;
+        QStringList texts;
+    };
+    Selection m_selection;
 
     ListStore &m_store;
     SceneArtwork &m_artwork;

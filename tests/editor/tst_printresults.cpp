@@ -623,6 +623,10 @@ void TestPrintResults::resultsLearned()
         QCOMPARE(row(2), (QStringList{"Оля", "Сложение", "1 из 1"}));
         QCOMPARE(results.learnedTable().at(1), (QStringList{"Петя", "Сложение", mine, "1", "3"}));
         saveScreenshot(&results, QStringLiteral("ResultsWindow-learned"));
+        // The strip narrows it to one pupil, as the other tabs.
+        results.pupilCombo->setCurrentIndex(results.pupilCombo->findData(QStringLiteral("Петя")));
+        QCOMPARE(learned->rowCount(), 1);
+        QCOMPARE(row(0), (QStringList{"Петя", "Сложение", "1 из 3"}));
     };
     const auto form = open();
     QTest::mouseClick(form->resultsButton, Qt::LeftButton);

@@ -20,7 +20,9 @@ inline constexpr int LeastWeight = 1;    // right many times in a row, and asked
 // would end task after task at once, and without the right card shown it teaches
 // nothing.
 inline constexpr int StuckWeight = 2;
-inline constexpr qint64 SecondsPerDay = 24 * 3600;
+inline constexpr qint64 SecondsPerDay = 24 * 3600; // the unit of the intervals
+// Wrong answers in a row after which a question is not asked first any more: the
+// showings of a missed question that the repeat rule allows.
 inline constexpr int MissedInARow = 4;
 
 // The most of the results journal read for a history: its newest rows, those of

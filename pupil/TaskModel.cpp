@@ -201,11 +201,11 @@ int TaskModel::drawAdaptive()
                            [question](const AskedRecord &record) { return record.questionIndex == question; });
     };
     // Questions due again (missed, new or overdue) take at most half of a task, so
-    // that the weights choose the rest. No question comes twice in a task. The memory of recent
-    // questions is kept as the random draw keeps it, the question asked its newest
-    // entry, but holds nothing back: the weights space the questions out instead (a
-    // question answered right lately weighs little), and one missed lately must be
-    // free to come back soon.
+    // that the weights choose the rest. No question comes twice in a task. The memory
+    // of recent questions is kept as the random draw keeps it, the question asked its
+    // newest entry, but holds nothing back: the weights space the questions out
+    // instead (a question answered right lately weighs little), and one missed lately
+    // must be free to come back soon.
     const bool dueFirst = m_duePicks < (taskLength() + 1) / 2;
     const auto allowed = [&inTask](int question) { return !inTask(question); };
     const int question = m_scheduler->choose(allowed, dueFirst, m_random, m_startedAt);

@@ -5,6 +5,7 @@
 #include "editor/PrintChoices.h"
 #include "editor/ResultsWindow.h"
 #include "platform/Messages.h"
+#include "platform/VelmoError.h"
 #include "store/JournalCsv.h"
 #include "store/ListStore.h"
 #include "worksheet/Worksheet.h"
@@ -147,6 +148,19 @@ void EditorWindow::showResults()
 {
     const QString currentFile =
         m_document->hasList() ? QFileInfo(m_document->listEntry().fileName).fileName() : QString();
-    ResultsWindow form(journalFilePath(), currentFile, this);
+    // The learned counts are of the questions each list holds now.
+    const auto listQuestions = [this](const QString &file) -> QList<QuestionKey> {
+        for (const ListEntry &entry : m_store.fileList()) {
+            if (QFileInfo(entry.fileName).fileName() != file)
+                continue;
+            try {
+                return listQuestionKeys(entry.fileName);
+            } catch (const VelmoError &) {
+                break; // counted by the questions its rows name
+            }
+        }
+        return {};
+    };
+    ResultsWindow form(journalFilePath(), currentFile, this, listQuestions);
     execModal(form);
 }

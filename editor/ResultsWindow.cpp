@@ -27,6 +27,7 @@ constexpr int ClientHeight = 460;
 constexpr int MessageFontPixels = 14;
 constexpr int RowPadding = 8; // a table row's height beyond its text
 
+const QString LearnedRule = QStringLiteral("Вопрос выучен, если ученик ответил на него верно три последних раза.");
 const QString NothingPlayed = QStringLiteral("Ещё ничего не сыграно: в журнале «Вельмо» нет ни одного задания.");
 
 QString minutes(int seconds)
@@ -98,8 +99,10 @@ QString wrongAnswersLine(const QuestionStats &question)
 
 } // namespace
 
-ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent)
+ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent,
+                             ListQuestionsLookup listQuestions)
     : QDialog(parent, fixedDialogFlags(false) & ~Qt::MSWindowsFixedSizeDialogHint)
+    , m_listQuestions(std::move(listQuestions))
 {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("Результаты"));
@@ -147,6 +150,17 @@ ResultsWindow::ResultsWindow(const QString &journalPath, const QString &currentF
     resultTabs->addTab(makeListPage(chartListCombo, shareChart), QStringLiteral("По дням"));
     wrongListCombo->setObjectName(QStringLiteral("wrongListCombo"));
     chartListCombo->setObjectName(QStringLiteral("chartListCombo"));
+
+    auto *learnedPage = new QWidget(resultTabs);
+    learnedRuleLabel = new QLabel(LearnedRule, learnedPage);
+    learnedRuleLabel->setObjectName(QStringLiteral("learnedRuleLabel"));
+    learnedRuleLabel->setWordWrap(true);
+    learnedGrid = makeGrid(learnedPage, "learnedGrid",
+                           {QStringLiteral("Ученик"), QStringLiteral("Список"), QStringLiteral("Выучено")}, 1);
+    auto *learnedColumn = new QVBoxLayout(learnedPage);
+    learnedColumn->addWidget(learnedRuleLabel);
+    learnedColumn->addWidget(learnedGrid, 1);
+    resultTabs->addTab(learnedPage, QStringLiteral("Выучено"));
 
     messageLabel = new QLabel(pageStack);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
@@ -236,6 +250,7 @@ void ResultsWindow::loadJournal(const QString &path, const QString &currentFile)
     }
     filterStrip->setEnabled(true);
     fillChart();
+    fillLearned();
 }
 
 QWidget *ResultsWindow::makeListPage(QComboBox *&combo, QWidget *content)
@@ -346,6 +361,7 @@ void ResultsWindow::applyFilter()
     fillQuestions();
     fillWrongAnswers();
     fillChart();
+    fillLearned();
 }
 
 void ResultsWindow::showMessage(const QString &text)
@@ -420,6 +436,20 @@ void ResultsWindow::fillChart()
                             .arg(pupilCaption(), listCombo->currentText()));
 }
 
+void ResultsWindow::fillLearned()
+{
+    m_learned = learnedCounts(m_shown, m_listQuestions);
+    learnedGrid->setRowCount(int(m_learned.size()));
+    for (int row = 0; row < m_learned.size(); ++row) {
+        const LearnedCount &count = m_learned[row];
+        setRow(learnedGrid, row,
+               {count.pupil.isEmpty() ? NoName : count.pupil, count.list.isEmpty() ? count.file : count.list,
+                QStringLiteral("%1 из %2").arg(count.learned).arg(count.total)},
+               {2});
+        learnedGrid->item(row, 1)->setToolTip(count.file);
+    }
+}
+
 QList<QStringList> ResultsWindow::tasksTable() const
 {
     QList<QStringList> table{{QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Ученик"),
@@ -469,6 +499,15 @@ QList<QStringList> ResultsWindow::chartTable() const
     return table;
 }
 
+QList<QStringList> ResultsWindow::learnedTable() const
+{
+    QList<QStringList> table{{QStringLiteral("Ученик"), QStringLiteral("Список"), QStringLiteral("Файл"),
+                              QStringLiteral("Выучено"), QStringLiteral("Вопросов")}};
+    for (const LearnedCount &count : m_learned)
+        table << QStringList{count.pupil, count.list, count.file, QString::number(count.learned), QString::number(count.total)};
+    return table;
+}
+
 void ResultsWindow::saveTable()
 {
     const int tab = resultTabs->currentIndex();
@@ -486,7 +525,8 @@ void ResultsWindow::saveTable()
         const QList<QStringList> table = tab == 0 ? tasksTable()
                                          : tab == 1 ? questionsTable()
                                          : tab == 2 ? wrongAnswersTable()
-                                                    : chartTable();
+                                         : tab == 3 ? chartTable()
+                                                    : learnedTable();
         safeReplaceFile(fileName, csvTable(table));
     } catch (const VelmoError &error) {
         showWarning(error.message());

@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/Modal.h"
 #include "store/JournalCsv.h"
+#include "store/QuestionHistory.h"
 #include <QDialog>
 
 class QComboBox;
@@ -17,8 +18,9 @@ class ShareChart;
 // second, for a list chosen in it, each question asked with how often it was asked
 // and answered wrong, the hardest first; the third, for that list, the wrong
 // answers chosen for each question and how often; the fourth a chart of the share
-// of right answers day by day. A strip below the tabs narrows all of them to one
-// pupil and some days. «Сохранить…» writes the open tab's table as CSV. Without a
+// of right answers day by day; the fifth, for each pupil and list, how many of the
+// list's questions the pupil has learned: answered right the last three times. A
+// strip below the tabs narrows all of them to one pupil and some days. «Сохранить…» writes the open tab's table as CSV. Without a
 // journal the window says that nothing has been played yet.
 class ResultsWindow : public QDialog
 {
@@ -26,7 +28,9 @@ class ResultsWindow : public QDialog
 public:
     // Reads the journal at journalPath; the list file named currentFile (no
     // folder), when it was played, is the one first shown on the questions tab.
-    ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent = nullptr);
+    // listQuestions gives the questions a list holds now, for the learned counts.
+    ResultsWindow(const QString &journalPath, const QString &currentFile, QWidget *parent = nullptr,
+                  ListQuestionsLookup listQuestions = {});
 
     QStackedWidget *pageStack; // the tables, or the message in their place
     QLabel *messageLabel;
@@ -38,6 +42,8 @@ public:
     QComboBox *wrongListCombo;  // the list, the same as listCombo's
     ShareChart *shareChart;
     QComboBox *chartListCombo;  // the list, the same as listCombo's
+    QLabel *learnedRuleLabel;
+    QTableWidget *learnedGrid;
     QWidget *filterStrip;
     QComboBox *pupilCombo;      // «все ученики», then each pupil; the data: the name, none for all
     QDateEdit *fromDate;
@@ -53,6 +59,7 @@ public:
     QList<QStringList> questionsTable() const;
     QList<QStringList> wrongAnswersTable() const;
     QList<QStringList> chartTable() const;
+    QList<QStringList> learnedTable() const;
 
     void showChosenList();
     void saveTable();
@@ -70,8 +77,11 @@ private:
     void fillQuestions();
     void fillWrongAnswers();
     void fillChart();
+    void fillLearned();
     QString pupilCaption() const;
 
     Journal m_journal;
     Journal m_shown; // the rows of m_journal the strip lets through
+    ListQuestionsLookup m_listQuestions;
+    QList<LearnedCount> m_learned; // as the strip lets them through
 };

@@ -15,6 +15,9 @@ const QString ContinueKey = QStringLiteral("ContinueAfterWrong");
 const QString NameKey = QStringLiteral("PupilName");
 const QString ReadAloudKey = QStringLiteral("ReadAloud");
 const QString HighContrastKey = QStringLiteral("HighContrast");
+const QString ChoiceKey = QStringLiteral("QuestionChoice");
+const QString RandomChoice = QStringLiteral("random");
+const QString AdaptiveChoice = QStringLiteral("adaptive");
 
 // A flag stands as "0" or "1"; any other value leaves it as it was.
 void readFlag(const QVariant &value, bool &flag)
@@ -24,6 +27,18 @@ void readFlag(const QVariant &value, bool &flag)
     const QString text = value.toString();
     if (text == QLatin1String("0") || text == QLatin1String("1"))
         flag = text == QLatin1String("1");
+}
+
+// "random" or "adaptive"; any other value leaves the choice as it was.
+void readChoice(const QVariant &value, QuestionChoice &choice)
+{
+    if (value.typeId() != QMetaType::QString)
+        return;
+    const QString text = value.toString();
+    if (text == RandomChoice)
+        choice = QuestionChoice::Random;
+    else if (text == AdaptiveChoice)
+        choice = QuestionChoice::Adaptive;
 }
 
 // A name written by hand with commas reads as a list; its parts are put together again.
@@ -46,6 +61,8 @@ void readKey(const QSettings &ini, const QString &key, ClassroomSettings &settin
         readFlag(ini.value(key), settings.highContrast);
     else if (name == NameKey)
         settings.pupilName = cleanPupilName(nameText(ini.value(key)));
+    else if (name == ChoiceKey)
+        readChoice(ini.value(key), settings.questionChoice);
 }
 
 } // namespace
@@ -83,6 +100,8 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
         // Written only when on, so that a file of the other settings stays as it was.
         if (settings.highContrast)
             ini.setValue(HighContrastKey, 1);
+        if (settings.questionChoice == QuestionChoice::Adaptive)
+            ini.setValue(ChoiceKey, AdaptiveChoice);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

@@ -583,6 +583,7 @@ void PupilWindow::settingsClicked()
     form.pupilNameEdit->setText(m_classroom.pupilName);
     form.readAloudCheck->setChecked(m_classroom.readAloud);
     form.highContrastCheck->setChecked(m_classroom.highContrast);
+    form.questionChoiceCombo->setCurrentIndex(m_classroom.questionChoice == QuestionChoice::Adaptive ? 1 : 0);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
@@ -597,6 +598,7 @@ void PupilWindow::settingsClicked()
     classroom.pupilName = cleanPupilName(form.pupilNameEdit->text());
     classroom.readAloud = form.readAloudCheck->isChecked();
     classroom.highContrast = form.highContrastCheck->isChecked();
+    classroom.questionChoice = form.questionChoiceCombo->currentIndex() == 1 ? QuestionChoice::Adaptive : QuestionChoice::Random;
     // The file is written only for a change, so that a program never given these
     // settings leaves no file of them.
     if (!(classroom == m_classroom)) {

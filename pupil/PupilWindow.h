@@ -180,6 +180,12 @@ private:
     void continueAfterRight();
     // Appends the task that just ended to the results journal, once.
     void writeJournal();
+    // With the adaptive choice, the scheduler holding the pupil's history of the
+    // selected list, read from the journal when the pupil or the list changed;
+    // nullptr for the random draw.
+    QuestionScheduler *schedulerFor();
+    // "Выучено N из M" at the end of a learning task with the adaptive choice; else empty.
+    QString learnedText() const;
     QString listPath() const; // the file of the list selected in listCombo
     // The lists of listCombo: the local ones first, then the class's.
     int localListCount() const;
@@ -221,6 +227,10 @@ private:
     QRect m_normalGeometry; // the window's last place and size in its normal state
     bool m_restoringNormal = false; // while the window comes back from the whole screen
     TaskModel m_task{m_settings};
+    // The pupil's history for the adaptive choice, of the pupil and list file in
+    // m_historyOf; kept up to date by the task's answers.
+    QuestionScheduler m_scheduler;
+    QStringList m_historyOf;
     // The scene's artwork, read when the first question is drawn: the first window
     // shows the logo alone, and comes sooner for it.
     SceneArtwork m_artwork;

@@ -28,6 +28,7 @@ const QString ClockZero = QStringLiteral("0:00:00");
 const QString UnreadableList = QStringLiteral("Невозможно прочитать список вопросов.");
 
 const QColor PictureBackground(206, 231, 255);
+constexpr int LearnedLineGap = 24; // between the win picture and «Выучено N из M»
 constexpr int FramePenWidth = 12;
 const QColor RightBright(128, 255, 128);
 const QColor RightPale(215, 255, 215);
@@ -80,6 +81,7 @@ void PupilWindow::startTask()
     m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
+    m_task.setScheduler(schedulerFor());
     m_task.start(listIndex, listPath(), listQuestionCount(listIndex),
                 [this, listIndex](int number, Question &question) { readListQuestion(listIndex, number, question); });
     m_journalPending = true;
@@ -93,6 +95,21 @@ void PupilWindow::startTask()
     counterLabel->setToolTip(CounterHint);
     clockLabel->setText(ClockZero);
     clockTimer->start();
+}
+
+QuestionScheduler *PupilWindow::schedulerFor()
+{
+    if (m_classroom.questionChoice != QuestionChoice::Adaptive) {
+        m_historyOf.clear(); // read anew when the choice comes back: the tasks meanwhile were not told
+        m_scheduler.clear();
+        return nullptr;
+    }
+    const QStringList historyOf{pupilName(), listPath()};
+    if (historyOf != m_historyOf) {
+        m_historyOf = historyOf;
+        m_scheduler.load(journalFilePath(), pupilName(), listPath(), MaxHistoryRead);
+    }
+    return m_scheduler.active() ? &m_scheduler : nullptr; // the task checks that it fits its list
 }
 
 QString PupilWindow::listPath() const
@@ -157,13 +174,16 @@ void PupilWindow::showPicture(int kind)
         for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
         const QString time = formatElapsed(m_task.finalElapsed());
-        playArea->draw(PlayArea::WholeLayer, [answers, time](SceneCanvas &canvas) { drawResultScene(canvas, answers, time); });
+        playArea->draw(PlayArea::WholeLayer, [answers, time, learned = learnedText()](SceneCanvas &canvas) {
+            drawResultScene(canvas, answers, time, learned);
+        });
         QList<SceneItem> items;
         playArea->measure([&](SceneCanvas &canvas) { items = resultItems(canvas, answers, time); });
         describeScene(items, items.first().name, 0);
         return;
     }
-    playArea->draw(PlayArea::WholeLayer, [this, kind](SceneCanvas &canvas) {
+    const QString learned = kind == WinPicture ? learnedText() : QString();
+    playArea->draw(PlayArea::WholeLayer, [this, kind, learned](SceneCanvas &canvas) {
         canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
         const QImage &picture = pictureOf(kind);
         if (picture.isNull())
@@ -171,9 +191,11 @@ void PupilWindow::showPicture(int kind)
         // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
         const qreal ratio = canvas.device()->devicePixelRatio();
         const QImage source = ratio == 1.0 ? picture : canvas.artwork().forRatio(pictureName(kind), ratio);
-        canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
-                               picture.width(), picture.height()),
-                         source);
+        const QRect place((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2, picture.width(),
+                          picture.height());
+        canvas.drawImage(place, source);
+        if (!learned.isEmpty())
+            drawLearnedLine(canvas, learned, place.bottom() + 1 + LearnedLineGap);
     });
     const QImage &picture = pictureOf(kind);
     const QRect place((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2, picture.width(), picture.height());
@@ -193,6 +215,13 @@ void PupilWindow::describeQuestion(const QString &announcement)
         items = questionItems(canvas, m_task.question(), m_task.answers(), m_task.answersShown());
     });
     describeScene(items, announcement, QuestionItem);
+}
+
+QString PupilWindow::learnedText() const
+{
+    if (!m_task.learningMode() || !m_task.adaptive())
+        return QString();
+    return QStringLiteral("Выучено %1 из %2").arg(m_scheduler.learnedCount()).arg(m_scheduler.questionCount());
 }
 
 void PupilWindow::showQuestion()

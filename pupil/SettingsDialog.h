@@ -36,4 +36,6 @@ public:
     QCheckBox *readAloudCheck;
     QGroupBox *contrastBox;
     QCheckBox *highContrastCheck;
+    QGroupBox *questionChoiceBox;
+    QComboBox *questionChoiceCombo; // item 0 «случайно», item 1 the adaptive choice
 };

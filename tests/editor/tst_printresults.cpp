@@ -62,6 +62,7 @@ private Q_SLOTS:
     void resultsWithoutJournal_data();
     void resultsWithoutJournal();
     void resultsShowTheJournal();
+    void resultsLearned();
     void resultsSave_data();
     void resultsSave();
     void resultsByPupilAndDays();
@@ -586,6 +587,48 @@ void TestPrintResults::resultsShowTheJournal()
     };
     const auto form = open();
     form->chooseList(1);
+    QTest::mouseClick(form->resultsButton, Qt::LeftButton);
+    QCOMPARE(m_dialogsShown, QStringList{"ResultsWindow"});
+}
+
+// «Выучено»: per pupil and list, the questions answered right the last three times,
+// out of the questions the list holds now; a list no longer held counts those its
+// rows name.
+void TestPrintResults::resultsLearned()
+{
+    const int added = addList(QStringLiteral("Сложение"), 3);
+    const QString mine = listFileName(added);
+    writeJournal(Bom + Header + journalLine(mine, "09:10:00", "Петя", 1, "да", 4, "завершено")
+                 + journalLine(mine, "09:10:00", "Петя", 2, "да", 4, "завершено")
+                 + journalLine(mine, "09:20:00", "Петя", 1, "да", 4, "завершено")
+                 + journalLine(mine, "09:20:00", "Петя", 2, "нет", 4, "завершено")
+                 + journalLine(mine, "09:25:00", "Маша", 3, "да", 4, "победа")
+                 + journalLine(mine, "09:30:00", "Петя", 1, "да", 4, "завершено")
+                 + journalLine(mine, "09:30:00", "Петя", 2, "да", 4, "завершено")
+                 + journalLine(QStringLiteral("gone.vqe"), "09:40:00", "Оля", 1, "да", 4, "победа")
+                 + journalLine(QStringLiteral("gone.vqe"), "09:41:00", "Оля", 1, "да", 4, "победа")
+                 + journalLine(QStringLiteral("gone.vqe"), "09:42:00", "Оля", 1, "да", 4, "победа"));
+    m_actions << [&](QDialog &dialog) {
+        auto &results = static_cast<ResultsWindow &>(dialog);
+        results.resultTabs->setCurrentIndex(4);
+        QCOMPARE(results.resultTabs->tabText(4), QStringLiteral("Выучено"));
+        QVERIFY(results.learnedRuleLabel->isVisible());
+        QTableWidget *learned = results.learnedGrid;
+        QCOMPARE(learned->rowCount(), 3);
+        const auto row = [learned](int r) {
+            return QStringList{learned->item(r, 0)->text(), learned->item(r, 1)->text(), learned->item(r, 2)->text()};
+        };
+        QCOMPARE(row(0), (QStringList{"Петя", "Сложение", "1 из 3"}));
+        QCOMPARE(row(1), (QStringList{"Маша", "Сложение", "0 из 3"}));
+        QCOMPARE(row(2), (QStringList{"Оля", "Сложение", "1 из 1"}));
+        QCOMPARE(results.learnedTable().at(1), (QStringList{"Петя", "Сложение", mine, "1", "3"}));
+        saveScreenshot(&results, QStringLiteral("ResultsWindow-learned"));
+        // The strip narrows it to one pupil, as the other tabs.
+        results.pupilCombo->setCurrentIndex(results.pupilCombo->findData(QStringLiteral("Петя")));
+        QCOMPARE(learned->rowCount(), 1);
+        QCOMPARE(row(0), (QStringList{"Петя", "Сложение", "1 из 3"}));
+    };
+    const auto form = open();
     QTest::mouseClick(form->resultsButton, Qt::LeftButton);
     QCOMPARE(m_dialogsShown, QStringList{"ResultsWindow"});
 }

@@ -273,12 +273,13 @@ private Q_SLOTS:
         SettingsDialog dialog(form.get());
         QCOMPARE(labelOf(dialog.questionCountCombo), QStringLiteral("Кол-во вопросов в задании"));
         QList<QWidget *> chain{dialog.questionCountCombo};
-        for (QWidget *next = dialog.questionCountCombo->nextInFocusChain(); chain.size() < 10; next = next->nextInFocusChain())
+        for (QWidget *next = dialog.questionCountCombo->nextInFocusChain(); chain.size() < 11; next = next->nextInFocusChain())
             if ((next->focusPolicy() & Qt::TabFocus) && !next->isHidden())
                 chain.append(next);
         const QList<QWidget *> expected{dialog.questionCountCombo, dialog.hideAnswersCheck, dialog.repeatWrongCheck,
                                         dialog.stopTaskRadio, dialog.showRightRadio, dialog.pupilNameEdit,
-                                        dialog.readAloudCheck, dialog.highContrastCheck, dialog.okButton, dialog.cancelButton};
+                                        dialog.readAloudCheck, dialog.questionChoiceCombo, dialog.highContrastCheck,
+                                        dialog.okButton, dialog.cancelButton};
         QCOMPARE(chain, expected);
     }
 

@@ -15,6 +15,7 @@ function(velmo_add_test name)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env
       XDG_DATA_HOME=${sandbox}/data XDG_RUNTIME_DIR=${sandbox}/run
+      XDG_CONFIG_HOME=${sandbox}/config XDG_CONFIG_DIRS=${sandbox}/etc-xdg
       QT_QPA_PLATFORM=offscreen
       ${CMAKE_COMMAND} -DSANDBOX=${sandbox} -DEXE=$<TARGET_FILE:${name}>
       -P ${CMAKE_SOURCE_DIR}/cmake/RunInSandbox.cmake)

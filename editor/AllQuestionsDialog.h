@@ -25,14 +25,14 @@ public:
 
     // The row of the current question, -1 when none.
     int currentRow() const;
+    // The selected rows, in order.
+    QList<int> selectedRows() const;
 
 Q_SIGNALS:
     // The teacher asks to change question number in the question dialog.
     void editRequested(int number);
 
 private:
-    // The selected rows, in order.
-    QList<int> selectedRows() const;
     // Selects rows and makes current the current row.
     void selectRows(const QList<int> &rows, int current);
     void editSelected();

@@ -43,6 +43,7 @@ QToolButton *makeIconButton(QWidget *parent, const char *name, const char *glyph
     button->setIcon(glyphIcon(QLatin1String(glyph)));
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
+    button->setAccessibleName(hint); // an icon alone says nothing to a screen reader
     return button;
 }
 
@@ -202,11 +203,12 @@ void EditorWindow::createToolStrip()
     printButton = addToolStripButton("printButton", QStringLiteral("Печать"),
                                    QStringLiteral("Напечатать список как рабочий лист с ключом ответов"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(printButton, &QPushButton::clicked, this, &EditorWindow::printList);
+    connect(printButton, &QPushButton::clicked, this, [this] { printList(); });
     resultsButton = addToolStripButton("resultsButton", QStringLiteral("Результаты"),
                                      QStringLiteral("Результаты учеников из журнала «Вельмо»"));
     resultsButton->setEnabled(true);
     connect(resultsButton, &QPushButton::clicked, this, &EditorWindow::showResults);
+    createClassButton();
 }
 
 void EditorWindow::createListStrip()
@@ -301,6 +303,7 @@ void EditorWindow::updateListButtons()
     exportTextAction->setEnabled(selected);
     renameButton->setEnabled(selected);
     trashButton->setEnabled(!m_document->deleted().items().isEmpty());
+    updateClassActions();
     showCurrentQuestion();
 }
 

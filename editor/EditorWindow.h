@@ -15,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class AllQuestionsDialog;
 class ListCommentDialog;
 class LinkLabel;
 class SceneArtwork;
@@ -46,6 +47,16 @@ private:
     void createControls();
     void createToolStrip();
     void createTextButton();
+    // «Класс»: the class folder on the school's server (EditorWindowClass.cpp).
+    void createClassButton();
+    void chooseClassFolder();
+    void publishForClass();
+    void removeFromClass();
+    void moveInClass(int step);
+    void showClassResults();
+    void updateClassActions();
+    // The name the selected list has, or would have, in the class folder.
+    QString classListName() const;
     // Adds a button at the right end of the tool strip, disabled until its action
     // says otherwise; the hint names the shortcut when there is one.
     QPushButton *addToolStripButton(const char *name, const QString &caption, const QString &hint,
@@ -87,7 +98,14 @@ private:
     void showTrash();
     void renameList();
     void showAllQuestions();
-    void printList();   // EditorWindowPrint.cpp
+    // Prints the open list's worksheets in the print preview with its choices;
+    // selectedOnly starts them at the questions selected in «Все вопросы».
+    void printList(bool selectedOnly = false); // EditorWindowPrint.cpp
+    // Keeps the questions selected in form, «Все вопросы», for printing them.
+    void rememberSelection(const AllQuestionsDialog &form);
+    // The questions selected when «Все вопросы» closed, while they stand as they
+    // stood then; empty otherwise.
+    QList<int> selectionToPrint() const;
     void showResults();
 
     // Fills question with question number, its picture read from the list file;
@@ -138,10 +156,29 @@ private:
     QFrame *listStrip;
     QPushButton *renameButton;
     QPushButton *trashButton;
+    QPushButton *classButton;
+    QMenu *classMenu;
+    QAction *classFolderAction;
+    QAction *publishAction;
+    QAction *unpublishAction;
+    QAction *earlierInClassAction;
+    QAction *laterInClassAction;
+    QAction *classResultsAction;
     FileDialogRequest importDialog;
     FileDialogRequest exportDialog;
     FileDialogRequest textImportDialog; // a list source to import
     FileDialogRequest textExportDialog; // the folder a list is written out into
+    FileDialogRequest classFolderDialog; // the class folder on the school's server
+
+    // The questions selected in «Все вопросы» when it last closed: the list file,
+    // their rows and texts.
+    struct Selection
+    {
+        QString file;
+        QList<int> rows;
+        QStringList texts;
+    };
+    Selection m_selection;
 
     ListStore &m_store;
     SceneArtwork &m_artwork;

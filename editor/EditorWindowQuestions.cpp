@@ -9,6 +9,7 @@
 #include "scene/QuestionScene.h"
 #include "store/ListStore.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -95,6 +96,7 @@ void EditorWindow::previewQuestion()
         SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
         drawScene(canvas, question);
         drawAnswers(canvas, question, question.answers, NoAnswer);
+        form.sceneView->describeQuestion(canvas, question);
     }
     execModal(form);
 }
@@ -105,7 +107,16 @@ void EditorWindow::showAllQuestions()
         return;
     AllQuestionsDialog form(*m_document, m_artwork, this);
     connect(&form, &AllQuestionsDialog::editRequested, this, &EditorWindow::editQuestion);
+    // Ctrl+P in the table prints the questions selected there.
+    auto *print = new QAction(&form);
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    form.addAction(print);
+    connect(print, &QAction::triggered, this, [&] {
+        rememberSelection(form);
+        printList(true);
+    });
     execModal(form);
+    rememberSelection(form);
     // The main window goes on at the question the table was at.
     const int row = form.currentRow();
     m_document->goTo(row >= 0 && row < m_document->count() ? row : m_document->current());

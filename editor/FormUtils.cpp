@@ -1,13 +1,18 @@
 #include "editor/FormUtils.h"
 #include "platform/Messages.h"
+#include "scene/QuestionScene.h"
 #include "store/QuestionRules.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOption>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 
 namespace {
@@ -41,8 +46,21 @@ protected:
     }
 };
 
+// The letters of the Russian layout on the keys of the Latin letters A to Z.
+const char16_t RussianOnLatinKeys[] = u"ФИСВУАПРШОЛДЬТЩЗЙКЫЕГМЦЧНЯ";
+
 } // namespace
 
+QKeySequence russianLayoutTwin(const QKeySequence &shortcut)
+{
+    if (shortcut.count() != 1)
+        return QKeySequence();
+    const QKeyCombination combination = shortcut[0];
+    const int key = int(combination.key());
+    if (key < Qt::Key_A || key > Qt::Key_Z)
+        return QKeySequence();
+    return QKeySequence(QKeyCombination(combination.keyboardModifiers(), Qt::Key(RussianOnLatinKeys[key - Qt::Key_A])));
+}
 
 QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut)
@@ -54,6 +72,10 @@ QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &ca
     QString tip = hint;
     if (!shortcut.isEmpty()) {
         button->setShortcut(shortcut);
+        // Where Russian is the only layout, the key of the letter gives a Cyrillic one.
+        const QKeySequence twin = russianLayoutTwin(shortcut);
+        if (!twin.isEmpty())
+            QObject::connect(new QShortcut(twin, button), &QShortcut::activated, button, &QPushButton::click);
         tip += QStringLiteral(" (%1)").arg(shortcut.toString(QKeySequence::NativeText));
     }
     button->setToolTip(tip);
@@ -84,9 +106,82 @@ void PictureView::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_picture);
 }
 
+SceneView::SceneView(QWidget *parent) : PictureView(parent)
+{
+    installSceneAccessibility(this);
+    setAccessibleName(QStringLiteral("Вопрос, как его видит ученик"));
+}
+
+void SceneView::describeQuestion(SceneCanvas &canvas, const Question &question)
+{
+    setSceneItems(questionItems(canvas, question, question.answers, true), question.text);
+}
+
+QRect SceneView::sceneToWidget(const QRect &sceneRect)
+{
+    const qreal sx = qreal(width()) / SceneWidth;
+    const qreal sy = qreal(height()) / SceneHeight;
+    return QRectF(sceneRect.x() * sx, sceneRect.y() * sy, sceneRect.width() * sx, sceneRect.height() * sy).toAlignedRect();
+}
+
+namespace {
+
+// A link read as the button it is, with the press action.
+class LinkAccessible : public QAccessibleWidget
+{
+public:
+    explicit LinkAccessible(LinkLabel *link) : QAccessibleWidget(link, QAccessible::Button) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            Q_EMIT static_cast<LinkLabel *>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *linkFactory(const QString &, QObject *object)
+{
+    auto *link = qobject_cast<LinkLabel *>(object);
+    return link ? new LinkAccessible(link) : nullptr;
+}
+
+} // namespace
+
 LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    claimAccessibleInterface<LinkAccessible>(this, linkFactory);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (press && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && isEnabled()) {
+        Q_EMIT clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style's focus frame round the link, only while the keys are on it.
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)

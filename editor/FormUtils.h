@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include "ui/Fonts.h"
+#include "ui/SceneAccessible.h"
 #include "ui/ListPopup.h"
 #include "ui/WindowLayout.h"
 
@@ -22,6 +23,10 @@ inline constexpr int FormFontPixels = 11; // "Verdana" 11 px, the font of every 
 QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut);
 
+
+// The same keys on the Russian layout: Ctrl+Z gives Ctrl+Я there. Empty for keys
+// other than a Latin letter with its modifiers.
+QKeySequence russianLayoutTwin(const QKeySequence &shortcut);
 
 // The message shown when a character cannot be stored in a list file.
 QString invalidCharsMessage();
@@ -44,7 +49,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A label used as a link: hand cursor, runs clicked on a left click.
+// A scene shown as a picture, at its size or shrunk to the view: screen readers
+// read the question and its answers from it, without pressing anything.
+class SceneView : public PictureView, public AccessibleScene
+{
+public:
+    explicit SceneView(QWidget *parent = nullptr);
+    // Tells what the picture shows: question as drawn on canvas, its answers in their
+    // stored order.
+    void describeQuestion(SceneCanvas &canvas, const Question &question);
+
+    QWidget *sceneWidget() override { return this; }
+    QRect sceneToWidget(const QRect &sceneRect) override;
+};
+
+// A label used as a link: hand cursor, runs clicked on a left click. Tab reaches it,
+// Enter or Space presses it then, and screen readers read it as a button.
 class LinkLabel : public QLabel
 {
     Q_OBJECT
@@ -56,6 +76,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A multi-line edit holding at most MaxLength characters, a line break counting as

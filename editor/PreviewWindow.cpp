@@ -18,7 +18,7 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent, fixedDialogFlags
     setFixedSize(ClientWidth, ClientHeight);
 
     scenePanel = place(new QFrame(this), "scenePanel", 0, 0, 778, 490);
-    sceneView = place(new PictureView(scenePanel), "sceneView", 1, 1, SceneWidth, SceneHeight);
+    sceneView = place(new SceneView(scenePanel), "sceneView", 1, 1, SceneWidth, SceneHeight);
     sceneView->m_picture = QImage(SceneWidth, SceneHeight, QImage::Format_RGB888);
     sceneView->m_picture.fill(Qt::white);
     closeButton = place(new QPushButton(QStringLiteral("Закрыть"), this), "closeButton", 665, 496, 98, 25);

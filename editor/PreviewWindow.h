@@ -3,7 +3,7 @@
 
 class QFrame;
 class QPushButton;
-class PictureView;
+class SceneView;
 
 // The preview window: one question at the full size of the pupil program's scene.
 // The caller draws the scene into sceneView->Picture (776x488) before showing it.
@@ -14,7 +14,7 @@ public:
     explicit PreviewWindow(QWidget *parent = nullptr);
 
     QFrame *scenePanel;
-    PictureView *sceneView;
+    SceneView *sceneView;
     QPushButton *closeButton;
 
     void initialise();

@@ -125,10 +125,12 @@ QuestionDialog::QuestionDialog(SceneArtwork &artwork, QWidget *parent)
 {
     setObjectName(QStringLiteral("QuestionDialog"));
     setWindowTitle(QStringLiteral("Редактор вопросов"));
+    // The caption is the main window's; screen readers tell the two apart by this.
+    setAccessibleName(QStringLiteral("Редактор вопросов: вопрос"));
     setFont(pixelFont(QStringLiteral("Verdana"), FormFontPixels));
 
     scenePanel = makeLoweredPanel(this, "scenePanel", 8, 10, 488, 304);
-    sceneView = place(new PictureView(scenePanel), "sceneView", 2, 2, 484, 300);
+    sceneView = place(new SceneView(scenePanel), "sceneView", 2, 2, 484, 300);
     sceneView->hide();
     noFitLabel = placeLabel(new QLabel(NoFitMessage, this), "noFitLabel", 8, NoFitTop);
     QPalette noFitPalette = noFitLabel->palette();
@@ -360,6 +362,7 @@ void QuestionDialog::updatePreview()
         drawScene(canvas, question);
         drawAnswers(canvas, question, question.answers, NoAnswer);
         fits = questionFits(canvas, question); // wraps the texts again, without drawing
+        sceneView->describeQuestion(canvas, question);
     }
     stretchBitmap(m_scene, m_preview);
     sceneView->m_picture = m_preview;
@@ -464,6 +467,7 @@ void QuestionDialog::addWrongAnswer(const QString &value)
         return;
     auto *edit = new QLineEdit(wrongAnswersBox);
     edit->setObjectName(QStringLiteral("wrongAnswerEdit%1").arg(wrongAnswerCount()));
+    edit->setAccessibleName(QStringLiteral("Неправильный ответ %1").arg(wrongAnswerCount()));
     edit->hide();
     edit->resize(edit->width(), EditHeight);
     edit->setMaxLength(MaxAnswerLength);
@@ -600,6 +604,7 @@ void QuestionDialog::previewQuestion()
         SceneCanvas canvas(&form.sceneView->m_picture, m_artwork);
         drawScene(canvas, question);
         drawAnswers(canvas, question, question.answers, NoAnswer);
+        form.sceneView->describeQuestion(canvas, question);
     }
     execModal(form);
 }

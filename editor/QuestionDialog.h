@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class PictureView;
+class SceneView;
 class SceneArtwork;
 
 // The question dialog: one question's text, correct answer, one to four wrong
@@ -27,7 +28,7 @@ public:
     ~QuestionDialog() override;
 
     QFrame *scenePanel;
-    PictureView *sceneView;
+    SceneView *sceneView;
     QLabel *noFitLabel; // under the preview while some text does not fit the scene
     QGroupBox *pictureGroup;
     QFrame *thumbnailPanel;

@@ -4,7 +4,7 @@
 #include "platform/VelmoError.h"
 #include "store/BmpImage.h"
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -18,7 +18,7 @@ JournalRow withLfBreaks(JournalRow r)
 
 } // namespace
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     const Journal journal = parseJournal(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));

@@ -165,7 +165,7 @@ void checkWholeFile(const QString &path)
 
 } // namespace
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     const QString path = fuzz::writeInput(QStringLiteral("list.vqe"), data, size);

@@ -33,7 +33,7 @@ void checkReadsBack(SourceKey key, const QString &text)
 
 } // namespace
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     if (size > size_t(MaxSourceSize))

@@ -3,7 +3,7 @@
 #include "FuzzCommon.h"
 #include "pupil/PupilSettings.h"
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     const SettingsFolder folder{fuzz::scratchFolder()};

@@ -6,7 +6,7 @@
 #include "platform/VelmoError.h"
 #include <array>
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::init();
     if (size == 0)

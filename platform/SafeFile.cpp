@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -182,4 +183,15 @@ QByteArray readWholeFile(const QString &path, qint64 maxSize)
         got += n;
     }
     return bytes;
+}
+
+bool syncFileToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP;
+#endif
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class QFile;
 class QSaveFile;
 
 // Replaces a whole file so that a reader sees either the old content or the new,
@@ -57,6 +58,10 @@ bool safeCopyFile(const QString &source, const QString &target, bool overwrite) 
 // is left as it is. Throws VelmoError when the file cannot be opened for writing
 // (read-only, another account's) or the write fails.
 void overwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes);
+
+// Sends what was written to an open file on to the disk or the server it lies on.
+// False when that fails; a file system that cannot sync at all counts as done.
+bool syncFileToDisk(QFile &file);
 
 // Reads a whole file; throws VelmoError when it cannot be opened or read.
 // A file larger than maxSize is refused as damaged before anything is allocated.

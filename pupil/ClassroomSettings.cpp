@@ -14,6 +14,10 @@ const QString Section = QStringLiteral("Classroom");
 const QString ContinueKey = QStringLiteral("ContinueAfterWrong");
 const QString NameKey = QStringLiteral("PupilName");
 const QString ReadAloudKey = QStringLiteral("ReadAloud");
+const QString HighContrastKey = QStringLiteral("HighContrast");
+const QString ChoiceKey = QStringLiteral("QuestionChoice");
+const QString RandomChoice = QStringLiteral("random");
+const QString AdaptiveChoice = QStringLiteral("adaptive");
 
 // A flag stands as "0" or "1"; any other value leaves it as it was.
 void readFlag(const QVariant &value, bool &flag)
@@ -23,6 +27,18 @@ void readFlag(const QVariant &value, bool &flag)
     const QString text = value.toString();
     if (text == QLatin1String("0") || text == QLatin1String("1"))
         flag = text == QLatin1String("1");
+}
+
+// "random" or "adaptive"; any other value leaves the choice as it was.
+void readChoice(const QVariant &value, QuestionChoice &choice)
+{
+    if (value.typeId() != QMetaType::QString)
+        return;
+    const QString text = value.toString();
+    if (text == RandomChoice)
+        choice = QuestionChoice::Random;
+    else if (text == AdaptiveChoice)
+        choice = QuestionChoice::Adaptive;
 }
 
 // A name written by hand with commas reads as a list; its parts are put together again.
@@ -41,8 +57,12 @@ void readKey(const QSettings &ini, const QString &key, ClassroomSettings &settin
         readFlag(ini.value(key), settings.continueAfterWrong);
     else if (name == ReadAloudKey)
         readFlag(ini.value(key), settings.readAloud);
+    else if (name == HighContrastKey)
+        readFlag(ini.value(key), settings.highContrast);
     else if (name == NameKey)
         settings.pupilName = cleanPupilName(nameText(ini.value(key)));
+    else if (name == ChoiceKey)
+        readChoice(ini.value(key), settings.questionChoice);
 }
 
 } // namespace
@@ -77,6 +97,11 @@ QByteArray classroomToBytes(const ClassroomSettings &settings)
         ini.setValue(ContinueKey, int(settings.continueAfterWrong));
         ini.setValue(NameKey, cleanPupilName(settings.pupilName));
         ini.setValue(ReadAloudKey, int(settings.readAloud));
+        // Written only when on, so that a file of the other settings stays as it was.
+        if (settings.highContrast)
+            ini.setValue(HighContrastKey, 1);
+        if (settings.questionChoice == QuestionChoice::Adaptive)
+            ini.setValue(ChoiceKey, AdaptiveChoice);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

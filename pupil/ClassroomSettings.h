@@ -1,5 +1,6 @@
 #pragma once
 #include "pupil/PupilSettings.h"
+#include "pupil/QuestionScheduler.h"
 #include <QByteArray>
 #include <QString>
 
@@ -10,8 +11,12 @@
 //   [Classroom]
 //   continueAfterWrong=0
 //   PupilName=
+//   QuestionChoice=adaptive
 //   readAloud=0
+//   HighContrast=1      (only when on)
 //
+// QuestionChoice («Выбор вопросов») is "random" or "adaptive"; it is written only
+// when adaptive, so that a file of the default settings stays as it always was.
 // A missing file, key or value reads as the default; the defaults give the
 // program's behaviour without these settings. Unknown lines, and flags other than
 // 0 and 1, are skipped; keys before any section or in another one count as well,
@@ -25,6 +30,8 @@ struct ClassroomSettings
                                      // true «показать верный ответ и продолжить»
     QString pupilName;               // «Имя ученика», empty by default
     bool readAloud = false;          // «Читать вопросы вслух»
+    bool highContrast = false;       // «Высокая контрастность»: the key HighContrast, written only when on
+    QuestionChoice questionChoice = QuestionChoice::Random; // «Выбор вопросов»
 
     bool operator==(const ClassroomSettings &) const = default;
 };

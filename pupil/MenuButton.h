@@ -14,8 +14,21 @@ class MenuButton : public QToolButton
 public:
     explicit MenuButton(QWidget *parent);
 
-    void setCaptionColor(const QColor &color);
+    // The caption's colour, and the darker one it takes in high contrast (none: the same).
+    void setCaptionColor(const QColor &color, const QColor &strong = QColor());
+    // High contrast: the strong caption, a dark grey caption while disabled, and a dark
+    // frame while the keys are on the button.
+    void setHighContrast(bool on);
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyColors();
+
+    QColor m_caption;
+    QColor m_strongCaption;
+    QColor m_disabledCaption; // the style's
+    bool m_highContrast = false;
 };

@@ -13,6 +13,8 @@ PlayArea::PlayArea(SceneArtwork &artwork, QWidget *parent)
     registerLargerArtwork(); // the scene shown larger is drawn from them
     setMouseTracking(true); // moves without a button pressed update the hover
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installSceneAccessibility(this);
+    setAccessibleName(QStringLiteral("Игровое поле"));
 }
 
 qreal PlayArea::fitScale(const QSize &area)
@@ -65,6 +67,17 @@ void PlayArea::draw(Layer layer, DrawStep step, const QRect &changed)
     // The widget pixels the changed part is shown on, a pixel more on every side for rounding.
     const QRectF shown(m_origin + QPointF(changed.topLeft()) * m_scale, QSizeF(changed.size()) * m_scale);
     update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void PlayArea::redraw()
+{
+    fitCanvas();
+    {
+        SceneCanvas painter(&m_canvas, m_artwork);
+        for (const auto &kept : m_steps)
+            kept.second(painter);
+    }
+    update();
 }
 
 void PlayArea::measure(const DrawStep &question)
@@ -128,4 +141,10 @@ void PlayArea::mouseReleaseEvent(QMouseEvent *event)
 void PlayArea::leaveEvent(QEvent *)
 {
     Q_EMIT mouseLeft();
+}
+
+void PlayArea::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    sendFocusItem(); // the item the keyboard is on, not the area as a whole
 }

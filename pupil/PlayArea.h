@@ -1,5 +1,6 @@
 #pragma once
 #include "scene/SceneArtwork.h"
+#include "ui/SceneAccessible.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -16,8 +17,9 @@
 // screen's device pixel ratio), so text and artwork are drawn crisply rather than
 // enlarged. For that, the area keeps the drawing steps that made the canvas and draws
 // them again when the size or the screen changes. The scene is drawn with the
-// artwork the area is given.
-class PlayArea : public QWidget
+// artwork the area is given. Screen readers read what the window says it shows
+// (AccessibleScene).
+class PlayArea : public QWidget, public AccessibleScene
 {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
     // Draws step on the canvas (in scene coordinates), keeps it and shows the result:
     // the part changed of the scene, or all of it.
     void draw(Layer layer, DrawStep step, const QRect &changed = QRect());
+    // Draws the kept steps again, as after a change of the artwork's look.
+    void redraw();
     // Runs query with a painter on the canvas, for the scene's geometry; it must not draw.
     void measure(const DrawStep &question);
 
@@ -49,6 +53,9 @@ public:
     // Area is the scene's size or empty.
     static qreal fitScale(const QSize &area);
 
+    QWidget *sceneWidget() override { return this; }
+    QRect sceneToWidget(const QRect &sceneRect) override { return widgetRect(sceneRect); }
+
 Q_SIGNALS:
     void mousePressed(Qt::MouseButton button, int x, int y);
     void mouseMoved(int x, int y);
@@ -63,6 +70,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // Makes the canvas for the present size and screen, drawing the kept steps again

@@ -1,6 +1,7 @@
 // The main window's frame: its controls, start-up, keys, closing, and the
 // settings, help and about windows. The task itself is in PupilWindowTask.cpp.
 #include "pupil/PupilWindow.h"
+#include "classfolder/ClassFolderLink.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/ShowRequests.h"
@@ -36,6 +37,8 @@ constexpr QRect MenuGeometry(0, 0, 778, 41);    // the menu strip at the window'
 constexpr QRect BoardGeometry(0, 41, 778, 490); // the play area's panel at the window's own size
 const QColor BlueText(0, 0, 255);
 const QColor GreenText(0, 128, 0);
+const QColor StrongGreenText(0, 90, 0); // in high contrast, on the strip's lightest colours
+const QColor StrongDisabledText(80, 80, 80);
 constexpr int MenuButtonPixels = 15;
 constexpr int FormPixels = 13;
 constexpr int ListItemHeight = 16; // items of the open list selector
@@ -61,12 +64,12 @@ MenuButton *makeMenuButton(QWidget *parent, const char *name, const QRect &geome
 
 // A speed button with a caption in the menu strip's font and the given colour.
 MenuButton *makeCaptionButton(QWidget *parent, const char *name, const QRect &geometry, const QString &hint,
-                                const QString &caption, const QColor &color)
+                                const QString &caption, const QColor &color, const QColor &strong = QColor())
 {
     MenuButton *button = makeMenuButton(parent, name, geometry, hint);
     button->setText(caption);
     button->setFont(pixelFont(QStringLiteral("Tahoma"), MenuButtonPixels));
-    button->setCaptionColor(color);
+    button->setCaptionColor(color, strong);
     return button;
 }
 
@@ -133,7 +136,7 @@ void PupilWindow::createControls()
     connect(newTaskButton, &QToolButton::clicked, this, &PupilWindow::newTaskClicked);
 
     settingsButton = makeCaptionButton(menuStrip, "settingsButton", QRect(144, 6, 89, 28), QStringLiteral("Настройки (F3)"),
-                                QStringLiteral("Настройки"), GreenText);
+                                QStringLiteral("Настройки"), GreenText, StrongGreenText);
     connect(settingsButton, &QToolButton::clicked, this, &PupilWindow::settingsClicked);
 
     counterLabel = makeStatusPanel(menuStrip, "counterLabel", QRect(238, 6, 68, 28));
@@ -141,6 +144,7 @@ void PupilWindow::createControls()
     listCombo = makeControl<QComboBox>(menuStrip, "listCombo", QRect(310, 8, 329, 24));
     setBoxColor(listCombo, Qt::white);
     setListPopup(listCombo, ListItemHeight);
+    labelForScreenReaders(listCombo, QStringLiteral("Список вопросов"));
 
     clockLabel = makeStatusPanel(menuStrip, "clockLabel", QRect(644, 6, 68, 28));
     clockLabel->setText(ClockZero);
@@ -149,11 +153,13 @@ void PupilWindow::createControls()
     helpButton = makeMenuButton(menuStrip, "helpButton", QRect(716, 6, 25, 28), QStringLiteral("Справка (F1)"));
     helpButton->setIcon(glyphIcon(QStringLiteral("SBtnHelp")));
     helpButton->setIconSize(QSize(12, 18));
+    helpButton->setAccessibleName(QStringLiteral("Справка"));
     connect(helpButton, &QToolButton::clicked, this, &PupilWindow::helpClicked);
 
     aboutButton = makeMenuButton(menuStrip, "aboutButton", QRect(744, 6, 25, 28), QStringLiteral("О программе (F12)"));
     aboutButton->setIcon(glyphIcon(QStringLiteral("SBtnAbout")));
     aboutButton->setIconSize(QSize(11, 18));
+    aboutButton->setAccessibleName(QStringLiteral("О программе"));
     connect(aboutButton, &QToolButton::clicked, this, &PupilWindow::aboutClicked);
 
     boardPanel = makeControl<QFrame>(this, "boardPanel", BoardGeometry);
@@ -166,6 +172,7 @@ void PupilWindow::createControls()
     // A point outside the scene: no card or button stays lit once the pointer is gone.
     connect(playArea, &PlayArea::mouseLeft, this, [this] { updateHover(-1, -1); });
     connect(playArea, &PlayArea::mouseReleased, this, &PupilWindow::playAreaReleased);
+    playArea->setPressHandler([this](int target) { pressedByReader(target); });
     createSpeakButton();
 
     m_scaledMenu.capture(menuStrip);
@@ -355,6 +362,7 @@ void PupilWindow::startUp()
     else
         loadSettings(m_settingsFolder, m_settings);
     loadClassroom(m_settingsFolder, m_classroom);
+    applyContrast();
     m_logoPicture = loadArtwork(pictureName(LogoPicture)); // the result pictures when first shown
 
     QStringList names;
@@ -388,7 +396,25 @@ void PupilWindow::startUp()
     if (listCombo->count() > 0)
         listCombo->setCurrentIndex(0);
     newTaskButton->setEnabled(listCombo->count() > 0);
+    startClassFolder();
+    listCombo->setFocus(Qt::OtherFocusReason); // the window opens with the keys there, as it always has
     showPicture(LogoPicture);
+}
+
+void PupilWindow::applyContrast()
+{
+    const bool on = m_classroom.highContrast;
+    if (on == m_artwork.highContrast())
+        return; // the default look is left as it was made
+    for (MenuButton *button : menuStrip->findChildren<MenuButton *>())
+        button->setHighContrast(on);
+    // The list selector's name while a task runs, greyed by the style, darker.
+    QPalette palette = listCombo->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, on ? StrongDisabledText : QApplication::palette().color(QPalette::Disabled, role));
+    listCombo->setPalette(palette);
+    m_artwork.setHighContrast(on);
+    playArea->redraw();
 }
 
 void PupilWindow::warnUnwritableFolder(bool shippedLists)
@@ -450,6 +476,16 @@ bool PupilWindow::eventFilter(QObject *watched, QEvent *event)
         if (!key->isAutoRepeat() && keyReleased(key))
             return true;
     }
+    // The arrows act on their press, so that a held key goes on moving.
+    if (event->type() == QEvent::KeyPress && watched == playArea) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        const int step = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
+                         : key->key() == Qt::Key_Left || key->key() == Qt::Key_Up  ? -1
+                                                                                    : 0;
+        if (plain && step != 0 && moveHighlight(step))
+            return true;
+    }
     // Esc leaves the whole screen on its press: an Esc that closes the list
     // selector's popup is pressed there, and only its release reaches the window.
     if (event->type() == QEvent::KeyPress && ours && wholeScreen()) {
@@ -485,7 +521,9 @@ bool PupilWindow::keyReleased(QKeyEvent *event)
         return chooseCardByKey(key - Qt::Key_1);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return showAnswersByKey();
+        return chooseHighlighted() || showAnswersByKey();
+    case Qt::Key_Space: // on the board only: elsewhere it presses the focused control
+        return playArea->hasFocus() && chooseHighlighted();
     case Qt::Key_F1:
         if (!helpButton->isEnabled())
             return false;
@@ -544,6 +582,8 @@ void PupilWindow::settingsClicked()
     (m_classroom.continueAfterWrong ? form.showRightRadio : form.stopTaskRadio)->setChecked(true);
     form.pupilNameEdit->setText(m_classroom.pupilName);
     form.readAloudCheck->setChecked(m_classroom.readAloud);
+    form.highContrastCheck->setChecked(m_classroom.highContrast);
+    form.questionChoiceCombo->setCurrentIndex(m_classroom.questionChoice == QuestionChoice::Adaptive ? 1 : 0);
     if (form.exec() != QDialog::Accepted)
         return;
     // A stored count the dialog does not offer leaves no item selected; it is kept.
@@ -557,12 +597,15 @@ void PupilWindow::settingsClicked()
     classroom.continueAfterWrong = form.showRightRadio->isChecked();
     classroom.pupilName = cleanPupilName(form.pupilNameEdit->text());
     classroom.readAloud = form.readAloudCheck->isChecked();
+    classroom.highContrast = form.highContrastCheck->isChecked();
+    classroom.questionChoice = form.questionChoiceCombo->currentIndex() == 1 ? QuestionChoice::Adaptive : QuestionChoice::Random;
     // The file is written only for a change, so that a program never given these
     // settings leaves no file of them.
     if (!(classroom == m_classroom)) {
         m_classroom = classroom;
         if (!keepsNothing())
             saveClassroom(m_settingsFolder, m_classroom);
+        applyContrast();
     }
 }
 

@@ -1,21 +1,26 @@
 #pragma once
+#include "classfolder/ClassLists.h"
 #include "platform/NamedMutex.h"
 #include "pupil/ClassroomSettings.h"
 #include "pupil/PupilSettings.h"
 #include "pupil/ScaledStrip.h"
 #include "pupil/TaskModel.h"
 #include "scene/SceneArtwork.h"
+#include "scene/SceneItems.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QTimer;
 class QToolButton;
+class ClassFolderLink;
 class ListStore;
+struct JournalRow;
 class PlayArea;
 class Speaker;
 
@@ -110,6 +115,13 @@ public:
     // Feedback frames still to draw.
     int feedbackFramesLeft() const { return m_feedbackFramesLeft; }
 
+    // The class folder (ClassFolder.h): the class's lists after the local ones in
+    // listCombo, the roster's «Кто играет?» at start, and every journal row also
+    // delivered to the pupil's journal there. Null without a class folder.
+    ClassFolderLink *classFolderLink() const { return m_classLink.get(); }
+    // The pupil of the journal: the name chosen in «Кто играет?», else the setting's.
+    QString pupilName() const;
+
     // The whole-screen mode: the menu strip on top and the scene scaled to fit the
     // rest of the screen. The maximise button and F11 enter it; F11 or Esc leave it.
     void setWholeScreen(bool on);
@@ -149,6 +161,18 @@ private:
     // any key to go on from the right card. Each gives whether it acted.
     bool chooseCardByKey(int card);
     bool showAnswersByKey();
+    // The board's keys while it has the focus: the arrows move a highlight across the
+    // cards (or onto the show-answers button), drawn as the pointer's; Enter and
+    // Space choose what is highlighted.
+    bool moveHighlight(int step);
+    bool chooseHighlighted();
+    // A press through a screen reader: a card or the show-answers button.
+    void pressedByReader(int target);
+    // What the board shows, for screen readers: the items of the question as it is
+    // drawn now, what to say of the change, and the item the keyboard is on.
+    void describeQuestion(const QString &announcement);
+    void describeAnswersShown();
+    void describeScene(const QList<SceneItem> &items, const QString &announcement, int focusItem);
     // The feedback of the card just answered, and what follows the feedback.
     void startFeedback(quint8 card);
     void takeOutcome(TaskModel::Outcome outcome);
@@ -156,7 +180,25 @@ private:
     void continueAfterRight();
     // Appends the task that just ended to the results journal, once.
     void writeJournal();
+    // With the adaptive choice, the scheduler holding the pupil's history of the
+    // selected list, read from the journal when the pupil or the list changed;
+    // nullptr for the random draw.
+    QuestionScheduler *schedulerFor();
+    // "Выучено N из M" at the end of a learning task with the adaptive choice; else empty.
+    QString learnedText() const;
     QString listPath() const; // the file of the list selected in listCombo
+    // The lists of listCombo: the local ones first, then the class's.
+    int localListCount() const;
+    int listQuestionCount(int index) const;
+    void readListQuestion(int index, int number, Question &question) const;
+
+    // The class folder's part of the window (PupilWindowClass.cpp).
+    void startClassFolder();
+    void showClassLists(const QList<ClassList> &lists);
+    void classListsUpdated(const ClassListsUpdate &update);
+    void askWhoPlays(const QStringList &names);
+    void tellClassFolderUnreachable();
+    void sendToClassFolder(const QList<JournalRow> &rows);
     void updateSpeakButton();
     void showSpeakButton(bool show);
     void speakerAvailabilityChanged();
@@ -170,6 +212,8 @@ private:
     // lists it has, or the shipped lists when it has none.
     void warnUnwritableFolder(bool shippedLists);
     void saveSettingsIfKept(); // the settings file, where it is kept
+    // The classroom setting «Высокая контрастность» on the menu strip and the board.
+    void applyContrast();
 
     ListStore *m_lists; // the program's lists, or the shipped ones read in place
     std::unique_ptr<ListStore> m_shippedLists;
@@ -183,15 +227,26 @@ private:
     QRect m_normalGeometry; // the window's last place and size in its normal state
     bool m_restoringNormal = false; // while the window comes back from the whole screen
     TaskModel m_task{m_settings};
+    // The pupil's history for the adaptive choice, of the pupil and list file in
+    // m_historyOf; kept up to date by the task's answers.
+    QuestionScheduler m_scheduler;
+    QStringList m_historyOf;
     // The scene's artwork, read when the first question is drawn: the first window
     // shows the logo alone, and comes sooner for it.
     SceneArtwork m_artwork;
     QImage m_logoPicture;
     mutable QImage m_winPicture, m_lossPicture; // loaded when first shown
     int m_feedbackFramesLeft = 0;
+    int m_keyHighlight = -1; // the card (or 0: the show-answers button) the arrows lit; -1 none
     std::unique_ptr<Speaker> m_speaker;
     bool m_speakerPrepared = false;
     std::function<void()> m_afterFirstPaint;
     bool m_journalPending = false; // the running or just ended task is not yet journalled
     bool m_journalWarned = false;  // a failed journal write is told of once until a write succeeds
+    QList<ClassList> m_classLists; // after the local lists in listCombo
+    std::optional<ClassListsUpdate> m_pendingClassLists; // arrived during a task
+    QString m_chosenPupil; // chosen in «Кто играет?» for this run
+    bool m_askedWhoPlays = false;
+    bool m_outboxWarned = false;
+    std::unique_ptr<ClassFolderLink> m_classLink;
 };

@@ -69,6 +69,7 @@ void PupilWindow::createSpeakButton()
     speakButton->setObjectName(QStringLiteral("speakButton"));
     speakButton->setAutoRaise(true);
     speakButton->setFocusPolicy(Qt::NoFocus); // the keys stay with the window
+    speakButton->setAccessibleName(QStringLiteral("Прочитать вопрос вслух"));
     speakButton->setCursor(Qt::PointingHandCursor);
     speakButton->hide();
     placeSpeakButton();

@@ -28,11 +28,23 @@ const QString ClockZero = QStringLiteral("0:00:00");
 const QString UnreadableList = QStringLiteral("Невозможно прочитать список вопросов.");
 
 const QColor PictureBackground(206, 231, 255);
+constexpr int LearnedLineGap = 24; // between the win picture and «Выучено N из M»
 constexpr int FramePenWidth = 12;
 const QColor RightBright(128, 255, 128);
 const QColor RightPale(215, 255, 215);
 const QColor WrongBright(255, 187, 187);
 const QColor WrongPale(255, 232, 232);
+
+// The items of a question as questionItems lists them: its text, its picture, then
+// the cards or the show-answers button.
+constexpr int QuestionItem = 0;
+constexpr int FirstAnswerItem = 2;
+
+// The words the pictures show, as a screen reader reads them.
+QString pictureWords(int kind)
+{
+    return kind == WinPicture ? QStringLiteral("Победа!") : kind == LossPicture ? QStringLiteral("Поражение") : QStringLiteral("Вельмо");
+}
 
 } // namespace
 
@@ -69,9 +81,13 @@ void PupilWindow::startTask()
     m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
-    m_task.start(listIndex, listPath(), m_lists->getQuestionCount(listIndex),
-                [this, listIndex](int number, Question &question) { m_lists->readQuestion(listIndex, number, question); });
+    m_task.setScheduler(schedulerFor());
+    m_task.start(listIndex, listPath(), listQuestionCount(listIndex),
+                [this, listIndex](int number, Question &question) { readListQuestion(listIndex, number, question); });
     m_journalPending = true;
+    // The board takes the keys of the task: arrows, Enter and Space.
+    playArea->setFocusPolicy(Qt::StrongFocus);
+    playArea->setFocus(Qt::OtherFocusReason);
     showQuestion();
     showSpeakButton(true);
 
@@ -81,11 +97,49 @@ void PupilWindow::startTask()
     clockTimer->start();
 }
 
+QuestionScheduler *PupilWindow::schedulerFor()
+{
+    if (m_classroom.questionChoice != QuestionChoice::Adaptive) {
+        m_historyOf.clear(); // read anew when the choice comes back: the tasks meanwhile were not told
+        m_scheduler.clear();
+        return nullptr;
+    }
+    const QStringList historyOf{pupilName(), listPath()};
+    if (historyOf != m_historyOf) {
+        m_historyOf = historyOf;
+        m_scheduler.load(journalFilePath(), pupilName(), listPath(), MaxHistoryRead);
+    }
+    return m_scheduler.active() ? &m_scheduler : nullptr; // the task checks that it fits its list
+}
+
 QString PupilWindow::listPath() const
 {
     const int index = listCombo->currentIndex();
     const ListEntries &lists = m_lists->fileList();
-    return index >= 0 && index < lists.size() ? lists[index].fileName : QString();
+    if (index >= 0 && index < lists.size())
+        return lists[index].fileName;
+    const int classIndex = index - localListCount();
+    return classIndex >= 0 && classIndex < m_classLists.size() ? m_classLists[classIndex].path : QString();
+}
+
+int PupilWindow::localListCount() const
+{
+    return int(m_lists->fileList().size());
+}
+
+int PupilWindow::listQuestionCount(int index) const
+{
+    if (index < localListCount())
+        return m_lists->getQuestionCount(index);
+    return getQuestionCountOf(m_classLists.at(index - localListCount()).path);
+}
+
+void PupilWindow::readListQuestion(int index, int number, Question &question) const
+{
+    if (index < localListCount())
+        m_lists->readQuestion(index, number, question);
+    else
+        readQuestionFrom(m_classLists.at(index - localListCount()).path, number, question);
 }
 
 void PupilWindow::stopTask(int kind)
@@ -102,8 +156,15 @@ void PupilWindow::stopTask(int kind)
     showPicture(kind);
     settingsButton->setEnabled(true);
     listCombo->setEnabled(true);
+    if (m_pendingClassLists)
+        classListsUpdated(*std::exchange(m_pendingClassLists, std::nullopt));
     newTaskButton->setText(NewTaskCaption);
     newTaskButton->setToolTip(NewTaskHint);
+    // The keys go back to the list selector, ready for the next task.
+    const bool boardHadFocus = playArea->hasFocus();
+    playArea->setFocusPolicy(Qt::NoFocus);
+    if (boardHadFocus || !focusWidget() || !focusWidget()->isEnabled())
+        listCombo->setFocus(Qt::OtherFocusReason);
 }
 
 void PupilWindow::showPicture(int kind)
@@ -112,12 +173,17 @@ void PupilWindow::showPicture(int kind)
         QList<bool> answers;
         for (const AskedRecord &asked : m_task.askedRecords())
             answers.append(asked.result == AskedRecord::Result::Right);
-        playArea->draw(PlayArea::WholeLayer, [answers, time = formatElapsed(m_task.finalElapsed())](SceneCanvas &canvas) {
-            drawResultScene(canvas, answers, time);
+        const QString time = formatElapsed(m_task.finalElapsed());
+        playArea->draw(PlayArea::WholeLayer, [answers, time, learned = learnedText()](SceneCanvas &canvas) {
+            drawResultScene(canvas, answers, time, learned);
         });
+        QList<SceneItem> items;
+        playArea->measure([&](SceneCanvas &canvas) { items = resultItems(canvas, answers, time); });
+        describeScene(items, items.first().name, 0);
         return;
     }
-    playArea->draw(PlayArea::WholeLayer, [this, kind](SceneCanvas &canvas) {
+    const QString learned = kind == WinPicture ? learnedText() : QString();
+    playArea->draw(PlayArea::WholeLayer, [this, kind, learned](SceneCanvas &canvas) {
         canvas.fillRect(QRect(0, 0, SceneWidth, SceneHeight), PictureBackground);
         const QImage &picture = pictureOf(kind);
         if (picture.isNull())
@@ -125,15 +191,43 @@ void PupilWindow::showPicture(int kind)
         // Placed by its size at the scene's scale, drawn from the sharpest source for the canvas.
         const qreal ratio = canvas.device()->devicePixelRatio();
         const QImage source = ratio == 1.0 ? picture : canvas.artwork().forRatio(pictureName(kind), ratio);
-        canvas.drawImage(QRect((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2,
-                               picture.width(), picture.height()),
-                         source);
+        const QRect place((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2, picture.width(),
+                          picture.height());
+        canvas.drawImage(place, source);
+        if (!learned.isEmpty())
+            drawLearnedLine(canvas, learned, place.bottom() + 1 + LearnedLineGap);
     });
+    const QImage &picture = pictureOf(kind);
+    const QRect place((SceneWidth - picture.width()) / 2, (SceneHeight - picture.height()) / 2, picture.width(), picture.height());
+    describeScene({{QAccessible::StaticText, pictureWords(kind), place}}, pictureWords(kind), 0);
+}
+
+void PupilWindow::describeScene(const QList<SceneItem> &items, const QString &announcement, int focusItem)
+{
+    playArea->setSceneItems(items, announcement);
+    playArea->setFocusItem(focusItem);
+}
+
+void PupilWindow::describeQuestion(const QString &announcement)
+{
+    QList<SceneItem> items;
+    playArea->measure([&](SceneCanvas &canvas) {
+        items = questionItems(canvas, m_task.question(), m_task.answers(), m_task.answersShown());
+    });
+    describeScene(items, announcement, QuestionItem);
+}
+
+QString PupilWindow::learnedText() const
+{
+    if (!m_task.learningMode() || !m_task.adaptive())
+        return QString();
+    return QStringLiteral("Выучено %1 из %2").arg(m_scheduler.learnedCount()).arg(m_scheduler.questionCount());
 }
 
 void PupilWindow::showQuestion()
 {
     playArea->draw(PlayArea::WholeLayer, [question = m_task.question()](SceneCanvas &canvas) { drawScene(canvas, question); });
+    describeQuestion(m_task.question().text);
     const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
     updateHover(pointer.x(), pointer.y());
     if (readsQuestionsAloud())
@@ -172,6 +266,7 @@ void PupilWindow::updateHover(int x, int y)
         return;
     // Only the answers area changes: the screen is updated there alone, which matters
     // when the scene fills a large screen.
+    m_keyHighlight = -1; // the pointer's highlight replaces the keyboard's
     QRect area;
     playArea->measure([this, &area](SceneCanvas &canvas) { getAnswersRect(canvas, m_task.question(), area); });
     if (m_task.answersShown()) {
@@ -227,6 +322,7 @@ void PupilWindow::playAreaReleased(Qt::MouseButton button, int x, int y)
         break;
     case TaskModel::Release::Revealed:
         updateHover(x, y);
+        describeAnswersShown();
         if (readsQuestionsAloud())
             readAnswers();
         break;
@@ -271,6 +367,9 @@ void PupilWindow::startFeedback(quint8 card)
     playArea->draw(PlayArea::ResultLayer, [question = m_task.question(), right = m_task.lastRight(), card](SceneCanvas &canvas) {
         drawAnswerResult(canvas, question, right, card);
     });
+    QList<SceneItem> items = playArea->sceneItems();
+    markAnswerResult(items, card, m_task.lastRight());
+    describeScene(items, m_task.lastRight() ? QStringLiteral("Правильно!") : QStringLiteral("Ошибка"), FirstAnswerItem + card);
     m_feedbackFramesLeft = AnimFrames;
     feedbackTimer->start();
 }
@@ -305,6 +404,9 @@ void PupilWindow::showRightAnswer()
                   [question = m_task.question(), answer = m_task.answers()[right], right](SceneCanvas &canvas) {
                       drawRightAnswerMark(canvas, question, answer, right);
                   });
+    QList<SceneItem> items = playArea->sceneItems();
+    markRightAnswer(items, right, m_task.answers()[right]);
+    describeScene(items, items[FirstAnswerItem + right].name, FirstAnswerItem + right);
     rightAnswerTimer->start();
 }
 
@@ -348,9 +450,64 @@ bool PupilWindow::showAnswersByKey()
         return false;
     const QPoint pointer = playArea->scenePoint(playArea->mapFromGlobal(QCursor::pos()));
     updateHover(pointer.x(), pointer.y());
+    describeAnswersShown();
     if (readsQuestionsAloud())
         readAnswers();
     return true;
+}
+
+void PupilWindow::describeAnswersShown()
+{
+    QStringList cards;
+    for (int i = 0; i < m_task.answers().size(); ++i)
+        cards.append(cardName(i, m_task.answers()[i]));
+    describeQuestion(QStringLiteral("Варианты ответа: %1").arg(cards.join(QStringLiteral("; "))));
+    if (m_keyHighlight >= 0)
+        playArea->setFocusItem(FirstAnswerItem + m_keyHighlight);
+}
+
+bool PupilWindow::moveHighlight(int step)
+{
+    if (!m_task.playing() || m_task.inFeedback() || m_task.showingRight())
+        return false;
+    const int count = m_task.answersShown() ? int(m_task.answers().size()) : 1;
+    if (count == 0)
+        return false;
+    if (m_keyHighlight < 0)
+        m_keyHighlight = step > 0 ? 0 : count - 1;
+    else
+        m_keyHighlight = (m_keyHighlight + step + count) % count;
+    const int lit = m_keyHighlight;
+    QRect area;
+    playArea->measure([this, &area](SceneCanvas &canvas) { getAnswersRect(canvas, m_task.question(), area); });
+    if (m_task.answersShown())
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question(), answers = m_task.answers(), lit](SceneCanvas &canvas) {
+                drawAnswers(canvas, question, answers, quint8(lit));
+            },
+            area);
+    else
+        playArea->draw(
+            PlayArea::AnswersLayer,
+            [question = m_task.question()](SceneCanvas &canvas) { drawShowAnswersButton(canvas, question, true); }, area);
+    playArea->setFocusItem(FirstAnswerItem + lit);
+    return true;
+}
+
+bool PupilWindow::chooseHighlighted()
+{
+    if (m_keyHighlight < 0)
+        return false;
+    return m_task.answersShown() ? chooseCardByKey(m_keyHighlight) : showAnswersByKey();
+}
+
+void PupilWindow::pressedByReader(int target)
+{
+    if (target == SceneItem::ShowAnswers)
+        showAnswersByKey();
+    else if (target >= 0)
+        chooseCardByKey(target);
 }
 
 void PupilWindow::writeJournal()
@@ -365,7 +522,7 @@ void PupilWindow::writeJournal()
     JournalRow task; // the fields every row of the task shares
     task.date = m_task.startedAt().toString(QLatin1String(JournalDateFormat));
     task.time = m_task.startedAt().toString(QLatin1String(JournalTimeFormat));
-    task.pupil = m_classroom.pupilName;
+    task.pupil = pupilName();
     task.list = listCombo->itemText(m_task.listIndex());
     task.file = QFileInfo(listPath()).fileName();
     task.outcome = journalOutcomeText(m_task.taskEnd());
@@ -393,4 +550,5 @@ void PupilWindow::writeJournal()
         if (!std::exchange(m_journalWarned, true))
             showWarning(error.message());
     }
+    sendToClassFolder(rows);
 }

@@ -1,5 +1,6 @@
 #include "pupil/SettingsDialog.h"
 #include "pupil/MenuButton.h"
+#include "ui/SceneAccessible.h"
 #include "ui/WindowLayout.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,7 @@
 
 namespace {
 // The original controls fill the left 369 pixels; the classroom column follows.
-constexpr QSize ClientSize(730, 280);
+constexpr QSize ClientSize(730, 334); // the classroom column reaches below the buttons
 constexpr int ClassroomLeft = 369;
 const QColor FaceColor(240, 255, 240);
 const QStringList QuestionCountItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -34,6 +35,7 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     questionCountCombo = makeControl<QComboBox>(questionCountBox, "questionCountCombo", QRect(16, 24, 321, 24));
     questionCountCombo->setFont(pixelFont(QStringLiteral("Verdana"), 13));
     questionCountCombo->addItems(QuestionCountItems);
+    labelForScreenReaders(questionCountCombo, questionCountBox->title());
     setBoxColor(questionCountCombo, Qt::white);
     setListPopup(questionCountCombo); // items as high as a line of its font
 
@@ -73,6 +75,22 @@ SettingsDialog::SettingsDialog(QWidget *owner)
     readAloudCheck = makeControl<QCheckBox>(readAloudBox, "readAloudCheck", QRect(16, 24, 329, 17));
     readAloudCheck->setText(QStringLiteral("Читать вопросы вслух"));
 
-    // Tab order is creation order: count, hide answers, repeat, OK, Cancel, then the
-    // classroom column.
+    // Beside the buttons, where the column has room for one line.
+    questionChoiceBox = makeControl<GroupBox>(this, "questionChoiceBox", QRect(ClassroomLeft, 224, 353, 49));
+    questionChoiceBox->setTitle(QStringLiteral("Выбор вопросов"));
+    questionChoiceCombo = makeControl<QComboBox>(questionChoiceBox, "questionChoiceCombo", QRect(16, 18, 321, 24));
+    questionChoiceCombo->addItems({QStringLiteral("случайно"), QStringLiteral("чаще те, в которых ошибается ученик")});
+    setBoxColor(questionChoiceCombo, Qt::white);
+    setListPopup(questionChoiceCombo);
+
+    contrastBox = makeControl<GroupBox>(this, "contrastBox", QRect(ClassroomLeft, 280, 353, 45));
+    highContrastCheck = makeControl<QCheckBox>(contrastBox, "highContrastCheck", QRect(16, 16, 329, 17));
+    highContrastCheck->setText(QStringLiteral("Высокая контрастность"));
+
+    // Tab order follows the screen: the settings of the left column, those of the
+    // right one, then OK and Cancel.
+    const QList<QWidget *> tabOrder = {questionCountCombo, hideAnswersCheck, repeatWrongCheck, stopTaskRadio, showRightRadio,
+                                       pupilNameEdit, readAloudCheck, questionChoiceCombo, highContrastCheck, okButton, cancelButton};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }

@@ -34,4 +34,8 @@ public:
     QLineEdit *pupilNameEdit;
     QGroupBox *readAloudBox;
     QCheckBox *readAloudCheck;
+    QGroupBox *contrastBox;
+    QCheckBox *highContrastCheck;
+    QGroupBox *questionChoiceBox;
+    QComboBox *questionChoiceCombo; // item 0 «случайно», item 1 the adaptive choice
 };

@@ -75,6 +75,12 @@ void TaskModel::start(int listIndex, const QString &listPath, int listCount, Que
     m_listCount = listCount;
     m_questionNumber = 0;
     m_continueAfterWrong = m_continueSetting;
+    m_scheduler = m_schedulerSetting && m_schedulerSetting->active() && m_schedulerSetting->questionCount() == listCount
+        ? m_schedulerSetting
+        : nullptr;
+    if (m_scheduler)
+        m_scheduler->setWrongEndsTask(!m_continueAfterWrong);
+    m_duePicks = 0;
     m_showingRight = false;
     m_record.clear();
     m_missed.clear();
@@ -154,6 +160,10 @@ void TaskModel::drawNextQuestion()
         question = repeat.questionIndex;
         m_repeatCount = repeat.count + 1;
         makeNewestAsked(m_listIndex, question, asked);
+        ++m_duePicks;
+    } else if (m_scheduler) {
+        question = drawAdaptive();
+        m_repeatCount = 0;
     } else {
         // Fewer than m_listCount entries of this list stay, so the drawing below ends.
         if (countAsked(asked, m_listIndex) >= m_listCount)
@@ -183,6 +193,28 @@ void TaskModel::drawNextQuestion()
     m_questionShownAt = m_clock();
 }
 
+int TaskModel::drawAdaptive()
+{
+    AskedQuestions &asked = m_settings.asked;
+    const auto inTask = [this](int question) {
+        return std::any_of(m_record.cbegin(), m_record.cend(),
+                           [question](const AskedRecord &record) { return record.questionIndex == question; });
+    };
+    // Questions due again (missed, new or overdue) take at most half of a task, so
+    // that the weights choose the rest. No question comes twice in a task. The memory
+    // of recent questions is kept as the random draw keeps it, the question asked its
+    // newest entry, but holds nothing back: the weights space the questions out
+    // instead (a question answered right lately weighs little), and one missed lately
+    // must be free to come back soon.
+    const bool dueFirst = m_duePicks < (taskLength() + 1) / 2;
+    const auto allowed = [&inTask](int question) { return !inTask(question); };
+    const int question = m_scheduler->choose(allowed, dueFirst, m_random, m_startedAt);
+    if (dueFirst && m_scheduler->isDueAgain(question, m_startedAt))
+        ++m_duePicks;
+    makeNewestAsked(m_listIndex, question, asked);
+    return question;
+}
+
 void TaskModel::press(quint8 target)
 {
     if (!m_playing || m_inFeedback || m_showingRight)
@@ -207,6 +239,8 @@ TaskModel::Release TaskModel::release(quint8 target)
         record.milliseconds = std::max<qint64>(m_clock() - m_questionShownAt, 0);
         if (!m_lastRight)
             m_missed.append(Repeat{record.questionIndex, m_repeatCount});
+        if (m_scheduler)
+            m_scheduler->recordAnswer(record.questionIndex, m_lastRight, m_startedAt);
         result = Release::Answered;
     } else if (!m_answersShown && m_pressed == PressedShowAnswers && target == PressedShowAnswers) {
         m_answersShown = true;

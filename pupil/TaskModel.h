@@ -1,5 +1,6 @@
 #pragma once
 #include "pupil/PupilSettings.h"
+#include "pupil/QuestionScheduler.h"
 #include "store/JournalCsv.h"
 #include "store/Question.h"
 #include <QDateTime>
@@ -26,8 +27,6 @@ void forgetOldest(AskedQuestions &asked, int keep);
 // 25 hours read 1:00:00.
 QString formatElapsed(qint64 milliseconds);
 
-// A uniform draw from 0 ... Range - 1.
-using RandomDraw = std::function<int(int range)>;
 // A reading of a steady clock in milliseconds.
 using ClockReading = std::function<qint64()>;
 // Reads question questionIndex of the task's list into question; throws VelmoError.
@@ -83,6 +82,12 @@ public:
     void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
     // Learning mode for the tasks started from now on.
     void setContinueAfterWrong(bool continueAfterWrong) { m_continueSetting = continueAfterWrong; }
+    // The adaptive choice for the tasks started from now on: a task draws from the
+    // scheduler's history when one is set, active and of the task's list size, and
+    // tells it every answer; otherwise (nullptr, the default) at random.
+    void setScheduler(QuestionScheduler *scheduler) { m_schedulerSetting = scheduler; }
+    // Whether the running or the last task chose adaptively.
+    bool adaptive() const { return m_scheduler != nullptr; }
 
     // Begins a task in list listIndex, the file listPath of listCount questions, and
     // reads its first question. Throws VelmoError when the list holds no question or
@@ -149,6 +154,7 @@ private:
     };
 
     void drawNextQuestion();
+    int drawAdaptive(); // a question chosen by the scheduler, recorded in the memory
     Outcome advance(); // the next question or the end, after an answer
     void endTask(TaskEnd end);
     void closeRecord(); // stops the clock of the question on the screen
@@ -175,6 +181,10 @@ private:
     quint8 m_pressed = PressedNothing;
     bool m_lastRight = true;
     int m_repeatCount = 0;
+
+    QuestionScheduler *m_schedulerSetting = nullptr;
+    QuestionScheduler *m_scheduler = nullptr; // the setting as the running task took it
+    int m_duePicks = 0; // questions of the running task that were due again (repeats too)
 
     bool m_continueSetting = false;
     bool m_continueAfterWrong = false; // the setting as the running task took it

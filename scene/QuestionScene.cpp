@@ -88,15 +88,32 @@ CanvasGuard::~CanvasGuard()
     m_canvas.restore();
 }
 
+QColor textColor(SceneCanvas &canvas, const QColor &normal, const QColor &strong)
+{
+    return canvas.artwork().highContrast() ? strong : normal;
+}
+
+namespace {
+
+// In high contrast the board lies in shade, so that light text stands out on every streak.
+void shadeBoard(SceneCanvas &canvas, const QRect &rect)
+{
+    if (canvas.artwork().highContrast())
+        canvas.fillRect(rect, QColor(0, 0, 0, BoardShade));
+}
+
+} // namespace
+
 void restoreBoard(SceneCanvas &canvas, const QRect &rect)
 {
     const qreal ratio = canvasRatio(canvas);
     if (ratio == 1.0) {
         canvas.drawImage(rect.topLeft(), canvas.artwork().pictures().desk, rect);
-        return;
+    } else {
+        const QRect device = devicePixels(rect, ratio);
+        copyDevicePixels(canvas, boardFor(canvas), device, device.topLeft());
     }
-    const QRect device = devicePixels(rect, ratio);
-    copyDevicePixels(canvas, boardFor(canvas), device, device.topLeft());
+    shadeBoard(canvas, rect);
 }
 
 QRect devicePixels(const QRect &rect, qreal ratio)
@@ -141,6 +158,7 @@ void paintBoard(SceneCanvas &canvas)
     else
         copyDevicePixels(canvas, boardFor(canvas), QRect(0, 0, canvas.device()->width(), canvas.device()->height()),
                          QPoint(0, 0));
+    shadeBoard(canvas, QRect(0, 0, getCanvasWidth(canvas), getCanvasHeight(canvas)));
 }
 
 } // namespace VlmScene

@@ -116,8 +116,14 @@ void drawShowAnswersButton(SceneCanvas &canvas, const Question &question, bool h
 void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QString &answer, int index);
 // The end of a task with some answers wrong: "Правильно N из M" as lettering, a ball
 // per question in the order asked (true for a right answer) and the task's time, on
-// the background of the win and loss pictures, filling the canvas.
-void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QString &time);
+// the background of the win and loss pictures, filling the canvas. With the
+// adaptive choice of questions, learned ("Выучено N из M") follows on a line of its
+// own, the whole block still centred; without it the scene is as it always was.
+void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QString &time,
+                     const QString &learned = QString());
+// That line alone, centred across from top down, in bold green: for the win
+// picture too.
+void drawLearnedLine(SceneCanvas &canvas, const QString &learned, int top);
 
 // The card under point `point` among count cards, or NoAnswer.
 quint8 answerAtPoint(SceneCanvas &canvas, const Question &question, int count, const QPoint &point);

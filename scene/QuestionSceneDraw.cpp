@@ -35,6 +35,18 @@ void paintCentredLine(QPainter &canvas, const QRect &rect, const QString &text, 
     canvas.restore();
 }
 
+// In high contrast a lit card or button has a dark frame inside its edge: white
+// paper alone stands out too little from the card paper.
+void frameIfLit(SceneCanvas &canvas, const QRect &rect, bool highlighted)
+{
+    if (!highlighted || !canvas.artwork().highContrast())
+        return;
+    const int half = LitFrameWidth / 2;
+    canvas.setPen(QPen(LitFrameColor, LitFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(QRectF(rect).adjusted(half + 0.5, half + 0.5, -half - 0.5, -half - 0.5));
+}
+
 // A card or the button: its shadow, then white paper or the card artwork.
 void paintCard(SceneCanvas &canvas, const QRect &rect, bool highlighted)
 {
@@ -43,6 +55,7 @@ void paintCard(SceneCanvas &canvas, const QRect &rect, bool highlighted)
         canvas.fillRect(rect, Qt::white);
     else
         canvas.drawImage(rect, artFor(canvas).answerCard);
+    frameIfLit(canvas, rect, highlighted);
 }
 
 // The paper and the answer of a card in card, without its shadow.
@@ -58,7 +71,9 @@ void paintCardFace(SceneCanvas &canvas, const QRect &card, const QString &answer
     QStringList lines;
     while (size > AnswerMinFontSize && !wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines))
         --size;
-    paintText(canvas, box, answer, sceneFont(canvas, SceneFontName, size), AnswerColor, plCenter);
+    paintText(canvas, box, answer, sceneFont(canvas, SceneFontName, size), textColor(canvas, AnswerColor, StrongAnswerColor),
+              plCenter);
+    frameIfLit(canvas, card, highlighted);
 }
 
 // Cards painted on a larger canvas are kept as device pixels. There the answers are large
@@ -139,7 +154,7 @@ void drawScene(SceneCanvas &canvas, const Question &question)
     QRect questionRect;
     getQuestionRect(canvas, question, questionRect);
     paintText(canvas, shrunk(questionRect, TextInset), question.text, sceneFont(canvas, SceneFontName, QuestionFontSize),
-              QuestionColor, plUpperThird);
+              textColor(canvas, QuestionColor, StrongQuestionColor), plUpperThird);
 }
 
 void drawAnswers(SceneCanvas &canvas, const Question &question, const QStringList &answers, quint8 hotIndex)
@@ -182,13 +197,14 @@ void drawAnswerResult(SceneCanvas &canvas, const Question &question, bool isRigh
     const QRect patch = card.adjusted(-across, -down, across, down);
     restoreBoard(canvas, patch);
     paintCentredLine(canvas, patch, isRight ? RightWord : WrongWord, sceneFont(canvas, SceneFontName, ResultFontSize),
-                     isRight ? RightWordColor : WrongWordColor);
+                     isRight ? textColor(canvas, RightWordColor, StrongRightWordColor)
+                             : textColor(canvas, WrongWordColor, StrongWrongWordColor));
 }
 
 void setShowAnswersFont(SceneCanvas &canvas)
 {
     canvas.setFont(sceneFont(canvas, SceneFontName, ShowAnswersFontSize, true).font);
-    canvas.setPen(ShowAnswersColor);
+    canvas.setPen(textColor(canvas, ShowAnswersColor, StrongShowAnswersColor));
 }
 
 void getShowAnswersRect(SceneCanvas &canvas, const Question &question, QRect &rect)
@@ -214,5 +230,6 @@ void drawShowAnswersButton(SceneCanvas &canvas, const Question &question, bool h
     getShowAnswersRect(canvas, question, button);
     paintCard(canvas, button, highlighted);
     paintCentredLine(canvas, shrunk(button, ButtonPadding), ShowAnswersText,
-                     sceneFont(canvas, SceneFontName, ShowAnswersFontSize, true), ShowAnswersColor);
+                     sceneFont(canvas, SceneFontName, ShowAnswersFontSize, true),
+                     textColor(canvas, ShowAnswersColor, StrongShowAnswersColor));
 }

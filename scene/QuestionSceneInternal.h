@@ -36,6 +36,21 @@ inline const QColor AnswerColor(0, 128, 0);
 inline const QColor RightWordColor(207, 225, 242);
 inline const QColor WrongWordColor(255, 128, 128);
 inline const QColor ShowAnswersColor(183, 108, 72);
+
+// The same texts in high contrast (SceneArtwork::setHighContrast), on the darkened
+// board or on the paper.
+inline const QColor StrongQuestionColor(255, 255, 255);
+inline const QColor StrongAnswerColor(0, 90, 0);
+inline const QColor StrongRightWordColor(255, 255, 255);
+inline const QColor StrongWrongWordColor(255, 175, 175);
+inline const QColor StrongShowAnswersColor(110, 50, 20);
+// How much black lies over the board in high contrast, and the frame round a lit card.
+inline constexpr int BoardShade = 130;
+inline const QColor LitFrameColor(0, 0, 0);
+inline constexpr int LitFrameWidth = 3;
+
+// A text colour as the canvas's look wants it: normal, or strong in high contrast.
+QColor textColor(SceneCanvas &canvas, const QColor &normal, const QColor &strong);
 inline const QString RightWord = QStringLiteral("Правильно!");
 inline const QString WrongWord = QStringLiteral("Ошибка");
 inline const QString ShowAnswersText = QStringLiteral("Показать варианты ответа");

@@ -1,6 +1,7 @@
 // Pictures of learning mode: the right card marked after a wrong answer, and the
 // result of a task that ended with some answers wrong.
 #include "scene/QuestionSceneInternal.h"
+#include "scene/SceneItems.h"
 #include <QLinearGradient>
 #include <QPainterPath>
 
@@ -31,6 +32,9 @@ constexpr int TitlePixels = 64;
 constexpr int TimePixels = 30;
 constexpr int DotDiameter = 34;
 constexpr int DotGap = 14;
+const QColor LearnedColor(30, 120, 30);
+constexpr int LearnedPixels = 30;
+constexpr int LearnedGap = 18; // between the line above and «Выучено N из M»
 
 QFont letteringFont(int pixels)
 {
@@ -119,7 +123,8 @@ void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QS
     while (size > AnswerMinFontSize && !wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines))
         --size;
     wrapText(canvas, sceneFont(canvas, SceneFontName, size), box, answer, lines);
-    paintLines(canvas, box, lines, sceneFont(canvas, SceneFontName, size), AnswerColor, plCenter);
+    paintLines(canvas, box, lines, sceneFont(canvas, SceneFontName, size), textColor(canvas, AnswerColor, StrongAnswerColor),
+               plCenter);
 
     canvas.setRenderHint(QPainter::Antialiasing, true);
     const QRectF frame = QRectF(card).adjusted(-FrameGap - FrameWidth / 2.0, -FrameGap - FrameWidth / 2.0,
@@ -130,7 +135,18 @@ void drawRightAnswerMark(SceneCanvas &canvas, const Question &question, const QS
     canvas.drawRoundedRect(frame, FrameRadius, FrameRadius);
 }
 
-void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QString &time)
+void drawLearnedLine(SceneCanvas &canvas, const QString &learned, int top)
+{
+    CanvasGuard guard(canvas);
+    QFont font = letteringFont(LearnedPixels);
+    font.setItalic(false);
+    canvas.setFont(font);
+    canvas.setPen(LearnedColor);
+    canvas.drawText(QRect(0, top, getCanvasWidth(canvas), LearnedPixels * 3 / 2), Qt::AlignHCenter | Qt::AlignTop,
+                    learned);
+}
+
+void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QString &time, const QString &learned)
 {
     CanvasGuard guard(canvas);
     const int width = getCanvasWidth(canvas);
@@ -141,7 +157,8 @@ void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QStr
 
     // Title, row of balls and time, as one block centred down the scene.
     const int dotsWidth = int(answers.size()) * DotDiameter + std::max(int(answers.size()) - 1, 0) * DotGap;
-    const int blockHeight = TitlePixels + 40 + DotDiameter + 40 + TimePixels;
+    const int learnedHeight = learned.isEmpty() ? 0 : LearnedGap + LearnedPixels;
+    const int blockHeight = TitlePixels + 40 + DotDiameter + 40 + TimePixels + learnedHeight;
     const int top = (height - blockHeight) / 2;
     paintLettering(canvas, title, TitlePixels, top + TitlePixels * 3 / 4, TitleFill, TitleOutline);
 
@@ -160,4 +177,25 @@ void drawResultScene(SceneCanvas &canvas, const QList<bool> &answers, const QStr
     const int timeTop = dotsTop + DotDiameter + 40;
     canvas.drawText(QRect(0, timeTop, width, TimePixels * 3 / 2), Qt::AlignHCenter | Qt::AlignTop,
                     QStringLiteral("Время: %1").arg(time));
+    if (!learned.isEmpty())
+        drawLearnedLine(canvas, learned, timeTop + TimePixels + LearnedGap);
+}
+
+QList<SceneItem> resultItems(SceneCanvas &canvas, const QList<bool> &answers, const QString &time)
+{
+    // The places of drawResultScene's block.
+    const int width = getCanvasWidth(canvas);
+    const int blockHeight = TitlePixels + 40 + DotDiameter + 40 + TimePixels;
+    const int top = (getCanvasHeight(canvas) - blockHeight) / 2;
+    const int dotsTop = top + TitlePixels + 40;
+    const int timeTop = dotsTop + DotDiameter + 40;
+    QStringList marks;
+    for (bool right : answers)
+        marks.append(right ? QStringLiteral("верно") : QStringLiteral("неверно"));
+    const int right = int(answers.count(true));
+    return {{QAccessible::StaticText, QStringLiteral("Правильно %1 из %2").arg(right).arg(answers.size()),
+             QRect(0, top, width, TitlePixels)},
+            {QAccessible::StaticText, QStringLiteral("Ответы по порядку: %1").arg(marks.join(QStringLiteral(", "))),
+             QRect(0, dotsTop, width, DotDiameter)},
+            {QAccessible::StaticText, QStringLiteral("Время: %1").arg(time), QRect(0, timeTop, width, TimePixels * 3 / 2)}};
 }

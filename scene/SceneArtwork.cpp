@@ -103,6 +103,13 @@ QImage SceneArtwork::forRatio(const QString &name, qreal ratio)
     return picture;
 }
 
+void SceneArtwork::setHighContrast(bool on)
+{
+    if (on != m_highContrast)
+        m_memory->paintedCards.clear(); // faces of the other look
+    m_highContrast = on;
+}
+
 void SceneArtwork::forgetTextLayouts()
 {
     m_memory->wraps.clear();

@@ -56,6 +56,12 @@ public:
     // is no larger source, loadArtwork(name). Larger sources are read once, when first asked for.
     QImage forRatio(const QString &name, qreal ratio);
 
+    // High contrast: the board drawn darker, every text of the scene in a colour at
+    // least 4.5 times as bright or as dark as what is behind it, and a dark frame
+    // round a lit card. Off, every pixel is what it has always been.
+    void setHighContrast(bool on);
+    bool highContrast() const { return m_highContrast; }
+
     // Forgets the remembered fonts and wraps (benchmarks measure fresh layouts with it).
     void forgetTextLayouts();
 
@@ -64,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<VlmScene::SceneMemory> m_memory;
+    bool m_highContrast = false;
 };
 
 // A painter on a scene canvas together with the artwork it draws with: every

@@ -79,7 +79,7 @@ void noticeBox(const QString &text)
     // The exclamation icon of the platform's plain message box.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole)); // Cyrillic, as the warnings' button
     keepLinesWhole(box);
     box.exec();
 }

@@ -25,6 +25,7 @@
 #include "platform/Folders.h"
 #include "store/ListStore.h"
 
+#include "bench/PeakMemory.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,17 +50,6 @@ QString biggestShippedList()
     const QFileInfoList lists =
         QDir(getSeedFolder()).entryInfoList({QStringLiteral("*.vqe")}, QDir::Files, QDir::Size);
     return lists.isEmpty() ? QString() : lists.first().filePath();
-}
-
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
 }
 
 bool plainCopy(const QString &from, const QString &to, bool sync)

@@ -6,6 +6,8 @@
 //
 // Run under the display to be measured, e.g. `xvfb-run build/bench_pupil` or with
 // QT_QPA_PLATFORM=offscreen.
+#include "classfolder/ClassFolder.h"
+#include "platform/Folders.h"
 #include "pupil/ClassroomSettings.h"
 #include "pupil/PupilWindow.h"
 #include "pupil/PupilSettings.h"
@@ -222,6 +224,27 @@ void BM_HoverRepaint(benchmark::State &state)
     form.newTaskClicked();
     form.close();
 }
+// The same with a class folder set, holding the shipped lists published for the
+// class and a roster: the cache is brought up to date and the roster read on the
+// class folder's own thread, so the first window must not wait for them.
+void BM_StartToPaint_VelmoClassFolder(benchmark::State &state)
+{
+    QTemporaryDir config;
+    QTemporaryDir classFolder;
+    const QString lists = classFolder.filePath(QString::fromUtf8(ClassListsFolder));
+    QDir().mkpath(lists);
+    for (const QFileInfo &list : QDir(getSeedFolder()).entryInfoList({QStringLiteral("*.vqe")}, QDir::Files))
+        QFile::copy(list.filePath(), lists + u'/' + list.fileName());
+    QFile roster(classFolder.filePath(QString::fromUtf8(ClassRosterFile)));
+    if (roster.open(QIODevice::WriteOnly))
+        roster.write("Петя\nМаша\nВаня\n");
+    roster.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    setClassFolderSetting(classFolder.path());
+    startToPaint(state, "velmo_startup_probe");
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
 
 } // namespace
 
@@ -230,6 +253,7 @@ BENCHMARK(BM_StartToPaint_MinimalQt)->UseManualTime()->Iterations(StartRuns)->Un
 BENCHMARK(BM_StartToPaint_MinimalQtWithText)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_Velmo)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToPaint_VelmoReadingAloud)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToPaint_VelmoClassFolder)->UseManualTime()->Iterations(StartRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartTask)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

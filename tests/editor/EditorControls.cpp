@@ -48,6 +48,7 @@ EditorControls::EditorControls(ListStore &store, SceneArtwork &artwork)
       allQuestionsButton(controlOf<QPushButton>(window, "allQuestionsButton")),
       textButton(controlOf<QPushButton>(window, "textButton")),
       textMenu(controlOf<QMenu>(window, "textMenu")),
+      classMenu(controlOf<QMenu>(window, "classMenu")),
       exportTextAction(controlOf<QAction>(window, "exportTextAction")),
       importTextAction(controlOf<QAction>(window, "importTextAction")),
       printButton(controlOf<QPushButton>(window, "printButton")),

@@ -66,6 +66,7 @@ struct EditorControls
     QPushButton *allQuestionsButton;
     QPushButton *textButton;
     QMenu *textMenu;
+    QMenu *classMenu;
     QAction *exportTextAction;
     QAction *importTextAction;
     QPushButton *printButton;

@@ -426,12 +426,14 @@ void TestEditorDialogs::helpQuotesCaptionsAsShown()
     change.forExistingList({QStringLiteral("Список"), QString()});
 
     const QList<QPushButton *> strip = main.toolStrip->findChildren<QPushButton *>();
-    QCOMPARE(strip.size(), 5);
+    QCOMPARE(strip.size(), 6);
     QStringList captions;
     for (const QPushButton *button : strip)
         captions << button->text();
-    for (const QAction *item : main.textMenu->actions())
-        captions << item->text();
+    for (QMenu *menu : {main.textMenu, main.classMenu})
+        for (const QAction *item : menu->actions())
+            if (!item->isSeparator())
+                captions << item->text();
     for (const QPushButton *button : {all.editButton, all.moveUpButton, all.moveDownButton, all.copyButton, all.deleteButton, all.undoButton})
         captions << button->text();
     captions << main.renameButton->text() << main.trashButton->text()

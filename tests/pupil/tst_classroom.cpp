@@ -48,6 +48,7 @@ private Q_SLOTS:
         QVERIFY(!settings.continueAfterWrong);
         QVERIFY(settings.pupilName.isEmpty());
         QVERIFY(!settings.readAloud);
+        QCOMPARE(settings.questionChoice, QuestionChoice::Random);
         MessageRecorder recorder;
         ClassroomSettings loaded = makeSettings(true, QStringLiteral("x"), true);
         loadClassroom(folder, loaded); // no file: the defaults, and no file is made
@@ -125,6 +126,39 @@ private Q_SLOTS:
         loadClassroom(folder, loaded);
         QCOMPARE(loaded, expected);
         QVERIFY(recorder.texts().isEmpty());
+    }
+
+    // «Выбор вопросов»: written only when adaptive, so that a file of the default
+    // settings stays as it was; read from "random" or "adaptive", anything else
+    // leaving the default.
+    void questionChoice_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("adaptive");
+        QTest::addRow("adaptive") << QByteArray("[Classroom]\nQuestionChoice=adaptive\n") << true;
+        QTest::addRow("random") << QByteArray("[Classroom]\nQuestionChoice=random\n") << false;
+        QTest::addRow("missing") << QByteArray("[Classroom]\nReadAloud=1\n") << false;
+        QTest::addRow("another spelling") << QByteArray("[Classroom]\nQuestionChoice=Adaptive\n") << false;
+        QTest::addRow("a list") << QByteArray("[Classroom]\nQuestionChoice=adaptive,random\n") << false;
+        QTest::addRow("before any section") << QByteArray("QuestionChoice=adaptive\n") << true;
+    }
+    void questionChoice()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, adaptive);
+        writeFile(classroomFilePath(folder), stored);
+        ClassroomSettings loaded;
+        loadClassroom(folder, loaded);
+        QCOMPARE(loaded.questionChoice, adaptive ? QuestionChoice::Adaptive : QuestionChoice::Random);
+
+        ClassroomSettings settings = makeSettings(false, QString(), false);
+        settings.questionChoice = QuestionChoice::Adaptive;
+        QCOMPARE(QString::fromUtf8(classroomToBytes(settings)),
+                 QStringLiteral("[Classroom]\r\nContinueAfterWrong=0\r\nPupilName=\r\nQuestionChoice=adaptive\r\n"
+                                "ReadAloud=0\r\n"));
+        QVERIFY(saveClassroom(folder, settings));
+        loadClassroom(folder, loaded);
+        QCOMPARE(loaded, settings);
     }
 
     // A file too large to be ours is refused before it is read, with one warning.

@@ -7,6 +7,7 @@
 #include "scene/QuestionScene.h"
 #include "scene/QuestionSceneInternal.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -112,6 +113,7 @@ private Q_SLOTS:
         const QStringList captions = {options.afterWrongBox->title(), options.stopTaskRadio->text(),
                                       options.showRightRadio->text(),   options.pupilNameBox->title(),
                                       options.readAloudCheck->text(),  options.repeatWrongCheck->text(),
+                                      options.questionChoiceBox->title(), options.questionChoiceCombo->itemText(1),
                                       VlmScene::ShowAnswersText}; // the board's button for hidden answers
         for (const QString &caption : captions)
             QVERIFY2(text.contains(u'"' + caption + u'"'), qPrintable(caption));

@@ -897,6 +897,73 @@ private Q_SLOTS:
         verifyPicture(form->pictureOf(LossPicture));
     }
 
+    // With the adaptive choice the window reads the pupil's history from the journal:
+    // a question the account missed three times opens the next task. A learning task
+    // ends with "Выучено N из M" under the result, on the win picture as well.
+    void adaptiveChoiceReadsTheJournal_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("picture");
+        QTest::addRow("a wrong answer: the result scene") << "WRR" << int(ResultPicture);
+        QTest::addRow("all right: the win picture") << "RRR" << int(WinPicture);
+    }
+    void adaptiveChoiceReadsTheJournal()
+    {
+        QFETCH(QString, answers);
+        QFETCH(int, picture);
+        constexpr int Missed = 7;
+        open({26}, 3);
+        form->classroom().continueAfterWrong = true;
+        form->classroom().questionChoice = QuestionChoice::Adaptive;
+        const QString journal = journalFilePath();
+        QList<JournalRow> rows;
+        for (int i = 0; i < 3; ++i) {
+            JournalRow row;
+            row.date = QStringLiteral("01.12.2026");
+            row.time = QStringLiteral("10:0%1:00").arg(i);
+            row.list = QStringLiteral("Тема 0");
+            row.file = QStringLiteral("0.vqe");
+            row.number = Missed + 1;
+            row.question = questionText(0, Missed);
+            row.answer = QStringLiteral("Ответ 1");
+            row.verdict = JournalVerdict::Wrong;
+            row.outcome = QStringLiteral("завершено");
+            row.taskTime = QStringLiteral("0:00:10");
+            row.rightAnswer = QStringLiteral("Верно 0.%1").arg(Missed);
+            row.place = 1;
+            rows.append(row);
+        }
+        QFile::remove(journal);
+        appendToJournal(journal, rows);
+        newGame();
+        QVERIFY(form->task().adaptive());
+        QCOMPARE(form->task().question().text, questionText(0, Missed));
+        for (const QChar a : answers) {
+            answer(a == u'R');
+            finishFeedback();
+            if (form->task().showingRight())
+                QTest::keyClick(form.get(), Qt::Key_Space);
+        }
+        verifyIdle();
+        const QString learned = QStringLiteral("Выучено 0 из 26"); // right once is not learned yet
+        QImage expected(SceneWidth, SceneHeight, QImage::Format_RGB32);
+        {
+            SceneCanvas painter(&expected, artwork);
+            if (picture == ResultPicture) {
+                drawResultScene(painter, {false, true, true}, formatElapsed(form->task().finalElapsed()), learned);
+            } else {
+                const QImage win = form->pictureOf(WinPicture);
+                painter.fillRect(expected.rect(), PictureBackground);
+                const QRect place((SceneWidth - win.width()) / 2, (SceneHeight - win.height()) / 2, win.width(), win.height());
+                painter.drawImage(place, win);
+                drawLearnedLine(painter, learned, place.bottom() + 25);
+            }
+        }
+        const QImage shown = form->playArea->canvas().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, expected);
+        QFile::remove(journal);
+    }
+
     // ---------------------------------------------------------------- results journal
 
     // Every way a task ends appends one row per question asked.
@@ -1309,6 +1376,43 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(settingsFilePath(folder)).size(), SettingsRecordSize);
     }
 
+    // «Выбор вопросов» shows the stored choice and keeps the one accepted.
+    void questionChoiceDialog_data()
+    {
+        QTest::addColumn<bool>("storedAdaptive");
+        QTest::addColumn<bool>("chooseAdaptive");
+        QTest::addRow("adaptive chosen") << false << true;
+        QTest::addRow("random chosen again") << true << false;
+    }
+    void questionChoiceDialog()
+    {
+        QFETCH(bool, storedAdaptive);
+        QFETCH(bool, chooseAdaptive);
+        open({3});
+        form->classroom().questionChoice = storedAdaptive ? QuestionChoice::Adaptive : QuestionChoice::Random;
+        int shown = -1;
+        QStringList items;
+        QString seen;
+        onNextModal(&seen, [&](QDialog *dialog) {
+            auto *options = static_cast<SettingsDialog *>(dialog);
+            QCOMPARE(options->questionChoiceBox->title(), QStringLiteral("Выбор вопросов"));
+            shown = options->questionChoiceCombo->currentIndex();
+            for (int i = 0; i < options->questionChoiceCombo->count(); ++i)
+                items << options->questionChoiceCombo->itemText(i);
+            options->questionChoiceCombo->setCurrentIndex(chooseAdaptive ? 1 : 0);
+            options->okButton->click();
+        });
+        form->settingsButton->click();
+        QCOMPARE(seen, QStringLiteral("SettingsDialog"));
+        QCOMPARE(items, (QStringList{QStringLiteral("случайно"), QStringLiteral("чаще те, в которых ошибается ученик")}));
+        QCOMPARE(shown, storedAdaptive ? 1 : 0);
+        QCOMPARE(form->classroom().questionChoice, chooseAdaptive ? QuestionChoice::Adaptive : QuestionChoice::Random);
+        ClassroomSettings saved;
+        loadClassroom(folder, saved);
+        QCOMPARE(saved, form->classroom());
+        QCOMPARE(fileBytes(classroomFilePath(folder)).contains("QuestionChoice=adaptive"), chooseAdaptive);
+    }
+
     // The group boxes stand at their places, and each frame's top line runs through the
     // middle of the caption's text (half a text height down, with or without a caption),
     // the caption interrupting it.
@@ -1322,6 +1426,7 @@ private Q_SLOTS:
         QTest::addRow("after a wrong answer, with caption") << "afterWrongBox" << QRect(369, 16, 353, 73);
         QTest::addRow("pupil's name, with caption") << "pupilNameBox" << QRect(369, 96, 353, 57);
         QTest::addRow("reading aloud") << "readAloudBox" << QRect(369, 160, 353, 57);
+        QTest::addRow("question choice, with caption") << "questionChoiceBox" << QRect(369, 224, 353, 49);
     }
     void settingsGroupBoxes()
     {
@@ -1374,6 +1479,13 @@ private Q_SLOTS:
         fits(form->clockLabel, QStringLiteral("23:59:59"), form->clockLabel->contentsRect().width());
 
         SettingsDialog options(form.get());
+        for (int item = 0; item < options.questionChoiceCombo->count(); ++item) {
+            const QComboBox *combo = options.questionChoiceCombo;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            fits(options.questionChoiceCombo, combo->itemText(item), room);
+        }
         for (QCheckBox *box : {options.hideAnswersCheck, options.repeatWrongCheck, options.readAloudCheck}) {
             QStyleOptionButton option;
             option.initFrom(box);

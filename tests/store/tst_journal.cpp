@@ -73,6 +73,11 @@ private Q_SLOTS:
     void tasks();
     void lists();
     void hardestQuestionsFirst();
+    void wrongAnswersMostChosenFirst();
+    void filterByPupilAndDays_data();
+    void filterByPupilAndDays();
+    void pupilsAndDays();
+    void dailyShares();
 };
 
 void TestJournal::readsARealJournal()
@@ -272,6 +277,84 @@ void TestJournal::hardestQuestionsFirst()
     for (const QuestionStats &s : stats)
         order << QStringLiteral("%1 %2 %3/%4").arg(s.number).arg(s.text).arg(s.wrong).arg(s.asked);
     QCOMPARE(order, (QStringList{"2 B 2/2", "3 C 1/2", "6 E 1/2", "1 A 1/4", "4 D 0/2"}));
+}
+
+void TestJournal::wrongAnswersMostChosenFirst()
+{
+    QByteArray text = Header;
+    for (const char *answer : {"54", "48", "54", "56", "48", "54"})
+        text += QByteArray("15.12.2026;08:00:01;;Список;a.vqe;1;7 · 8;") + answer + ";нет;1;поражение\r\n";
+    text += "15.12.2026;08:00:01;;Список;a.vqe;1;7 · 8;56;да;1;победа\r\n"; // a right answer is no wrong one
+    text += "15.12.2026;08:00:01;;Список;a.vqe;2;6 · 7;;;1;прервано\r\n";     // unanswered: none either
+    const QList<QuestionStats> stats = questionStats(parseJournal(text), QStringLiteral("a.vqe"));
+    QCOMPARE(stats.size(), 1);
+    QCOMPARE(stats[0].wrong, 6);
+    QCOMPARE(stats[0].wrongAnswers, (QList<AnswerCount>{{"54", 3}, {"48", 2}, {"56", 1}}));
+}
+
+void TestJournal::filterByPupilAndDays_data()
+{
+    QTest::addColumn<QVariant>("pupil"); // a string, or nothing for everyone
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QList<int>>("rows"); // of realJournalRows
+    QTest::addRow("everything") << QVariant() << QDate() << QDate() << QList<int>{0, 1, 2, 3, 4, 5};
+    QTest::addRow("a name with spaces around it") << QVariant(QStringLiteral("Маша")) << QDate() << QDate() << QList<int>{2, 3};
+    QTest::addRow("no name") << QVariant(QString()) << QDate() << QDate() << QList<int>{4, 5};
+    QTest::addRow("nobody of that name") << QVariant(QStringLiteral("Вася")) << QDate() << QDate() << QList<int>{};
+    QTest::addRow("from a day") << QVariant() << QDate(2026, 12, 15) << QDate() << QList<int>{4, 5};
+    QTest::addRow("up to a day") << QVariant() << QDate() << QDate(2026, 12, 14) << QList<int>{0, 1, 2, 3};
+    QTest::addRow("one day, one pupil") << QVariant(QStringLiteral("Петя")) << QDate(2026, 12, 14) << QDate(2026, 12, 14)
+                                        << QList<int>{0, 1};
+    QTest::addRow("days without rows") << QVariant() << QDate(2027, 1, 1) << QDate(2027, 2, 1) << QList<int>{};
+}
+
+void TestJournal::filterByPupilAndDays()
+{
+    QFETCH(QVariant, pupil);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QList<int>, rows);
+    const Journal journal = parseJournal(realJournal());
+    JournalFilter filter;
+    if (pupil.isValid())
+        filter.pupil = pupil.toString();
+    filter.from = from;
+    filter.to = to;
+    const Journal kept = filterJournal(journal, filter);
+    QList<JournalRow> expected;
+    for (int r : rows)
+        expected << realJournalRows().at(r);
+    QCOMPARE(kept.rows, expected);
+    QCOMPARE(kept.skippedRows, journal.skippedRows);
+}
+
+void TestJournal::pupilsAndDays()
+{
+    const Journal journal = parseJournal(realJournal());
+    QCOMPARE(journalPupils(journal), (QStringList{"", "Маша", "Петя"}));
+    QCOMPARE(journalDays(journal), std::make_pair(QDate(2026, 12, 14), QDate(2026, 12, 15)));
+    QCOMPARE(journalDays(Journal()), std::make_pair(QDate(), QDate()));
+    QCOMPARE(journalDate(QStringLiteral("29.02.2028")), QDate(2028, 2, 29));
+    QCOMPARE(journalDate(QStringLiteral("29.02.2027")), QDate());
+    QCOMPARE(journalDate(QStringLiteral("1.12.2026")), QDate());
+}
+
+void TestJournal::dailyShares()
+{
+    QByteArray text = Header;
+    const auto add = [&](const char *date, const char *file, const char *verdict) {
+        text += QByteArray(date) + ";08:00:01;;Список;" + file + ";1;Вопрос;x;" + verdict + ";1;победа\r\n";
+    };
+    add("16.12.2026", "a.vqe", "да");
+    add("14.12.2026", "a.vqe", "нет");
+    add("16.12.2026", "a.vqe", "нет");
+    add("16.12.2026", "a.vqe", "да");
+    add("16.12.2026", "a.vqe", ""); // not answered: in no day's figures
+    add("15.12.2026", "b.vqe", "да"); // another list
+    add("03.01.2027", "a.vqe", "да");
+    QCOMPARE(::dailyShares(parseJournal(text), QStringLiteral("a.vqe")),
+             (QList<DayShare>{{QDate(2026, 12, 14), 1, 0}, {QDate(2026, 12, 16), 3, 2}, {QDate(2027, 1, 3), 1, 1}}));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

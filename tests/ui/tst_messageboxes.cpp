@@ -37,6 +37,7 @@ struct ShownBox
     QString caption;
     int boxWidth = 0;
     int textLines = 0; // lines of the label's text as laid out at its width
+    QStringList buttons;
     QImage picture;
 };
 
@@ -55,6 +56,8 @@ ShownBox showAndLook(Box kind, const QString &text)
             const int lineHeight = label->fontMetrics().lineSpacing();
             seen.textLines = int(std::lround(double(label->heightForWidth(label->width())) / lineHeight));
         }
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons.append(button->text());
         seen.picture = box->grab().toImage();
         box->defaultButton()->click();
     });
@@ -138,6 +141,9 @@ void TestMessageBoxes::givenLinesStayWhole()
     savePicture(seen.picture, picture);
     QCOMPARE(seen.caption, kind == int(Box::Notice) ? QStringLiteral("Внимание") : QStringLiteral("Предупреждение"));
     QCOMPARE(seen.textLines, lines);
+    // The one button of a warning and of a notice is the Cyrillic «ОК» alike.
+    if (kind == int(Box::Warning) || kind == int(Box::Notice))
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("ОК")});
 }
 
 void TestMessageBoxes::longLineStaysOnScreen()

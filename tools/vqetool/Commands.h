@@ -11,7 +11,9 @@ int runCheck(const QCommandLineParser &line);  // vqetool check FILE...
 int runBuild(const QCommandLineParser &line);  // vqetool build SOURCE... --out FOLDER (BuildCommand.cpp)
 int runExport(const QCommandLineParser &line); // vqetool export FILE --out FOLDER [--force] (ExportCommand.cpp)
 int runRender(const QCommandLineParser &line); // vqetool render FILE N OUT.png [options] (RenderCommand.cpp)
-int runPrint(const QCommandLineParser &line);  // vqetool print FILE OUT.pdf [--seed N] (PrintCommand.cpp)
+int runPrint(const QCommandLineParser &line);
+int runPublish(const QCommandLineParser &line); // vqetool publish LIST... --class FOLDER (ClassCommands.cpp)
+int runResults(const QCommandLineParser &line); // vqetool results --class FOLDER [--csv OUT] (ClassCommands.cpp)  // vqetool print FILE OUT.pdf [--questions ...] [--count N] [--variants N] ... (PrintCommand.cpp)
 
 // Helpers the commands share (ToolOutput.cpp).
 

@@ -1,0 +1,94 @@
+#include "classfolder/ClassFolderLink.h"
+#include "classfolder/ClassFolder.h"
+#include "platform/VelmoError.h"
+
+#include <QDir>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// How long closing waits for the class folder's thread before leaving it behind.
+constexpr int CloseWaitMs = 3000;
+} // namespace
+
+ClassFolderWork::ClassFolderWork(const QString &classFolder, const QString &cacheFolder, const QString &outboxFolder)
+    : classFolder(classFolder), cacheFolder(cacheFolder), outbox(outboxFolder)
+{
+}
+
+void ClassFolderWork::refresh()
+{
+    const ClassListsUpdate update = updateClassLists(classFolder, cacheFolder);
+    Q_EMIT refreshed(update, update.reachable ? readRoster(classFolder) : QStringList());
+}
+
+void ClassFolderWork::deliver(const QString &fileName)
+{
+    const QString target = QDir(QDir(classFolder).filePath(QString::fromUtf8(ClassResultsFolder))).filePath(fileName);
+    bool delivered = true;
+    try {
+        outbox.deliver(target);
+    } catch (const VelmoError &) {
+        delivered = false;
+    }
+    Q_EMIT deliveryDone(delivered, outbox.waiting());
+}
+
+ClassFolderLink::ClassFolderLink(const QString &classFolder, const QString &cacheFolder, const QString &outboxFolder,
+                                 QObject *parent, int retryMs)
+    : QObject(parent), m_thread(new QThread), m_work(new ClassFolderWork(classFolder, cacheFolder, outboxFolder)),
+      m_retry(new QTimer(this))
+{
+    m_work->moveToThread(m_thread);
+    m_thread->start();
+    m_retry->setInterval(retryMs);
+    connect(m_retry, &QTimer::timeout, this, &ClassFolderLink::runDelivery);
+    connect(m_work, &ClassFolderWork::refreshed, this, [this](const ClassListsUpdate &update, const QStringList &roster) {
+        if (!update.reachable)
+            tellUnreachable();
+        Q_EMIT listsUpdated(update);
+        Q_EMIT rosterRead(roster);
+    });
+    connect(m_work, &ClassFolderWork::deliveryDone, this, [this](bool delivered, bool waiting) {
+        if (!delivered)
+            tellUnreachable();
+        if (waiting)
+            m_retry->start();
+        else
+            m_retry->stop();
+    });
+}
+
+ClassFolderLink::~ClassFolderLink()
+{
+    m_thread->quit();
+    if (m_thread->wait(CloseWaitMs)) {
+        delete m_work;
+        delete m_thread;
+    }
+    // Otherwise the thread is stuck on a server that hangs: it and its work are left
+    // to end with the process, since a running thread cannot be destroyed.
+}
+
+void ClassFolderLink::tellUnreachable()
+{
+    if (!std::exchange(m_toldUnreachable, true))
+        Q_EMIT unreachable();
+}
+
+void ClassFolderLink::refresh()
+{
+    QMetaObject::invokeMethod(m_work, [work = m_work] { work->refresh(); });
+}
+
+void ClassFolderLink::deliver(const QString &fileName)
+{
+    m_resultsFile = fileName;
+    runDelivery();
+}
+
+void ClassFolderLink::runDelivery()
+{
+    if (!m_resultsFile.isEmpty())
+        QMetaObject::invokeMethod(m_work, [work = m_work, file = m_resultsFile] { work->deliver(file); });
+}

@@ -1,0 +1,243 @@
+#include "classfolder/JournalOutbox.h"
+#include "platform/SafeFile.h"
+#include "platform/VelmoError.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QByteArray RowEnd = QByteArrayLiteral("\r\n");
+
+QByteArray checksum(QByteArrayView row)
+{
+    return QCryptographicHash::hash(row, QCryptographicHash::Md5).toHex();
+}
+
+// The journal rows of bytes, each ending with CRLF (a line break inside a field is LF).
+QList<QByteArray> splitRows(const QByteArray &bytes)
+{
+    QList<QByteArray> rows;
+    qsizetype from = 0;
+    for (qsizetype end; (end = bytes.indexOf(RowEnd, from)) >= 0; from = end + RowEnd.size())
+        rows.append(bytes.mid(from, end + RowEnd.size() - from));
+    return rows;
+}
+
+QString deliveryError(const QString &target)
+{
+    return QStringLiteral("Невозможно записать результаты в папку класса: %1.").arg(QDir::toNativeSeparators(target));
+}
+
+// The sending file: the target's file name, its size before, the last number, then
+// the bytes to append. Only a name is kept, never a path: whatever the file holds,
+// rows can go only to a journal in the results folder of the delivery.
+struct Sending
+{
+    QString target; // the file name; the full path once read back for a delivery
+    qint64 sizeBefore = 0;
+    qint64 lastNumber = 0;
+    QByteArray bytes;
+};
+
+QByteArray sendingBytes(const Sending &sending)
+{
+    return QFileInfo(sending.target).fileName().toUtf8() + '\n' + QByteArray::number(sending.sizeBefore) + '\n'
+           + QByteArray::number(sending.lastNumber) + '\n' + checksum(sending.bytes) + '\n' + sending.bytes;
+}
+
+bool isJournalFileName(const QString &name)
+{
+    return !name.isEmpty() && QFileInfo(name).fileName() == name && !name.contains(QLatin1Char('\\'))
+           && !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".csv"));
+}
+
+// A sending file read back, its target in resultsFolder; false for one that is not
+// whole (it is replaced safely, so only a damaged disk gives that).
+bool parseSending(const QByteArray &file, const QString &resultsFolder, Sending &sending)
+{
+    QList<QByteArray> head;
+    qsizetype from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype end = file.indexOf('\n', from);
+        if (end < 0)
+            return false;
+        head.append(file.mid(from, end - from));
+        from = end + 1;
+    }
+    bool sizeOk = false, numberOk = false;
+    const QString name = QString::fromUtf8(head[0]);
+    sending.target = QDir(resultsFolder).filePath(name);
+    sending.sizeBefore = head[1].toLongLong(&sizeOk);
+    sending.lastNumber = head[2].toLongLong(&numberOk);
+    sending.bytes = file.mid(from);
+    return sizeOk && numberOk && sending.sizeBefore >= 0 && isJournalFileName(name)
+           && checksum(sending.bytes) == head[3];
+}
+
+void syncOrFail(QFile &file, const QString &target)
+{
+    if (!file.flush() || !syncFileToDisk(file))
+        throw VelmoError(deliveryError(target));
+}
+
+// Appends sending's bytes to its target unless they already stand there whole.
+void appendOnce(const Sending &sending)
+{
+    QFile file(sending.target);
+    if (!file.open(QIODevice::ReadWrite))
+        throw VelmoError(deliveryError(sending.target));
+    const qint64 size = file.size();
+    const qint64 length = sending.bytes.size();
+    qint64 at = size;
+    if (size > sending.sizeBefore) {
+        // What stands after the recorded size may be these rows, whole or torn by a
+        // crash; anything else is left alone and the rows go after it.
+        if (!file.seek(sending.sizeBefore))
+            throw VelmoError(deliveryError(sending.target));
+        const QByteArray there = file.read(std::min(size - sending.sizeBefore, length));
+        if (there.size() == length && there == sending.bytes)
+            return;
+        if (sending.bytes.startsWith(there)) {
+            at = sending.sizeBefore;
+            if (!file.resize(at))
+                throw VelmoError(deliveryError(sending.target));
+        }
+    }
+    QByteArray bytes = sending.bytes;
+    if (at == 0 && !bytes.startsWith(csvTable({journalHeader()})))
+        bytes.prepend(csvTable({journalHeader()}));
+    if (!file.seek(at) || file.write(bytes) != bytes.size())
+        throw VelmoError(deliveryError(sending.target));
+    syncOrFail(file, sending.target);
+}
+
+} // namespace
+
+JournalOutbox::JournalOutbox(const QString &folder)
+    : m_outboxPath(QDir(folder).filePath(QLatin1String(OutboxFileName))),
+      m_sendingPath(QDir(folder).filePath(QLatin1String(SendingFileName)))
+{
+}
+
+QList<JournalOutbox::Line> JournalOutbox::readOutbox() const
+{
+    QList<Line> lines;
+    QFile file(m_outboxPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    const QByteArray bytes = file.read(MaxOutboxSize);
+    // Each line: number TAB checksum TAB row; a line torn by a crash fails its checksum.
+    for (const QByteArray &line : splitRows(bytes)) {
+        const qsizetype tab1 = line.indexOf('\t');
+        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
+        if (tab2 < 0)
+            continue;
+        bool ok = false;
+        const qint64 number = line.left(tab1).toLongLong(&ok);
+        const QByteArray row = line.mid(tab2 + 1);
+        if (ok && number > 0 && checksum(row) == line.mid(tab1 + 1, tab2 - tab1 - 1))
+            lines.append({number, row});
+    }
+    return lines;
+}
+
+void JournalOutbox::writeOutbox(const QList<Line> &lines) const
+{
+    QByteArray bytes;
+    for (const Line &line : lines)
+        bytes += QByteArray::number(line.number) + '\t' + checksum(line.row) + '\t' + line.row;
+    safeReplaceFile(m_outboxPath, bytes);
+}
+
+qint64 JournalOutbox::lastNumber() const
+{
+    qint64 last = 0;
+    for (const Line &line : readOutbox())
+        last = std::max(last, line.number);
+    QFile file(m_sendingPath);
+    Sending sending;
+    if (file.open(QIODevice::ReadOnly) && parseSending(file.read(MaxOutboxSize + 4096), QString(), sending))
+        last = std::max(last, sending.lastNumber);
+    return last;
+}
+
+void JournalOutbox::add(const QList<JournalRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const QMutexLocker lock(&m_localFiles);
+    qint64 number = lastNumber();
+    QByteArray bytes;
+    for (const QByteArray &row : splitRows(journalRows(rows)))
+        bytes += QByteArray::number(++number) + '\t' + checksum(row) + '\t' + row;
+    QFile file(m_outboxPath);
+    if (file.size() + bytes.size() > MaxOutboxSize)
+        throw VelmoError(QStringLiteral("Очередь результатов для папки класса переполнена: %1.")
+                             .arg(QDir::toNativeSeparators(m_outboxPath)));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        throw VelmoError(deliveryError(m_outboxPath));
+    // A line torn by a crash is ended, so that the new rows start lines of their own.
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
+        bytes.prepend(RowEnd);
+    if (!file.seek(file.size()) || file.write(bytes) != bytes.size())
+        throw VelmoError(deliveryError(m_outboxPath));
+    syncOrFail(file, m_outboxPath);
+}
+
+bool JournalOutbox::waiting() const
+{
+    const QMutexLocker lock(&m_localFiles);
+    return QFileInfo::exists(m_sendingPath) || !readOutbox().isEmpty();
+}
+
+void JournalOutbox::finishSending(const QString &resultsFolder)
+{
+    Sending sending;
+    {
+        const QMutexLocker lock(&m_localFiles);
+        QFile file(m_sendingPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        if (!parseSending(file.read(MaxOutboxSize + 4096), resultsFolder, sending)) {
+            file.close();
+            QFile::remove(m_sendingPath); // never written whole: its rows are still in the outbox
+            return;
+        }
+        // The rows it holds leave the outbox (again, after a crash between the two steps).
+        QList<Line> lines = readOutbox();
+        if (lines.removeIf([&](const Line &line) { return line.number <= sending.lastNumber; }) > 0)
+            writeOutbox(lines);
+    }
+    appendOnce(sending);
+    const QMutexLocker lock(&m_localFiles);
+    QFile::remove(m_sendingPath);
+}
+
+void JournalOutbox::deliver(const QString &target)
+{
+    if (!isJournalFileName(QFileInfo(target).fileName()))
+        throw VelmoError(deliveryError(target));
+    const QString resultsFolder = QFileInfo(target).absolutePath();
+    finishSending(resultsFolder);
+    // The target's size is read before the outbox is locked: only this thread writes it.
+    const QFileInfo info(target);
+    if (!info.dir().exists() || (info.exists() && !info.isFile()))
+        throw VelmoError(deliveryError(target));
+    const qint64 sizeBefore = info.exists() ? info.size() : 0;
+    {
+        const QMutexLocker lock(&m_localFiles);
+        const QList<Line> lines = readOutbox();
+        if (lines.isEmpty())
+            return;
+        Sending sending{target, sizeBefore, 0, {}};
+        for (const Line &line : lines) {
+            sending.bytes += line.row;
+            sending.lastNumber = std::max(sending.lastNumber, line.number);
+        }
+        safeReplaceFile(m_sendingPath, sendingBytes(sending));
+    }
+    finishSending(resultsFolder);
+}

@@ -1,0 +1,112 @@
+// The pupil window's part in the class folder: the class's lists after the local
+// ones, the roster's «Кто играет?», and the journal rows sent on. Everything that
+// touches the class folder runs on ClassFolderLink's thread; the window only reads
+// the local cache and the outbox.
+#include "classfolder/ClassFolder.h"
+#include "classfolder/ClassFolderLink.h"
+#include "platform/Messages.h"
+#include "platform/VelmoError.h"
+#include "pupil/PupilWindow.h"
+#include "pupil/WhoPlaysDialog.h"
+#include "store/JournalCsv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QSysInfo>
+#include <QToolButton>
+
+namespace {
+// The class's lists in the local cache, beside the settings file.
+constexpr char ClassCacheFolder[] = "ClassLists";
+} // namespace
+
+QString PupilWindow::pupilName() const
+{
+    return m_chosenPupil.isEmpty() ? m_classroom.pupilName : m_chosenPupil;
+}
+
+void PupilWindow::startClassFolder()
+{
+    const QString classFolder = classFolderSetting();
+    if (classFolder.isEmpty() || keepsNothing() || m_settingsFolder.isEmpty())
+        return;
+    const QString cache = QDir(m_settingsFolder.path).filePath(QLatin1String(ClassCacheFolder));
+    showClassLists(cachedClassLists(cache)); // what the last run copied, at once
+    m_classLink = std::make_unique<ClassFolderLink>(classFolder, cache, m_settingsFolder.path);
+    connect(m_classLink.get(), &ClassFolderLink::listsUpdated, this, &PupilWindow::classListsUpdated);
+    connect(m_classLink.get(), &ClassFolderLink::rosterRead, this, &PupilWindow::askWhoPlays);
+    connect(m_classLink.get(), &ClassFolderLink::unreachable, this, &PupilWindow::tellClassFolderUnreachable);
+    m_classLink->refresh();
+    if (m_classLink->rowsWaiting()) // rows left by an earlier run
+        m_classLink->deliver(classResultsFileName(pupilName(), QSysInfo::machineHostName()));
+}
+
+void PupilWindow::showClassLists(const QList<ClassList> &lists)
+{
+    // The choice stays on the list it was on, wherever that list now stands.
+    const QString chosen = listPath();
+    while (listCombo->count() > localListCount())
+        listCombo->removeItem(listCombo->count() - 1);
+    m_classLists = lists;
+    for (const ClassList &list : lists)
+        listCombo->addItem(list.name);
+    for (int i = 0; i < listCombo->count(); ++i) {
+        listCombo->setCurrentIndex(i);
+        if (listPath() == chosen)
+            break;
+    }
+    if (listPath() != chosen)
+        listCombo->setCurrentIndex(listCombo->count() > 0 ? 0 : -1);
+    newTaskButton->setEnabled(listCombo->count() > 0);
+}
+
+void PupilWindow::classListsUpdated(const ClassListsUpdate &update)
+{
+    if (m_task.playing()) {
+        m_pendingClassLists = update; // the task goes on with the list it started
+        return;
+    }
+    for (const QString &problem : update.problems)
+        qWarning("%s", qUtf8Printable(problem));
+    if (update.lists != m_classLists)
+        showClassLists(update.lists);
+}
+
+void PupilWindow::askWhoPlays(const QStringList &names)
+{
+    if (names.isEmpty() || std::exchange(m_askedWhoPlays, true) || m_task.playing())
+        return;
+    auto *dialog = new WhoPlaysDialog(names, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { m_chosenPupil = dialog->chosenName(); });
+    dialog->open(); // window-modal, without a loop of its own: the clock and the network go on
+}
+
+void PupilWindow::tellClassFolderUnreachable()
+{
+    // Said once, in a box that does not stop play.
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Вельмо"),
+                                QStringLiteral("Папка класса недоступна:\n%1\nЗадания составляются из списков этого "
+                                               "компьютера; результаты будут отправлены, когда папка станет доступна.")
+                                    .arg(QDir::toNativeSeparators(m_classLink->classFolder())),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("classFolderUnreachable"));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+void PupilWindow::sendToClassFolder(const QList<JournalRow> &rows)
+{
+    if (!m_classLink)
+        return;
+    try {
+        m_classLink->addRows(rows);
+        m_outboxWarned = false;
+    } catch (const VelmoError &error) {
+        if (!std::exchange(m_outboxWarned, true))
+            showWarning(error.message());
+    }
+    m_classLink->deliver(classResultsFileName(pupilName(), QSysInfo::machineHostName()));
+}

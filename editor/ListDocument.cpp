@@ -69,6 +69,11 @@ void ListDocument::createList(const ListInfo &info)
     } catch (const VelmoError &error) {
         Q_EMIT failed(error.message());
     }
+    openNewList();
+}
+
+void ListDocument::openNewList()
+{
     load(int(m_store.fileList().size()) - 1);
     forgetDeletedOfNewList();
     Q_EMIT listsChanged();
@@ -149,10 +154,7 @@ bool ListDocument::importListFile(const QString &path)
             Q_EMIT failed(errorMessage(ErrorKind::ImportFailed, path));
         return false;
     }
-    load(int(m_store.fileList().size()) - 1);
-    forgetDeletedOfNewList();
-    Q_EMIT listsChanged();
-    Q_EMIT changed();
+    openNewList();
     return true;
 }
 
@@ -390,10 +392,7 @@ bool ListDocument::restoreList(const DeletedItem &item)
     } catch (const VelmoError &error) {
         Q_EMIT failed(error.message());
     }
-    load(int(m_store.fileList().size()) - 1);
-    forgetDeletedOfNewList();
-    Q_EMIT listsChanged();
-    Q_EMIT changed();
+    openNewList();
     return true;
 }
 

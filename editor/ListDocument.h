@@ -117,6 +117,8 @@ private:
     void load(int index);
     // Opens the «Корзина» of the data folder and lets go what can no longer come back.
     void openHistory();
+    // Opens the list just registered last, with nothing to bring back, and says so.
+    void openNewList();
     // The list just made and opened starts with nothing to bring back.
     void forgetDeletedOfNewList();
     // The open list's file name, as the «Корзина» names it.

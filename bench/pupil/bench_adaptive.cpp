@@ -173,8 +173,10 @@ int questionsToGoal(const Setting &setting, bool adaptive, unsigned seed)
 
 // Questions asked until the goal by a teacher who knows the pupil's mind: each task
 // asks the five questions the pupil is likeliest to miss. No draw can do better than
-// about this.
-int questionsToGoalKnowing(const Setting &setting, unsigned seed)
+// about this. With afterOnePass the teacher first asks every question once, in
+// order, as any draw that learns from answers must before it knows anything of a
+// question; that is the bound for such a draw.
+int questionsToGoalKnowing(const Setting &setting, unsigned seed, bool afterOnePass)
 {
     std::mt19937 random(seed);
     SimulatedPupil pupil(setting, random);
@@ -186,7 +188,10 @@ int questionsToGoalKnowing(const Setting &setting, unsigned seed)
             QList<int> order;
             for (int j = 0; j < ListSize; ++j)
                 order.append(j);
-            std::sort(order.begin(), order.end(), [&](int a, int b) { return pupil.chance(a, now) < pupil.chance(b, now); });
+            if (!afterOnePass || asked >= ListSize)
+                std::sort(order.begin(), order.end(), [&](int a, int b) { return pupil.chance(a, now) < pupil.chance(b, now); });
+            else
+                std::rotate(order.begin(), order.begin() + asked, order.end()); // the next ones not asked yet
             for (int i = 0; i < TaskQuestions; ++i) {
                 const int j = order[i];
                 (void)(unit(random) < pupil.chance(j, now));
@@ -259,8 +264,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     std::printf("| Setting | Hard share | Difficulty easy, hard, spread | Ability spread | Gain | S0 | Growth "
-                "| Tasks a lesson | Random | Adaptive | Fewer | Knowing the pupil | Fewer |\n"
-                "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "| Tasks a lesson | Random | Adaptive | Fewer | Knowing the pupil | Fewer | Knowing, after one pass | Fewer |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     bool met = true;
     for (const Setting &setting : Settings) {
         double sums[2] = {0, 0};
@@ -268,17 +273,21 @@ int main(int argc, char **argv)
             for (int p = 0; p < Pupils; ++p)
                 sums[adaptive] += questionsToGoal(setting, adaptive != 0, 1000u + unsigned(p));
         }
-        double knowing = 0;
-        for (int p = 0; p < Pupils; ++p)
-            knowing += questionsToGoalKnowing(setting, 1000u + unsigned(p));
+        double knowing = 0, knowingAfterPass = 0;
+        for (int p = 0; p < Pupils; ++p) {
+            knowing += questionsToGoalKnowing(setting, 1000u + unsigned(p), false);
+            knowingAfterPass += questionsToGoalKnowing(setting, 1000u + unsigned(p), true);
+        }
         const double random = sums[0] / Pupils, adaptive = sums[1] / Pupils;
         const double fewer = 1 - adaptive / random;
         met = met && fewer >= 1.0 / 3;
-        std::printf("| %s | %.0f%% | %.1f, %.1f, %.1f | %.1f | %.1f | %.0f h | %.1f | %d | %.0f | %.0f | %.0f%% | %.0f | %.0f%% |\n",
+        std::printf("| %s | %.0f%% | %.1f, %.1f, %.1f | %.1f | %.1f | %.0f h | %.1f | %d | %.0f | %.0f | %.0f%% | %.0f | %.0f%% "
+                    "| %.0f | %.0f%% |\n",
                     setting.name, setting.hardShare * 100, setting.easyDifficulty, setting.hardDifficulty,
                     setting.difficultySpread, setting.abilitySpread, setting.gain, setting.s0 / 3600, setting.growth,
                     setting.lessonTasks, random, adaptive, fewer * 100, knowing / Pupils,
-                    (1 - knowing / Pupils / random) * 100);
+                    (1 - knowing / Pupils / random) * 100, knowingAfterPass / Pupils,
+                    (1 - knowingAfterPass / Pupils / random) * 100);
     }
     std::printf("\nThe adaptive choice needs at least a third fewer questions at every setting: %s\n",
                 met ? "yes" : "no");

@@ -103,3 +103,17 @@ QString classResultsFileName(const QString &pupil, const QString &computer)
         name.remove(0, 1);
     return name.trimmed() + QStringLiteral(".csv");
 }
+
+QStringList otherComputersJournals(const QStringList &fileNames, const QString &pupil, const QString &computer)
+{
+    // Every name ends "<pupil> - <computer>.csv"; a marker computer shows the pupil's part.
+    const QString marker = QStringLiteral("\x01");
+    const QString pattern = classResultsFileName(pupil, marker);
+    const QString prefix = pattern.left(pattern.indexOf(QStringLiteral(" - ")) + 3);
+    const QString own = classResultsFileName(pupil, computer);
+    QStringList found;
+    for (const QString &name : fileNames)
+        if (name.startsWith(prefix) && name.endsWith(QLatin1String(".csv")) && name != own)
+            found.append(name);
+    return found;
+}

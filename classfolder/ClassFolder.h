@@ -23,6 +23,9 @@ inline constexpr char ClassFolderKey[] = "classroom/ClassFolder";
 // The most of a roster read, and of the names kept from it.
 inline constexpr qint64 MaxRosterSize = 64 * 1024;
 inline constexpr int MaxRosterNames = 100;
+// The most of each of the pupil's journals on other computers copied for the
+// adaptive choice of questions: their newest rows.
+inline constexpr qint64 MaxClassHistoryRead = qint64(4) << 20;
 inline constexpr int MaxRosterNameLength = 50;
 
 // The class folder set for this account, or empty when none is set.
@@ -43,3 +46,6 @@ QStringList readRoster(const QString &classFolder);
 // safe as a file name ("Петя Иванов - pc12.csv"). Without a pupil's name, the
 // account's login name stands for it.
 QString classResultsFileName(const QString &pupil, const QString &computer);
+// The pupil's journals among fileNames (those of Результаты/) written on computers
+// other than computer: the pupil's history from the rest of the class's computers.
+QStringList otherComputersJournals(const QStringList &fileNames, const QString &pupil, const QString &computer);

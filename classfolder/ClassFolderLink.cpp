@@ -1,6 +1,9 @@
 #include "classfolder/ClassFolderLink.h"
 #include "classfolder/ClassFolder.h"
+#include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
+
+#include <QFile>
 
 #include <QDir>
 #include <QThread>
@@ -34,6 +37,36 @@ void ClassFolderWork::deliver(const QString &fileName)
     Q_EMIT deliveryDone(delivered, outbox.waiting());
 }
 
+void ClassFolderWork::fetchHistory(const QString &pupil, const QString &computer, const QString &historyFolder)
+{
+    const QDir results(QDir(classFolder).filePath(QString::fromUtf8(ClassResultsFolder)));
+    if (!results.exists())
+        return;
+    const QStringList names =
+        otherComputersJournals(results.entryList({QStringLiteral("*.csv")}, QDir::Files), pupil, computer);
+    QDir().mkpath(historyFolder);
+    for (const QString &old : QDir(historyFolder).entryList(QDir::Files))
+        if (!names.contains(old))
+            QFile::remove(QDir(historyFolder).filePath(old));
+    for (const QString &name : names) {
+        QFile file(results.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The newest rows only, starting at a line, as the journal's reader takes them.
+        const qint64 from = std::max<qint64>(0, file.size() - MaxClassHistoryRead);
+        if (!file.seek(from))
+            continue;
+        QByteArray bytes = file.read(MaxClassHistoryRead);
+        if (from > 0)
+            bytes.remove(0, bytes.indexOf('\n') + 1);
+        try {
+            safeReplaceFile(QDir(historyFolder).filePath(name), bytes);
+        } catch (const VelmoError &) {
+        }
+    }
+    Q_EMIT historyFetched();
+}
+
 ClassFolderLink::ClassFolderLink(const QString &classFolder, const QString &cacheFolder, const QString &outboxFolder,
                                  QObject *parent, int retryMs)
     : QObject(parent), m_thread(new QThread), m_work(new ClassFolderWork(classFolder, cacheFolder, outboxFolder)),
@@ -49,6 +82,7 @@ ClassFolderLink::ClassFolderLink(const QString &classFolder, const QString &cach
         Q_EMIT listsUpdated(update);
         Q_EMIT rosterRead(roster);
     });
+    connect(m_work, &ClassFolderWork::historyFetched, this, &ClassFolderLink::historyFetched);
     connect(m_work, &ClassFolderWork::deliveryDone, this, [this](bool delivered, bool waiting) {
         if (!delivered)
             tellUnreachable();
@@ -91,4 +125,11 @@ void ClassFolderLink::runDelivery()
 {
     if (!m_resultsFile.isEmpty())
         QMetaObject::invokeMethod(m_work, [work = m_work, file = m_resultsFile] { work->deliver(file); });
+}
+
+void ClassFolderLink::fetchHistory(const QString &pupil, const QString &computer, const QString &historyFolder)
+{
+    QMetaObject::invokeMethod(m_work, [work = m_work, pupil, computer, historyFolder] {
+        work->fetchHistory(pupil, computer, historyFolder);
+    });
 }

@@ -26,9 +26,11 @@ public:
 
     void refresh();
     void deliver(const QString &fileName);
+    void fetchHistory(const QString &pupil, const QString &computer, const QString &historyFolder);
 
 Q_SIGNALS:
     void refreshed(const ClassListsUpdate &update, const QStringList &roster);
+    void historyFetched();
     void deliveryDone(bool delivered, bool waiting);
 };
 
@@ -53,8 +55,13 @@ public:
     // Delivers the waiting journal rows to the pupil's journal named fileName in
     // Результаты/; while rows wait it tries again every retryMs.
     void deliver(const QString &fileName);
+    // Copies the newest part of the pupil's journals from the class's other computers
+    // into historyFolder (historyFetched), for the adaptive choice of questions;
+    // what historyFolder held before goes.
+    void fetchHistory(const QString &pupil, const QString &computer, const QString &historyFolder);
 
 Q_SIGNALS:
+    void historyFetched();
     void listsUpdated(const ClassListsUpdate &update);
     void rosterRead(const QStringList &names);
     // The class folder could not be read or written; said once a run.

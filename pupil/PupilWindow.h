@@ -199,6 +199,10 @@ private:
     void askWhoPlays(const QStringList &names);
     void tellClassFolderUnreachable();
     void sendToClassFolder(const QList<JournalRow> &rows);
+    // The pupil's history from the class's other computers, copied for the adaptive
+    // choice: asked for once the pupil is known, read at the next task's start.
+    void fetchClassHistory();
+    QStringList classHistoryJournals() const;
     void updateSpeakButton();
     void showSpeakButton(bool show);
     void speakerAvailabilityChanged();

@@ -19,6 +19,8 @@
 namespace {
 // The class's lists in the local cache, beside the settings file.
 constexpr char ClassCacheFolder[] = "ClassLists";
+// The pupil's journals from the class's other computers, copied beside them.
+constexpr char ClassHistoryFolder[] = "ClassHistory";
 } // namespace
 
 QString PupilWindow::pupilName() const
@@ -37,6 +39,9 @@ void PupilWindow::startClassFolder()
     connect(m_classLink.get(), &ClassFolderLink::listsUpdated, this, &PupilWindow::classListsUpdated);
     connect(m_classLink.get(), &ClassFolderLink::rosterRead, this, &PupilWindow::askWhoPlays);
     connect(m_classLink.get(), &ClassFolderLink::unreachable, this, &PupilWindow::tellClassFolderUnreachable);
+    connect(m_classLink.get(), &ClassFolderLink::historyFetched, this, [this] {
+        m_historyOf.clear(); // the next task reads the history again, with these rows
+    });
     m_classLink->refresh();
     if (m_classLink->rowsWaiting()) // rows left by an earlier run
         m_classLink->deliver(classResultsFileName(pupilName(), QSysInfo::machineHostName()));
@@ -75,11 +80,18 @@ void PupilWindow::classListsUpdated(const ClassListsUpdate &update)
 
 void PupilWindow::askWhoPlays(const QStringList &names)
 {
-    if (names.isEmpty() || std::exchange(m_askedWhoPlays, true) || m_task.playing())
+    if (std::exchange(m_askedWhoPlays, true))
         return;
+    if (names.isEmpty() || m_task.playing()) {
+        fetchClassHistory(); // the pupil of the setting plays
+        return;
+    }
     auto *dialog = new WhoPlaysDialog(names, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { m_chosenPupil = dialog->chosenName(); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_chosenPupil = dialog->chosenName();
+        fetchClassHistory();
+    });
     dialog->open(); // window-modal, without a loop of its own: the clock and the network go on
 }
 
@@ -109,4 +121,23 @@ void PupilWindow::sendToClassFolder(const QList<JournalRow> &rows)
             showWarning(error.message());
     }
     m_classLink->deliver(classResultsFileName(pupilName(), QSysInfo::machineHostName()));
+}
+
+void PupilWindow::fetchClassHistory()
+{
+    if (m_classLink)
+        m_classLink->fetchHistory(pupilName(), QSysInfo::machineHostName(),
+                                  QDir(m_settingsFolder.path).filePath(QLatin1String(ClassHistoryFolder)));
+}
+
+QStringList PupilWindow::classHistoryJournals() const
+{
+    if (!m_classLink)
+        return {};
+    const QDir folder(QDir(m_settingsFolder.path).filePath(QLatin1String(ClassHistoryFolder)));
+    QStringList paths;
+    for (const QString &name : otherComputersJournals(folder.entryList({QStringLiteral("*.csv")}, QDir::Files),
+                                                      pupilName(), QSysInfo::machineHostName()))
+        paths.append(folder.filePath(name));
+    return paths;
 }

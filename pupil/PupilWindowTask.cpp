@@ -107,7 +107,7 @@ QuestionScheduler *PupilWindow::schedulerFor()
     const QStringList historyOf{pupilName(), listPath()};
     if (historyOf != m_historyOf) {
         m_historyOf = historyOf;
-        m_scheduler.load(journalFilePath(), pupilName(), listPath(), MaxHistoryRead);
+        m_scheduler.load(journalFilePath(), pupilName(), listPath(), MaxHistoryRead, classHistoryJournals());
     }
     return m_scheduler.active() ? &m_scheduler : nullptr; // the task checks that it fits its list
 }

@@ -126,7 +126,8 @@ void QuestionScheduler::recordAnswer(int question, bool right, const QDateTime &
     history.lastOrdinal = ++m_history.answerCount;
 }
 
-bool QuestionScheduler::load(const QString &journalPath, const QString &pupil, const QString &listPath, qint64 maxRead)
+bool QuestionScheduler::load(const QString &journalPath, const QString &pupil, const QString &listPath, qint64 maxRead,
+                             const QStringList &otherJournals)
 {
     clear();
     try {
@@ -136,6 +137,21 @@ bool QuestionScheduler::load(const QString &journalPath, const QString &pupil, c
             journal = readJournalFile(journalPath, maxRead);
         if (journal.rows.isEmpty() && journal.skippedRows > 0)
             return false; // not a journal: nothing in it can be trusted
+        if (!otherJournals.isEmpty()) {
+            for (const QString &other : otherJournals) {
+                try {
+                    journal.rows += readJournalFile(other, maxRead).rows;
+                } catch (const VelmoError &) {
+                }
+            }
+            // The tasks in the order they were played, each task's rows as written.
+            const auto startOf = [](const JournalRow &row) {
+                return std::pair(QDate::fromString(row.date, QLatin1String(JournalDateFormat)),
+                                 QTime::fromString(row.time, QLatin1String(JournalTimeFormat)));
+            };
+            std::stable_sort(journal.rows.begin(), journal.rows.end(),
+                             [&](const JournalRow &a, const JournalRow &b) { return startOf(a) < startOf(b); });
+        }
         setHistory(listHistory(journal, pupil, QFileInfo(listPath).fileName(), questions));
     } catch (const VelmoError &) {
         clear(); // the random draw needs neither

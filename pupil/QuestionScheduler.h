@@ -74,8 +74,12 @@ public:
     // journalPath, reading at most maxRead bytes of its end. A journal that cannot be
     // read or holds no row at all that reads as one (not a journal), and a list that
     // cannot be read, leave the scheduler cleared, so that the tasks draw at random;
-    // a missing journal is an empty history. Gives whether it is active.
-    bool load(const QString &journalPath, const QString &pupil, const QString &listPath, qint64 maxRead);
+    // a missing journal is an empty history. The pupil's journals from other
+    // computers (otherJournals, read as far as maxRead each; one that cannot be read
+    // is passed over) add their rows, all taken in the order the tasks were played.
+    // Gives whether it is active.
+    bool load(const QString &journalPath, const QString &pupil, const QString &listPath, qint64 maxRead,
+              const QStringList &otherJournals = {});
 
 private:
     // How far a question's interval has passed since it was last answered, 0 to 1.

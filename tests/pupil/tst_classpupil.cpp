@@ -67,6 +67,7 @@ private Q_SLOTS:
         seedLists(m_store->dataFolder(), {3});
         QFile::remove(journalFilePath());
         QDir(QFileInfo(journalFilePath()).absolutePath() + QStringLiteral("/ClassLists")).removeRecursively();
+        QDir(QFileInfo(journalFilePath()).absolutePath() + QStringLiteral("/ClassHistory")).removeRecursively();
         QFile::remove(QFileInfo(journalFilePath()).absolutePath() + u'/' + QLatin1String(OutboxFileName));
     }
 
@@ -146,6 +147,46 @@ private Q_SLOTS:
         QTRY_VERIFY(!form->classFolderLink()->rowsWaiting());
         QCOMPARE(readJournalFile(resultsOf(QString())).rows, readJournalFile(journalFilePath()).rows);
         QVERIFY(m_messages->texts().isEmpty());
+    }
+
+    // The adaptive choice reads the pupil's history from the class's other computers
+    // too: a question of a class list missed three times elsewhere opens the task.
+    void adaptiveReadsOtherComputers()
+    {
+        constexpr int Missed = 11;
+        seedLists(classPath(ClassListsFolder) + u'/', {1, 26});
+        QVERIFY(QDir().mkpath(classPath(ClassResultsFolder)));
+        QList<JournalRow> rows;
+        for (int i = 0; i < 3; ++i) {
+            JournalRow row;
+            row.date = QStringLiteral("01.12.2026");
+            row.time = QStringLiteral("10:0%1:00").arg(i);
+            row.list = QStringLiteral("Тема 1");
+            row.file = QStringLiteral("1.vqe");
+            row.number = Missed + 1;
+            row.question = questionText(1, Missed);
+            row.answer = QStringLiteral("Ответ 1");
+            row.verdict = JournalVerdict::Wrong;
+            row.outcome = QStringLiteral("завершено");
+            row.taskTime = QStringLiteral("0:00:10");
+            row.rightAnswer = QStringLiteral("Верно 1.%1").arg(Missed);
+            row.place = 1;
+            rows.append(row);
+        }
+        appendToJournal(classPath(ClassResultsFolder) + u'/' + classResultsFileName(QString(), QStringLiteral("другой-пк")),
+                        rows);
+        setClassFolder(classFolder());
+        auto form = openWindow();
+        form->classroom().continueAfterWrong = true;
+        form->classroom().questionChoice = QuestionChoice::Adaptive;
+        QTRY_COMPARE(form->listCombo->count(), 3);
+        const QString copied = QFileInfo(journalFilePath()).absolutePath() + QStringLiteral("/ClassHistory");
+        QTRY_COMPARE(QDir(copied).entryList({"*.csv"}, QDir::Files).size(), 1);
+        form->listCombo->setCurrentIndex(2);
+        form->newTaskButton->click();
+        QVERIFY(form->task().adaptive());
+        QCOMPARE(form->task().question().text, questionText(1, Missed));
+        form->newTaskButton->click();
     }
 
     // A roster that never answers (a FIFO nobody writes, as a mount of a stopped

@@ -8,6 +8,7 @@
 #include "platform/VelmoError.h"
 #include "pupil/PupilWindow.h"
 #include "pupil/WhoPlaysDialog.h"
+#include "ui/WindowLayout.h"
 #include "store/JournalCsv.h"
 
 #include <QComboBox>
@@ -92,6 +93,8 @@ void PupilWindow::askWhoPlays(const QStringList &names)
         m_chosenPupil = dialog->chosenName();
         fetchClassHistory();
     });
+    dialog->adjustSize();
+    centreOnOwner(dialog);
     dialog->open(); // window-modal, without a loop of its own: the clock and the network go on
 }
 

@@ -89,26 +89,29 @@ void appendOnce(const Sending &sending)
     QFile file(sending.target);
     if (!file.open(QIODevice::ReadWrite))
         throw VelmoError(deliveryError(sending.target));
+    // A journal that did not exist yet gets the header before the rows: what stands
+    // at the recorded size after a crash is both, whole or torn.
+    const QByteArray header = csvTable({journalHeader()});
+    const QByteArray expected = sending.sizeBefore == 0 ? header + sending.bytes : sending.bytes;
     const qint64 size = file.size();
-    const qint64 length = sending.bytes.size();
     qint64 at = size;
     if (size > sending.sizeBefore) {
         // What stands after the recorded size may be these rows, whole or torn by a
         // crash; anything else is left alone and the rows go after it.
         if (!file.seek(sending.sizeBefore))
             throw VelmoError(deliveryError(sending.target));
-        const QByteArray there = file.read(std::min(size - sending.sizeBefore, length));
-        if (there.size() == length && there == sending.bytes)
+        const QByteArray there = file.read(std::min(size - sending.sizeBefore, qint64(expected.size())));
+        if (there == expected)
             return;
-        if (sending.bytes.startsWith(there)) {
+        if (expected.startsWith(there)) {
             at = sending.sizeBefore;
             if (!file.resize(at))
                 throw VelmoError(deliveryError(sending.target));
         }
     }
-    QByteArray bytes = sending.bytes;
-    if (at == 0 && !bytes.startsWith(csvTable({journalHeader()})))
-        bytes.prepend(csvTable({journalHeader()}));
+    QByteArray bytes = at == sending.sizeBefore ? expected : sending.bytes;
+    if (at == 0 && !bytes.startsWith(header))
+        bytes.prepend(header);
     if (!file.seek(at) || file.write(bytes) != bytes.size())
         throw VelmoError(deliveryError(sending.target));
     syncOrFail(file, sending.target);

@@ -402,15 +402,20 @@ void TestClassFolder::outboxWaitsForServer()
 void TestClassFolder::outboxAfterCrash_data()
 {
     QTest::addColumn<QString>("state");
-    QTest::addRow("sending written, outbox not yet trimmed") << "untrimmed";
-    QTest::addRow("appended, sending not yet removed") << "appended";
-    QTest::addRow("append torn") << "torn";
-    QTest::addRow("sending file damaged") << "damaged";
+    QTest::addColumn<bool>("firstDelivery"); // the pupil's journal does not exist yet
+    for (const bool first : {false, true}) {
+        const char *which = first ? ", to a new journal" : "";
+        QTest::addRow("sending written, outbox not yet trimmed%s", which) << "untrimmed" << first;
+        QTest::addRow("appended, sending not yet removed%s", which) << "appended" << first;
+        QTest::addRow("append torn%s", which) << "torn" << first;
+        QTest::addRow("sending file damaged%s", which) << "damaged" << first;
+    }
 }
 
 void TestClassFolder::outboxAfterCrash()
 {
     QFETCH(QString, state);
+    QFETCH(bool, firstDelivery);
     const QString settings = path(QStringLiteral("settings"));
     QVERIFY(QDir().mkpath(settings));
     QVERIFY(QDir().mkpath(QFileInfo(target()).absolutePath()));
@@ -418,8 +423,10 @@ void TestClassFolder::outboxAfterCrash()
     const QString outboxPath = QDir(settings).filePath(QLatin1String(OutboxFileName));
     {
         JournalOutbox outbox(settings);
-        outbox.add(task(1));
-        outbox.deliver(target());
+        if (!firstDelivery) {
+            outbox.add(task(1));
+            outbox.deliver(target());
+        }
         const qint64 sizeAfterFirst = QFileInfo(target()).size();
         outbox.add(task(2));
         const QByteArray waiting = fileBytes(outboxPath);
@@ -439,7 +446,8 @@ void TestClassFolder::outboxAfterCrash()
         QVERIFY(QFile::exists(sendingPath));
         const QByteArray sending = fileBytes(sendingPath);
         QVERIFY(QFile::remove(target()));
-        QVERIFY(QFile::rename(target() + QStringLiteral(".aside"), target()));
+        if (!firstDelivery)
+            QVERIFY(QFile::rename(target() + QStringLiteral(".aside"), target()));
 
         if (state == QLatin1String("untrimmed")) {
             writeFile(outboxPath, waiting);
@@ -459,9 +467,11 @@ void TestClassFolder::outboxAfterCrash()
     }
     JournalOutbox restarted(settings); // the program started again
     restarted.deliver(target());
-    QCOMPARE(readJournalFile(target()).rows, task(1) + task(2));
+    QCOMPARE(readJournalFile(target()).rows, firstDelivery ? task(2) : task(1) + task(2));
     QVERIFY(!restarted.waiting());
     QVERIFY(fileBytes(target()).endsWith("\r\n"));
+    QCOMPARE(fileBytes(target()).count(csvTable({journalHeader()})), 1); // one header, at the start
+    QVERIFY(fileBytes(target()).startsWith(csvTable({journalHeader()})));
 }
 
 void TestClassFolder::outboxSkipsTornLine()

@@ -87,7 +87,18 @@ QStringList readRoster(const QString &classFolder)
     return rosterNames(file.read(MaxRosterSize));
 }
 
-QString classResultsFileName(const QString &pupil, const QString &computer)
+namespace {
+
+QString safeForFileName(QString text)
+{
+    for (QChar &c : text)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    return text;
+}
+
+// The pupil's part of a journal's name in Результаты/, up to " - ".
+QString pupilPart(const QString &pupil)
 {
     QString who = withoutControls(pupil);
     if (who.isEmpty()) {
@@ -95,21 +106,23 @@ QString classResultsFileName(const QString &pupil, const QString &computer)
         if (who.isEmpty())
             who = QDir::home().dirName();
     }
-    QString name = (who.left(MaxRosterNameLength) + QStringLiteral(" - ") + withoutControls(computer).left(63));
-    for (QChar &c : name)
-        if (QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    return name.trimmed() + QStringLiteral(".csv");
+    who = safeForFileName(who.left(MaxRosterNameLength));
+    while (who.startsWith(QLatin1Char('.')))
+        who.remove(0, 1);
+    return who.trimmed();
+}
+
+} // namespace
+
+QString classResultsFileName(const QString &pupil, const QString &computer)
+{
+    return pupilPart(pupil) + QStringLiteral(" - ") + safeForFileName(withoutControls(computer).left(63)).trimmed()
+           + QStringLiteral(".csv");
 }
 
 QStringList otherComputersJournals(const QStringList &fileNames, const QString &pupil, const QString &computer)
 {
-    // Every name ends "<pupil> - <computer>.csv"; a marker computer shows the pupil's part.
-    const QString marker = QStringLiteral("\x01");
-    const QString pattern = classResultsFileName(pupil, marker);
-    const QString prefix = pattern.left(pattern.indexOf(QStringLiteral(" - ")) + 3);
+    const QString prefix = pupilPart(pupil) + QStringLiteral(" - ");
     const QString own = classResultsFileName(pupil, computer);
     QStringList found;
     for (const QString &name : fileNames)

@@ -25,12 +25,11 @@ void ClassFolderWork::refresh()
     Q_EMIT refreshed(update, update.reachable ? readRoster(classFolder) : QStringList());
 }
 
-void ClassFolderWork::deliver(const QString &fileName)
+void ClassFolderWork::deliver()
 {
-    const QString target = QDir(QDir(classFolder).filePath(QString::fromUtf8(ClassResultsFolder))).filePath(fileName);
     bool delivered = true;
     try {
-        outbox.deliver(target);
+        outbox.deliver(QDir(classFolder).filePath(QString::fromUtf8(ClassResultsFolder)));
     } catch (const VelmoError &) {
         delivered = false;
     }
@@ -115,16 +114,14 @@ void ClassFolderLink::refresh()
     QMetaObject::invokeMethod(m_work, [work = m_work] { work->refresh(); });
 }
 
-void ClassFolderLink::deliver(const QString &fileName)
+void ClassFolderLink::deliver()
 {
-    m_resultsFile = fileName;
     runDelivery();
 }
 
 void ClassFolderLink::runDelivery()
 {
-    if (!m_resultsFile.isEmpty())
-        QMetaObject::invokeMethod(m_work, [work = m_work, file = m_resultsFile] { work->deliver(file); });
+    QMetaObject::invokeMethod(m_work, [work = m_work] { work->deliver(); });
 }
 
 void ClassFolderLink::fetchHistory(const QString &pupil, const QString &computer, const QString &historyFolder)

@@ -25,7 +25,7 @@ public:
     JournalOutbox outbox; // safe to add to from any thread
 
     void refresh();
-    void deliver(const QString &fileName);
+    void deliver();
     void fetchHistory(const QString &pupil, const QString &computer, const QString &historyFolder);
 
 Q_SIGNALS:
@@ -47,14 +47,14 @@ public:
     const QString &classFolder() const { return m_work->classFolder; }
     // Whether journal rows wait for delivery (local files only).
     bool rowsWaiting() const { return m_work->outbox.waiting(); }
-    // Adds a task's rows to the outbox (local files only); throws VelmoError when
-    // the outbox cannot be written.
-    void addRows(const QList<JournalRow> &rows) { m_work->outbox.add(rows); }
+    // Adds a task's rows to the outbox for the pupil's journal named journal (local
+    // files only); throws VelmoError when the outbox cannot be written.
+    void addRows(const QList<JournalRow> &rows, const QString &journal) { m_work->outbox.add(rows, journal); }
     // Brings the cached lists up to date (listsUpdated) and reads the roster (rosterRead).
     void refresh();
-    // Delivers the waiting journal rows to the pupil's journal named fileName in
-    // Результаты/; while rows wait it tries again every retryMs.
-    void deliver(const QString &fileName);
+    // Delivers the waiting journal rows, each to its pupil's journal in Результаты/;
+    // while rows wait it tries again every retryMs.
+    void deliver();
     // Copies the newest part of the pupil's journals from the class's other computers
     // into historyFolder (historyFetched), for the adaptive choice of questions;
     // what historyFolder held before goes.
@@ -74,6 +74,5 @@ private:
     QThread *m_thread;
     ClassFolderWork *m_work; // lives on m_thread: work queued to it runs there, in order
     QTimer *m_retry;
-    QString m_resultsFile; // the file name of the last delivery asked for
     bool m_toldUnreachable = false;
 };

@@ -132,26 +132,35 @@ QList<JournalOutbox::Line> JournalOutbox::readOutbox() const
     if (!file.open(QIODevice::ReadOnly))
         return lines;
     const QByteArray bytes = file.read(MaxOutboxSize);
-    // Each line: number TAB checksum TAB row; a line torn by a crash fails its checksum.
+    // Each line: number TAB checksum TAB journal TAB row, the checksum of journal TAB
+    // row; a line torn by a crash fails it.
     for (const QByteArray &line : splitRows(bytes)) {
         const qsizetype tab1 = line.indexOf('\t');
         const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
-        if (tab2 < 0)
+        const qsizetype tab3 = tab2 < 0 ? -1 : line.indexOf('\t', tab2 + 1);
+        if (tab3 < 0)
             continue;
         bool ok = false;
         const qint64 number = line.left(tab1).toLongLong(&ok);
-        const QByteArray row = line.mid(tab2 + 1);
-        if (ok && number > 0 && checksum(row) == line.mid(tab1 + 1, tab2 - tab1 - 1))
-            lines.append({number, row});
+        const QByteArray checked = line.mid(tab2 + 1);
+        const QString journal = QString::fromUtf8(line.mid(tab2 + 1, tab3 - tab2 - 1));
+        if (ok && number > 0 && checksum(checked) == line.mid(tab1 + 1, tab2 - tab1 - 1) && isJournalFileName(journal))
+            lines.append({number, journal, line.mid(tab3 + 1)});
     }
     return lines;
+}
+
+QByteArray JournalOutbox::lineBytes(const Line &line)
+{
+    const QByteArray checked = line.journal.toUtf8() + '\t' + line.row;
+    return QByteArray::number(line.number) + '\t' + checksum(checked) + '\t' + checked;
 }
 
 void JournalOutbox::writeOutbox(const QList<Line> &lines) const
 {
     QByteArray bytes;
     for (const Line &line : lines)
-        bytes += QByteArray::number(line.number) + '\t' + checksum(line.row) + '\t' + line.row;
+        bytes += lineBytes(line);
     safeReplaceFile(m_outboxPath, bytes);
 }
 
@@ -167,15 +176,17 @@ qint64 JournalOutbox::lastNumber() const
     return last;
 }
 
-void JournalOutbox::add(const QList<JournalRow> &rows)
+void JournalOutbox::add(const QList<JournalRow> &rows, const QString &journal)
 {
     if (rows.isEmpty())
         return;
+    if (!isJournalFileName(journal))
+        throw VelmoError(deliveryError(journal));
     const QMutexLocker lock(&m_localFiles);
     qint64 number = lastNumber();
     QByteArray bytes;
     for (const QByteArray &row : splitRows(journalRows(rows)))
-        bytes += QByteArray::number(++number) + '\t' + checksum(row) + '\t' + row;
+        bytes += lineBytes({++number, journal, row});
     QFile file(m_outboxPath);
     if (file.size() + bytes.size() > MaxOutboxSize)
         throw VelmoError(QStringLiteral("Очередь результатов для папки класса переполнена: %1.")
@@ -219,28 +230,34 @@ void JournalOutbox::finishSending(const QString &resultsFolder)
     QFile::remove(m_sendingPath);
 }
 
-void JournalOutbox::deliver(const QString &target)
+void JournalOutbox::deliver(const QString &resultsFolder)
 {
-    if (!isJournalFileName(QFileInfo(target).fileName()))
-        throw VelmoError(deliveryError(target));
-    const QString resultsFolder = QFileInfo(target).absolutePath();
-    finishSending(resultsFolder);
-    // The target's size is read before the outbox is locked: only this thread writes it.
-    const QFileInfo info(target);
-    if (!info.dir().exists() || (info.exists() && !info.isFile()))
-        throw VelmoError(deliveryError(target));
-    const qint64 sizeBefore = info.exists() ? info.size() : 0;
-    {
+    for (;;) {
+        finishSending(resultsFolder);
+        QString journal;
+        {
+            const QMutexLocker lock(&m_localFiles);
+            const QList<Line> lines = readOutbox();
+            if (lines.isEmpty())
+                return;
+            journal = lines.first().journal;
+        }
+        // The journal's size is read before the outbox is locked again: only this
+        // thread writes it, and only this thread takes lines out of the outbox.
+        const QString target = QDir(resultsFolder).filePath(journal);
+        const QFileInfo info(target);
+        if (!info.dir().exists() || (info.exists() && !info.isFile()))
+            throw VelmoError(deliveryError(target));
+        const qint64 sizeBefore = info.exists() ? info.size() : 0;
         const QMutexLocker lock(&m_localFiles);
-        const QList<Line> lines = readOutbox();
-        if (lines.isEmpty())
-            return;
+        // The first lines, in order, as far as they go to this journal.
         Sending sending{target, sizeBefore, 0, {}};
-        for (const Line &line : lines) {
+        for (const Line &line : readOutbox()) {
+            if (line.journal != journal)
+                break;
             sending.bytes += line.row;
             sending.lastNumber = std::max(sending.lastNumber, line.number);
         }
         safeReplaceFile(m_sendingPath, sendingBytes(sending));
     }
-    finishSending(resultsFolder);
 }

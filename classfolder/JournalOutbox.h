@@ -3,7 +3,8 @@
 // in a local outbox until the server takes them, and go out in order, each exactly
 // once, across failures, crashes and restarts:
 //
-//   VlmOutbox.dat      rows waiting, one a line: number, checksum, the journal row
+//   VlmOutbox.dat      rows waiting, one a line: number, checksum, the journal's
+//                      file name, the journal row
 //   VlmOutbox.sending  the rows being delivered: the journal's file name, the size it
 //                      had before them, the last number among them, and the bytes
 //
@@ -27,23 +28,25 @@ public:
     // An outbox in folder (the pupil program's settings folder).
     explicit JournalOutbox(const QString &folder);
 
-    // Adds the rows of one task; local files only, so quick on the window's thread.
+    // Adds the rows of one task, for the pupil's journal named journal (a ".csv"
+    // file name in Результаты/); local files only, so quick on the window's thread.
     // Throws VelmoError when the outbox cannot be written.
-    void add(const QList<JournalRow> &rows);
+    void add(const QList<JournalRow> &rows, const QString &journal);
     // Whether rows wait, in the outbox or in delivery.
     bool waiting() const;
-    // Delivers every waiting row to the journal at target, a ".csv" file (created
-    // with its header when missing); rows a crash left on their way go to the
-    // journal of their own name in the same folder. Throws VelmoError when the target cannot be written; the rows
+    // Delivers every waiting row, in order, to its journal in resultsFolder (made
+    // with its header when missing), each row to the journal it was added for. Throws VelmoError when the target cannot be written; the rows
     // then wait for the next delivery. Blocks while a server hangs.
-    void deliver(const QString &target);
+    void deliver(const QString &resultsFolder);
 
 private:
     struct Line
     {
         qint64 number = 0;
-        QByteArray row; // a journal row, ending with CRLF
+        QString journal; // the file name of the pupil's journal it goes to
+        QByteArray row;  // a journal row, ending with CRLF
     };
+    static QByteArray lineBytes(const Line &line);
     QList<Line> readOutbox() const;
     void writeOutbox(const QList<Line> &lines) const;
     qint64 lastNumber() const;

@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype half = input.size() / 2;
         fuzz::writeFile(local + u'/' + QLatin1String(OutboxFileName), input.first(half));
         fuzz::writeFile(local + u'/' + QLatin1String(SendingFileName), input.sliced(half));
-        const QString target = folder + QString::fromUtf8(ClassResultsFolder) + QStringLiteral("/Петя - pc.csv");
+        const QString target = folder + QString::fromUtf8(ClassResultsFolder);
         JournalOutbox outbox(local);
         try {
-            outbox.deliver(target); // a sending file may name any target: the write may fail
+            outbox.deliver(target); // the files may name any journal: the write may fail
         } catch (const VelmoError &) {
         }
         try {

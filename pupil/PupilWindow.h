@@ -251,6 +251,7 @@ private:
     std::optional<ClassListsUpdate> m_pendingClassLists; // arrived during a task
     QString m_chosenPupil; // chosen in «Кто играет?» for this run
     bool m_askedWhoPlays = false;
+    bool m_classHistoryFetched = false; // asked for the pupil's history from the class's other computers
     bool m_outboxWarned = false;
     std::unique_ptr<ClassFolderLink> m_classLink;
 };

@@ -45,7 +45,7 @@ void PupilWindow::startClassFolder()
     });
     m_classLink->refresh();
     if (m_classLink->rowsWaiting()) // rows left by an earlier run
-        m_classLink->deliver(classResultsFileName(pupilName(), QSysInfo::machineHostName()));
+        m_classLink->deliver();
 }
 
 void PupilWindow::showClassLists(const QList<ClassList> &lists)
@@ -117,18 +117,20 @@ void PupilWindow::sendToClassFolder(const QList<JournalRow> &rows)
     if (!m_classLink)
         return;
     try {
-        m_classLink->addRows(rows);
+        m_classLink->addRows(rows, classResultsFileName(pupilName(), QSysInfo::machineHostName()));
         m_outboxWarned = false;
     } catch (const VelmoError &error) {
         if (!std::exchange(m_outboxWarned, true))
             showWarning(error.message());
     }
-    m_classLink->deliver(classResultsFileName(pupilName(), QSysInfo::machineHostName()));
+    m_classLink->deliver();
 }
 
 void PupilWindow::fetchClassHistory()
 {
-    if (m_classLink)
+    // Only the adaptive choice reads a history; it asks again when chosen later.
+    m_classHistoryFetched = m_classLink && m_classroom.questionChoice == QuestionChoice::Adaptive;
+    if (m_classHistoryFetched)
         m_classLink->fetchHistory(pupilName(), QSysInfo::machineHostName(),
                                   QDir(m_settingsFolder.path).filePath(QLatin1String(ClassHistoryFolder)));
 }

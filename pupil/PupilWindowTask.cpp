@@ -104,6 +104,8 @@ QuestionScheduler *PupilWindow::schedulerFor()
         m_scheduler.clear();
         return nullptr;
     }
+    if (m_askedWhoPlays && !m_classHistoryFetched)
+        fetchClassHistory(); // chosen since the pupil was known: the next tasks have it
     const QStringList historyOf{pupilName(), listPath()};
     if (historyOf != m_historyOf) {
         m_historyOf = historyOf;

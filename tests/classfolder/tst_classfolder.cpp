@@ -101,6 +101,7 @@ private Q_SLOTS:
     void classResultsSkipHostile();
     void outboxDeliversOnce();
     void outboxWaitsForServer();
+    void outboxKeepsEachRowsJournal();
     void outboxAfterCrash_data();
     void outboxAfterCrash();
     void outboxSkipsTornLine();
@@ -114,6 +115,8 @@ private:
         return classFolder() + QLatin1Char('/') + QString::fromUtf8(ClassListsFolder) + QLatin1Char('/') + name;
     }
     QString cache() const { return path(QStringLiteral("cache")); }
+    QString journalName() const { return QStringLiteral("Петя - pc.csv"); }
+    QString resultsFolder() const { return classFolder() + QLatin1Char('/') + QString::fromUtf8(ClassResultsFolder); }
     QString target() const
     {
         return classFolder() + QLatin1Char('/') + QString::fromUtf8(ClassResultsFolder) + QStringLiteral("/Петя - pc.csv");
@@ -199,6 +202,12 @@ void TestClassFolder::resultsFileName()
     QFETCH(QString, name);
     QCOMPARE(classResultsFileName(pupil, computer), name);
     QVERIFY(!classResultsFileName(QString(), QStringLiteral("pc")).startsWith(QStringLiteral(" -")));
+    // The pupil's journals on the other computers: the same pupil, not a name that
+    // begins the same, and not this computer's own.
+    const QStringList names{classResultsFileName(pupil, QStringLiteral("pc1")), classResultsFileName(pupil, computer),
+                            classResultsFileName(pupil + QStringLiteral("на"), QStringLiteral("pc2")),
+                            classResultsFileName(pupil.left(2), QStringLiteral("pc3")), QStringLiteral("notes.txt")};
+    QCOMPARE(otherComputersJournals(names, pupil, computer), QStringList{names[0]});
 }
 
 void TestClassFolder::listsCopiedInOrder()
@@ -368,14 +377,14 @@ void TestClassFolder::outboxDeliversOnce()
     QVERIFY(QDir().mkpath(QFileInfo(target()).absolutePath()));
     JournalOutbox outbox(path(QStringLiteral("settings")));
     QVERIFY(QDir().mkpath(path(QStringLiteral("settings"))));
-    outbox.add(task(1));
-    outbox.add(task(2));
+    outbox.add(task(1), journalName());
+    outbox.add(task(2), journalName());
     QVERIFY(outbox.waiting());
-    outbox.deliver(target());
+    outbox.deliver(resultsFolder());
     QVERIFY(!outbox.waiting());
-    outbox.deliver(target()); // nothing waits: nothing more is written
-    outbox.add(task(3));
-    outbox.deliver(target());
+    outbox.deliver(resultsFolder()); // nothing waits: nothing more is written
+    outbox.add(task(3), journalName());
+    outbox.deliver(resultsFolder());
     QCOMPARE(readJournalFile(target()).rows, task(1) + task(2) + task(3));
     QVERIFY(fileBytes(target()).startsWith(csvTable({journalHeader()})));
 }
@@ -384,17 +393,33 @@ void TestClassFolder::outboxWaitsForServer()
 {
     QVERIFY(QDir().mkpath(path(QStringLiteral("settings"))));
     JournalOutbox outbox(path(QStringLiteral("settings")));
-    outbox.add(task(1));
-    QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(target())); // no Результаты/ yet: the server is down
-    outbox.add(task(2));
-    QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(target()));
+    outbox.add(task(1), journalName());
+    QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(resultsFolder())); // no Результаты/ yet: the server is down
+    outbox.add(task(2), journalName());
+    QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(resultsFolder()));
     QVERIFY(outbox.waiting());
     QVERIFY(QDir().mkpath(QFileInfo(target()).absolutePath()));
     JournalOutbox restarted(path(QStringLiteral("settings"))); // the program started again
-    restarted.add(task(3));
-    restarted.deliver(target());
+    restarted.add(task(3), journalName());
+    restarted.deliver(resultsFolder());
     QCOMPARE(readJournalFile(target()).rows, task(1) + task(2) + task(3));
     QVERIFY(!restarted.waiting());
+}
+
+// Rows wait for the journal they were added for, whoever plays when they go out.
+void TestClassFolder::outboxKeepsEachRowsJournal()
+{
+    QVERIFY(QDir().mkpath(path(QStringLiteral("settings"))));
+    JournalOutbox outbox(path(QStringLiteral("settings")));
+    outbox.add(task(1), QStringLiteral("Маша - pc.csv"));
+    outbox.add(task(2), journalName());
+    outbox.add(task(3), QStringLiteral("Маша - pc.csv"));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.add(task(4), QStringLiteral("../x.csv")));
+    QVERIFY(QDir().mkpath(resultsFolder()));
+    outbox.deliver(resultsFolder());
+    QCOMPARE(readJournalFile(resultsFolder() + QStringLiteral("/Маша - pc.csv")).rows, task(1) + task(3));
+    QCOMPARE(readJournalFile(target()).rows, task(2));
+    QVERIFY(!outbox.waiting());
 }
 
 // The files a crash can leave: the rows moved into the sending file but still in the
@@ -424,11 +449,11 @@ void TestClassFolder::outboxAfterCrash()
     {
         JournalOutbox outbox(settings);
         if (!firstDelivery) {
-            outbox.add(task(1));
-            outbox.deliver(target());
+            outbox.add(task(1), journalName());
+            outbox.deliver(resultsFolder());
         }
         const qint64 sizeAfterFirst = QFileInfo(target()).size();
-        outbox.add(task(2));
+        outbox.add(task(2), journalName());
         const QByteArray waiting = fileBytes(outboxPath);
         // The target turns into a link to nowhere while the rows move into the
         // sending file, as a server may vanish between two steps: the append fails.
@@ -441,7 +466,7 @@ void TestClassFolder::outboxAfterCrash()
             QFile::rename(breakTarget.target, breakTarget.target + QStringLiteral(".aside"));
             QFile::link(breakTarget.nowhere, breakTarget.target);
         };
-        QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(target()));
+        QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(resultsFolder()));
         safeWriteFaults() = SafeWriteFaults();
         QVERIFY(QFile::exists(sendingPath));
         const QByteArray sending = fileBytes(sendingPath);
@@ -452,7 +477,7 @@ void TestClassFolder::outboxAfterCrash()
         if (state == QLatin1String("untrimmed")) {
             writeFile(outboxPath, waiting);
         } else {
-            outbox.deliver(target());
+            outbox.deliver(resultsFolder());
             QVERIFY(!QFile::exists(sendingPath));
             QByteArray back = sending;
             if (state == QLatin1String("damaged"))
@@ -466,7 +491,7 @@ void TestClassFolder::outboxAfterCrash()
         }
     }
     JournalOutbox restarted(settings); // the program started again
-    restarted.deliver(target());
+    restarted.deliver(resultsFolder());
     QCOMPARE(readJournalFile(target()).rows, firstDelivery ? task(2) : task(1) + task(2));
     QVERIFY(!restarted.waiting());
     QVERIFY(fileBytes(target()).endsWith("\r\n"));
@@ -480,13 +505,13 @@ void TestClassFolder::outboxSkipsTornLine()
     QVERIFY(QDir().mkpath(settings));
     QVERIFY(QDir().mkpath(QFileInfo(target()).absolutePath()));
     JournalOutbox outbox(settings);
-    outbox.add(task(1));
+    outbox.add(task(1), journalName());
     QFile file(QDir(settings).filePath(QLatin1String(OutboxFileName)));
     QVERIFY(file.open(QIODevice::Append));
     file.write("4\t0123456789abcdef0123456789abcdef\t17.12.2026;10:0"); // a crash mid-line
     file.close();
-    outbox.add(task(2));
-    outbox.deliver(target());
+    outbox.add(task(2), journalName());
+    outbox.deliver(resultsFolder());
     QCOMPARE(readJournalFile(target()).rows, task(1) + task(2));
 }
 

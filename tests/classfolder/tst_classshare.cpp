@@ -122,9 +122,10 @@ private Q_SLOTS:
                 const QString folder = m_local.filePath(QStringLiteral("pupil%1").arg(pupil));
                 QDir().mkpath(folder);
                 JournalOutbox outbox(folder);
-                const QString target = resultsFolder(m_share->mounted()) + QStringLiteral("/Ученик %1 - pc.csv").arg(pupil);
+                const QString target = resultsFolder(m_share->mounted());
+                const QString journal = QStringLiteral("Ученик %1 - pc.csv").arg(pupil);
                 for (int task = 0; task < TasksEach; ++task) {
-                    outbox.add(taskRows(pupil, task));
+                    outbox.add(taskRows(pupil, task), journal);
                     try {
                         outbox.deliver(target);
                     } catch (const VelmoError &) {
@@ -163,12 +164,13 @@ private Q_SLOTS:
     {
         const QString folder = m_local.filePath(QStringLiteral("stopped"));
         QVERIFY(QDir().mkpath(folder));
-        const QString target = resultsFolder(m_share->mounted()) + QStringLiteral("/Петя - pc.csv");
+        const QString target = resultsFolder(m_share->mounted());
+        const QString journalName = QStringLiteral("Петя - pc.csv");
         JournalOutbox outbox(folder);
-        outbox.add(taskRows(100, 1));
+        outbox.add(taskRows(100, 1), journalName);
         outbox.deliver(target);
         m_share->stopServer();
-        outbox.add(taskRows(100, 2));
+        outbox.add(taskRows(100, 2), journalName);
         QVERIFY_THROWS_EXCEPTION(VelmoError, outbox.deliver(target));
         QVERIFY(outbox.waiting());
         QVERIFY(m_share->startServer());

@@ -94,7 +94,14 @@ bool takeList(const QFileInfo &source, const QString &copyPath, QStringList &pro
     try {
         if (source.size() > MaxClassListSize)
             throw VelmoError(QStringLiteral("Список класса %1 слишком велик и пропущен.").arg(shown));
-        const QByteArray bytes = readWholeFile(source.filePath(), MaxClassListSize);
+        QByteArray bytes;
+        try {
+            bytes = readWholeFile(source.filePath(), MaxClassListSize);
+        } catch (const VelmoError &) {
+            if (copy.isFile())
+                return true; // a server that fails to answer now: the copy stays as it was
+            throw;
+        }
         const ListFileCheck check = checkListImage(source.filePath(), bytes, 1);
         if (!check.sound())
             throw VelmoError(QStringLiteral("Список класса %1 повреждён и пропущен.\n%2")

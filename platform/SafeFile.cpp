@@ -195,3 +195,14 @@ bool syncFileToDisk(QFile &file)
 #endif
     return true;
 }
+
+bool linkFileTo(const QString &existing, const QString &link)
+{
+#ifdef Q_OS_UNIX
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
+#else
+    Q_UNUSED(existing);
+    Q_UNUSED(link);
+    return false;
+#endif
+}

@@ -59,6 +59,11 @@ bool safeCopyFile(const QString &source, const QString &target, bool overwrite) 
 // (read-only, another account's) or the write fails.
 void overwriteFileBytes(const QString &path, qint64 pos, QByteArrayView bytes);
 
+// Makes link a second name of the existing file (a hard link): the file's content
+// stays under link while the first name is replaced or removed. False where the
+// system or the file system cannot.
+bool linkFileTo(const QString &existing, const QString &link);
+
 // Sends what was written to an open file on to the disk or the server it lies on.
 // False when that fails; a file system that cannot sync at all counts as done.
 bool syncFileToDisk(QFile &file);

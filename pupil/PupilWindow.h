@@ -203,6 +203,9 @@ private:
     // choice: asked for once the pupil is known, read at the next task's start.
     void fetchClassHistory();
     QStringList classHistoryJournals() const;
+    // Keeps the class list a task plays under a name of its own, so that the class
+    // folder's thread may replace or remove the cached copy under the task.
+    void holdClassList(int index);
     void updateSpeakButton();
     void showSpeakButton(bool show);
     void speakerAvailabilityChanged();
@@ -248,6 +251,7 @@ private:
     bool m_journalPending = false; // the running or just ended task is not yet journalled
     bool m_journalWarned = false;  // a failed journal write is told of once until a write succeeds
     QList<ClassList> m_classLists; // after the local lists in listCombo
+    QString m_heldClassList;       // the class list the task plays, held; empty for a local one
     std::optional<ClassListsUpdate> m_pendingClassLists; // arrived during a task
     QString m_chosenPupil; // chosen in «Кто играет?» for this run
     bool m_askedWhoPlays = false;

@@ -5,6 +5,7 @@
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassFolderLink.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "platform/VelmoError.h"
 #include "pupil/PupilWindow.h"
 #include "pupil/WhoPlaysDialog.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSysInfo>
 #include <QToolButton>
@@ -145,4 +147,17 @@ QStringList PupilWindow::classHistoryJournals() const
                                                       pupilName(), QSysInfo::machineHostName()))
         paths.append(folder.filePath(name));
     return paths;
+}
+
+void PupilWindow::holdClassList(int index)
+{
+    m_heldClassList.clear();
+    const int classIndex = index - localListCount();
+    if (classIndex < 0 || classIndex >= m_classLists.size())
+        return;
+    // A hidden name, never one of the class's lists, so the cache's update leaves it.
+    const QString held = QFileInfo(m_classLists[classIndex].path).absolutePath() + QStringLiteral("/.playing.vqe");
+    QFile::remove(held);
+    if (linkFileTo(m_classLists[classIndex].path, held))
+        m_heldClassList = held;
 }

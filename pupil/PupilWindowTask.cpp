@@ -81,6 +81,7 @@ void PupilWindow::startTask()
     m_artwork.load();
     const int listIndex = listCombo->currentIndex();
     m_task.setContinueAfterWrong(m_classroom.continueAfterWrong);
+    holdClassList(listIndex);
     m_task.setScheduler(schedulerFor());
     m_task.start(listIndex, listPath(), listQuestionCount(listIndex),
                 [this, listIndex](int number, Question &question) { readListQuestion(listIndex, number, question); });
@@ -133,7 +134,7 @@ int PupilWindow::listQuestionCount(int index) const
 {
     if (index < localListCount())
         return m_lists->getQuestionCount(index);
-    return getQuestionCountOf(m_classLists.at(index - localListCount()).path);
+    return getQuestionCountOf(m_heldClassList.isEmpty() ? m_classLists.at(index - localListCount()).path : m_heldClassList);
 }
 
 void PupilWindow::readListQuestion(int index, int number, Question &question) const
@@ -141,7 +142,8 @@ void PupilWindow::readListQuestion(int index, int number, Question &question) co
     if (index < localListCount())
         m_lists->readQuestion(index, number, question);
     else
-        readQuestionFrom(m_classLists.at(index - localListCount()).path, number, question);
+        readQuestionFrom(m_heldClassList.isEmpty() ? m_classLists.at(index - localListCount()).path : m_heldClassList,
+                         number, question);
 }
 
 void PupilWindow::stopTask(int kind)

@@ -6,6 +6,7 @@
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassFolderLink.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "pupil/WhoPlaysDialog.h"
 #include "store/JournalCsv.h"
 #include <QComboBox>
@@ -92,12 +93,25 @@ private Q_SLOTS:
         form->newTaskButton->click();
         QCOMPARE(form->counterLabel->text(), QStringLiteral("1 из 3")); // three questions a task, of four
         QVERIFY(form->task().question().text.startsWith(questionText(1, 0).chopped(1)));
-        // The task reads the cache: the class folder may go away under it.
+        // The task reads the cache: the class folder may go away under it, and the
+        // cached copy be replaced by the next update, while the task holds its own.
         QVERIFY(QDir(classPath(ClassListsFolder)).removeRecursively());
+        const QString cached = QFileInfo(journalFilePath()).absolutePath() + QStringLiteral("/ClassLists/1.vqe");
+        QVERIFY(QFile::exists(cached));
+        {
+            const QTemporaryDir other;
+            seedLists(other.path() + u'/', {5});
+            safeReplaceFile(cached, fixture::fileBytes(other.path() + QStringLiteral("/0.vqe")));
+        }
+        form->setTimerIntervals(1, 1000);
+        QTest::keyClick(form.get(), Qt::Key_Return); // the answers are hidden at first
+        QTest::keyClick(form.get(), Qt::Key(Qt::Key_1 + form->task().rightPos()));
+        QTRY_COMPARE(form->counterLabel->text(), QStringLiteral("2 из 3"));
+        QVERIFY(form->task().question().text.startsWith(QStringLiteral("Вопрос 1.")));
         form->newTaskButton->click();
         QTRY_VERIFY(QFile::exists(resultsOf(QString())));
         const Journal delivered = readJournalFile(resultsOf(QString()));
-        QCOMPARE(delivered.rows.size(), 1);
+        QCOMPARE(delivered.rows.size(), 2);
         QCOMPARE(delivered.rows[0].list, QStringLiteral("Тема 1"));
         QCOMPARE(delivered.rows, readJournalFile(journalFilePath()).rows);
         QVERIFY(m_messages->texts().isEmpty());

@@ -3,6 +3,8 @@
 #include "store/JournalCsv.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@ namespace {
 const QByteArray RowEnd = QByteArrayLiteral("\r\n");
 constexpr int OldRowFields = 11;
 constexpr int RowFields = 14;
+constexpr int MaxWrongAnswersKept = 1000; // of one question
 
 // The pupil a journal's file name gives ("Петя - pc12.csv"), for rows without a name.
 QByteArray pupilOfFile(const QString &fileName)
@@ -131,8 +134,11 @@ ClassResults::ClassResults(const QString &classFolder)
 qsizetype ClassResults::refresh()
 {
     const qsizetype before = m_rowsRead;
-    const QStringList names = QDir(m_resultsFolder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
-    for (const QString &name : names.mid(0, MaxClassJournals)) {
+    QStringList names;
+    for (QDirIterator it(m_resultsFolder, {QStringLiteral("*.csv")}, QDir::Files); it.hasNext() && names.size() < MaxClassJournals;)
+        names.append(QFileInfo(it.next()).fileName());
+    names.sort();
+    for (const QString &name : std::as_const(names)) {
         QFile file(QDir(m_resultsFolder).filePath(name));
         FileState &state = m_files[name];
         const qint64 size = file.size();
@@ -177,6 +183,8 @@ void ClassResults::take(const QByteArray &filePupil, FileState &state, QByteArra
         if (!figures || key != lastPupilList) {
             lastPupilList = key;
             lastDay.clear();
+            if (!m_figuresByBytes.contains(key) && m_figuresByBytes.size() >= MaxClassKeys)
+                continue;
             PupilListFigures *&found = m_figuresByBytes[key];
             if (!found) {
                 found = &m_figures[{QString::fromUtf8(pupil), QString::fromUtf8(list)}];
@@ -202,26 +210,35 @@ void ClassResults::take(const QByteArray &filePupil, FileState &state, QByteArra
         if (!share || f[0] != lastDay) {
             lastDay = f[0].toByteArray();
             joinKey(key, {pupil, list, f[0]});
-            DayShare *&found = m_daysByBytes[key];
-            if (!found) {
-                const QDate day = dateOf(f[0]);
-                found = &m_days[{figures->pupil, figures->list, day}];
-                found->date = day;
+            share = nullptr;
+            if (m_daysByBytes.contains(key) || m_daysByBytes.size() < MaxClassKeys) {
+                DayShare *&found = m_daysByBytes[key];
+                if (!found) {
+                    const QDate day = dateOf(f[0]);
+                    found = &m_days[{figures->pupil, figures->list, day}];
+                    found->date = day;
+                }
+                share = found;
             }
-            share = found;
         }
-        ++share->answered;
-        share->right += right ? 1 : 0;
+        if (share) {
+            ++share->answered;
+            share->right += right ? 1 : 0;
+        }
         const QByteArrayView rightAnswer = record.count == RowFields ? f[12] : QByteArrayView();
         joinKey(key, {list, f[6], rightAnswer});
         auto question = m_questions.find(key);
+        if (question == m_questions.end() && m_questions.size() >= MaxClassKeys)
+            continue;
         if (question == m_questions.end()) {
             question = m_questions.insert(key, Question{list.toByteArray(), f[6].toByteArray(), rightAnswer.toByteArray(), 0, 0, {}});
         }
         ++question->answered;
         if (!right) {
             ++question->wrong;
-            ++question->wrongAnswers[f[7].toByteArray()];
+            const QByteArray chosen = f[7].toByteArray();
+            if (question->wrongAnswers.contains(chosen) || question->wrongAnswers.size() < MaxWrongAnswersKept)
+                ++question->wrongAnswers[chosen];
         }
     }
 }

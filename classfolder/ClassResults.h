@@ -17,6 +17,10 @@ class QDir;
 inline constexpr qint64 MaxClassJournalRead = qint64(64) << 20;
 // The most journals read: a folder holding more is read only in part.
 inline constexpr int MaxClassJournals = 2000;
+// The most pupils by lists, questions and wrong answers of a question kept: rows
+// beyond them still count where their keys are known, so that a journal made up of
+// ever new texts cannot make the view grow without bound.
+inline constexpr int MaxClassKeys = 100000;
 
 struct PupilListFigures
 {

@@ -99,6 +99,13 @@ void EditorWindow::publishForClass()
     if (folder.isEmpty() || !m_document->hasList())
         return;
     try {
+        // The same name may be another list of the same name, or this one published
+        // before: the teacher says which.
+        if (classListNames(folder).contains(classListName())
+            && !showWarning(QStringLiteral("В папке класса уже есть список %1. Заменить его этим списком?")
+                                .arg(quoted(m_document->listEntry().info.name)),
+                            MsgButtons::YesNo))
+            return;
         publishList(folder, m_document->listEntry().fileName, classListName());
         showNotice(QStringLiteral("Список %1 опубликован для класса.").arg(quoted(m_document->listEntry().info.name)));
     } catch (const VelmoError &error) {

@@ -370,6 +370,19 @@ void TestClassFolder::classResultsSkipHostile()
     QCOMPARE(view.refresh(), 3);
     QCOMPARE(view.pupils(), QStringList{"Петя"});
     QCOMPARE(ClassResults(path(QStringLiteral("нет такой папки"))).refresh(), 0);
+
+    // A journal of ever new questions keeps the view bounded: its rows still count.
+    QList<JournalRow> made;
+    for (int i = 0; i < MaxClassKeys + 500; ++i) {
+        JournalRow fake = row(1, 1);
+        fake.question = QString::number(i);
+        fake.verdict = JournalVerdict::Wrong;
+        made.append(fake);
+    }
+    appendToJournal(results + QStringLiteral("/Вася - pc.csv"), made);
+    ClassResults bounded(classFolder());
+    QCOMPARE(bounded.refresh(), 3 + made.size());
+    QCOMPARE(bounded.mostMissed(MaxClassKeys * 2).size(), MaxClassKeys);
 }
 
 void TestClassFolder::outboxDeliversOnce()

@@ -112,6 +112,31 @@ private Q_SLOTS:
         QCOMPARE(missed, (QStringList{"Умножение", "7 · 8 = ?", "56", "1 из 1", "«54» — 1 раз"}));
     }
 
+    // Two lists of one name go to one file of the class: the second asks first.
+    void publishingOverAsks()
+    {
+        m_store->createList({QStringLiteral("Сложение"), QStringLiteral("первый")});
+        m_store->createList({QStringLiteral("Сложение"), QStringLiteral("второй")});
+        setClassFolderSetting(classFolder());
+        EditorControls main(*m_store, m_artwork);
+        main.chooseList(0);
+        action(main, "publishAction")->trigger();
+        const QString published = classFolder() + QStringLiteral("/Списки/Сложение.vqe");
+        QVERIFY(QFile::exists(published));
+        main.chooseList(1);
+        m_messages->clear();
+        m_messages->answers = {false}; // «Нет»: the first stays
+        action(main, "publishAction")->trigger();
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("В папке класса уже есть список «Сложение». Заменить его этим списком?")});
+        ListInfo info;
+        readListInfo(published, info);
+        QCOMPARE(info.comment, QStringLiteral("первый"));
+        m_messages->answers = {true};
+        action(main, "publishAction")->trigger();
+        readListInfo(published, info);
+        QCOMPARE(info.comment, QStringLiteral("второй"));
+    }
+
     void unreachableFolderIsTold()
     {
         m_store->createList({QStringLiteral("Сложение"), QString()});

@@ -4,6 +4,8 @@
 #include "store/QuestionRules.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOption>
@@ -11,9 +13,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextBlock>
+
+#include <string_view>
 
 namespace {
 
@@ -49,17 +53,81 @@ protected:
 // The letters of the Russian layout on the keys of the Latin letters A to Z.
 const char16_t RussianOnLatinKeys[] = u"ФИСВУАПРШОЛДЬТЩЗЙКЫЕГМЦЧНЯ";
 
+// Where Russian is the only layout, Ctrl and the key of Z gives Ctrl+Я, which no
+// shortcut knows (with a Latin layout beside it, Qt itself finds Ctrl+Z). Such a
+// press reaches the focus widget only when no shortcut took it, and then acts as
+// the Latin one: a widget that claims the Latin keys gets them (Ctrl+Z in a field
+// undoes the typing), else the window's button or action with them is pressed.
+class LatinLayoutKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto *pressed = static_cast<QKeyEvent *>(event);
+        const QKeySequence latin = latinLayoutTwin(pressed->keyCombination());
+        if (latin.isEmpty())
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        const QKeyCombination keys = latin[0];
+        QKeyEvent claim(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers(), pressed->text());
+        claim.ignore();
+        QCoreApplication::sendEvent(target, &claim);
+        if (claim.isAccepted()) {
+            QKeyEvent latinPress(QEvent::KeyPress, keys.key(), keys.keyboardModifiers(), pressed->text(),
+                                 pressed->isAutoRepeat());
+            QCoreApplication::sendEvent(target, &latinPress);
+            return true;
+        }
+        return pressShortcut(target->window(), latin);
+    }
+
+private:
+    static bool pressShortcut(QWidget *window, const QKeySequence &keys)
+    {
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->shortcut() == keys && button->window() == window && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        for (QAction *action : window->actions()) {
+            if (action->shortcuts().contains(keys) && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Once for the whole program, by the first button that has a shortcut.
+void watchLatinLayoutKeys()
+{
+    static QPointer<LatinLayoutKeys> watcher;
+    if (watcher || !qApp)
+        return;
+    watcher = new LatinLayoutKeys(qApp);
+    qApp->installEventFilter(watcher);
+}
+
 } // namespace
 
-QKeySequence russianLayoutTwin(const QKeySequence &shortcut)
+QKeySequence latinLayoutTwin(QKeyCombination pressed)
 {
-    if (shortcut.count() != 1)
+    const Qt::KeyboardModifiers modifiers = pressed.keyboardModifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier))
         return QKeySequence();
-    const QKeyCombination combination = shortcut[0];
-    const int key = int(combination.key());
-    if (key < Qt::Key_A || key > Qt::Key_Z)
+    const int key = int(pressed.key());
+    const std::u16string_view letters(RussianOnLatinKeys);
+    const size_t at = key > 0 && key <= 0xFFFF ? letters.find(char16_t(key)) : std::u16string_view::npos;
+    if (at == std::u16string_view::npos)
         return QKeySequence();
-    return QKeySequence(QKeyCombination(combination.keyboardModifiers(), Qt::Key(RussianOnLatinKeys[key - Qt::Key_A])));
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(Qt::Key_A + int(at))));
 }
 
 QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
@@ -72,10 +140,7 @@ QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &ca
     QString tip = hint;
     if (!shortcut.isEmpty()) {
         button->setShortcut(shortcut);
-        // Where Russian is the only layout, the key of the letter gives a Cyrillic one.
-        const QKeySequence twin = russianLayoutTwin(shortcut);
-        if (!twin.isEmpty())
-            QObject::connect(new QShortcut(twin, button), &QShortcut::activated, button, &QPushButton::click);
+        watchLatinLayoutKeys();
         tip += QStringLiteral(" (%1)").arg(shortcut.toString(QKeySequence::NativeText));
     }
     button->setToolTip(tip);

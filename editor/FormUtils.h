@@ -19,14 +19,15 @@ inline constexpr int FormFontPixels = 11; // "Verdana" 11 px, the font of every 
 
 // A push button of a row of tools, named after its member, wide enough for its
 // caption; the hint names the shortcut when there is one, and each press of the
-// shortcut clicks the button at once, however quickly the presses come.
+// shortcut clicks the button at once, however quickly the presses come. A shortcut
+// of Ctrl and a Latin letter works on the Russian layout alone too (latinLayoutTwin).
 QPushButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                             const QKeySequence &shortcut);
 
 
-// The same keys on the Russian layout: Ctrl+Z gives Ctrl+Я there. Empty for keys
-// other than a Latin letter with its modifiers.
-QKeySequence russianLayoutTwin(const QKeySequence &shortcut);
+// The Latin letter on the key of a Russian one, with Ctrl and the other modifiers:
+// Ctrl+Я gives Ctrl+Z. Empty for other keys and for a letter without Ctrl.
+QKeySequence latinLayoutTwin(QKeyCombination pressed);
 
 // The message shown when a character cannot be stored in a list file.
 QString invalidCharsMessage();

@@ -10,9 +10,13 @@
 #include "scene/QuestionScene.h"
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,14 +113,17 @@ private Q_SLOTS:
     }
 
     // Where Russian is the only layout, Ctrl and the key of Z gives Ctrl+Я: the
-    // shortcut works all the same.
+    // shortcut works all the same, once a press.
     void shortcutsOnTheRussianLayout()
     {
-        QCOMPARE(russianLayoutTwin(QKeySequence(Qt::CTRL | Qt::Key_Z)), QKeySequence(Qt::CTRL | Qt::Key(0x42F)));
-        QCOMPARE(russianLayoutTwin(QKeySequence(Qt::CTRL | Qt::Key_L)), QKeySequence(Qt::CTRL | Qt::Key(0x414)));
-        QCOMPARE(russianLayoutTwin(QKeySequence(Qt::CTRL | Qt::Key_P)), QKeySequence(Qt::CTRL | Qt::Key(0x417)));
-        QCOMPARE(russianLayoutTwin(QKeySequence(Qt::CTRL | Qt::Key_D)), QKeySequence(Qt::CTRL | Qt::Key(0x412)));
-        QVERIFY(russianLayoutTwin(QKeySequence(Qt::CTRL | Qt::Key_Up)).isEmpty());
+        QCOMPARE(latinLayoutTwin(Qt::CTRL | Qt::Key(0x42F)), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(latinLayoutTwin(Qt::CTRL | Qt::Key(0x414)), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QCOMPARE(latinLayoutTwin(Qt::CTRL | Qt::Key(0x417)), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(latinLayoutTwin(Qt::CTRL | Qt::Key(0x412)), QKeySequence(Qt::CTRL | Qt::Key_D));
+        QCOMPARE(latinLayoutTwin(Qt::CTRL | Qt::SHIFT | Qt::Key(0x424)), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        QVERIFY(latinLayoutTwin(Qt::CTRL | Qt::Key(0x416)).isEmpty()); // Ж, on the key of «;»
+        QVERIFY(latinLayoutTwin(QKeyCombination(Qt::Key(0x42F))).isEmpty());
+        QVERIFY(latinLayoutTwin(Qt::CTRL | Qt::Key_Z).isEmpty());
         const auto form = open();
         QVERIFY(QTest::qWaitForWindowActive(form->window));
         form->undoButton->setEnabled(true);
@@ -124,7 +131,85 @@ private Q_SLOTS:
         // With its text, as a Cyrillic key has no Latin one to be made from.
         QTest::sendKeyEvent(QTest::Press, form->window, Qt::Key(0x42F), QStringLiteral("я"), Qt::ControlModifier);
         QTest::sendKeyEvent(QTest::Release, form->window, Qt::Key(0x42F), QStringLiteral("я"), Qt::ControlModifier);
-        QTRY_COMPARE(clicked.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // Ctrl and a Russian letter, pressed in a window of tool buttons, acts as Ctrl and
+    // the Latin letter of its key, and only where nothing else takes it: a shortcut
+    // of its own, a field that claims the Latin keys.
+    void russianLetterActsAsItsLatinKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus"); // "list", "field" or "typed field"
+        QTest::addColumn<QString>("pressed"); // the button or action expected, or ""
+        QTest::addRow("Ctrl+Я is Ctrl+Z") << 0x42F << QStringLiteral("я") << QStringLiteral("list") << QStringLiteral("zButton");
+        QTest::addRow("Ctrl+Д is Ctrl+L") << 0x414 << QStringLiteral("д") << QStringLiteral("list") << QStringLiteral("lButton");
+        QTest::addRow("Ctrl+З is the window's Ctrl+P") << 0x417 << QStringLiteral("з") << QStringLiteral("list") << QStringLiteral("pAction");
+        QTest::addRow("Ctrl+В in a field") << 0x412 << QStringLiteral("в") << QStringLiteral("field") << QStringLiteral("dButton");
+        QTest::addRow("Ctrl+Ч has its own shortcut") << 0x427 << QStringLiteral("ч") << QStringLiteral("list") << QStringLiteral("ownAction");
+        QTest::addRow("Ctrl+Я undoes the typing") << 0x42F << QStringLiteral("я") << QStringLiteral("typed field") << QString();
+        QTest::addRow("Ctrl+Ы: a disabled button") << 0x42B << QStringLiteral("ы") << QStringLiteral("list") << QString();
+        QTest::addRow("Ctrl+Ф: no shortcut") << 0x424 << QStringLiteral("ф") << QStringLiteral("list") << QString();
+        QTest::addRow("Ctrl+А: another window's") << 0x410 << QStringLiteral("а") << QStringLiteral("list") << QString();
+    }
+
+    void russianLetterActsAsItsLatinKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        QFETCH(QString, pressed);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *list = new QComboBox(&window);
+        list->addItems({QStringLiteral("Сложение"), QStringLiteral("Алфавит"), QStringLiteral("Я и мир"), QStringLiteral("Дроби"),
+                        QStringLiteral("Звуки"), QStringLiteral("Времена года"), QStringLiteral("Числа"),
+                        QStringLiteral("Ы"), QStringLiteral("Фигуры")});
+        auto *field = new QLineEdit(&window);
+        row->addWidget(list);
+        row->addWidget(field);
+        QMap<QString, int> presses;
+        const auto count = [&presses](const QString &name) { return [&presses, name] { ++presses[name]; }; };
+        for (const auto &[name, letter] : {std::pair{"zButton", Qt::Key_Z}, {"lButton", Qt::Key_L}, {"dButton", Qt::Key_D},
+                                           {"sButton", Qt::Key_S}}) {
+            QPushButton *button = makeToolButton(&window, name, QString::fromLatin1(name), QStringLiteral("Кнопка"),
+                                                 QKeySequence(Qt::CTRL | letter));
+            row->addWidget(button);
+            connect(button, &QPushButton::clicked, this, count(QString::fromLatin1(name)));
+        }
+        window.findChild<QPushButton *>(QStringLiteral("sButton"))->setEnabled(false);
+        // Ctrl+F's button in a window of its own.
+        QWidget other(&window, Qt::Window);
+        QPushButton *otherButton = makeToolButton(&other, "otherButton", QStringLiteral("Другая"), QStringLiteral("Кнопка"),
+                                                  QKeySequence(Qt::CTRL | Qt::Key_F));
+        connect(otherButton, &QPushButton::clicked, this, count(QStringLiteral("otherButton")));
+        for (const auto &[name, keys] : {std::pair{"pAction", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                         {"ownAction", QKeySequence(Qt::CTRL | Qt::Key(0x427))}}) {
+            auto *action = new QAction(&window);
+            action->setShortcut(keys);
+            window.addAction(action);
+            connect(action, &QAction::triggered, this, count(QString::fromLatin1(name)));
+        }
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *target = focus == QLatin1String("list") ? static_cast<QWidget *>(list) : field;
+        target->setFocus();
+        if (focus == QLatin1String("typed field"))
+            QTest::keyClicks(field, QStringLiteral("ok"));
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), text, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key(key), text, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QMap<QString, int> expected;
+        if (!pressed.isEmpty())
+            expected[pressed] = 1;
+        QCOMPARE(presses, expected);
+        // A press taken was not searched for in the list; the field's typing was undone.
+        if (!pressed.isEmpty())
+            QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(field->text(), QString());
     }
 
     void questionDialogNames()

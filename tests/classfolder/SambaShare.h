@@ -53,6 +53,11 @@ public:
         for (const char *name : {"smbnetfs.conf", "smb.conf", "smbnetfs.auth", "smbnetfs.host"})
             QFile::setPermissions(m_dir.filePath(QStringLiteral("home/.smb/") + QLatin1String(name)),
                                   QFile::ReadOwner | QFile::WriteOwner);
+        // Another server on the port would answer in place of ours.
+        if (portOpen()) {
+            m_why = QStringLiteral("port 445 of 127.0.0.1 is taken by another server");
+            return;
+        }
         if (!startServer())
             return;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

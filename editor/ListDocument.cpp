@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -259,7 +260,9 @@ void ListDocument::remove(const QList<int> &numbers)
     std::optional<quint64> act;
     const auto keep = [&](const QList<DeletedQuestion> &deleted) {
         try {
-            act = m_deleted.pushQuestions(listFile(), listEntry().info.name, deleted, m_clock());
+            // Called before the list file is written: its hash is the one from before.
+            act = m_deleted.pushQuestions(listFile(), listEntry().info.name, deleted, m_clock(),
+                                          historyfile::fileHash(path));
         } catch (const VelmoError &error) {
             throw VelmoError(QStringLiteral("Вопрос не удалён: его не удалось сохранить в корзину.\r\n") + error.message());
         }
@@ -404,11 +407,17 @@ void ListDocument::openHistory()
         Q_EMIT failed(warning->message());
     try {
         QSet<QString> goneLists;
+        QHash<QString, QByteArray> hashes; // of the list files, each read once
+        const auto hashOf = [&](const QString &path) {
+            if (!hashes.contains(path))
+                hashes.insert(path, historyfile::fileHash(path));
+            return hashes.value(path);
+        };
         for (const DeletedItem &item : QList<DeletedItem>(m_deleted.items())) {
             const QString path = folder + item.listFile;
             if (item.kind == DeletedItem::Question && !QFileInfo::exists(path))
                 goneLists.insert(item.listFile); // its questions can come back nowhere
-            else if (item.kind == DeletedItem::List && QFileInfo::exists(path) && historyfile::fileHash(path) == item.fileHash)
+            else if (!item.fileHash.isEmpty() && QFileInfo::exists(path) && hashOf(path) == item.fileHash)
                 m_deleted.drop(item.id); // never went (the editor was stopped), or is back already
         }
         for (const QString &file : std::as_const(goneLists))

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void damagedJournal_data();
     void damagedJournal();
     void journalCannotBeWritten();
+    void killedBeforeTheListWasWritten();
+    void questionRecordWithoutHashBefore();
     void manyRecords();
 
 private:
@@ -394,6 +396,53 @@ void TestDeletedHistory::journalCannotBeWritten()
     QCOMPARE(readAll(listPath()), before);
     QCOMPARE(m_document->count(), 3);
     QVERIFY(!m_document->canUndo());
+}
+
+// A deletion kept in the journal whose list file was never written (the editor was
+// killed in between) did not happen: after a restart it is not offered, so the
+// question is not in the list twice; the deletions before it come back exactly.
+void TestDeletedHistory::killedBeforeTheListWasWritten()
+{
+    addList(5);
+    const QByteArray before = readAll(listPath());
+    m_document->remove({3});
+    const QByteArray afterFirst = readAll(listPath());
+    m_document->remove({1});
+    writeFile(listPath(), afterFirst); // as the killed editor left it
+    restart();
+    const QList<DeletedItem> items = m_document->deleted().items();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first().text, textOf(4));
+    QCOMPARE(m_document->undo(), 3);
+    QVERIFY(!m_document->canUndo());
+    QCOMPARE(readAll(listPath()), before);
+    QCOMPARE(m_failed->count(), 0);
+}
+
+// A question's record keeps the hash of its list file from before the deletion; a
+// record without it, as older journals hold, reads as ever.
+void TestDeletedHistory::questionRecordWithoutHashBefore()
+{
+    DeletedItem item;
+    item.id = 1;
+    item.act = 1;
+    item.listFile = QStringLiteral("0.vqe");
+    item.text = textOf(1);
+    item.answers = {QStringLiteral("да"), QStringLiteral("нет")};
+    const QByteArray blob("record");
+    const QByteArray hash = QCryptographicHash::hash("list", QCryptographicHash::Sha1);
+    DeletedItem withHash = item;
+    withHash.id = 2;
+    withHash.fileHash = hash;
+    const QString path = m_dir->filePath(QStringLiteral("journal"));
+    historyfile::append(path, 0, historyfile::itemRecord(item, blob) + historyfile::itemRecord(withHash, blob));
+    const HistoryScan scan = historyfile::scan(path, DeletedHistory::DefaultMaxBytes, 100);
+    QVERIFY(!scan.damaged);
+    QCOMPARE(scan.records.size(), 2);
+    QCOMPARE(scan.records.at(0).item.text, textOf(1));
+    QCOMPARE(scan.records.at(0).item.fileHash, QByteArray());
+    QCOMPARE(scan.records.at(1).item.answers, item.answers);
+    QCOMPARE(scan.records.at(1).item.fileHash, hash);
 }
 
 // A journal of many records (a hostile one, or years of deleting) opens in one

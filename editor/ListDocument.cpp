@@ -286,7 +286,7 @@ void ListDocument::remove(const QList<int> &numbers)
         try {
             m_deleted.settle(*act, historyfile::fileHash(path));
         } catch (const VelmoError &) {
-            // Unsettled, the questions come back all the same, appended.
+            // Unsettled, the questions come back all the same, only not byte for byte.
         }
     }
     keepCurrentInList();
@@ -307,12 +307,12 @@ int ListDocument::undo()
 {
     if (!canUndo())
         return -1;
-    const int number = bringBack(*m_deleted.last(listFile()));
+    const int number = bringBack(*m_deleted.last(listFile()), BackAtItsNumber);
     Q_EMIT changed();
     return number;
 }
 
-int ListDocument::bringBack(const DeletedItem &kept)
+int ListDocument::bringBack(const DeletedItem &kept, WhenChanged whenChanged)
 {
     const DeletedItem item = kept; // the «Корзина» changes below
     const QString path = listEntry().fileName;
@@ -322,8 +322,8 @@ int ListDocument::bringBack(const DeletedItem &kept)
     try {
         DeletedQuestion question = m_deleted.question(item);
         exact = !expected.isEmpty() && historyfile::fileHash(path) == expected;
-        if (!exact)
-            question.number = count(); // the list has changed since: at its end
+        if (!exact && whenChanged == BackAtTheEnd)
+            question.number = count();
         number = m_questions.insert(question, listEntry().info);
         m_current = number;
     } catch (const VelmoError &error) {
@@ -359,7 +359,7 @@ bool ListDocument::restore(quint64 id)
         load(index);
         Q_EMIT listsChanged();
     }
-    const bool back = bringBack(item) >= 0;
+    const bool back = bringBack(item, BackAtTheEnd) >= 0;
     Q_EMIT changed();
     return back;
 }

@@ -65,7 +65,8 @@ private Q_SLOTS:
     void cleanup();
     void comesBackAfterRestart_data();
     void comesBackAfterRestart();
-    void changedSinceIsAppended();
+    void changedSince_data();
+    void changedSince();
     void restoredFromTheBin();
     void deletedListComesBack_data();
     void deletedListComesBack();
@@ -177,19 +178,36 @@ void TestDeletedHistory::comesBackAfterRestart()
     QVERIFY(m_document->deleted().items().isEmpty());
 }
 
-// A list changed since the deletion gets the question back at its end.
-void TestDeletedHistory::changedSinceIsAppended()
+void TestDeletedHistory::changedSince_data()
 {
+    QTest::addColumn<bool>("fromTheBin");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addRow("«Вернуть»: at its number") << false << 1 << textsOf({1, 2, 3, 4, 5, 9});
+    QTest::addRow("the «Корзина»: at the end") << true << 5 << textsOf({1, 3, 4, 5, 9, 2});
+}
+
+// A list changed since the deletion gets the question back with its picture:
+// «Вернуть» at its number, the «Корзина» at the list's end.
+void TestDeletedHistory::changedSince()
+{
+    QFETCH(bool, fromTheBin);
+    QFETCH(int, number);
+    QFETCH(QStringList, texts);
     addList(5);
     m_document->remove({1});
     m_document->add(questionOf(9));
     restart();
-    QCOMPARE(m_document->undo(), 5);
-    QCOMPARE(textsInFile(listPath()), textsOf({1, 3, 4, 5, 9, 2}));
-    QCOMPARE(m_document->current(), 5);
+    if (fromTheBin)
+        QVERIFY(m_document->restore(m_document->deleted().items().constFirst().id));
+    else
+        QCOMPARE(m_document->undo(), number);
+    QCOMPARE(textsInFile(listPath()), texts);
+    QCOMPARE(m_document->current(), number);
     Question back;
-    m_document->questions().readQuestion(5, back);
-    QCOMPARE(back, questionOf(2)); // with its picture
+    m_document->questions().readQuestion(number, back);
+    QCOMPARE(back, questionOf(2));
+    QVERIFY(!m_document->canUndo());
     QCOMPARE(m_failed->count(), 0);
 }
 

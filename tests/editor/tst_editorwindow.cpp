@@ -99,6 +99,7 @@ private Q_SLOTS:
     void undoDelete_data();
     void undoDelete();
     void undoPerList();
+    void undoAfterAnotherEdit();
     void allQuestionsShowsTheList();
     void allQuestionsEdits();
     void allQuestionsMovesCopiesDeletes();
@@ -1253,6 +1254,37 @@ void TestEditorWindow::undoPerList()
     QTest::mouseClick(form->newListButton, Qt::LeftButton);
     QCOMPARE(m_store->fileList()[1].fileName, second);
     QVERIFY(!form->undoButton->isEnabled());
+}
+
+// A question changed after a deletion: Ctrl+Z still puts the deleted one back at its number.
+void TestEditorWindow::undoAfterAnotherEdit()
+{
+    const int index = addList(QStringLiteral("Список"), 6);
+    const auto form = open();
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(form->nextButton, Qt::LeftButton);
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(form->previousButton, Qt::LeftButton);
+    checkCounters(*form, 5, 1);
+    m_actions << [](QDialog &dialog) {
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        dlg.questionEdit->setText(QStringLiteral("Изменённый вопрос"));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
+    activate(form->window);
+    QTest::keyClick(form->window, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_store->getQuestionCount(index), 6);
+    checkCounters(*form, 6, 4);
+    QCOMPARE(form->questionView->toPlainText(), textOf(5));
+    QList<Question> stored;
+    m_store->loadQuestions(index, stored);
+    QStringList texts;
+    for (const Question &question : std::as_const(stored))
+        texts << question.text;
+    QCOMPARE(texts, (QStringList{textOf(1), QStringLiteral("Изменённый вопрос"), textOf(3), textOf(4), textOf(5), textOf(6)}));
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestEditorWindow::allQuestionsShowsTheList()

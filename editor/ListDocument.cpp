@@ -413,11 +413,19 @@ void ListDocument::openHistory()
                 hashes.insert(path, historyfile::fileHash(path));
             return hashes.value(path);
         };
-        for (const DeletedItem &item : QList<DeletedItem>(m_deleted.items())) {
+        const QList<DeletedItem> items = m_deleted.items();
+        // A deletion whose list file's hash was noted after it did rewrite the file:
+        // its list file need not be read.
+        QSet<quint64> settledActs;
+        for (const DeletedItem &item : items)
+            if (item.kind == DeletedItem::Question && !m_deleted.expectedHash(item.id).isEmpty())
+                settledActs.insert(item.act);
+        for (const DeletedItem &item : items) {
             const QString path = folder + item.listFile;
             if (item.kind == DeletedItem::Question && !QFileInfo::exists(path))
                 goneLists.insert(item.listFile); // its questions can come back nowhere
-            else if (!item.fileHash.isEmpty() && QFileInfo::exists(path) && hashOf(path) == item.fileHash)
+            else if (!item.fileHash.isEmpty() && !settledActs.contains(item.act) && QFileInfo::exists(path)
+                     && hashOf(path) == item.fileHash)
                 m_deleted.drop(item.id); // never went (the editor was stopped), or is back already
         }
         for (const QString &file : std::as_const(goneLists))

@@ -426,7 +426,13 @@ void TestDeletedHistory::killedBeforeTheListWasWritten()
     m_document->remove({3});
     const QByteArray afterFirst = readAll(listPath());
     m_document->remove({1});
-    writeFile(listPath(), afterFirst); // as the killed editor left it
+    // As the killed editor left them: the list file unwritten, and so the hash of
+    // the file the deletion made never noted.
+    writeFile(listPath(), afterFirst);
+    const QList<HistoryRecord> records = historyfile::scan(journal(), DeletedHistory::DefaultMaxBytes, 100).records;
+    QCOMPARE(records.size(), 4); // question, settled, question, settled
+    QVERIFY(!records.last().isItem);
+    QVERIFY(QFile::resize(journal(), records.last().start));
     restart();
     const QList<DeletedItem> items = m_document->deleted().items();
     QCOMPARE(items.size(), 1);

@@ -118,7 +118,8 @@ void DeletedHistory::appendRecords(const QByteArray &records, int count)
 }
 
 quint64 DeletedHistory::pushQuestions(const QString &listFile, const QString &listName,
-                                      const QList<DeletedQuestion> &deleted, qint64 now)
+                                      const QList<DeletedQuestion> &deleted, qint64 now,
+                                      const QByteArray &fileHashBefore)
 {
     QByteArray records;
     QList<DeletedItem> added;
@@ -136,6 +137,7 @@ quint64 DeletedHistory::pushQuestions(const QString &listFile, const QString &li
         item.text = d.question.question.text;
         item.answers = d.question.question.answers;
         item.defPicture = d.question.question.defPicture;
+        item.fileHash = fileHashBefore;
         const HeldRecord held = d.question.held ? *d.question.held : heldRecordOf(d.question.question);
         item.textLen = held.textLen;
         item.answerLen = held.answerLen;

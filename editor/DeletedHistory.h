@@ -44,10 +44,12 @@ public:
     const DeletedItem *find(quint64 id) const;
 
     // Keeps the questions deleted at once from the list in file listFile (bare
-    // name), in the order given, the last to come back first. Throws VelmoError
-    // when the journal cannot take them: nothing is kept then.
+    // name), in the order given, the last to come back first; fileHashBefore is the
+    // hash of the list file before the deletion, so that a deletion the list file
+    // never saw can be told. Throws VelmoError when the journal cannot take them:
+    // nothing is kept then.
     quint64 pushQuestions(const QString &listFile, const QString &listName, const QList<DeletedQuestion> &deleted,
-                          qint64 now);
+                          qint64 now, const QByteArray &fileHashBefore = QByteArray());
     // Notes the hash of the list file the deletion act made.
     void settle(quint64 act, const QByteArray &fileHash);
     // Keeps a whole list file (its bytes and their hash); throws as pushQuestions.

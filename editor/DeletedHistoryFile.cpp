@@ -140,6 +140,8 @@ std::optional<DeletedItem> readItem(RecordType type, QByteArrayView fields)
         item.defPicture = in.u8() != 0;
         item.textLen = qint32(in.u32());
         item.answerLen = qint32(in.u32());
+        if (!in.atEnd()) // older records end here
+            item.fileHash = in.bytes(HashSize);
     } else {
         item.fileHash = in.bytes(HashSize);
     }
@@ -254,6 +256,8 @@ QByteArray itemRecord(const DeletedItem &item, QByteArrayView blob)
         out.u8(item.defPicture ? 1 : 0);
         out.u32(quint32(item.textLen));
         out.u32(quint32(item.answerLen));
+        if (!item.fileHash.isEmpty())
+            out.bytes(item.fileHash);
     } else {
         out.bytes(item.fileHash);
     }

@@ -35,7 +35,7 @@ struct DeletedItem
     bool defPicture = true;
     qint32 textLen = 0;    // of the question's record
     qint32 answerLen = 0;
-    QByteArray fileHash;   // a list's file, as it was
+    QByteArray fileHash;   // a list's file as it was; a question's list file before it went
     QByteArray blobHash;
     qint64 blobOffset = 0;
     qint64 blobLength = 0;

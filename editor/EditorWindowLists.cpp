@@ -99,8 +99,10 @@ bool EditorWindow::askListInfo(QWidget *parent)
     ListInfo info;
     info.name = form.nameEdit->text().left(MaxListNameLength);
     info.comment = form.commentEdit->storedText().left(MaxListCommentLength);
-    // Two lists of one name are told apart only by their place: the teacher is asked.
-    const QList<int> alike = m_store.listsNamedAlike(info.name, index);
+    // Two lists of one name are told apart only by their place: the teacher is asked,
+    // when she renames the list (not when she keeps its name and changes the comment).
+    const bool renamed = !ListStore::namesAlike(info.name, m_store.listEntry(index).info.name);
+    const QList<int> alike = renamed ? m_store.listsNamedAlike(info.name, index) : QList<int>();
     if (!alike.isEmpty()) {
         QStringList numbers;
         for (int other : alike)

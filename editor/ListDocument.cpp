@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -259,7 +260,9 @@ void ListDocument::remove(const QList<int> &numbers)
     std::optional<quint64> act;
     const auto keep = [&](const QList<DeletedQuestion> &deleted) {
         try {
-            act = m_deleted.pushQuestions(listFile(), listEntry().info.name, deleted, m_clock());
+            // Called before the list file is written: its hash is the one from before.
+            act = m_deleted.pushQuestions(listFile(), listEntry().info.name, deleted, m_clock(),
+                                          historyfile::fileHash(path));
         } catch (const VelmoError &error) {
             throw VelmoError(QStringLiteral("Вопрос не удалён: его не удалось сохранить в корзину.\r\n") + error.message());
         }
@@ -283,7 +286,7 @@ void ListDocument::remove(const QList<int> &numbers)
         try {
             m_deleted.settle(*act, historyfile::fileHash(path));
         } catch (const VelmoError &) {
-            // Unsettled, the questions come back all the same, appended.
+            // Unsettled, the questions come back all the same, only not byte for byte.
         }
     }
     keepCurrentInList();
@@ -304,12 +307,12 @@ int ListDocument::undo()
 {
     if (!canUndo())
         return -1;
-    const int number = bringBack(*m_deleted.last(listFile()));
+    const int number = bringBack(*m_deleted.last(listFile()), BackAtItsNumber);
     Q_EMIT changed();
     return number;
 }
 
-int ListDocument::bringBack(const DeletedItem &kept)
+int ListDocument::bringBack(const DeletedItem &kept, WhenChanged whenChanged)
 {
     const DeletedItem item = kept; // the «Корзина» changes below
     const QString path = listEntry().fileName;
@@ -319,8 +322,8 @@ int ListDocument::bringBack(const DeletedItem &kept)
     try {
         DeletedQuestion question = m_deleted.question(item);
         exact = !expected.isEmpty() && historyfile::fileHash(path) == expected;
-        if (!exact)
-            question.number = count(); // the list has changed since: at its end
+        if (!exact && whenChanged == BackAtTheEnd)
+            question.number = count();
         number = m_questions.insert(question, listEntry().info);
         m_current = number;
     } catch (const VelmoError &error) {
@@ -356,7 +359,7 @@ bool ListDocument::restore(quint64 id)
         load(index);
         Q_EMIT listsChanged();
     }
-    const bool back = bringBack(item) >= 0;
+    const bool back = bringBack(item, BackAtTheEnd) >= 0;
     Q_EMIT changed();
     return back;
 }
@@ -404,11 +407,25 @@ void ListDocument::openHistory()
         Q_EMIT failed(warning->message());
     try {
         QSet<QString> goneLists;
-        for (const DeletedItem &item : QList<DeletedItem>(m_deleted.items())) {
+        QHash<QString, QByteArray> hashes; // of the list files, each read once
+        const auto hashOf = [&](const QString &path) {
+            if (!hashes.contains(path))
+                hashes.insert(path, historyfile::fileHash(path));
+            return hashes.value(path);
+        };
+        const QList<DeletedItem> items = m_deleted.items();
+        // A deletion whose list file's hash was noted after it did rewrite the file:
+        // its list file need not be read.
+        QSet<quint64> settledActs;
+        for (const DeletedItem &item : items)
+            if (item.kind == DeletedItem::Question && !m_deleted.expectedHash(item.id).isEmpty())
+                settledActs.insert(item.act);
+        for (const DeletedItem &item : items) {
             const QString path = folder + item.listFile;
             if (item.kind == DeletedItem::Question && !QFileInfo::exists(path))
                 goneLists.insert(item.listFile); // its questions can come back nowhere
-            else if (item.kind == DeletedItem::List && QFileInfo::exists(path) && historyfile::fileHash(path) == item.fileHash)
+            else if (!item.fileHash.isEmpty() && !settledActs.contains(item.act) && QFileInfo::exists(path)
+                     && hashOf(path) == item.fileHash)
                 m_deleted.drop(item.id); // never went (the editor was stopped), or is back already
         }
         for (const QString &file : std::as_const(goneLists))

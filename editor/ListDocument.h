@@ -81,14 +81,16 @@ public:
     // Brings back the question deleted last from the open list; gives its number, or
     // -1 when nothing came back (it then stays ready to come back). When the list
     // file is as the deletions left it, the file becomes byte for byte what it was
-    // before; otherwise the question is appended.
+    // before; otherwise the question goes back to its number (or last, when the
+    // list is shorter now).
     int undo();
 
     // What was deleted, kept in the data folder across the editor's runs (the «Корзина»).
     const DeletedHistory &deleted() const { return m_deleted; }
     // Brings back the item id of the «Корзина»: a question into its list, which is
-    // opened (as undo brings it back), or a list, registered as the last one and
-    // opened. False, with the reason told, when nothing came back.
+    // opened (as undo brings it back, but appended when the list changed since),
+    // or a list, registered as the last one and opened. False, with the reason told,
+    // when nothing came back.
     bool restore(quint64 id);
     // The clock that dates deletions, in milliseconds since the epoch (tests set their own).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
@@ -123,8 +125,11 @@ private:
     void forgetDeletedOfNewList();
     // The open list's file name, as the «Корзина» names it.
     QString listFile() const;
-    // Brings item, a question deleted from the open list, back.
-    int bringBack(const DeletedItem &item);
+    // Where a question goes back into a list changed since its deletion.
+    enum WhenChanged { BackAtItsNumber, BackAtTheEnd };
+    // Brings item, a question deleted from the open list, back: exactly when the
+    // list file is as the deletion left it, else as whenChanged says.
+    int bringBack(const DeletedItem &item, WhenChanged whenChanged);
     bool restoreList(const DeletedItem &item);
     // After a failed rewrite: tells it and loads the list again from its file (or,
     // when that cannot be read either, keeps what is in memory).

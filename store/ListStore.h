@@ -133,6 +133,8 @@ public:
     QList<int> listsNamedAlike(int index) const;
     // The same for name, given to the list at except (-1: none).
     QList<int> listsNamedAlike(const QString &name, int except) const;
+    // Whether a reader would take the two list names for one.
+    static bool namesAlike(const QString &a, const QString &b);
     QString getListComment(int index) const;
     // These three return the registry file's warning, when it was not saved.
     std::optional<VelmoError> createList(const ListInfo &info);

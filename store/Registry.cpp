@@ -263,12 +263,16 @@ QList<int> ListStore::listsNamedAlike(int index) const
     return listsNamedAlike(listEntry(index).info.name, index);
 }
 
+bool ListStore::namesAlike(const QString &a, const QString &b)
+{
+    return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+
 QList<int> ListStore::listsNamedAlike(const QString &name, int except) const
 {
-    const QString simplified = name.simplified();
     QList<int> alike;
     for (int i = 0; i < m_fileList.size(); ++i)
-        if (i != except && m_fileList[i].info.name.simplified().compare(simplified, Qt::CaseInsensitive) == 0)
+        if (i != except && namesAlike(m_fileList[i].info.name, name))
             alike.append(i);
     return alike;
 }

@@ -65,7 +65,8 @@ private Q_SLOTS:
     void cleanup();
     void comesBackAfterRestart_data();
     void comesBackAfterRestart();
-    void changedSinceIsAppended();
+    void changedSince_data();
+    void changedSince();
     void restoredFromTheBin();
     void deletedListComesBack_data();
     void deletedListComesBack();
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void damagedJournal_data();
     void damagedJournal();
     void journalCannotBeWritten();
+    void killedBeforeTheListWasWritten();
+    void questionRecordWithoutHashBefore();
     void manyRecords();
 
 private:
@@ -175,19 +178,36 @@ void TestDeletedHistory::comesBackAfterRestart()
     QVERIFY(m_document->deleted().items().isEmpty());
 }
 
-// A list changed since the deletion gets the question back at its end.
-void TestDeletedHistory::changedSinceIsAppended()
+void TestDeletedHistory::changedSince_data()
 {
+    QTest::addColumn<bool>("fromTheBin");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addRow("«Вернуть»: at its number") << false << 1 << textsOf({1, 2, 3, 4, 5, 9});
+    QTest::addRow("the «Корзина»: at the end") << true << 5 << textsOf({1, 3, 4, 5, 9, 2});
+}
+
+// A list changed since the deletion gets the question back with its picture:
+// «Вернуть» at its number, the «Корзина» at the list's end.
+void TestDeletedHistory::changedSince()
+{
+    QFETCH(bool, fromTheBin);
+    QFETCH(int, number);
+    QFETCH(QStringList, texts);
     addList(5);
     m_document->remove({1});
     m_document->add(questionOf(9));
     restart();
-    QCOMPARE(m_document->undo(), 5);
-    QCOMPARE(textsInFile(listPath()), textsOf({1, 3, 4, 5, 9, 2}));
-    QCOMPARE(m_document->current(), 5);
+    if (fromTheBin)
+        QVERIFY(m_document->restore(m_document->deleted().items().constFirst().id));
+    else
+        QCOMPARE(m_document->undo(), number);
+    QCOMPARE(textsInFile(listPath()), texts);
+    QCOMPARE(m_document->current(), number);
     Question back;
-    m_document->questions().readQuestion(5, back);
-    QCOMPARE(back, questionOf(2)); // with its picture
+    m_document->questions().readQuestion(number, back);
+    QCOMPARE(back, questionOf(2));
+    QVERIFY(!m_document->canUndo());
     QCOMPARE(m_failed->count(), 0);
 }
 
@@ -394,6 +414,59 @@ void TestDeletedHistory::journalCannotBeWritten()
     QCOMPARE(readAll(listPath()), before);
     QCOMPARE(m_document->count(), 3);
     QVERIFY(!m_document->canUndo());
+}
+
+// A deletion kept in the journal whose list file was never written (the editor was
+// killed in between) did not happen: after a restart it is not offered, so the
+// question is not in the list twice; the deletions before it come back exactly.
+void TestDeletedHistory::killedBeforeTheListWasWritten()
+{
+    addList(5);
+    const QByteArray before = readAll(listPath());
+    m_document->remove({3});
+    const QByteArray afterFirst = readAll(listPath());
+    m_document->remove({1});
+    // As the killed editor left them: the list file unwritten, and so the hash of
+    // the file the deletion made never noted.
+    writeFile(listPath(), afterFirst);
+    const QList<HistoryRecord> records = historyfile::scan(journal(), DeletedHistory::DefaultMaxBytes, 100).records;
+    QCOMPARE(records.size(), 4); // question, settled, question, settled
+    QVERIFY(!records.last().isItem);
+    QVERIFY(QFile::resize(journal(), records.last().start));
+    restart();
+    const QList<DeletedItem> items = m_document->deleted().items();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first().text, textOf(4));
+    QCOMPARE(m_document->undo(), 3);
+    QVERIFY(!m_document->canUndo());
+    QCOMPARE(readAll(listPath()), before);
+    QCOMPARE(m_failed->count(), 0);
+}
+
+// A question's record keeps the hash of its list file from before the deletion; a
+// record without it, as older journals hold, reads as ever.
+void TestDeletedHistory::questionRecordWithoutHashBefore()
+{
+    DeletedItem item;
+    item.id = 1;
+    item.act = 1;
+    item.listFile = QStringLiteral("0.vqe");
+    item.text = textOf(1);
+    item.answers = {QStringLiteral("да"), QStringLiteral("нет")};
+    const QByteArray blob("record");
+    const QByteArray hash = QCryptographicHash::hash("list", QCryptographicHash::Sha1);
+    DeletedItem withHash = item;
+    withHash.id = 2;
+    withHash.fileHash = hash;
+    const QString path = m_dir->filePath(QStringLiteral("journal"));
+    historyfile::append(path, 0, historyfile::itemRecord(item, blob) + historyfile::itemRecord(withHash, blob));
+    const HistoryScan scan = historyfile::scan(path, DeletedHistory::DefaultMaxBytes, 100);
+    QVERIFY(!scan.damaged);
+    QCOMPARE(scan.records.size(), 2);
+    QCOMPARE(scan.records.at(0).item.text, textOf(1));
+    QCOMPARE(scan.records.at(0).item.fileHash, QByteArray());
+    QCOMPARE(scan.records.at(1).item.answers, item.answers);
+    QCOMPARE(scan.records.at(1).item.fileHash, hash);
 }
 
 // A journal of many records (a hostile one, or years of deleting) opens in one

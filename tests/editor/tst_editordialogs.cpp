@@ -397,6 +397,7 @@ void TestEditorDialogs::helpNamesNewerTools_data()
     QTest::addRow("renaming a list") << "\"Изменение списка вопросов\"";
     QTest::addRow("deleted lists") << "вопросы и целые списки";
     QTest::addRow("after a restart") << "после того как редактор закрыт и открыт снова";
+    QTest::addRow("back from the bin") << "Вопрос из корзины возвращается в конец своего списка";
     QTest::addRow("rename key") << "\"Переименовать…\": F2";
     QTest::addRow("search") << "Поле \"Найти:\"";
 }

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void undoDelete_data();
     void undoDelete();
     void undoPerList();
+    void undoAfterAnotherEdit();
     void allQuestionsShowsTheList();
     void allQuestionsEdits();
     void allQuestionsMovesCopiesDeletes();
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void trashAfterRestart();
     void renameList_data();
     void renameList();
+    void commentOfListNamedTwice_data();
+    void commentOfListNamedTwice();
 
 private:
     int addList(const QString &name, int questions, const QString &comment = QString());
@@ -1255,6 +1258,37 @@ void TestEditorWindow::undoPerList()
     QVERIFY(!form->undoButton->isEnabled());
 }
 
+// A question changed after a deletion: Ctrl+Z still puts the deleted one back at its number.
+void TestEditorWindow::undoAfterAnotherEdit()
+{
+    const int index = addList(QStringLiteral("Список"), 6);
+    const auto form = open();
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(form->nextButton, Qt::LeftButton);
+    QTest::mouseClick(form->deleteQuestionButton, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(form->previousButton, Qt::LeftButton);
+    checkCounters(*form, 5, 1);
+    m_actions << [](QDialog &dialog) {
+        auto &dlg = static_cast<QuestionDialog &>(dialog);
+        dlg.questionEdit->setText(QStringLiteral("Изменённый вопрос"));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->editQuestionButton, Qt::LeftButton);
+    activate(form->window);
+    QTest::keyClick(form->window, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_store->getQuestionCount(index), 6);
+    checkCounters(*form, 6, 4);
+    QCOMPARE(form->questionView->toPlainText(), textOf(5));
+    QList<Question> stored;
+    m_store->loadQuestions(index, stored);
+    QStringList texts;
+    for (const Question &question : std::as_const(stored))
+        texts << question.text;
+    QCOMPARE(texts, (QStringList{textOf(1), QStringLiteral("Изменённый вопрос"), textOf(3), textOf(4), textOf(5), textOf(6)}));
+    QVERIFY(m_messages->texts().isEmpty());
+}
+
 void TestEditorWindow::allQuestionsShowsTheList()
 {
     const int index = addList(QStringLiteral("Сложение"), 2);
@@ -1671,6 +1705,43 @@ void TestEditorWindow::renameList()
     }
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Список «Сложение» уже есть (№ 1 по порядку).\r\n"
                                                              "Всё равно дать этому списку такое же название?")});
+}
+
+void TestEditorWindow::commentOfListNamedTwice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("the name as it was") << "Сложение";
+    QTest::addRow("the name in other letters") << " СЛОЖЕНИЕ";
+}
+
+// Two lists already share a name: a change of the comment alone (the name kept, or
+// only its letters or spaces changed) is saved without the question of the name.
+void TestEditorWindow::commentOfListNamedTwice()
+{
+    QFETCH(QString, name);
+    addList(QStringLiteral("Сложение"), 1, QStringLiteral("Первый."));
+    addList(QStringLiteral("Сложение"), 1, QStringLiteral("Старый комментарий."));
+    const auto form = open();
+    form->chooseList(1);
+    QString viewerAfter;
+    m_actions << [&](QDialog &dialog) {
+        auto &viewer = static_cast<ListCommentDialog &>(dialog);
+        QTest::mouseClick(viewer.editButton, Qt::LeftButton);
+        viewerAfter = viewer.commentView->storedText();
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+    };
+    m_actions << [&](QDialog &dialog) {
+        auto &dlg = static_cast<NewListDialog &>(dialog);
+        dlg.nameEdit->setText(name);
+        dlg.commentEdit->setStoredText(QStringLiteral("Новый комментарий."));
+        QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->commentButton, Qt::LeftButton);
+    QVERIFY(m_actions.isEmpty());
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(viewerAfter, QStringLiteral("Новый комментарий."));
+    QCOMPARE(m_store->fileList()[1].info.name, name);
+    QCOMPARE(m_store->getListComment(1), QStringLiteral("Новый комментарий."));
 }
 
 QTEST_MAIN(TestEditorWindow)

@@ -1,6 +1,6 @@
 // An editor killed while it deletes questions loses none of them: each is in the
-// list file or in the «Корзина», and «Вернуть» brings it back. Killed between two
-// deletions, «Вернуть» gives back the list file byte for byte. The child deletes
+// list file or in the «Корзина», never in both, and «Вернуть» brings it back.
+// Killed between two deletions, «Вернуть» gives back the list file byte for byte. The child deletes
 // from a list of 500 pictured questions and is killed with SIGKILL at chosen
 // points and after random delays.
 #include "HardeningLists.h"
@@ -121,8 +121,11 @@ void TestKilledDelete::killedDeleteLosesNothing()
     const QStringList back = textsInFile(path);
     for (const QString &text : std::as_const(m_texts))
         QVERIFY2(back.contains(text), qPrintable(text));
-    // Killed between two deletions, the file comes back as it was.
-    if (pause == QLatin1String("after"))
+    // None comes back twice: a deletion killed before the list lost it is forgotten.
+    QCOMPARE(back.size(), m_texts.size());
+    // Killed between two deletions, or before the list file was replaced, the file
+    // comes back as it was.
+    if (pause != QLatin1String("none"))
         QCOMPARE(readAll(path), m_list);
 }
 

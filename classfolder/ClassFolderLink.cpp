@@ -74,7 +74,7 @@ ClassFolderLink::ClassFolderLink(const QString &classFolder, const QString &cach
     m_work->moveToThread(m_thread);
     m_thread->start();
     m_retry->setInterval(retryMs);
-    connect(m_retry, &QTimer::timeout, this, &ClassFolderLink::runDelivery);
+    connect(m_retry, &QTimer::timeout, this, &ClassFolderLink::deliver);
     connect(m_work, &ClassFolderWork::refreshed, this, [this](const ClassListsUpdate &update, const QStringList &roster) {
         if (!update.reachable)
             tellUnreachable();
@@ -115,11 +115,6 @@ void ClassFolderLink::refresh()
 }
 
 void ClassFolderLink::deliver()
-{
-    runDelivery();
-}
-
-void ClassFolderLink::runDelivery()
 {
     QMetaObject::invokeMethod(m_work, [work = m_work] { work->deliver(); });
 }

@@ -68,7 +68,6 @@ Q_SIGNALS:
     void unreachable();
 
 private:
-    void runDelivery();
     void tellUnreachable();
 
     QThread *m_thread;

@@ -248,17 +248,28 @@ QList<PupilListFigures> ClassResults::pupilsByLists() const
     return m_figures.values();
 }
 
+QList<PupilListFigures> ClassResults::pupilTotals() const
+{
+    QList<PupilListFigures> totals;
+    for (const PupilListFigures &figures : m_figures) { // sorted by pupil, then list
+        if (totals.isEmpty() || totals.last().pupil != figures.pupil)
+            totals.append({figures.pupil, QString(), 0, 0, 0, QDateTime()});
+        PupilListFigures &total = totals.last();
+        total.tasks += figures.tasks;
+        total.answered += figures.answered;
+        total.right += figures.right;
+        if (figures.lastPlayed > total.lastPlayed)
+            total.lastPlayed = figures.lastPlayed;
+    }
+    return totals;
+}
+
 QStringList ClassResults::pupilsBelow(double share) const
 {
-    QMap<QString, std::pair<int, int>> totals; // pupil -> (answered, right)
-    for (const PupilListFigures &figures : m_figures) {
-        totals[figures.pupil].first += figures.answered;
-        totals[figures.pupil].second += figures.right;
-    }
     QStringList below;
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
-        if (it->first > 0 && double(it->second) / it->first < share)
-            below.append(it.key());
+    for (const PupilListFigures &total : pupilTotals())
+        if (total.answered > 0 && total.rightShare() < share)
+            below.append(total.pupil);
     return below;
 }
 

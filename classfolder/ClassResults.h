@@ -55,6 +55,8 @@ public:
 
     // Per pupil and list, sorted by pupil then list.
     QList<PupilListFigures> pupilsByLists() const;
+    // Per pupil over all lists (list empty), sorted by pupil.
+    QList<PupilListFigures> pupilTotals() const;
     // The pupils whose share of right answers, over all their lists, is below share.
     QStringList pupilsBelow(double share) const;
     // The questions answered wrong most often (by the share of wrong answers, then

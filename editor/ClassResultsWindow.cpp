@@ -160,15 +160,11 @@ void ClassResultsWindow::showPupils()
 void ClassResultsWindow::showHelp()
 {
     const double share = helpShareSpin->value() / 100.0;
-    QMap<QString, std::pair<int, int>> totals;
-    for (const PupilListFigures &f : m_results.pupilsByLists()) {
-        totals[f.pupil].first += f.answered;
-        totals[f.pupil].second += f.right;
-    }
-    const QStringList below = m_results.pupilsBelow(share);
+    QList<PupilListFigures> below = m_results.pupilTotals();
+    below.removeIf([share](const PupilListFigures &total) { return total.answered == 0 || total.rightShare() >= share; });
     helpGrid->setRowCount(int(below.size()));
     for (int row = 0; row < below.size(); ++row)
-        setRow(helpGrid, row, {below[row], percent(totals[below[row]].second, totals[below[row]].first)});
+        setRow(helpGrid, row, {below[row].pupil, percent(below[row].right, below[row].answered)});
     helpGrid->resizeColumnsToContents();
 }
 

@@ -4,6 +4,7 @@
 #include "pupil/PupilWindow.h"
 #include "pupil/PlayArea.h"
 #include "scene/QuestionScene.h"
+#include "store/JournalCsv.h"
 #include "store/ListStore.h"
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,30 @@ inline void seedLists(const QString &folder, const QList<int> &sizes, int answer
             store.addQuestion(list, question);
         }
     }
+}
+
+// The journal's rows of question `question` of list `list` (as seedLists makes it)
+// answered wrong three times, one task a minute apart on 1 December 2026.
+inline QList<JournalRow> thriceMissedRows(int list, int question)
+{
+    QList<JournalRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        JournalRow row;
+        row.date = QStringLiteral("01.12.2026");
+        row.time = QStringLiteral("10:0%1:00").arg(i);
+        row.list = QStringLiteral("Тема %1").arg(list);
+        row.file = QString::number(list) + QLatin1String(ListFileExt);
+        row.number = question + 1;
+        row.question = questionText(list, question);
+        row.answer = QStringLiteral("Ответ 1");
+        row.verdict = JournalVerdict::Wrong;
+        row.outcome = QStringLiteral("завершено");
+        row.taskTime = QStringLiteral("0:00:10");
+        row.rightAnswer = QStringLiteral("Верно %1.%2").arg(list).arg(question);
+        row.place = 1;
+        rows.append(row);
+    }
+    return rows;
 }
 
 inline QByteArray fileBytes(const QString &path)

@@ -170,23 +170,7 @@ private Q_SLOTS:
         constexpr int Missed = 11;
         seedLists(classPath(ClassListsFolder) + u'/', {1, 26});
         QVERIFY(QDir().mkpath(classPath(ClassResultsFolder)));
-        QList<JournalRow> rows;
-        for (int i = 0; i < 3; ++i) {
-            JournalRow row;
-            row.date = QStringLiteral("01.12.2026");
-            row.time = QStringLiteral("10:0%1:00").arg(i);
-            row.list = QStringLiteral("Тема 1");
-            row.file = QStringLiteral("1.vqe");
-            row.number = Missed + 1;
-            row.question = questionText(1, Missed);
-            row.answer = QStringLiteral("Ответ 1");
-            row.verdict = JournalVerdict::Wrong;
-            row.outcome = QStringLiteral("завершено");
-            row.taskTime = QStringLiteral("0:00:10");
-            row.rightAnswer = QStringLiteral("Верно 1.%1").arg(Missed);
-            row.place = 1;
-            rows.append(row);
-        }
+        const QList<JournalRow> rows = thriceMissedRows(1, Missed);
         appendToJournal(classPath(ClassResultsFolder) + u'/' + classResultsFileName(QString(), QStringLiteral("другой-пк")),
                         rows);
         setClassFolder(classFolder());

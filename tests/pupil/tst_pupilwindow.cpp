@@ -916,23 +916,7 @@ private Q_SLOTS:
         form->classroom().continueAfterWrong = true;
         form->classroom().questionChoice = QuestionChoice::Adaptive;
         const QString journal = journalFilePath();
-        QList<JournalRow> rows;
-        for (int i = 0; i < 3; ++i) {
-            JournalRow row;
-            row.date = QStringLiteral("01.12.2026");
-            row.time = QStringLiteral("10:0%1:00").arg(i);
-            row.list = QStringLiteral("Тема 0");
-            row.file = QStringLiteral("0.vqe");
-            row.number = Missed + 1;
-            row.question = questionText(0, Missed);
-            row.answer = QStringLiteral("Ответ 1");
-            row.verdict = JournalVerdict::Wrong;
-            row.outcome = QStringLiteral("завершено");
-            row.taskTime = QStringLiteral("0:00:10");
-            row.rightAnswer = QStringLiteral("Верно 0.%1").arg(Missed);
-            row.place = 1;
-            rows.append(row);
-        }
+        const QList<JournalRow> rows = thriceMissedRows(0, Missed);
         QFile::remove(journal);
         appendToJournal(journal, rows);
         newGame();

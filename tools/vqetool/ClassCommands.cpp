@@ -77,25 +77,11 @@ int runResults(const QCommandLineParser &line)
     }
     ClassResults results(folder);
     results.refresh();
-    struct Total
-    {
-        int tasks = 0, answered = 0, right = 0;
-        QDateTime last;
-    };
-    QMap<QString, Total> totals;
-    for (const PupilListFigures &figures : results.pupilsByLists()) {
-        Total &total = totals[figures.pupil];
-        total.tasks += figures.tasks;
-        total.answered += figures.answered;
-        total.right += figures.right;
-        if (figures.lastPlayed > total.last)
-            total.last = figures.lastPlayed;
-    }
     QList<QStringList> table{{QStringLiteral("Ученик"), QStringLiteral("Заданий"), QStringLiteral("Верных ответов, %"),
                               QStringLiteral("Последнее задание")}};
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
-        table.append({it.key(), QString::number(it->tasks), percent(it->right, it->answered),
-                      it->last.toString(QStringLiteral("dd.MM.yyyy HH:mm"))});
+    for (const PupilListFigures &total : results.pupilTotals())
+        table.append({total.pupil, QString::number(total.tasks), percent(total.right, total.answered),
+                      total.lastPlayed.toString(QStringLiteral("dd.MM.yyyy HH:mm"))});
     const QString csv = line.value(QStringLiteral("csv"));
     if (!csv.isEmpty()) {
         try {
